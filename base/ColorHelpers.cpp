@@ -1,6 +1,7 @@
 #include "base/ColorHelpers.h"
 
 #include <cstdio>
+#include <string>
 
 #include "HostIds.h"
 #include "IColor.h"
@@ -57,4 +58,14 @@ PMString ColorToText(const UIDRef& document, const UIDRef& color) {
       break;
   }
   return text;
+}
+
+UID HostNamedSwatch(const UIDRef& document, const PMString& name) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (!doc || name.IsEmpty()) return kInvalidUID;
+  InterfacePtr<ISwatchList> swatches(doc->GetDocWorkSpace(), kSwatchListIID);
+  const UID swatch = swatches ? swatches->FindSwatch(name) : kInvalidUID;
+  if (swatch == kInvalidUID) return kInvalidUID;
+  const std::string hostName = "Colour " + std::to_string(swatch.Get());
+  return name.GetUTF8String() == hostName ? swatch : kInvalidUID;
 }

@@ -1,6 +1,7 @@
 #include "base/PageItemTags.h"
 
 #include <string>
+#include <vector>
 
 #include "HostIds.h"
 #include "IDataBase.h"
@@ -76,21 +77,26 @@ PMString GetPageItemGroupId(const UIDRef& pageItem) {
   if (!pageItem.IsValid()) return id;
   InterfacePtr<IHierarchy> hierarchy(pageItem, kHierarchyIID);
   if (!hierarchy) return id;
-  // The groups above the item, from its parent upward: the last one met is the outermost. The
-  // hierarchy is a few levels deep; the bound keeps a damaged one from looping.
+  // The groups above the item, from its parent upward. The hierarchy is a few levels deep; the
+  // bound keeps a damaged one from looping.
   IDataBase* db = pageItem.GetDataBase();
-  UID group = kInvalidUID;
+  std::vector<UID> groups;
   InterfacePtr<IHierarchy> level(hierarchy->QueryParent());
   for (int depth = 0; level && depth < 1000; ++depth) {
     const UID uid = ::GetUID(level.get());
-    if (db->GetClass(uid) == kGroupItemBoss) group = uid;
+    if (db->GetClass(uid) == kGroupItemBoss) groups.push_back(uid);
     level.reset(level->QueryParent());
   }
-  if (group == kInvalidUID) {
+  if (groups.empty()) {
     InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
-    if (types && types->IsGroup(pageItem)) group = pageItem.GetUID();
+    if (types && types->IsGroup(pageItem)) groups.push_back(pageItem.GetUID());
   }
-  if (group != kInvalidUID) id.Append(PMString(std::to_string(group.Get()).c_str(), kFalse));
+  std::string path;
+  for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+    if (!path.empty()) path += kGroupPathSeparator;
+    path += std::to_string(group->Get());
+  }
+  id.Append(PMString(path.c_str(), kFalse));
   return id;
 }
 

@@ -32,9 +32,14 @@ PMString GetPageItemServerId(const UIDRef& pageItem);
 // has no tag store.
 void SetPageItemServerId(const UIDRef& pageItem, PMString serverId);
 
-// The group the item is saved under, as decimal UID text: of the groups above the item (listed
-// from its parent upward) the last one, that is the outermost; a group in no other group is its
-// own group; "" for an item in no group or without a hierarchy.
+// Between the groups of a GroupID that names a nesting ("12/15": group 15 inside group 12).
+constexpr char kGroupPathSeparator = '/';
+
+// The group the item is saved under: the UIDs of the groups above the item as decimal text,
+// outermost first, joined by kGroupPathSeparator, so that a builder that groups the innermost
+// first makes the nesting again ("12" for an item of group 12, "12/15" for an item of group 15
+// inside group 12); a group in no other group is its own group; "" for an item in no group or
+// without a hierarchy.
 PMString GetPageItemGroupId(const UIDRef& pageItem);
 
 // The frame item that holds the first frame of the item's text thread: the item itself when it

@@ -6,12 +6,14 @@
 #     the peak memory and how many times the picture was decoded, for its check when it is placed
 #     and by the PDF export; both stay at one however many frames show it, and the time and memory
 #     with them (each "(<ratio>x ...)" against the one frame);
+#   - a JPEG of 283 bytes that declares as many pixels, in 80 frames exported as PDF (its time,
+#     peak memory and decodes);
 #   - publish files of 16, 64 and 256 MB of catalogue text in documents of ten pages, saved
 #     (bench_publish generate --megabytes): the time and the peak memory, and the memory per
 #     megabyte of the file ("(<ratio>x ...)" against the smallest file: 1.00x is memory in
 #     proportion to the file).
 # Best time of the runs (three), the highest peak. --smoke: the picture in 1 and 2 frames, files of
-# 1 and 2 MB, once. A run that does not end within BENCH_COST_TIMEOUT seconds (900 by default) is
+# 1 and 2 MB, the small JPEG in 2 frames, once. A run that does not end within BENCH_COST_TIMEOUT seconds (900 by default) is
 # reported as such.
 set -euo pipefail
 
@@ -19,9 +21,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 bench_setup cost bench_publish "$@"
 
 if [ "$smoke" -eq 1 ]; then
-  runs=1; frames=(1 2); sizes=(1 2)
+  runs=1; frames=(1 2); sizes=(1 2); declared=2
 else
-  runs=3; frames=(1 10 100); sizes=(16 64 256)
+  runs=3; frames=(1 10 100); sizes=(16 64 256); declared=80
 fi
 timeout_s="${BENCH_COST_TIMEOUT:-900}"
 
@@ -66,6 +68,19 @@ for n in "${frames[@]}"; do
              "peak memory %.1f MB (%.2fx that of one frame), decoded %s for its check and %s by the PDF export\n",
              n, n == 1 ? "" : "s", t, t / bt, m, m / bm, times(c), times(d) }'
 done
+
+if measure "$work/declared" "$declared" --picture-frames --declared-only; then
+  checked=$(sed -n 's/.*pictures decoded \([0-9]*\) checked.*/\1/p' <<<"$line")
+  drawn=$(sed -n 's/.*checked \([0-9]*\) drawn.*/\1/p' <<<"$line")
+  awk -v n="$declared" -v t="$best" -v m="$peak" -v c="$checked" -v d="$drawn" '
+    function times(k) { return k == 1 ? "once" : k " times" }
+    BEGIN {
+      printf "cost: a JPEG of 283 bytes declaring 30.5 million pixels in %d frames: %.3fs, peak memory %.1f MB, " \
+             "decoded %s for its check and %s by the PDF export\n", n, t, m, times(c), times(d) }'
+else
+  echo "cost: the JPEG of 283 bytes in $declared frames did not end well within ${timeout_s}s" >&2
+  status=1
+fi
 
 base_per_mb=""
 for mb in "${sizes[@]}"; do

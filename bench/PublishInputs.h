@@ -247,8 +247,11 @@ inline std::string ScalePublishFile(const std::string& kind, int count) {
 // kPictureHeight pixels (30.5 million) that takes about 120 KB: one component, every 8 x 8 block
 // the same, each coded in two bits (a one-bit code for "no change" of the DC value, a one-bit code
 // for "end of block").
+// With `declaredOnly`, the picture is the same file cut to 283 bytes: its headers declare the
+// same pixels, its scan holds almost none of them, which the decoder fills in.
 constexpr int kPictureWidth = 3710, kPictureHeight = 8208;
-inline void WriteLargePicture(const std::string& path) {
+constexpr size_t kDeclaredOnlyBytes = 283;
+inline void WriteLargePicture(const std::string& path, bool declaredOnly = false) {
   std::string jpeg("\xFF\xD8", 2);                                   // start of image
   jpeg += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');  // quantisation table 0
   jpeg += std::string("\xFF\xC0\x00\x0B\x08", 5);                   // baseline frame, 8 bits
@@ -267,7 +270,8 @@ inline void WriteLargePicture(const std::string& path) {
   }
   jpeg += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);  // the scan
   const long blocks = static_cast<long>((kPictureWidth + 7) / 8) * ((kPictureHeight + 7) / 8);
-  jpeg += std::string(static_cast<size_t>((blocks * 2 + 7) / 8), '\x00');
+  const size_t scan = declaredOnly ? kDeclaredOnlyBytes - jpeg.size() - 2 : static_cast<size_t>((blocks * 2 + 7) / 8);
+  jpeg += std::string(scan, '\x00');
   jpeg += std::string("\xFF\xD9", 2);                                // end of image
   std::ofstream(path, std::ios::binary) << jpeg;
 }

@@ -14,6 +14,11 @@
 //       ", samples <a> <b> <c>": the samples of the run in the plug-in's own code, the stand-in's
 //       and the libraries' (bench/CodeShares.h). The sampling slows the run down, so a run that
 //       is timed is one without it
+//   bench_publish generate FOLDER FRAMES --picture-frames [--declared-only]
+//       one document that shows one picture of 30.5 million pixels in FRAMES image frames, exported
+//       as PDF (a JPEG of 120 KB, or with --declared-only one of 283 bytes that declares as many)
+//   bench_publish generate FOLDER MEGABYTES --megabytes
+//       a publish file of about MEGABYTES megabytes of catalogue text in documents of ten pages
 //   bench_publish generate FOLDER COUNT --scale layers|swatches|styles|pages
 //       a publication of one document with COUNT layers, swatches or paragraph styles, or COUNT
 //       plain pages (bench/PublishInputs.h, ScalePublishFile)
@@ -100,7 +105,7 @@ int Generate(int argc, char** argv) {
   bool flow = false;
   bool exportPdf = true;
   std::string scale;
-  bool pictureFrames = false, sized = false;
+  bool pictureFrames = false, sized = false, declaredOnly = false;
   for (int i = 4; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--flow") flow = true;
@@ -108,16 +113,17 @@ int Generate(int argc, char** argv) {
     else if (option == "--pages-per-document" && i + 1 < argc) perDocument = std::atoi(argv[++i]);
     else if (option == "--scale" && i + 1 < argc) scale = argv[++i];
     else if (option == "--picture-frames") pictureFrames = true;
+    else if (option == "--declared-only") declaredOnly = true;
     else if (option == "--megabytes") sized = true;
     else return 2;
   }
-  if (pages <= 0 || perDocument <= 0) return 2;
+  if (pages <= 0 || perDocument <= 0 || (declaredOnly && !pictureFrames)) return 2;
   if (!scale.empty() && scale != "layers" && scale != "swatches" && scale != "styles" && scale != "pages") return 2;
   std::filesystem::create_directories(folder);
   if (sized) {
     std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::SizedPublishFile(pages);
   } else if (pictureFrames) {
-    bench::WriteLargePicture(folder + "/picture.jpg");
+    bench::WriteLargePicture(folder + "/picture.jpg", declaredOnly);
     std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::PictureFramesPublishFile(pages);
   } else if (!scale.empty()) {
     std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::ScalePublishFile(scale, pages);
@@ -229,7 +235,8 @@ int main(int argc, char** argv) {
   else if (mode == "read") status = Read(argc, argv);
   if (status == 2)
     std::fprintf(stderr,
-                 "usage: %s generate FOLDER PAGES [--pages-per-document N | --flow | --scale KIND] [--no-export] | "
+                 "usage: %s generate FOLDER PAGES [--pages-per-document N | --flow | --scale KIND | --picture-frames "
+                 "[--declared-only] | --megabytes] [--no-export] | "
                  "run FOLDER [--bare] [--shares] | "
                  "read FILE | parse FILE\n",
                  argv[0]);

@@ -43,12 +43,13 @@ PMString OpenAttr(const char* name) {
 // The matrix that takes the item's inner points to where the builders must put them: the path
 // and line builders place the points and then turn the item by its Rotation about the centre of
 // its bounds, and read no scale and no skew. So the points are written as they lie, turned back
-// by the item's rotation about a centre chosen such that turning them forward about the centre
-// of their own bounds lays every point where it lies now. For an item that is only turned this
-// is the item with its transformation cleared; a scaled or skewed one keeps its shape.
-PMMatrix PointsForRebuild(const IPathGeometry& path, const IGeometry& geometry) {
+// by the item's rotation (its groups' included) about a centre chosen such that turning them
+// forward about the centre of their own bounds lays every point where it lies now. For an item
+// that is only turned this is the item with its transformation cleared; a scaled or skewed one
+// keeps its shape.
+PMMatrix PointsForRebuild(const UIDRef& item, const IPathGeometry& path, const IGeometry& geometry) {
   const PMMatrix toPasteboard = geometry.GetInnerToPasteboardMatrix();
-  const PMMatrix m = geometry.GetInnerToParentMatrix();
+  const PMMatrix m = GetMatrixOutsideGroups(item);
   const double sy = std::hypot(double(m.B()), double(m.D()));
   const double phi = sy < 1e-12 ? 0.0 : std::atan2(double(m.B()), double(m.D()));
   const double cosine = std::cos(phi), sine = std::sin(phi);
@@ -112,7 +113,7 @@ PMString ExportPathPoints(const UIDRef& item, UID ownerPage) {
   InterfacePtr<IGeometry> geometry(item, kGeometryIID);
   if (page && path && geometry) {
     const PMRect reference = page->GetBoundsInPasteboard();
-    const PMMatrix untransformed = PointsForRebuild(*path, *geometry);
+    const PMMatrix untransformed = PointsForRebuild(item, *path, *geometry);
     for (int32 i = 0; i < path->GetNumPoints(); ++i) {
       xml.Append("<LinePoint");
       for (const AttrPair& pair : CollectPathPoints(item, i, reference, untransformed)) {

@@ -34,11 +34,19 @@ PMString Text(const char* text = "") { return PMString(text, kFalse); }
 PMString ColorText(const UIDRef& item, bool fill) {
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
   if (!style) return Text();
+  const UIDRef document = DocumentOf(item.GetDataBase());
   const PMString name = fill ? style->GetFillSwatch() : style->GetStrokeSwatch();
-  if (!name.IsEmpty()) return name;
+  if (!name.IsEmpty()) {
+    // A name the host gave a colour that had none (a CMYK text of the publish file joins the
+    // list so) means nothing to another document, which would make a grey swatch of it: such a
+    // swatch goes by its value, as the publish file gave it.
+    const UID hostNamed = HostNamedSwatch(document, name);
+    const PMString value = hostNamed == kInvalidUID ? PMString() : ColorToText(document, UIDRef(item.GetDataBase(), hostNamed));
+    return value.IsEmpty() ? name : value;
+  }
   const UID color = fill ? style->GetFillColor() : style->GetStrokeColor();
   if (color == kInvalidUID) return Text();
-  return ColorToText(DocumentOf(item.GetDataBase()), UIDRef(item.GetDataBase(), color));
+  return ColorToText(document, UIDRef(item.GetDataBase(), color));
 }
 
 PMString TintText(const UIDRef& item, bool fill) {
@@ -83,13 +91,58 @@ bool GetFitting(const UIDRef& frame, Fitting* fitting) {
 
 }  // namespace
 
-int32 GetZIndex(const UIDRef& item) {
+namespace {
+
+// Hierarchies are a few levels deep; the bound keeps a damaged one from looping.
+constexpr int kMaxDepth = 1000;
+
+bool IsGroupItem(const UIDRef& item) {
+  InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  return types && types->IsGroup(item);
+}
+
+// The leaves the item stands for in the stacking order: a group those it holds, anything else one.
+int32 LeafCount(const UIDRef& item, int depth) {
+  if (depth > kMaxDepth || !IsGroupItem(item)) return 1;
   InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
-  if (!hierarchy) return 0;
-  InterfacePtr<IHierarchy> parent(hierarchy->QueryParent());
-  if (!parent) return 0;
-  const int32 index = parent->GetChildIndex(item.GetUID());
-  return index < 0 ? 0 : index;
+  int32 count = 0;
+  for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
+    count += LeafCount(UIDRef(item.GetDataBase(), hierarchy->GetChildUID(i)), depth + 1);
+  return count;
+}
+
+}  // namespace
+
+int32 GetZIndex(const UIDRef& item) {
+  int32 index = 0;
+  UIDRef at = item;
+  for (int depth = 0; depth <= kMaxDepth; ++depth) {
+    InterfacePtr<IHierarchy> hierarchy(at, kHierarchyIID);
+    InterfacePtr<IHierarchy> parent(hierarchy ? hierarchy->QueryParent() : nullptr);
+    if (!parent) break;
+    const int32 place = parent->GetChildIndex(at.GetUID());
+    for (int32 i = 0; i < place; ++i) index += LeafCount(UIDRef(at.GetDataBase(), parent->GetChildUID(i)), depth);
+    const UIDRef up(at.GetDataBase(), ::GetUID(parent.get()));
+    if (!IsGroupItem(up)) break;
+    at = up;
+  }
+  return index;
+}
+
+PMMatrix GetMatrixOutsideGroups(const UIDRef& item) {
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  if (!geometry) return PMMatrix();
+  PMMatrix matrix = geometry->GetInnerToParentMatrix();
+  InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+  InterfacePtr<IHierarchy> parent(hierarchy ? hierarchy->QueryParent() : nullptr);
+  for (int depth = 0; parent && depth < kMaxDepth; ++depth) {
+    const UIDRef group(item.GetDataBase(), ::GetUID(parent.get()));
+    InterfacePtr<IGeometry> groupGeometry(group, kGeometryIID);
+    if (!groupGeometry || !IsGroupItem(group)) break;
+    matrix = matrix.Concat(groupGeometry->GetInnerToParentMatrix());
+    parent.reset(parent->QueryParent());
+  }
+  return matrix;
 }
 
 PMString GetFillColorText(const UIDRef& item) { return ColorText(item, true); }
@@ -188,7 +241,7 @@ bool GetItemTransform(const UIDRef& item, ItemTransform* transform) {
   *transform = ItemTransform();
   InterfacePtr<IGeometry> geometry(item, kGeometryIID);
   if (!geometry) return false;
-  const PMMatrix m = geometry->GetInnerToParentMatrix();
+  const PMMatrix m = GetMatrixOutsideGroups(item);
   const double a = m.A(), b = m.B(), c = m.C(), d = m.D();
   const double sy = std::hypot(b, d);
   if (sy < 1e-12) return true;  // a degenerate matrix: nothing to read back

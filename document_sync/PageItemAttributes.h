@@ -6,16 +6,22 @@
 // fallback its comment names. Every value comes from the document of the item itself.
 #pragma once
 
+#include "PMMatrix.h"
 #include "PMPoint.h"
 #include "PMReal.h"
 #include "PMString.h"
 #include "UIDRef.h"
 #include "WideString.h"
 
-// Index among the parent's children; 0 without hierarchy or parent.
+// The item's place in the stacking order of its layer, counted in leaves: the leaves below it
+// on the layer, a group standing for the leaves it holds at any depth. The builders build every
+// leaf of a page in this order and make the groups afterwards. An item whose parent is no layer
+// and no group (an image in its frame) counts among its parent's children. 0 without hierarchy
+// or parent.
 int32 GetZIndex(const UIDRef& item);
 // The fill (stroke) swatch's name, or the colour text ("#RRGGBB", "c=..;m=..;y=..;k=..;") of an
-// unnamed colour; "" without graphic attributes or colour.
+// unnamed colour and of a swatch that goes by the name the host gave it (HostNamedSwatch); ""
+// without graphic attributes or colour.
 PMString GetFillColorText(const UIDRef& item);
 PMString GetStrokeColorText(const UIDRef& item);
 // "-1" for a tint within 1e-8 of -1, else the tint as real text; "" without graphic attributes.
@@ -44,7 +50,13 @@ PMString GetLayerName(const UIDRef& item);
 // what the builders apply for an empty name); an item without a style has the root "[None]".
 PMString GetObjectStyleName(const UIDRef& item);
 
-// The item's transformation relative to its parent, read back as the builders apply it: their
+// The item's matrix relative to what the builders place it in: its own, followed by that of each
+// group it lies in (the builders place a group's leaves one by one and group them unturned), up
+// to its layer or the frame that holds it. The identity without geometry.
+PMMatrix GetMatrixOutsideGroups(const UIDRef& item);
+
+// The item's transformation relative to its parent, its groups included
+// (GetMatrixOutsideGroups), read back as the builders apply it: their
 // rotation (degrees), then horizontal and vertical scale factors, then a horizontal skew. The
 // skew is the host's skew angle (tan = the shear), not yet turned into the exported form.
 struct ItemTransform {

@@ -249,16 +249,22 @@ UIDRef SoleLinkedPageItem(const UIDRef& document, const PMString& itemId) {
   return items.Length() == 1 ? items.GetRef(0) : kInvalidUIDRef;
 }
 
-// The group whose UID the GroupID text names, when it is still a group of the document.
+// The innermost of the groups whose UIDs the GroupID text names (outermost first, joined by
+// kGroupPathSeparator) that is still a group of the document.
 UIDRef ExistingGroup(const UIDRef& document, const PMString& groupId) {
-  if (groupId.IsEmpty()) return kInvalidUIDRef;
-  int32 error = 0;
-  const int32 number = groupId.GetAsNumber(&error);
-  if (error != 0 || number <= 0) return kInvalidUIDRef;
-  const UIDRef group(document.GetDataBase(), UID(static_cast<uint32>(number)));
-  InterfacePtr<IHierarchy> hierarchy(group, kHierarchyIID);
   InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
-  return hierarchy && types && types->IsGroup(group) ? group : kInvalidUIDRef;
+  PMString rest = groupId;
+  while (!rest.IsEmpty() && types) {
+    const int32 cut = rest.LastIndexOf(static_cast<UTF16TextChar>(kGroupPathSeparator));
+    int32 error = 0;
+    const int32 number = rest.Substring(cut + 1).GetAsNumber(&error);
+    rest = cut < 0 ? PMString() : rest.Substring(0, cut);
+    if (error != 0 || number <= 0) return kInvalidUIDRef;
+    const UIDRef group(document.GetDataBase(), UID(static_cast<uint32>(number)));
+    InterfacePtr<IHierarchy> hierarchy(group, kHierarchyIID);
+    if (hierarchy && types->IsGroup(group)) return group;
+  }
+  return kInvalidUIDRef;
 }
 
 // Puts the item into the group as its last member when the host's group utility allows it.

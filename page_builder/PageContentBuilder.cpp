@@ -25,6 +25,7 @@
 #include "base/PageItemOpacity.h"
 #include "page_builder/TextFrameOptions.h"
 #include "base/LayerHelpers.h"
+#include "base/PageItemTags.h"
 #include "base/StringHelpers.h"
 #include "base/UnitHelpers.h"
 
@@ -300,6 +301,27 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
   AddNotBuiltError(xml.get(), why);
 }
 
+namespace {
+
+// A GroupID names its groups outermost first, joined by kGroupPathSeparator ("12/15": group 15
+// inside group 12). A GroupID of more groups than this is one group, as a GroupID without
+// separators is.
+constexpr int32 kMaxGroupNesting = 64;
+
+// The groups around the innermost group a GroupID names: 0 for a group in no other group.
+int32 GroupDepth(const PMString& groupId) {
+  const int32 depth = static_cast<int32>(std::count(groupId.GetUTF16().begin(), groupId.GetUTF16().end(), kGroupPathSeparator));
+  return depth > kMaxGroupNesting ? 0 : depth;
+}
+
+// The GroupID of the group around the innermost one; "" for a group in no other group.
+PMString OuterGroupId(const PMString& groupId) {
+  if (GroupDepth(groupId) == 0) return PMString();
+  return groupId.Substring(0, groupId.LastIndexOf(static_cast<UTF16TextChar>(kGroupPathSeparator)));
+}
+
+}  // namespace
+
 void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference& element) {
   const PMString group(Value(element, "GroupID"));
   if (group.IsEmpty()) return;
@@ -313,7 +335,15 @@ void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference
   }
   auto& groups = fGroupMap[hierarchy->GetSpreadUID().Get()];
   auto found = groups.find(group);
-  if (found == groups.end()) found = groups.emplace(group, UIDList(item.GetDataBase())).first;
+  if (found == groups.end()) {
+    found = groups.emplace(group, UIDList(item.GetDataBase())).first;
+    if (GroupDepth(group) == 0 && group.IndexOf(static_cast<UTF16TextChar>(kGroupPathSeparator)) >= 0) {
+      PMString message = Fixed("GroupID=\"");
+      message.Append(group);
+      message.Append(Fixed("\" nests more than 64 groups: its items are grouped as one group, without the nesting"));
+      AddPublishError(Fixed("PageItem"), message);
+    }
+  }
   UIDList& items = found->second;
   for (int32 i = 0; i < items.Length(); ++i)
     if (items.At(i) == item.GetUID()) return;
@@ -321,8 +351,26 @@ void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference
 }
 
 void PageContentBuilder::MakeGroups() {
-  for (const auto& spread : fGroupMap)
-    for (const auto& group : spread.second) GroupPageItems(group.second);
+  // The innermost groups first: each group made (or the one item of a list of one) joins the list
+  // of the group around it, which is made at the next depth, so the nesting comes back whatever
+  // order the items were built in. Within a depth the groups go in GroupID order.
+  for (auto& spread : fGroupMap) {
+    std::map<PMString, UIDList>& groups = spread.second;
+    int32 deepest = 0;
+    for (const auto& group : groups) deepest = std::max(deepest, GroupDepth(group.first));
+    for (int32 depth = deepest; depth >= 0; --depth) {
+      for (auto& [id, items] : groups) {
+        if (GroupDepth(id) != depth) continue;
+        const UIDRef made = GroupPageItems(items);
+        if (depth == 0) continue;
+        UIDList& around = groups.try_emplace(OuterGroupId(id), UIDList(items.GetDataBase())).first->second;
+        // A group the host did not make leaves its items to the group around it.
+        const UIDList joining = made.IsValid() ? UIDList(made) : items;
+        for (int32 i = 0; i < joining.Length(); ++i)
+          if (!around.Contains(joining[i])) around.Append(joining[i]);
+      }
+    }
+  }
   fGroupMap.clear();
 }
 

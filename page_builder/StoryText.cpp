@@ -546,11 +546,14 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
     // Special characters and variables take the styles of their container, a Format run's or a
     // hyperlink's those of the paragraph or run they stand in.
     UID specialCharacterStyle = characterStyle;
+    // A child the container does not read is left out with its content, and named.
+    bool read = true;
     if (Is(tag, u"CharacterStyle")) {
-      if (container == Container::kParagraph)
-        position = ReadCharacterStyleRun(story, item.child, paragraphStyle, *formats, position);
+      read = container == Container::kParagraph;
+      if (read) position = ReadCharacterStyleRun(story, item.child, paragraphStyle, *formats, position);
     } else if (Is(tag, u"Format")) {
-      if (container != Container::kFormat && formats) {
+      read = container != Container::kFormat && formats;
+      if (read) {
         formats->starts.push_back(position);
         formats->elements.push_back(item.child);
         position = ReadFormatRun(story, item.child, paragraphStyle, characterStyle, position);
@@ -573,9 +576,16 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
       for (const PMString& error : tables.publishErrors) fPublishErrors.push_back(error);
       for (const PMString& substitution : tables.substitutions) fSubstitutions.push_back(substitution);
     } else if (Is(tag, u"HyperlinkTextSource")) {
-      // A hyperlink inside a hyperlink is skipped, as any other element a container does not read.
-      if (container != Container::kHyperlink)
-        position = ReadHyperlinkIn(story, item.child, paragraphStyle, characterStyle, formats, position);
+      read = container != Container::kHyperlink;
+      if (read) position = ReadHyperlinkIn(story, item.child, paragraphStyle, characterStyle, formats, position);
+    } else {
+      read = false;
+    }
+    if (!read) {
+      PMString message("inside ", kFalse);
+      message.Append(PMString(xml->GetTagString()));
+      message.Append(PMString(" it is not read: it and its content are left out", kFalse));
+      AddSubstitution(PMString(tag), message);
     }
   }
   return position;

@@ -92,11 +92,13 @@ void SetLoggedInMenu() {
   logOffName.SetTranslatable(kFalse);
   context.actionManager->SetActionName(logOffName, kMTLogOffActionID);
 
-  PMString serverHost = Option(kServerHostOptionKey);
-  serverHost.SetTranslatable(kFalse);
+  // The server-host item names the server as the user chose it in the log-in dialog (its URL),
+  // not by the name of its cache folder.
+  PMString server = Option(kURLOptionKey);
+  server.SetTranslatable(kFalse);
   // The server-host item runs nothing; it is registered with whatever serves its id already.
   InterfacePtr<IActionComponent> component(context.actionManager->QueryActionComponent(kMTServerHostActionID));
-  context.actionManager->AddAction(component, kMTServerHostActionID, serverHost, PMString("KBSCE Other", kFalse), 128);
+  context.actionManager->AddAction(component, kMTServerHostActionID, server, PMString("KBSCE Other", kFalse), 128);
   context.menuManager->AddMenuItem(kMTServerHostActionID, PopupMenuName(), 1.0);
 }
 

@@ -252,7 +252,6 @@ int32 AddImageListThumbnails(const PMString& list) {
   // user is told why the rest did not come (the session ended, the server cannot be reached).
   const unsigned long long failedBefore = client->FailedCallCount();
   for (const ImageListEntry& entry : entries) {
-    if (AlertIfCallsFailedSince(client, failedBefore)) break;
     if (progress) {
       if (progress->WasCancelled()) break;
       PMString task = entry.caption;
@@ -264,6 +263,8 @@ int32 AddImageListThumbnails(const PMString& list) {
     if (cached.IsEmpty()) {
       PMString caption;
       const PMString file = client->DownloadMediaItemThumbNail(entry.id, PMString("ImageViewer"), caption);
+      // Checked after the download, so that the last entry's unanswered call is told as well.
+      if (AlertIfCallsFailedSince(client, failedBefore)) break;
       if (!file.IsEmpty()) added = AddThumbnailCell(IDFile(file), entry.id, caption);
     } else {
       added = AddThumbnailCell(IDFile(cached), entry.id, entry.caption);

@@ -26,7 +26,9 @@ jobs="${FUZZ_JOBS:-$(nproc)}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_FUZZ=ON >/dev/null
 cmake --build "$build" --target fuzzers -j "$jobs"
 
-# One input that runs longer than this, or a process above this size, is a failure of its own.
+# One input that runs longer than this, a process above this size or one allocation of this size
+# (which libFuzzer reports as out-of-memory before it is made) is a failure of its own; a target
+# that would take running out of memory as an error of its own checks that it did not.
 per_input_timeout=30
 rss_limit_mb=2048
 
@@ -52,7 +54,7 @@ for seeds in fuzz/corpus/*/; do
   log="$work/$target.log"
   # The targets' own temporary files go under the work folder too, so that an input that
   # aborts a target leaves nothing behind.
-  if TMPDIR="$work" "$binary" -max_total_time="$seconds" -timeout="$per_input_timeout" -rss_limit_mb="$rss_limit_mb" \
+  if TMPDIR="$work" "$binary" -max_total_time="$seconds" -timeout="$per_input_timeout" -rss_limit_mb="$rss_limit_mb" -malloc_limit_mb="$rss_limit_mb" \
        -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
     cov="$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 || true)"

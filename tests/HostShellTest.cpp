@@ -112,14 +112,14 @@ TEST_F(HostShellTest, DemoShowsTheRegisteredPlugInAfterStartUp) {
 
   // The resource file's menu after start-up: logged out, offering high resolution; the
   // session-bound items are disabled.
-  EXPECT_NE(out.find("> show menu\nmenu \"Folionet\" (0x149700kMTInternalPopupMenuNameKey):\n"
-                     "  2.0  action 0x149706  \"Log In...\"\n"
-                     "  3.0  action 0x149705  \"Content Language...\"  disabled\n"
-                     "  4.0  action 0x149708  \"Clear Cache\"  disabled\n"
-                     "  5.0  action 0x14970A  \"Use High Resolution\"  disabled\n"
-                     "  6.0  action 0x149710  \"Change Password...\"  disabled\n"
-                     "  7.0  action 0x149711  \"Settings\"\n"
-                     "  8.0  action 0x149703  \"About Folionet...\"\n> show config\n"),
+  EXPECT_NE(out.find("> show menu\nmenu \"Folionet\":\n"
+                     "  2.0  action \"Log In...\" (0x149706)\n"
+                     "  3.0  action \"Content Language...\" (0x149705)  disabled\n"
+                     "  4.0  action \"Clear Cache\" (0x149708)  disabled\n"
+                     "  5.0  action \"Use High Resolution\" (0x14970A)  disabled\n"
+                     "  6.0  action \"Change Password...\" (0x149710)  disabled\n"
+                     "  7.0  action \"Settings\" (0x149711)\n"
+                     "  8.0  action \"About Folionet...\" (0x149703)\n> show config\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("> show config\n<root>/CachedData/InDesignFolionet/config.ini:\n  [IDFolionet]\n"
@@ -204,21 +204,21 @@ TEST_F(HostShellTest, SettingsScriptRunsTheWebHostListAndPrintsIt) {
   ShellRun run = Shell(fPlugin, std::string(QV_SOURCE_DIR) + "/tools/host-shell/settings.txt");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string& out = run.output;
-  EXPECT_NE(out.find("  dialog open 0x114 \"Settings\" | ProjectFolderText (0x149915) \"\"\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("  dialog open 0x116 \"Add\" | EntryLabel (0x149717) \"Web server:\" | EntryText (0x149718) \"\" | "
+  EXPECT_NE(out.find("  dialog open SettingsDialog (0x114) \"Settings\" | ProjectFolderText (0x149915) \"\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  dialog open WebHostDialog (0x116) \"Add\" | EntryLabel (0x149717) \"Web server:\" | EntryText (0x149718) \"\" | "
                      "EntryHint (0x14991F) \"A host "
                      "name or IP address"),
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("StringKey)"), std::string::npos) << out;  // alerts show their text, not their key
-  EXPECT_NE(out.find("  dialog kept open 0x116 \"Add\" | focus EntryText (0x149718)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  dialog kept open WebHostDialog (0x116) \"Add\" | focus EntryText (0x149718)\n"), std::string::npos) << out;
   EXPECT_NE(out.find("EntryText (0x149718) \"server-one\" | EntryHint (0x14991F)"), std::string::npos) << out;  // the edit preset
   EXPECT_NE(out.find("  alert (warning): \"This web server is already in the list.\"\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("icon 4; answered 2\n"), std::string::npos) << out;
   EXPECT_NE(out.find("icon 4; answered 1\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("  dialog close 0x114 \"Settings\" | ok\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  dialog close SettingsDialog (0x114) \"Settings\" | ok\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  |   WebHostList (0x14991B) treeview list [server-1] selected []\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  |     WebHostRow (0x149918) panel row web host 1 \"server-1\"\n"
                      "  |       WebHostRowText (0x149919) statictext \"server-1\"\n"),
@@ -235,8 +235,8 @@ TEST_F(HostShellTest, AnUnansweredDialogIsPrintedAsAFailure) {
   // The script runs to its end; the failure ends the shell with 1.
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find("host-shell: 1 step of the script failed\n"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("  host: unanswered dialog: dialog 278"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("  dialog close 0x116 | cancel\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("  host: unanswered dialog: dialog WebHostDialog (0x116)"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("  dialog close WebHostDialog (0x116) | cancel\n"), std::string::npos) << run.output;
 }
 
 TEST_F(HostShellTest, TreeVerbsShowAPanelsTreeAndSelectARowByItsText) {
@@ -286,8 +286,8 @@ TEST_F(HostShellTest, VerbsTakeWidgetsByNameOrNumberAndPrintTheirNames) {
   EXPECT_NE(panel.find("  |   ImageViewerRefreshButton (0x14974D) button"), std::string::npos) << panel;
   EXPECT_EQ(out.compare(out.find('\n', byNumber) + 1, panel.size(), panel), 0) << out;
   // Both answers reach the dialog as the same field.
-  EXPECT_NE(out.find("  dialog user 0x116 \"set EntryText (0x149718) server-one\"\n"
-                     "  dialog user 0x116 \"set EntryText (0x149718) server-two\"\n"),
+  EXPECT_NE(out.find("  dialog user WebHostDialog (0x116) \"set EntryText (0x149718) server-one\"\n"
+                     "  dialog user WebHostDialog (0x116) \"set EntryText (0x149718) server-two\"\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("host-shell: 2 steps of the script failed\n"), std::string::npos) << out;
@@ -350,9 +350,9 @@ TEST_F(HostShellTest, ChooseRunsAMenuItemByItsTextOrIdThroughTheHost) {
   const std::string& out = run.output;
   EXPECT_NE(out.find("> choose About Folionet...\n  alert (modal): \"Folionet version 1.0\""), std::string::npos)
       << out;
-  EXPECT_NE(out.find("> choose 0x149711\n  dialog open 0x114 \"Settings\""), std::string::npos) << out;
-  EXPECT_NE(out.find("  dialog close 0x114 \"Settings\" | cancel\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("> choose Clear Cache\n  host: action 0x149708 is disabled\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("> choose 0x149711\n  dialog open SettingsDialog (0x114) \"Settings\""), std::string::npos) << out;
+  EXPECT_NE(out.find("  dialog close SettingsDialog (0x114) \"Settings\" | cancel\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("> choose Clear Cache\n  host: action \"Clear Cache\" (0x149708) is disabled\n"), std::string::npos) << out;
   EXPECT_NE(out.find("host-shell: no menu item \"Print\""), std::string::npos) << out;
   EXPECT_EQ(out.find("> show menu"), std::string::npos) << out;
 }
@@ -414,15 +414,26 @@ TEST_F(HostShellTest, LogInAndLogOffVerbsRunThePlugInsDialogsAgainstTheServer) {
   const size_t accepted = out.find("> login " + url + " demo (password hidden)\n  dialog open");
   ASSERT_NE(accepted, std::string::npos) << out;
   EXPECT_NE(out.find("alert (information): \"You are logged in.\"", accepted), std::string::npos) << out;
-  EXPECT_NE(out.find("  2.0  action 0x149707  \"Log Off demo\"\n", accepted), std::string::npos) << out;
+  // The dialog by its name; its drop-down offers the servers after its translated placeholder.
+  EXPECT_NE(out.find("  dialog open LogInDialog (0xFA) \"Log In\" | ", accepted), std::string::npos) << out;
+  EXPECT_NE(out.find("LogInServer (0x149776) [Select a web server|localhost|" + url + "] selected 0", accepted),
+            std::string::npos)
+      << out;
+  // The logged-in menu names the server by its URL, not by its cache folder's name.
+  EXPECT_NE(out.find("  1.0  action \"" + url + "\" (0x149712)\n  2.0  action \"Log Off demo\" (0x149707)\n", accepted),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("127.0.0.1_"), std::string::npos) << out;
+  // No string key is shown where its translation exists.
+  EXPECT_EQ(out.find("0x149700k"), std::string::npos) << out;
   // Neither password is ever shown: not in the echoed verb, the dialog's fields or what was typed.
   EXPECT_EQ(out.find("demo-password"), std::string::npos) << out;
   EXPECT_EQ(out.find("demo wrong"), std::string::npos) << out;
   EXPECT_NE(out.find("set LogInPassword (0x149711) (hidden)", accepted), std::string::npos) << out;
   const size_t logoff = out.find("> logoff\n  alert (modal): \"Do you want to log off?\"");
   ASSERT_NE(logoff, std::string::npos) << out;
-  EXPECT_NE(out.find("> show menu\nmenu \"Folionet\" (0x149700kMTInternalPopupMenuNameKey):\n"
-                     "  2.0  action 0x149706  \"Log In...\"\n  3.0  action 0x149705  \"Content Language...\"  disabled\n",
+  EXPECT_NE(out.find("> show menu\nmenu \"Folionet\":\n"
+                     "  2.0  action \"Log In...\" (0x149706)\n  3.0  action \"Content Language...\" (0x149705)  disabled\n",
                      logoff),
             std::string::npos)
       << out;
@@ -471,7 +482,7 @@ TEST_F(HostShellTest, AStepThatFailsEndsThePublishShellWithStatusOne) {
   const std::string& out = failed.output;
   for (const char* shown : {"  alert (error): \"No connection to the web server could be made. Check the web server's "
                             "address and the network connection.\"\n",
-                            "no publish file for prj-spring\n", "  host: action 0x149707 is no item of a menu",
+                            "no publish file for prj-spring\n", "  host: action \"Log Off\" (0x149707) is no item of a menu",
                             "publish log: 1 error\n", "publish log: 0 errors\n",
                             "publish-shell: 4 steps of the script failed\n"})
     EXPECT_NE(out.find(shown), std::string::npos) << shown << "\n" << out;

@@ -169,6 +169,22 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   EXPECT_EQ(Count(seen, "alert (information): \"The item is checked out to you.\""), 1u) << seen;
   EXPECT_EQ(Count(seen, "alert (information): \"The item is checked in.\""), 1u) << seen;
   EXPECT_EQ(Count(seen, "alert (information): \"The snapshot was made.\""), 1u) << seen;
+
+  // The transcript in the application's words: dialogs by their names, the save dialog's check
+  // boxes by their labels and states, the log-in drop-down's placeholder by its text, and no string
+  // key where a translation exists.
+  EXPECT_NE(seen.find("  dialog open LogInDialog (0xFA) \"Log In\" | "), std::string::npos) << seen;
+  EXPECT_NE(seen.find("LogInServer (0x149776) [Select a web server|"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("  dialog open SaveOptionsDialog (0x111) \"Save Item\" | SaveFirstCheck (0x149836) \"Frames\" on | "
+                      "SaveSecondCheck (0x149837) \"Content\" off\n"),
+            std::string::npos)
+      << seen;
+  EXPECT_NE(seen.find("  dialog user SaveOptionsDialog (0x111) \"check SaveSecondCheck (0x149837) on\"\n"),
+            std::string::npos)
+      << seen;
+  EXPECT_NE(seen.find("  dialog open NameDialog (0x115) \"New Snapshot\" | "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("0x149700k"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find(" state "), std::string::npos) << seen;
 }
 
 // The session demo (tools/host-shell/session.txt): log in, the work box and the project tree, the
@@ -372,11 +388,11 @@ TEST_F(ScenarioTest, ARelativeProjectFolderIsRefusedAndNeverUsedAgainstTheWorkin
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(HostLines(seen), std::vector<std::string>()) << seen;
   EXPECT_NE(seen.find("  alert (warning): \"Enter the project folder as a full path, from the root of the disk.\"\n"
-                      "  dialog kept open 0x114 \"Settings\" | focus "
+                      "  dialog kept open SettingsDialog (0x114) \"Settings\" | focus "
                       "ProjectFolderText (0x149915)\n"),
             std::string::npos)
       << seen;
-  EXPECT_NE(seen.find("  dialog close 0x114 \"Settings\" | cancel\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("  dialog close SettingsDialog (0x114) \"Settings\" | cancel\n"), std::string::npos) << seen;
   EXPECT_NE(ReadText(config).find("ProjectFolder=relative-dir\n"), std::string::npos) << ReadText(config);
 
   EXPECT_EQ(seen.find("\"Do you want to delete the downloaded files of this server?\""), std::string::npos) << seen;

@@ -383,7 +383,7 @@ TEST_F(SyncScenarioTest, ADocumentKeepsItsServerWhenTheProjectFolderChanges) {
        {"answer dialog set ProjectFolderText " + otherFolder.string(), std::string("answer dialog ok"),
         std::string("choose Settings")})
     ASSERT_TRUE(fShell->Run(line)) << fOut.str();
-  EXPECT_NE(fOut.str().find("dialog close 0x114 \"Settings\" | ok"), std::string::npos) << fOut.str();
+  EXPECT_NE(fOut.str().find("dialog close SettingsDialog (0x114) \"Settings\" | ok"), std::string::npos) << fOut.str();
   seen = PlayedPart(script, backOnFirst, changeFolder);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: unanswered"), std::string::npos) << seen;

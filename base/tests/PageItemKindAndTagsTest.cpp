@@ -169,7 +169,7 @@ TEST_F(PageItemKindAndTagsTest, ServerIdIsTheQuorvaneIdTagWrittenInsideATransact
   EXPECT_EQ(GetPageItemServerId(UIDRef()), PMString(""));
 }
 
-TEST_F(PageItemKindAndTagsTest, GroupIdIsTheOutermostGroupOrTheGroupItself) {
+TEST_F(PageItemKindAndTagsTest, GroupIdIsThePathOfGroupsOrTheGroupItself) {
   InterfacePtr<IPageItemUtils> items = Items();
   const UIDRef inner1 = items->CreateRectangle(fLayer, PMRect(0, 0, 10, 10));
   const UIDRef inner2 = items->CreateEllipse(fLayer, PMRect(20, 0, 30, 10));
@@ -200,7 +200,7 @@ TEST_F(PageItemKindAndTagsTest, GroupIdIsTheOutermostGroupOrTheGroupItself) {
     std::string groupId;
   };
   const Row rows[] = {
-      {"member of a group inside a group", inner1, outerId},
+      {"member of a group inside a group", inner1, outerId + "/" + std::to_string(innerGroup.GetUID().Get())},
       {"group inside a group", innerGroup, outerId},
       {"member of the outer group", outer, outerId},
       {"group in no other group", outerGroup, outerId},

@@ -158,4 +158,41 @@ TEST_F(PublishMemoryTest, RunningOutOfMemoryInTheMiddleStopsTheRunAndListsTheBoo
   CloseAll();
 }
 
+// Memory that runs out while the host imports a Document's XML is the run's want of memory, as
+// anywhere else, not a Document whose XML could not be imported: the first Book's script leaves
+// no room for the large Document of the second, whose import then stops the run there.
+TEST_F(PublishMemoryTest, MemoryThatRunsOutInTheXmlImportStopsTheRun) {
+  const std::string script = qvtest::InstallScript("tighten.jsx");
+  bool armed = true;
+  host::RegisterScript(script, [&armed](const RunScriptParams&) {
+    if (armed) gFailFrom = 256 * 1024;  // what the second Document's XML takes to read
+    return ErrorCode(kSuccess);
+  });
+  const std::string filler(512 * 1024, 'x');
+  const std::string publish = WritePublish(
+      "<Book><Documents><Document DocFilename=\"first.indd\" ScriptFilename=\"tighten.jsx\"><Pages><Page/></Pages>"
+      "</Document></Documents></Book>"
+      "<Book><Documents><Document DocFilename=\"large.indd\"><!-- " + filler + " --><Pages><Page/></Pages>"
+      "</Document></Documents></Book>");
+  PublishLog log;
+  PublishingRun run(&log);
+  const std::string result = U8(run.RunPublishingInstance(PMString(publish), 0, PMString(), PMString(), 0));
+  gFailFrom = SIZE_MAX;
+  EXPECT_EQ(result, Output("first.indd") + ";");
+  EXPECT_TRUE(run.RanOutOfMemory());
+  ASSERT_EQ(log.ErrorCount(), 1) << Errors(log);
+  EXPECT_EQ(U8(log.ErrorMessage(0)),
+            "The run ran out of memory while building Document DocFilename=\"large.indd\" and stopped there: "
+            "nothing after it was built, and the files listed are those of the Books finished before it.");
+  EXPECT_TRUE(TemporaryFilesLeft().empty());
+  EXPECT_EQ(OpenDocuments(), 0);
+  EXPECT_FALSE(std::filesystem::exists(Output("large.indd")));
+
+  armed = false;
+  PublishLog again;
+  EXPECT_EQ(Run(publish, again), (std::vector<std::string>{Output("first.indd"), Output("large.indd")}));
+  EXPECT_EQ(again.ErrorCount(), 0) << Errors(again);
+  CloseAll();
+}
+
 }  // namespace

@@ -25,6 +25,8 @@
 #include "host/Journal.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
+#include "page_builder/PageItemHelpers.h"
+#include "base/TransformHelpers.h"
 #include "page_builder/tests/BuilderFixture.h"
 #include "tests/StrictXml.h"
 
@@ -108,6 +110,31 @@ TEST_F(PageItemAttributeXmlTest, RectangleGolden) {
             R"(<attr name="WSide" value="2" /><attr name="LCap" value="1" /><attr name="JType" value="2" />)"
             R"(<attr name="MLim" value="5" /><attr name="SAlign" value="1" /><attr name="LEnd" value="Triangle" />)"
             R"(<attr name="LStart" value="Bar" /></attrs>)");
+}
+
+// A grouped item is written as the builders place it: its Z-Index is its place among the leaves
+// of its layer (a group counts as the leaves it holds), its rotation that of its groups too.
+TEST_F(PageItemAttributeXmlTest, GroupedItemsAreWrittenAsTheirLayerHoldsThem) {
+  std::map<std::string, UIDRef> items;
+  for (const char* label : {"r", "a", "b", "c", "s"})
+    items[label] = Build(std::string(R"(<Rectangle X="20" Y="20" Width="10" Height="10" Rotation="5" Z-Index="0" ScriptLabel=")") +
+                         label + "\"/>");
+  UIDList inner(items["a"]);
+  inner.Append(items["b"].GetUID());
+  const UIDRef group = GroupPageItems(inner);
+  ASSERT_TRUE(group.IsValid());
+  UIDList outer(group);
+  outer.Append(items["c"].GetUID());
+  const UIDRef around = GroupPageItems(outer);
+  ASSERT_TRUE(around.IsValid());
+  const std::map<std::string, int32> expected = {{"r", 0}, {"a", 1}, {"b", 2}, {"c", 3}, {"s", 4}};
+  for (const auto& [label, index] : expected) EXPECT_EQ(GetZIndex(items[label]), index) << label;
+  InterfacePtr<IGeometry> geometry(around, kGeometryIID);
+  const PMRect bounds = geometry->GetBoundsInPasteboard();
+  RotatePageItem(around, PMPoint((bounds.Left() + bounds.Right()) / 2, (bounds.Top() + bounds.Bottom()) / 2), 30);
+  EXPECT_NEAR(double(GetRotationAngle(items["a"])), 35.0, 1e-9);
+  EXPECT_NEAR(double(GetRotationAngle(items["c"])), 35.0, 1e-9);
+  EXPECT_NEAR(double(GetRotationAngle(items["r"])), 5.0, 1e-9);
 }
 
 // What the writer gives, the builder reads back into an item that the writer describes the same.

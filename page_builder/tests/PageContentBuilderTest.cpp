@@ -1,6 +1,7 @@
 // The builder object, its dispatch, the shape builders with their attribute order, z-order and
 // groups, path points, locks, object styles and the item script.
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -591,6 +592,42 @@ TEST_F(PageContentBuilderTest, GroupsBySpreadAndGroupId) {
   EXPECT_EQ(groupSizes, (std::vector<int32>{2, 4}));
   InterfacePtr<IHierarchy> alone(single, kHierarchyIID);
   EXPECT_EQ(alone->GetParentUID(), alone->GetLayerUID());
+}
+
+// A GroupID names its groups outermost first: the innermost groups are made first and join the
+// group around them; a group around only one group adds nothing; a GroupID of more than 64
+// groups is one group, with a publish error.
+TEST_F(PageContentBuilderTest, GroupIdsNameNestedGroupsOutermostFirst) {
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  std::string deep = "d";
+  for (int i = 0; i < 65; ++i) deep += "/d";
+  const std::pair<const char*, std::string> items[] = {{"a", "n/1"}, {"b", "n/1"}, {"c", "n/2"}, {"d", "n/2"},
+                                                       {"e", "n"},   {"f", "m/x/y"}, {"g", "m/x/y"}, {"h", deep},
+                                                       {"i", deep},  {"j", ""}};
+  for (const auto& [name, groupId] : items)
+    builder.BuildPageItem(fDoc.document, Page(0),
+                          ImportChild("<P><Rectangle Width='10' Height='10' Name='" + std::string(name) + "' GroupID='" +
+                                      groupId + "'/></P>"));
+  builder.MakeGroups();
+  EXPECT_TRUE(builder.GroupMap().empty());
+  const std::function<std::string(const UIDRef&)> text = [&](const UIDRef& item) {
+    InterfacePtr<IPageItemKind> kind(item, kPageItemKindIID);
+    if (kind->GetKind() != IPageItemKind::kGroup) return Tag(item, "Name").GetUTF8String();
+    InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+    std::string members;
+    for (int32 i = 0; i < hierarchy->GetChildCount(); ++i)
+      members += (i > 0 ? " " : "") + text(UIDRef(item.GetDataBase(), hierarchy->GetChildUID(i)));
+    return "G(" + members + ")";
+  };
+  InterfacePtr<IHierarchy> first(Items().front(), kHierarchyIID);
+  InterfacePtr<IHierarchy> layer(UIDRef(fDoc.document.GetDataBase(), first->GetLayerUID()), kHierarchyIID);
+  std::string stacking;
+  for (int32 i = 0; i < layer->GetChildCount(); ++i)
+    stacking += (i > 0 ? " " : "") + text(UIDRef(fDoc.document.GetDataBase(), layer->GetChildUID(i)));
+  EXPECT_EQ(stacking, "G(G(a b) G(c d) e) G(f g) G(h i) j");
+  ASSERT_EQ(builder.PublishErrors().size(), 1u);
+  EXPECT_NE(builder.PublishErrors()[0].GetUTF8String().find("nests more than 64 groups"), std::string::npos)
+      << builder.PublishErrors()[0].GetUTF8String();
 }
 
 TEST_F(PageContentBuilderTest, PathPointsSkipIncompleteAndUnknownPoints) {

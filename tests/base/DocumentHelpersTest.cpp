@@ -221,4 +221,27 @@ TEST_F(DocumentHelpersTest, ColorToText) {
   EXPECT_EQ(ColorToText(fDoc, fPage), PMString(""));      // not a colour
 }
 
+// A swatch goes by the name the host gave it only when a colour without a name joined the list
+// ("Colour <its UID>"); a name someone gave, even of that form, is the swatch's own.
+TEST_F(DocumentHelpersTest, HostNamedSwatch) {
+  InterfacePtr<IDocument> doc(fDoc, kDocumentIID);
+  const UIDRef unnamed = NewColor("", IColorData::kCMYK, {0.1, 0.2, 0.3, 0.4});
+  InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kAddSwatchesCmdBoss));
+  InterfacePtr<IUIDData>(add, kUIDDataIID)->Set(doc->GetDocWorkSpace());
+  add->SetItemList(UIDList(unnamed));
+  ASSERT_EQ(CmdUtils::ProcessCommand(add), kSuccess);
+  const std::string hostName = "Colour " + std::to_string(unnamed.GetUID().Get());
+  InterfacePtr<ISwatchList> swatches(doc->GetDocWorkSpace(), kSwatchListIID);
+  ASSERT_EQ(swatches->GetSwatchName(unnamed.GetUID()).GetUTF8String(), hostName);
+  EXPECT_EQ(HostNamedSwatch(fDoc, PMString(hostName.c_str())), unnamed.GetUID());
+  const UIDRef lookalike = NewColor("Colour 1", IColorData::kRGB, {1, 0, 0});
+  ASSERT_NE(lookalike.GetUID(), UID(1));
+  EXPECT_EQ(HostNamedSwatch(fDoc, PMString("Colour 1")), kInvalidUID);
+  NewColor("Brand", IColorData::kRGB, {1, 0.5, 0});
+  EXPECT_EQ(HostNamedSwatch(fDoc, PMString("Brand")), kInvalidUID);
+  EXPECT_EQ(HostNamedSwatch(fDoc, PMString("Colour 999999")), kInvalidUID);  // no such swatch
+  EXPECT_EQ(HostNamedSwatch(fDoc, PMString("")), kInvalidUID);
+  EXPECT_EQ(HostNamedSwatch(fPage, PMString(hostName.c_str())), kInvalidUID);  // not a document
+}
+
 }  // namespace

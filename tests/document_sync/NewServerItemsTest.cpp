@@ -67,7 +67,7 @@ TEST_F(NewServerItemsTest, ASelectionMakesASnippetPerGroupThenOneForTheRestWithT
   EXPECT_TRUE(SaveSelectionAsNewSnippets(PMString("page-2")));
   const std::vector<std::string> snippets = NewSnippets();
   ASSERT_EQ(snippets.size(), 2u);
-  // The group's snippet first: its leaves one by one, with the outermost group's id.
+  // The group's snippet first: its leaves one by one.
   EXPECT_EQ(ServerChildren(snippets[0]),
             (std::vector<std::string>{Tag(rect, "QuorvaneID"), Tag(ellipse, "QuorvaneID"), Tag(line, "QuorvaneID")}));
   EXPECT_EQ(ServerChildren(snippets[1]), (std::vector<std::string>{Tag(text, "QuorvaneID"), Tag(empty, "QuorvaneID"),
@@ -95,8 +95,11 @@ TEST_F(NewServerItemsTest, ASelectionMakesASnippetPerGroupThenOneForTheRestWithT
   EXPECT_NE(ServerItem(Tag(empty, "QuorvaneID"))["attributes_xml"].AsString().find(
                 "itemId=\"" + Describe(Tag(empty, "QuorvaneID")).children[0] + "\""),
             std::string::npos);
+  // Each leaf's GroupID names its groups, outermost first.
   const std::string outerId = std::to_string(outer.GetUID().Get());
-  for (const UIDRef& member : {rect, ellipse, line}) EXPECT_EQ(Field(Tag(member, "QuorvaneID"), "GroupID"), outerId);
+  const std::string innerId = outerId + "/" + std::to_string(inner.GetUID().Get());
+  EXPECT_EQ(Field(Tag(rect, "QuorvaneID"), "GroupID"), outerId);
+  for (const UIDRef& member : {ellipse, line}) EXPECT_EQ(Field(Tag(member, "QuorvaneID"), "GroupID"), innerId);
   EXPECT_EQ(Field(Tag(text, "QuorvaneID"), "GroupID"), "");
   // The groups themselves get no server items; the text frame without field has static text.
   EXPECT_EQ(Tag(outer, "QuorvaneID"), "");

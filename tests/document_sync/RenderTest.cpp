@@ -353,7 +353,7 @@ TEST_F(RenderTest, RefreshReplacesTheLinkedItemOnItsPage) {
 
 // The refreshed item lay in a group. A group of two dissolves when the item goes: the new item
 // stays alone and the other member is left as it was. A group that keeps two members takes the
-// new item as its last member, under the same UID.
+// new item as its last member, under the same UID; so does a group inside a group, the inner one.
 TEST_F(RenderTest, RefreshOfAGroupMemberJoinsTheGroupOnlyWhileItExists) {
   SetPageItemTag(fTitle, "QuorvaneID", "");
   SetPageItemTag(fRect, "QuorvaneID", "frame-cover-title");
@@ -377,6 +377,19 @@ TEST_F(RenderTest, RefreshOfAGroupMemberJoinsTheGroupOnlyWhileItExists) {
   ASSERT_TRUE(Exists(group));
   const UIDRef again = OneLinked("frame-cover-title");
   EXPECT_EQ(ParentOf(again), group.GetUID());
+  EXPECT_EQ(ChildCount(group), 3);
+
+  // A member of a group inside a group goes back into its own group, the inner one.
+  const UIDRef three = Items()->CreateRectangle(layer, PMRect(250, 400, 300, 450));
+  UIDList outerMembers(fDoc.GetDataBase());
+  for (const UIDRef& item : {group, three}) outerMembers.Append(item.GetUID());
+  const UIDRef outer = Items()->Group(outerMembers);
+  ASSERT_TRUE(outer.IsValid());
+  RefreshPageItemFromServer(fDoc, PMString("frame-cover-title"));
+  EXPECT_FALSE(Exists(again));
+  const UIDRef nested = OneLinked("frame-cover-title");
+  EXPECT_EQ(ParentOf(nested), group.GetUID());
+  EXPECT_EQ(ParentOf(group), outer.GetUID());
   EXPECT_EQ(ChildCount(group), 3);
 }
 

@@ -87,7 +87,8 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   EXPECT_EQ(OptionWrites(from),
             (std::vector<std::string>{"ServerHost", "CookiesCollection", "Username", "URL", "LanguageIndex"}));
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTMenuEvents4StringKey"});
-  EXPECT_EQ(PopupMenu(), MenuWith({"1.0 0x149712 " + Get("ServerHost"), "2.0 0x149707 Log Off demo"}));
+  // The server-host item names the server by its URL, not by its cache folder.
+  EXPECT_EQ(PopupMenu(), MenuWith({"1.0 0x149712 " + Get("URL"), "2.0 0x149707 Log Off demo"}));
   // The server now knows the session: a tree loads with the log-in's cookie.
   InterfacePtr<IProjectTVDataModel> model(Model());
   Serve("after-login", Item("after-login"));
@@ -331,7 +332,7 @@ TEST_F(SessionTest, MenuActionsNeedASessionAndTheResolutionItemFollowsTheOption)
   EXPECT_EQ(PopupMenu(), MenuWith({"5.0 0x14970A Use High Resolution"}));
 
   // The server-host item is registered with nothing serving it: choosing it does nothing.
-  SetOption("ServerHost", "content.example.com");
+  SetOption("URL", "https://content.example.com/");
   SetLoggedInMenu();
   const size_t from = JournalSize();
   Choose(kMTServerHostActionID);

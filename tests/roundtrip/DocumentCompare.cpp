@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "HostIds.h"
+#include "IColor.h"
+#include "IDocument.h"
 #include "IGeometry.h"
 #include "IHierarchy.h"
 #include "IPageItem.h"
@@ -23,6 +25,7 @@
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
 #include "page_builder/PageItemHelpers.h"
+#include "base/ColorHelpers.h"
 #include "base/DocumentHelpers.h"
 #include "base/PageItemKind.h"
 #include "base/StringHelpers.h"
@@ -73,8 +76,8 @@ class Comparer {
     const PMPoint oa = PageOrigin(fA), ob = PageOrigin(fB);
     const PMMatrix ma = ga->GetInnerToPasteboardMatrix(), mb = gb->GetInnerToPasteboardMatrix();
     if (pointsAndRotation) {
-      const PMMatrix pa = ga->GetInnerToParentMatrix(), pb = gb->GetInnerToParentMatrix();
-      Real("Matrix", std::atan2(double(pa.B()), double(pa.D())), std::atan2(double(pb.B()), double(pb.D())));
+      // The turn on the pasteboard: that of the groups the item lies in included.
+      Real("Matrix", std::atan2(double(ma.B()), double(ma.D())), std::atan2(double(mb.B()), double(mb.D())));
     } else {
       const PMRect ra = ga->GetBoundsInPasteboard(), rb = gb->GetBoundsInPasteboard();
       Real("Geometry", double(ra.Left() - oa.X()), double(rb.Left() - ob.X()));
@@ -203,6 +206,29 @@ std::string StateText(const UIDRef& item) {
   return "none";
 }
 
+// A fill or stroke as a user sees it: the swatch's name where someone gave it one (a name the
+// host gave a colour that had none is no name of the document's own: another document names the
+// same colour otherwise) and the colour's space and components; "no colour" without one.
+std::string ColourText(const UIDRef& item, bool fill) {
+  InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
+  if (!style) return "no style";
+  const UIDRef document = DocumentOf(item.GetDataBase());
+  const PMString name = fill ? style->GetFillSwatch() : style->GetStrokeSwatch();
+  UID color = fill ? style->GetFillColor() : style->GetStrokeColor();
+  std::string text;
+  if (!name.IsEmpty()) {
+    InterfacePtr<IDocument> doc(document, kDocumentIID);
+    InterfacePtr<ISwatchList> swatches(doc ? doc->GetDocWorkSpace() : kInvalidUIDRef, kSwatchListIID);
+    color = swatches ? swatches->FindSwatch(name) : kInvalidUID;
+    if (HostNamedSwatch(document, name) == kInvalidUID) text = "\"" + name.GetUTF8String() + "\" ";
+  }
+  InterfacePtr<IColorData> data(UIDRef(item.GetDataBase(), color), kColorDataIID);
+  if (!data) return text + "no colour";
+  text += data->GetColorSpace() == IColorData::kRGB ? "RGB" : data->GetColorSpace() == IColorData::kCMYK ? "CMYK" : "other";
+  for (PMReal component : data->GetColorData()) text += " " + Number(double(component));
+  return text;
+}
+
 // The item's tags with a value, by key.
 std::map<std::string, std::string> TagsOf(const UIDRef& item) {
   std::map<std::string, std::string> tags;
@@ -323,8 +349,8 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second) 
   const PMString kind = GetPageItemKind(first);
   c.Text("Kind", kind.GetUTF8String(), GetPageItemKind(second).GetUTF8String());
   c.Geometry(kind == PMString("P_Path") || kind == PMString("P_Line"));
-  c.Text("Background", GetFillColorText);
-  c.Text("Stroke", GetStrokeColorText);
+  c.Text("Background", ColourText(first, true), ColourText(second, true));
+  c.Text("Stroke", ColourText(first, false), ColourText(second, false));
   InterfacePtr<IGraphicStyleAttributes> sa(first, kGraphicStyleIID), sb(second, kGraphicStyleIID);
   if (sa && sb) {
     c.Real("FillTint", double(sa->GetFillTint()), double(sb->GetFillTint()));
@@ -485,6 +511,54 @@ std::vector<std::string> LayerTexts(const UIDRef& document) {
                     (layer->IsPrintable() ? " p" : " -"));
   }
   return texts;
+}
+
+namespace {
+
+// The item and what it holds, as StackingTexts writes them.
+std::string StackingText(const UIDRef& item, int depth) {
+  InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
+  if (!types || !types->IsGroup(item) || depth > 100) {
+    const std::string label = GetScriptLabel(item).GetUTF8String();
+    return label.empty() ? "(" + GetPageItemKind(item).GetUTF8String() + ")" : label;
+  }
+  const ClassID kind = item.GetDataBase()->GetClass(item.GetUID());
+  std::string text = kind == kMultiStateObjectItemBoss ? "States(" : kind == kPushButtonItemBoss ? "Button(" : "G(";
+  InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+  for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
+    text += (i > 0 ? " " : "") + StackingText(UIDRef(item.GetDataBase(), hierarchy->GetChildUID(i)), depth + 1);
+  return text + ")";
+}
+
+}  // namespace
+
+std::vector<std::string> StackingTexts(const UIDRef& document) {
+  std::vector<std::string> texts;
+  InterfacePtr<ISpreadList> spreads(document, kSpreadListIID);
+  for (int32 s = 0; spreads && s < spreads->GetSpreadCount(); ++s) {
+    InterfacePtr<IHierarchy> layers(UIDRef(document.GetDataBase(), spreads->GetNthSpreadUID(s)), kHierarchyIID);
+    for (int32 l = 0; layers && l < layers->GetChildCount(); ++l) {
+      InterfacePtr<IHierarchy> layer(UIDRef(document.GetDataBase(), layers->GetChildUID(l)), kHierarchyIID);
+      if (!layer || layer->GetChildCount() == 0) continue;
+      InterfacePtr<ISpreadLayer> spreadLayer(layer, kSpreadLayerIID);
+      InterfacePtr<IDocumentLayer> named(spreadLayer ? spreadLayer->QueryDocLayer() : nullptr);
+      std::string text = "spread " + std::to_string(s + 1) + " " + (named ? named->GetName().GetUTF8String() : "(no layer)") + ":";
+      for (int32 i = 0; i < layer->GetChildCount(); ++i)
+        text += " " + StackingText(UIDRef(document.GetDataBase(), layer->GetChildUID(i)), 0);
+      texts.push_back(text);
+    }
+  }
+  return texts;
+}
+
+std::vector<Difference> CompareStacking(const UIDRef& first, const UIDRef& second) {
+  const std::vector<std::string> a = StackingTexts(first), b = StackingTexts(second);
+  std::vector<Difference> differences;
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const std::string x = i < a.size() ? a[i] : "none", y = i < b.size() ? b[i] : "none";
+    if (x != y) differences.push_back({"Stacking", x, y});
+  }
+  return differences;
 }
 
 std::map<std::string, std::map<uint32, std::string>> StyleMaps(const UIDRef& document) {

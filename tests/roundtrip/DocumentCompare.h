@@ -22,7 +22,8 @@ struct Difference {
 // Every value a builder reads and the attribute writers write, numbers at the writers' precision
 // (fifteen significant digits: a relative difference above 1e-9 is a difference): the item's kind;
 // its geometry (bounds from the owner page's left-top corner, path points in pasteboard
-// coordinates from that corner, the matrix's linear part); fill and stroke colours, tints, weight
+// coordinates from that corner, the matrix's linear part); fill and stroke colours (the swatch's
+// name where someone gave it one, and the colour's value), tints, weight
 // and type; opacity, blend mode, corners; label, layer, object style; the server-id tag and every
 // other tag ("Tag/<key>"); the URLs of the item's own hyperlinks ("HLLinkTo"); its animation
 // ("Animation", "Duration", "AniPath"), its key frames ("KeyFrames") and the events that start it
@@ -77,6 +78,13 @@ namespace roundtrip {
 // replaced by the name of the swatch, style or stroke style it points to.
 std::map<std::string, std::string> SwatchTexts(const UIDRef& document);
 std::vector<std::string> LayerTexts(const UIDRef& document);
+// The stacking and nesting of the page items, as a user sees them in the layers: one text per
+// spread layer that holds items ("spread 1 Layer 1: r s G(G(a b) c) t"), the items bottom first,
+// a leaf by its script label (its kind where it has none), a group as "G(" its members ")" (a
+// multi-state object "States(", a button "Button(").
+std::vector<std::string> StackingTexts(const UIDRef& document);
+// The stacking texts of two documents, one difference "Stacking" per spread layer that differs.
+std::vector<Difference> CompareStacking(const UIDRef& first, const UIDRef& second);
 std::map<std::string, std::map<uint32, std::string>> StyleMaps(const UIDRef& document);
 
 // Differences of two maps of texts, one per key that is missing on a side or differs; the field

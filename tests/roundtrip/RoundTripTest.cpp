@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -412,6 +413,21 @@ TEST_F(RoundTripTest, TheComparisonSeesEachKindOfDifference) {
        roundtrip::CompareStories(courier, inFont(fSecond.document, FirstPage(fSecond.document), "Times")))
     fontFields.insert(d.field);
   EXPECT_EQ(fontFields, (std::set<std::string>{"Format/9C90"}));
+  // Colours by their value, and by their name only where someone gave it: a CMYK text's colour
+  // that the host named is that colour unnamed; another value is another colour, and so is a
+  // swatch of the same name with another value in another document.
+  const auto filled = [this](const UIDRef& document, UID page, const std::string& colour) {
+    return BuildItem(document, page,
+                     ImportChild("<Page><Rectangle X='10' Y='10' Width='5' Height='5' Background='" + colour + "'/></Page>"),
+                     fPublishFolder);
+  };
+  const UIDRef listed = filled(fDoc.document, Page(), "c=10m=20y=30k=40");
+  EXPECT_EQ(itemFields(listed, filled(fDoc.document, Page(), "c=10;m=20;y=30;k=40;")), std::set<std::string>());
+  EXPECT_EQ(itemFields(listed, filled(fDoc.document, Page(), "c=10m=20y=30k=41")), (std::set<std::string>{"Background"}));
+  ReadColors(fSecond.document, Import("<Colors><Swatch Name='Named'><Mode>RGB</Mode><Red>255</Red><Green>0</Green>"
+                                      "<Blue>0</Blue></Swatch></Colors>"));
+  EXPECT_EQ(itemFields(filled(fDoc.document, Page(), "Named"), filled(fSecond.document, FirstPage(fSecond.document), "Named")),
+            (std::set<std::string>{"Background"}));
   // A text variable by its value, in another document (a variable is the document's).
   const auto withVariable = [this](const UIDRef& document, UID page, const std::string& value) {
     return BuildItem(document, page,
@@ -649,6 +665,11 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
       {"rotated, skewed, hex colour", R"(<Rectangle X="40" Y="30" Width="50" Height="20" Rotation="-20" HorizontalScale="2" )"
                                       R"(VerticalScale="1.25" Skew="-15" Background="#00FF00" Opacity="55.5" Transparency="Soft Light" )"
                                       R"(CornerType="Bevel|Inset|Fancy|Rounded" CornerRadius="3|1|2|4"/>)",
+       {}},
+      // A CMYK text without ";" joins the swatch list under a name the host gives it: the colour
+      // comes back by its value, not as a grey swatch of that name.
+      {"unnamed CMYK colours", R"(<Rectangle X="40" Y="30" Width="50" Height="20" Background="c=10m=20y=30k=40" )"
+                               R"(Stroke="c=5m=6y=7k=8" StrokeThickness="1"/>)",
        {}},
       // A tint is a real: its fraction comes back.
       {"fractional tints", R"(<Rectangle X="10" Y="10" Width="10" Height="10" Background="Black" FillTint="33.5" Stroke="Black" StrokeTint="12.25"/>)",
@@ -1010,53 +1031,129 @@ std::map<std::string, UIDRef> LeavesOfFirstSpread(const UIDRef& document) {
   return leaves;
 }
 
-// Groups travel as their leaves, each with its group's id as its "GroupID" data field; the
-// builder groups the leaves of one id again. The leaves come back the same and in the same
-// groups.
-TEST_F(RoundTripTest, GroupsComeBackFromTheirLeavesGroupIds) {
-  const std::string style = " ObjectStyle='[Basic Graphics Frame]' LayerName='Layer 1'";
-  const std::string page =
-      "<Pages><Page Number='1'>"
-      "<Rectangle X='20' Y='20' Width='10' Height='10' Z-Index='1' ScriptLabel='a' GroupID='g1' Background='Black'" + style + "/>"
-      "<Ellipse X='40' Y='20' Width='10' Height='12' Z-Index='2' ScriptLabel='b' GroupID='g1' Rotation='20'" + style + "/>"
-      "<TextFrame X='20' Y='60' Width='30' Height='10' Z-Index='3' ScriptLabel='c' GroupID='g2' NrOfColumns='2'" + style + "/>"
-      "<Rectangle X='60' Y='60' Width='10' Height='10' Skew='10' Z-Index='4' ScriptLabel='d' GroupID='g2'" + style + "/>"
-      "<Path Closed='True' Z-Index='5' ScriptLabel='f' GroupID='g2'" + style + "><LinePoint PointType='kL' LeftDirPointX='70' LeftDirPointY='70'/>"
-      "<LinePoint PointType='kL' LeftDirPointX='80' LeftDirPointY='75'/><LinePoint PointType='kL' LeftDirPointX='72' LeftDirPointY='85'/></Path>"
-      "<Ellipse X='90' Y='90' Width='10' Height='10' Z-Index='6' ScriptLabel='e'" + style + "/>"
-      "</Page></Pages>";
-  PageContentBuilder(kTrue, kFalse, PMString(fPublishFolder.c_str())).BuildPages(fDoc.document, Import(page));
-  const std::map<std::string, UIDRef> first = LeavesOfFirstSpread(fDoc.document);
-  ASSERT_EQ(first.size(), 6u);
-  std::string rebuilt = "<Pages><Page Number='1'>";
-  for (const auto& [label, leaf] : first) {
+// The leaves exported as the server hands them back, in the order of the labels: each leaf's
+// element with its "GroupID" data field, on the first page.
+std::string ExportedLeaves(const std::map<std::string, UIDRef>& leaves, const std::vector<std::string>& order) {
+  std::string elements;
+  for (const std::string& label : order) {
+    const UIDRef leaf = leaves.at(label);
     const PMString kind = GetPageItemKind(leaf);
-    rebuilt += roundtrip::WithDataFields(
+    elements += roundtrip::WithDataFields(
         roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), ExportAttrsForKind(leaf, kind, "").GetUTF8String()),
         {{"GroupID", GetPageItemGroupId(leaf).GetUTF8String()}});
   }
-  fSecond = host::NewTestDocument("Rebuilt", 2, 1);
-  EXPECT_EQ(BuildPagesOf(fSecond.document, rebuilt + "</Page></Pages>"), std::vector<std::string>()) << rebuilt;
-  const std::map<std::string, UIDRef> second = LeavesOfFirstSpread(fSecond.document);
-  ASSERT_EQ(second.size(), first.size()) << rebuilt;
-  // Each leaf's group as the labels of its members.
-  const auto groups = [](const std::map<std::string, UIDRef>& leaves) {
-    std::map<std::string, std::string> members, byLeaf;
-    for (const auto& [label, leaf] : leaves) members[GetPageItemGroupId(leaf).GetUTF8String()] += label;
-    for (const auto& [label, leaf] : leaves) {
-      const std::string id = GetPageItemGroupId(leaf).GetUTF8String();
-      byLeaf[label] = id.empty() ? "no group" : members[id];
+  return "<Pages><Page Number='1'>" + elements + "</Page></Pages>";
+}
+
+// The labels in their own order, backwards, and every second one first: three orders a server
+// may hand the items back in.
+std::vector<std::vector<std::string>> ServerOrders(const std::map<std::string, UIDRef>& leaves) {
+  std::vector<std::string> sorted, interleaved;
+  for (const auto& [label, leaf] : leaves) sorted.push_back(label);
+  for (size_t start : {1, 0})
+    for (size_t i = start; i < sorted.size(); i += 2) interleaved.push_back(sorted[i]);
+  return {sorted, std::vector<std::string>(sorted.rbegin(), sorted.rend()), interleaved};
+}
+
+// The group that holds the item.
+UIDRef GroupOf(const UIDRef& item) {
+  InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+  return UIDRef(item.GetDataBase(), hierarchy ? hierarchy->GetParentUID() : kInvalidUID);
+}
+
+class RoundTripGroupsTest : public RoundTripTest {
+ protected:
+  // Builds the leaves of the first document's first spread again, in each order a server may hand
+  // them back in, each into a new document: every build reads without a report and gives the
+  // same stacking, nesting and leaves.
+  void ExpectTheSameInEveryOrder() {
+    const std::map<std::string, UIDRef> first = LeavesOfFirstSpread(fDoc.document);
+    for (const std::vector<std::string>& order : ServerOrders(first)) {
+      const std::string rebuilt = ExportedLeaves(first, order);
+      host::TestDocument second = host::NewTestDocument("Rebuilt", 2, 1);
+      EXPECT_EQ(BuildPagesOf(second.document, rebuilt), std::vector<std::string>()) << rebuilt;
+      const std::vector<roundtrip::Difference> stacking = roundtrip::CompareStacking(fDoc.document, second.document);
+      EXPECT_TRUE(stacking.empty()) << roundtrip::Describe(stacking) << rebuilt;
+      const std::map<std::string, UIDRef> leaves = LeavesOfFirstSpread(second.document);
+      ASSERT_EQ(leaves.size(), first.size()) << rebuilt;
+      for (const auto& [label, leaf] : first) {
+        ASSERT_EQ(leaves.count(label), 1u) << label;
+        const std::vector<roundtrip::Difference> differences = roundtrip::CompareItems(leaf, leaves.at(label));
+        EXPECT_TRUE(differences.empty()) << label << ": " << roundtrip::Describe(differences) << rebuilt;
+      }
     }
-    return byLeaf;
-  };
-  EXPECT_EQ(groups(first), (std::map<std::string, std::string>{
-                               {"a", "ab"}, {"b", "ab"}, {"c", "cdf"}, {"d", "cdf"}, {"e", "no group"}, {"f", "cdf"}}));
-  EXPECT_EQ(groups(second), groups(first)) << rebuilt;
-  for (const auto& [label, leaf] : first) {
-    ASSERT_EQ(second.count(label), 1u) << label;
-    const std::vector<roundtrip::Difference> differences = roundtrip::CompareItems(leaf, second.at(label));
-    EXPECT_TRUE(differences.empty()) << label << ": " << roundtrip::Describe(differences) << rebuilt;
   }
+};
+
+// Groups travel as their leaves, each with the path of its groups as its "GroupID" data field and
+// its place among the leaves of its layer as its Z-Index; the builder builds the leaves in that
+// order and groups them again, the innermost first. Two groups a user grouped come back nested,
+// and items below and above them stay there, whatever order the server hands the leaves back in.
+TEST_F(RoundTripGroupsTest, GroupsComeBackNestedAndStackedWhateverTheServersOrder) {
+  const std::string style = " ObjectStyle='[Basic Graphics Frame]' LayerName='Layer 1'";
+  const std::string page =
+      "<Pages><Page Number='1'>"
+      "<Rectangle X='10' Y='100' Width='10' Height='10' Z-Index='1' ScriptLabel='r'" + style + "/>"
+      "<Rectangle X='30' Y='100' Width='10' Height='10' Z-Index='2' ScriptLabel='s'" + style + "/>"
+      "<Rectangle X='20' Y='20' Width='10' Height='10' Z-Index='3' ScriptLabel='a' GroupID='g1' Background='Black'" + style + "/>"
+      "<Ellipse X='40' Y='20' Width='10' Height='12' Z-Index='4' ScriptLabel='b' GroupID='g1' Rotation='20'" + style + "/>"
+      "<TextFrame X='20' Y='60' Width='30' Height='10' Z-Index='5' ScriptLabel='c' GroupID='g2' NrOfColumns='2'" + style + "/>"
+      "<Rectangle X='60' Y='60' Width='10' Height='10' Skew='10' Z-Index='6' ScriptLabel='d' GroupID='g2'" + style + "/>"
+      "<Path Closed='True' Z-Index='7' ScriptLabel='f' GroupID='g2'" + style + "><LinePoint PointType='kL' LeftDirPointX='70' LeftDirPointY='70'/>"
+      "<LinePoint PointType='kL' LeftDirPointX='80' LeftDirPointY='75'/><LinePoint PointType='kL' LeftDirPointX='72' LeftDirPointY='85'/></Path>"
+      "<Ellipse X='90' Y='90' Width='10' Height='10' Z-Index='8' ScriptLabel='e'" + style + "/>"
+      "</Page></Pages>";
+  ASSERT_EQ(BuildPagesOf(fDoc.document, page), std::vector<std::string>());
+  EXPECT_EQ(roundtrip::StackingTexts(fDoc.document), (std::vector<std::string>{"spread 1 Layer 1: r s G(a b) G(c d f) e"}));
+  // Two groups side by side, and one of them, come back as they are.
+  ExpectTheSameInEveryOrder();
+
+  // The user groups the two groups.
+  const std::map<std::string, UIDRef> leaves = LeavesOfFirstSpread(fDoc.document);
+  UIDList groups(GroupOf(leaves.at("a")));
+  groups.Append(GroupOf(leaves.at("c")).GetUID());
+  ASSERT_TRUE(GroupPageItems(groups).IsValid());
+  EXPECT_EQ(roundtrip::StackingTexts(fDoc.document), (std::vector<std::string>{"spread 1 Layer 1: r s G(G(a b) G(c d f)) e"}));
+  ExpectTheSameInEveryOrder();
+}
+
+// The centre of the item's pasteboard bounds.
+PMPoint CentreOf(const UIDRef& item) {
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  const PMRect bounds = geometry->GetBoundsInPasteboard();
+  return PMPoint((bounds.Left() + bounds.Right()) / 2, (bounds.Top() + bounds.Bottom()) / 2);
+}
+
+// A group the user turned, one scaled and skewed, and the two grouped and turned again: each leaf
+// is written with the transformation of its groups, and comes back where it was, as turned,
+// scaled and skewed as it was, whatever order the server hands the leaves back in.
+TEST_F(RoundTripGroupsTest, TurnedAndScaledGroupsPlaceTheirLeavesWhereTheyWere) {
+  const std::string style = " ObjectStyle='[Basic Graphics Frame]' LayerName='Layer 1'";
+  const std::string page =
+      "<Pages><Page Number='1'>"
+      "<Rectangle X='20' Y='20' Width='16' Height='10' Z-Index='1' ScriptLabel='a' GroupID='g1' Rotation='10'" + style + "/>"
+      "<Ellipse X='40' Y='25' Width='10' Height='12' Z-Index='2' ScriptLabel='b' GroupID='g1'" + style + "/>"
+      "<Line Z-Index='3' ScriptLabel='c' GroupID='g1'" + style + "><LinePoint PointType='kL' LeftDirPointX='15' LeftDirPointY='40'/>"
+      "<LinePoint PointType='kL' LeftDirPointX='45' LeftDirPointY='45'/></Line>"
+      "<TextFrame X='30' Y='70' Width='30' Height='10' Z-Index='4' ScriptLabel='d' GroupID='g2'" + style + "/>"
+      "<Polygon X='60' Y='75' Width='12' Height='10' Z-Index='5' ScriptLabel='e' GroupID='g2' Skew='5'" + style + "/>"
+      "<Path Closed='True' Z-Index='6' ScriptLabel='f' GroupID='g2'" + style + "><LinePoint PointType='kL' LeftDirPointX='70' LeftDirPointY='60'/>"
+      "<LinePoint PointType='kL' LeftDirPointX='80' LeftDirPointY='65'/><LinePoint PointType='kL' LeftDirPointX='72' LeftDirPointY='75'/></Path>"
+      "</Page></Pages>";
+  ASSERT_EQ(BuildPagesOf(fDoc.document, page), std::vector<std::string>());
+  const std::map<std::string, UIDRef> leaves = LeavesOfFirstSpread(fDoc.document);
+  const UIDRef turned = GroupOf(leaves.at("a")), scaled = GroupOf(leaves.at("d"));
+  RotatePageItem(turned, CentreOf(turned), 30);
+  ScalePageItem(scaled, CentreOf(scaled), 1.5, 0.8);
+  SkewPageItem(scaled, CentreOf(scaled), 12);
+  UIDList both(turned);
+  both.Append(scaled.GetUID());
+  const UIDRef outer = GroupPageItems(both);
+  ASSERT_TRUE(outer.IsValid());
+  RotatePageItem(outer, CentreOf(outer), -15);
+  InterfacePtr<IGeometry> ellipse(leaves.at("b"), kGeometryIID);
+  ASSERT_GT(std::fabs(double(ellipse->GetInnerToPasteboardMatrix().B())), 0.1) << "the ellipse is turned with its groups";
+  ExpectTheSameInEveryOrder();
 }
 
 // Text frames threaded by their flow: each frame goes with its attributes and the thread's story

@@ -9,6 +9,7 @@
 #include <iomanip>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <unordered_set>
 #include <utility>
@@ -90,20 +91,47 @@ std::string Translated(const std::string& text) {
   return text.empty() ? text : host::TranslationOf(PMString(text)).GetUTF8String();
 }
 
+// A drop-down's entries as the journal keeps them ("[a|b|c]" after the widget) with their
+// translations, as the drop-down shows them.
+std::string TranslatedEntries(const std::string& detail) {
+  const size_t open = detail.find(" [");
+  const size_t close = detail.rfind(']');
+  if (open == std::string::npos || close == std::string::npos || close < open + 2) return detail;
+  std::string entries;
+  std::istringstream list(detail.substr(open + 2, close - open - 2));
+  bool first = true;
+  for (std::string entry; std::getline(list, entry, '|'); first = false) entries += (first ? "" : "|") + Translated(entry);
+  return detail.substr(0, open + 2) + entries + detail.substr(close);
+}
+
 // The dialog entries whose texts the journal keeps as given (keys): the title of an opened
 // dialog, of the folder chooser or of a progress bar, a progress bar's task, and the preset fields
-// of an opened dialog ('<widget> "<text>"'), with their translations.
+// of an opened dialog ('<widget> "<text>"', a check box's label, a drop-down's entries), with their
+// translations.
 host::JournalEntry TranslatedDialogEntry(host::JournalEntry entry) {
   if (entry.what != "open" && entry.what != "folder chooser" && entry.what.rfind("progress", 0) != 0) return entry;
   entry.text = Translated(entry.text);
   if (entry.what != "open") return entry;
   for (std::string& detail : entry.details) {
     const size_t quote = detail.find(" \"");
-    if (quote == std::string::npos || detail.size() < quote + 3 || detail.back() != '"') continue;
+    if (quote == std::string::npos || detail.size() < quote + 3 || detail.back() != '"') {
+      detail = TranslatedEntries(detail);
+      continue;
+    }
     const std::string text = detail.substr(quote + 2, detail.size() - quote - 3);
     detail = detail.substr(0, quote) + " \"" + Translated(text) + "\"";
   }
   return entry;
+}
+
+// A check box of an opened dialog as the user sees it: its label, then whether it is checked
+// ('<widget> "<label>" on', "off" or "mixed"), from the journal's '<widget> state <0|1|2> "<label>"'.
+std::string CheckBoxShown(const std::string& detail) {
+  static const std::regex kCheckBox("^(.*) state ([012])( \".*\")?$");
+  std::smatch match;
+  if (!std::regex_match(detail, match, kCheckBox)) return detail;
+  static const char* const kStates[] = {"off", "mixed", "on"};
+  return match[1].str() + match[3].str() + " " + kStates[match[2].str()[0] - '0'];
 }
 
 // The panel, shown first as the user opens it; null when the host has no such panel.
@@ -154,7 +182,7 @@ std::string WithLeadingWidgetNamed(const std::string& text) {
 // of an opened dialog, the widget a dialog kept open focuses, the widget of a user's answer.
 host::JournalEntry NamedDialogEntry(host::JournalEntry entry) {
   if (entry.what == "open") {
-    for (std::string& detail : entry.details) detail = WithLeadingWidgetNamed(detail);
+    for (std::string& detail : entry.details) detail = CheckBoxShown(WithLeadingWidgetNamed(detail));
   } else if (entry.what == "kept open") {
     for (std::string& detail : entry.details)
       if (detail.rfind("focus ", 0) == 0) detail = "focus " + WithLeadingWidgetNamed(detail.substr(6));
@@ -414,13 +442,11 @@ void HostShell::ShowMenu() {
     const std::string key = name.GetUTF8String();
     const std::string shown = Translated(key);
     fOut << "menu \"" << shown << "\"";
-    if (shown != key) fOut << " (" << key << ")";
+    if (shown == key && IsStringKey(key)) fOut << " (a string key without its translation)";
     fOut << ":\n";
     for (const IMenuManager::MenuItem& item : menus->GetMenuItems(name)) {
       fOut << "  " << std::fixed << std::setprecision(1) << item.position.GetValue() << "  action "
-           << Hex(item.action.Get());
-      PMString title = actions->GetActionName(item.action);
-      if (!title.IsEmpty()) fOut << "  \"" << Translated(title.GetUTF8String()) << "\"";
+           << ActionNamed(item.action.Get());
       if (!actions->IsActionEnabled(item.action)) fOut << "  disabled";
       if (actions->IsActionChecked(item.action)) fOut << "  checked";
       fOut << "\n";
@@ -742,12 +768,18 @@ void HostShell::PrintSeen() {
       if (entry.what == "modal") fOut << "; answered " << entry.result;
       fOut << "\n";
     } else if (entry.kind == host::JournalKind::kDialog) {
-      fOut << "  " << Shown(NamedDialogEntry(TranslatedDialogEntry(entry)).Line()) << "\n";
+      host::JournalEntry shown = NamedDialogEntry(TranslatedDialogEntry(entry));
+      // The dialog by the name of its view's widget, its view's number beside it.
+      if (shown.id != 0) {
+        shown.what += " " + DialogNamed(shown.id);
+        shown.id = 0;
+      }
+      fOut << "  " << Shown(shown.Line()) << "\n";
     }
   }
   fJournalSeen = entries.size();
   for (const std::string& failure : host::TakeFailures()) {
-    fOut << "  host: " << Shown(widget_names::WithNames(failure)) << "\n";
+    fOut << "  host: " << Shown(HostTextNamed(failure)) << "\n";
     StepFailed();
   }
 }
@@ -782,6 +814,28 @@ std::string HostShell::Shown(const std::string& text) const {
   }
   result.append(text, from, std::string::npos);
   return result;
+}
+
+std::string HostShell::DialogNamed(uint32 view) const {
+  const host::ViewResource* resource = host::FindViewResource(fResources.plugin, ViewID(view));
+  const std::string names = resource ? widget_names::NamesOf(resource->widgetID.Get()) : std::string();
+  return names.empty() ? Hex(view) : names + " (" + Hex(view) + ")";
+}
+
+std::string HostShell::ActionNamed(uint32 action) const {
+  InterfacePtr<IActionManager> actions(GetExecutionContextSession(), kActionManagerIID);
+  const std::string name = actions ? Translated(actions->GetActionName(ActionID(action)).GetUTF8String()) : "";
+  return name.empty() ? Hex(action) : "\"" + name + "\" (" + Hex(action) + ")";
+}
+
+// The host names a dialog by its view's number ("dialog 278") and an action by its number
+// ("action 0x149707"); the shell adds their names, and the widgets' names as WithNames does.
+std::string HostShell::HostTextNamed(const std::string& text) const {
+  static const std::regex kReference("\\b(dialog|action) (0x[0-9A-Fa-f]+|[0-9]+)\\b");
+  return widget_names::WithNames(widget_names::WithReferencesNamed(
+      text, kReference, [this](const std::string& word, uint32 number) {
+        return word == "dialog" ? DialogNamed(number) : ActionNamed(number);
+      }));
 }
 
 namespace {

@@ -93,6 +93,14 @@ class HostShell {
   void PrintTreeRows(IControlView* tree);
   // Prints what the user saw since the last call: alerts and dialogs of the journal.
   void PrintSeen();
+  // A dialog by the name of its view's root widget with the view's number beside it
+  // ("LogInDialog (0xFA)"); the number alone for a view without a name.
+  std::string DialogNamed(uint32 view) const;
+  // An action by its name as the menu shows it, with its number beside it ("\"Log Off\"
+  // (0x149707)"); the number alone for an action without a name.
+  std::string ActionNamed(uint32 action) const;
+  // A text of the host's with the dialogs, actions and widgets it names by number named.
+  std::string HostTextNamed(const std::string& text) const;
 
  public:
   // A path with the file root replaced by "<root>", so that output does not depend on it.

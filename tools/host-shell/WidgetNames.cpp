@@ -88,18 +88,23 @@ std::string Named(uint32 id) {
   return names.empty() ? Hex(id) : names + " (" + Hex(id) + ")";
 }
 
-std::string WithNames(const std::string& text) {
-  static const std::regex kReference("\\b(widget|panel|tree|drop-down) (0x[0-9A-Fa-f]+)\\b");
+std::string WithReferencesNamed(const std::string& text, const std::regex& reference,
+                                const std::function<std::string(const std::string& word, uint32 number)>& named) {
   std::string result;
   std::string::const_iterator from = text.begin();
-  for (std::sregex_iterator it(text.begin(), text.end(), kReference), end; it != end; ++it) {
+  for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it) {
     const std::smatch& match = *it;
     result.append(from, match[2].first);
-    result += Named(static_cast<uint32>(std::strtoul(match[2].str().c_str(), nullptr, 16)));
+    result += named(match[1].str(), static_cast<uint32>(std::strtoul(match[2].str().c_str(), nullptr, 0)));
     from = match[2].second;
   }
   result.append(from, text.end());
   return result;
+}
+
+std::string WithNames(const std::string& text) {
+  static const std::regex kReference("\\b(widget|panel|tree|drop-down) (0x[0-9A-Fa-f]+)\\b");
+  return WithReferencesNamed(text, kReference, [](const std::string&, uint32 id) { return Named(id); });
 }
 
 std::string ImplementationNamed(uint32 id) {

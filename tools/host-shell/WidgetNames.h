@@ -3,7 +3,9 @@
 // the number.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "HostTypes.h"
@@ -27,6 +29,11 @@ bool IsNameWord(const std::string& word);
 std::string NamesOf(uint32 id);
 // How the shell prints a widget: "Name (0x...)", or "0x..." for an id without a name.
 std::string Named(uint32 id);
+// The text with each number that a match of the reference finds (its second group, "0x..." or
+// decimal, after the word of its first group) replaced by what named gives for the word and the
+// number.
+std::string WithReferencesNamed(const std::string& text, const std::regex& reference,
+                                const std::function<std::string(const std::string& word, uint32 number)>& named);
 // The text with every widget number that follows one of the words "widget", "panel", "tree" or
 // "drop-down" (as the host names widgets in what it reports) printed as Named does.
 std::string WithNames(const std::string& text);

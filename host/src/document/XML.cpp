@@ -3,6 +3,8 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -529,16 +531,18 @@ bool NestingWithinBound(const pugi::xml_node& root, size_t* textBytes) {
 // element takes the root's place (the import of a whole document's XML).
 XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool asRoot = false) {
   // The file's bytes are parsed where they lie, so they outlive the parsed file. What is no
-  // regular file (a folder, a pipe, a device) is refused at once, as is a file too large to hold.
+  // regular file (a folder, a pipe, a device) is refused at once, as is a file larger than a
+  // vector can hold. Memory that runs out is no fault of the file: it is thrown on, as everywhere.
   std::vector<uint8> bytes;
   try {
     if (!files::ReadWholeFile(path, &bytes, std::numeric_limits<size_t>::max() - 1)) return XMLReference();
-  } catch (const std::exception&) {
+  } catch (const std::length_error&) {
     return XMLReference();
   }
   pugi::xml_document xml;
   const pugi::xml_parse_result result = xml.load_buffer_inplace(
       bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_auto);
+  if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
   if (!result) return XMLReference();
   pugi::xml_node root = xml.document_element();
   size_t textBytes = 0;
@@ -674,8 +678,14 @@ class XMLImportCmd : public Command {
     IXMLImportOptions* options = import ? static_cast<IXMLImportOptions*>(import->QueryInterface(kXMLImportOptionsIID)) : nullptr;
     const bool asRoot = options && options->GetOption(IXMLImportOptions::kImportAsRoot) != 0;
     if (options) options->Release();
-    if (p && p->kind == NodeKind::kXMLElement)
-      made = ImportFileUnder(*m, import->GetFile().GetSysPath(), parent.GetUID(), asRoot);
+    if (p && p->kind == NodeKind::kXMLElement) {
+      try {
+        made = ImportFileUnder(*m, import->GetFile().GetSysPath(), parent.GetUID(), asRoot);
+      } catch (const std::bad_alloc&) {
+        import->Release();
+        throw;
+      }
+    }
     if (!made.IsValid()) {
       if (import) import->Release();
       return ErrorUtils::PMSetGlobalErrorCode(kFailure);

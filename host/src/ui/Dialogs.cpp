@@ -77,7 +77,9 @@ std::vector<std::string> Presets(const ViewInstance& view) {
     } else if (w.kind == "statictext" || w.kind == "edittext" || w.kind == "number") {
       if (!w.text.IsEmpty() || w.kind != "statictext") details.push_back(id + " \"" + w.text.GetUTF8String() + "\"");
     } else if (w.kind == "checkbox") {
-      details.push_back(id + " state " + std::to_string(w.state));
+      // The box's label follows its state, as the dialog shows it beside the box.
+      details.push_back(id + " state " + std::to_string(w.state) +
+                        (w.text.IsEmpty() ? std::string() : " \"" + w.text.GetUTF8String() + "\""));
     } else if (w.kind == "dropdown") {
       details.push_back(id + " " + Joined(w.entries) + " selected " + std::to_string(w.selected));
     } else if (w.kind == "treeview" && !w.stringList.empty()) {

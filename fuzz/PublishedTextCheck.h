@@ -1,0 +1,141 @@
+// The text of a publishing run that reports no error, against the publish file: every story a
+// text frame, an inline text frame or a table cell of the file gives holds the characters of its
+// paragraphs, in their order, in some story of the documents the run wrote.
+//
+// The characters of a story's paragraphs are their text and CDATA (white space alone between
+// inline elements too), and those of every element inside them but the ones that are characters
+// of their own or stories of their own (a special character, a variable, an inline object, a
+// table). The story holds them in order with whatever else the build adds between them (the
+// paragraph returns, the special characters, the anchors). The text frames looked at are those a
+// page, a flow or a group holds, outside any thread (a frame with a FlowName shares its story with
+// the rest of its thread); the inline text frames and the cells those that their stories hold.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "FuzzCheck.h"
+#include "HostIds.h"
+#include "IDocumentCommands.h"
+#include "ITables.h"
+#include "ITextModel.h"
+#include "InterfacePtr.h"
+#include "PMString.h"
+#include "UtilsBoss.h"
+#include "document_builder/PublishText.h"
+
+namespace qv::fuzz {
+
+// The characters of the paragraph elements of the container (its element children that are
+// ParagraphStyle elements), one string for the container; the inline text frames and cells met
+// inside them go to stories.
+inline void CollectStory(const pugi::xml_node &container, std::vector<std::string> &stories);
+
+inline void AppendStoryCharacters(const pugi::xml_node &node, std::string &out, std::vector<std::string> &stories) {
+  for (const pugi::xml_node &child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      out += child.value();
+      continue;
+    }
+    if (child.type() != pugi::node_element) continue;
+    const std::string tag = child.name();
+    if (tag == "Inline") {
+      if (std::string(child.attribute("Type").value()) == "Text") CollectStory(child, stories);
+    } else if (tag == "Table") {
+      for (const pugi::xml_node &row : child.children("Row"))
+        for (const pugi::xml_node &cell : row.children("Cell")) CollectStory(cell, stories);
+    } else if (tag != "SpecialCharacter" && tag != "InsertVar") {
+      AppendStoryCharacters(child, out, stories);
+    }
+  }
+}
+
+inline void CollectStory(const pugi::xml_node &container, std::vector<std::string> &stories) {
+  std::string text;
+  for (const pugi::xml_node &paragraph : container.children("ParagraphStyle")) AppendStoryCharacters(paragraph, text, stories);
+  stories.push_back(std::move(text));
+}
+
+// The stories of the text frames of a page, a flow or a group, and of what they hold.
+inline void CollectItemStories(const pugi::xml_node &items, std::vector<std::string> &stories) {
+  for (const pugi::xml_node &item : items.children()) {
+    const std::string tag = item.name();
+    if (tag == "Group") CollectItemStories(item, stories);
+    if (tag == "TextFrame" && std::string(item.attribute("FlowName").value()).empty()) CollectStory(item, stories);
+  }
+}
+
+// The text of the story and of every cell of its tables, nested ones too, UTF-8.
+inline void AppendBuiltStories(const UIDRef &story, std::vector<std::string> &built) {
+  InterfacePtr<ITextModel> model(story, kTextModelIID);
+  if (!model) return;
+  const PMString text(model->GetText(0, model->TotalLength()));
+  built.push_back(text.GetUTF8String());
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  const std::u16string units = text.GetUTF16();
+  for (size_t at = 0; tables && at < units.size(); ++at) {
+    if (units[at] != 0x0016) continue;
+    InterfacePtr<ITableModel> cells(tables->GetTableAt(story, static_cast<int32>(at)), kTableModelIID);
+    if (!cells) continue;
+    for (int32 row = 0; row < cells->GetRowCount(); ++row)
+      for (int32 column = 0; column < cells->GetColumnCount(); ++column)
+        AppendBuiltStories(cells->GetCellTextRef(cells->GetGridID({row, column})), built);
+  }
+}
+
+// Whether the characters of part stand in whole in their order.
+inline bool HoldsInOrder(const std::string &whole, const std::string &part) {
+  size_t at = 0;
+  for (const char c : part) {
+    at = whole.find(c, at);
+    if (at == std::string::npos) return false;
+    ++at;
+  }
+  return true;
+}
+
+// The check, for the bytes of the publish file and the documents of the run's result list, of a
+// run whose log holds no error.
+inline void CheckPublishedText(const std::string &bytes, const std::vector<std::string> &documentPaths) {
+  std::u16string units(bytes.begin(), bytes.end());
+  for (char16_t &unit : units) unit = static_cast<char16_t>(static_cast<unsigned char>(unit));
+  std::string problem;
+  if (!DecodePublishFile(&units, &problem)) return;
+  std::string text(units.size(), '\0');
+  for (size_t i = 0; i < units.size(); ++i) text[i] = static_cast<char>(units[i]);
+  std::vector<std::string> expected;
+  for (const auto &[begin, end] : FindDocumentElements(text).documents) {
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data() + begin, end - begin, pugi::parse_default | pugi::parse_ws_pcdata,
+                              pugi::encoding_utf8))
+      continue;
+    for (const pugi::xml_node &pages : document.child("Document").children("Pages"))
+      for (const pugi::xml_node &page : pages.children())
+        if (std::string(page.name()) == "Page" || std::string(page.name()) == "Flow") CollectItemStories(page, expected);
+  }
+  std::vector<std::string> built;
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  for (const std::string &path : documentPaths) {
+    const UIDRef document = documents->OpenDocument(IDFile(PMString(path)));
+    QV_FUZZ_CHECK(document.IsValid());
+    if (InterfacePtr<IStoryList> stories{document, kStoryListIID})
+      for (int32 i = 0; i < stories->GetStoryCount(); ++i) {
+        // The stories that frames show (the imported XML keeps its text in a story of its own).
+        const UIDRef story(document.GetDataBase(), stories->GetNthStoryUID(i));
+        InterfacePtr<IFrameList> frames(story, kFrameListIID);
+        if (frames && frames->GetFrameCount() > 0) AppendBuiltStories(story, built);
+      }
+    QV_FUZZ_CHECK(documents->CloseDocument(document) == kSuccess);
+  }
+  for (const std::string &story : expected) {
+    bool held = false;
+    for (size_t i = 0; i < built.size() && !held; ++i) held = HoldsInOrder(built[i], story);
+    if (!held) std::fprintf(stderr, "a run without errors built no story holding \"%s\"\n", story.c_str());
+    QV_FUZZ_CHECK(held);
+  }
+}
+
+}  // namespace qv::fuzz
