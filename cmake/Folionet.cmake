@@ -33,7 +33,7 @@ foreach(line IN LISTS qv_layer_lines)
 endforeach()
 
 # Include roots. Plug-in code sees the plug-in's own folders (through links in the build tree, so
-# that "base/MTOptions.h" resolves and "host/src/..." or "tools/..." do not) and host/include,
+# that "plugin_frame/MTOptions.h" resolves and "host/src/..." or "tools/..." do not) and host/include,
 # nothing else of the repository. Test programs additionally see the shared test support of
 # tests/ as "tests/...".
 set(QV_PLUGIN_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include-roots/plugin)

@@ -45,12 +45,12 @@
 #include "page_builder/PathStatus.h"
 #include "page_builder/PublishNumbers.h"
 #include "page_builder/RunPictures.h"
-#include "base/ConfigFile.h"
-#include "base/OptionKeys.h"
-#include "base/IMTFacade.h"
-#include "base/MTFacade.h"
-#include "base/DocumentChangeBurst.h"
-#include "base/ProjectFolder.h"
+#include "plugin_frame/ConfigFile.h"
+#include "plugin_frame/OptionKeys.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/MTFacade.h"
+#include "document_helpers/DocumentChangeBurst.h"
+#include "plugin_frame/ProjectFolder.h"
 #include "service_client/Downloads.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "document_builder/StyleAttributeBuilders.h"
 #include "document_builder/StyleAttributeTables.h"
 #include "document_builder/StyleAttributeValues.h"
-#include "base/XmlHelpers.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/XmlHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 using namespace style_tables;
 

@@ -19,7 +19,7 @@
 
 #include "HostTypes.h"
 #include "PMString.h"
-#include "service_client/ServerFileNames.h"
+#include "document_helpers/ServerFileNames.h"
 
 // True when the target now holds the download, or holds an earlier one that is reused.
 bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath);

@@ -843,7 +843,7 @@ namespace {
 // The actions of the plug-in's popup menu, k<Name>Action, by the plug-in's table of their names
 // and numbers; the shell chooses log in and log off.
 #define QV_ACTION(Name, id) constexpr uint32 k##Name##Action = id;
-#include "base/ActionIds.def"
+#include "plugin_frame/ActionIds.def"
 #undef QV_ACTION
 
 // Chooses the action from its menu as the user does; the answers queued for it go when the host

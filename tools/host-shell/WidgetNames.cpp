@@ -22,7 +22,7 @@ struct NamedWidget {
 constexpr NamedWidget kWidgets[] = {
 #define QV_WIDGET(Name, id) {#Name, id},
 #define QV_HOST_WIDGET(Name, hostConstant) {#Name, hostConstant.Get()},
-#include "base/WidgetIds.def"
+#include "plugin_frame/WidgetIds.def"
 #undef QV_HOST_WIDGET
 #undef QV_WIDGET
 };
@@ -40,13 +40,13 @@ struct NamedImplementation {
 // classes names beside the host's.
 #define QV_INTERFACE(Name, id) constexpr PMIID Name{id};
 #define QV_CLASS(Name, id) constexpr ClassID Name{id};
-#include "base/ClassIds.def"
+#include "plugin_frame/ClassIds.def"
 #undef QV_CLASS
 #undef QV_INTERFACE
 
 constexpr NamedImplementation kImplementations[] = {
 #define QV_IMPLEMENTATION(Class, id, persistence, boss, interface) {#Class, id, boss.Get(), interface.Get()},
-#include "base/Implementations.def"
+#include "plugin_frame/Implementations.def"
 #undef QV_IMPLEMENTATION
 };
 
