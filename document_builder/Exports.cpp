@@ -29,9 +29,9 @@ namespace {
 
 PMString Plain(const char* text) { return PMString(text, kFalse); }
 
-// Whether the Book tag asks for the export that the attribute names: "True" (PublishFlag).
+// Whether the Book tag asks for the export that the attribute names: "True" (ReadFlagText).
 bool ExportAsked(const PMString& bookTag, const char* attribute) {
-  return PublishFlag(ReadPublishAttribute(bookTag, attribute, 0), false);
+  return ReadFlagText(WideString(ReadPublishAttribute(bookTag, attribute, 0)), false);
 }
 
 template <class I>
@@ -92,9 +92,10 @@ class SwfSettings {
   bool Flag(const char* name, bool otherwise) const {
     const PMString value = Value(name);
     bool other = false;
-    const bool on = PublishFlag(value, otherwise, FlagWords::kContained, &other);
+    const bool on = ReadFlagText(WideString(value), otherwise, FlagWords::kContained, &other);
     if (other && fRefused)
-      fRefused->push_back(FlagErrorMessage(Plain("Book"), name, value, Plain("the SWF export takes its default")));
+      fRefused->push_back(
+          FlagErrorMessage(WideString("Book"), name, WideString(value), Plain("the SWF export takes its default")));
     return on;
   }
   PMReal Number(const char* name, NumberKind kind, PMReal otherwise) const {

@@ -139,8 +139,7 @@ int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const 
   if (!element || element->GetChildCount() < 1) return counter;
 
   PageContentBuilder builder(kFalse, kFalse, publishFolder);
-  const ElementAttribute autonumber = ReadElementAttribute(footnote, "Autonumber");
-  if (!(autonumber.present && Equal(autonumber.value, "False"))) {
+  if (ReadFlag(footnote, "Autonumber", true, "the footnote is numbered")) {
     const PMString number = FootnoteNumber(ReadElementAttribute(footnote, "Type").value, counter);
     PMString marker(ReadElementAttribute(footnote, "Prefix").value);
     marker.Append(number);

@@ -41,8 +41,20 @@ LayerTexts ReadLayerTexts(const XMLReference& layerElement) {
   return texts;
 }
 
-bool Says(const PMString& text, const char* word) {
-  return EqualWideStrings(WideString(text), WideString(word), kFalse) != kFalse;
+// A True/False child of a Layer by the one rule for flags (ReadFlagText); a text that is neither
+// word gives otherwise and is reported into reports (when given), naming the layer, the child and
+// the text, and what the layer has instead (used).
+bool LayerFlag(const LayerTexts& texts, const char* child, const PMString& text, bool otherwise, const char* used,
+               std::vector<PMString>* reports) {
+  bool other = false;
+  const bool on = ReadFlagText(WideString(text), otherwise, FlagWords::kAnyCase, &other);
+  if (other && reports) {
+    PMString layer("Layer \"", kFalse);
+    layer.Append(texts.name);
+    layer.Append(PMString("\"", kFalse));
+    reports->push_back(FlagErrorMessage(WideString(layer), child, WideString(text), PMString(used, kFalse)));
+  }
+  return on;
 }
 
 // Hosts whose feature set ties "IA:" layers to the SWF export.
@@ -59,7 +71,8 @@ void ReadLayersElement(LayerOrderList& list, const UIDRef& document, const XMLRe
   std::sort(list.begin(), list.end());
   // Read from a copy: ReadLayer is handed the list, which stays as it is meanwhile.
   const LayerOrderList ordered = list;
-  for (auto entry = ordered.rbegin(); entry != ordered.rend(); ++entry) ReadLayer(list, document, entry->second);
+  for (auto entry = ordered.rbegin(); entry != ordered.rend(); ++entry)
+    ReadLayer(list, document, entry->second, reports);
 }
 
 void ReadLayers(LayerOrderList& list, const UIDRef& document, const XMLReference& element) {
@@ -109,12 +122,17 @@ void OrderLayersByZIndex(LayerOrderList& list, const UIDRef& document, const XML
   reports->push_back(message);
 }
 
-void ReadLayer(LayerOrderList& list, const UIDRef& document, const XMLReference& layerElement) {
+void ReadLayer(LayerOrderList& list, const UIDRef& document, const XMLReference& layerElement,
+               std::vector<PMString>* reports) {
   const LayerTexts texts = ReadLayerTexts(layerElement);
   if (texts.name.IsEmpty()) return;
-  const bool16 visible = texts.hasVisible && Says(texts.visible, "False") ? kFalse : kTrue;
-  const bool16 locked = Says(texts.locked, "True") ? kTrue : kFalse;
-  const bool16 printable = !texts.hasPrintable || Says(texts.printable, "True") ? kTrue : kFalse;
+  // Visible and Locked are reported where every Layer element sets them (ReadLayerSettings).
+  const bool16 visible = ReadFlagText(WideString(texts.visible), true) ? kTrue : kFalse;
+  const bool16 locked = ReadFlagText(WideString(texts.locked), false) ? kTrue : kFalse;
+  const bool16 printable =
+      !texts.hasPrintable || LayerFlag(texts, "Printable", texts.printable, false, "the layer does not print", reports)
+          ? kTrue
+          : kFalse;
   const UID layer = FindOrCreateLayer(document, texts.name, visible, locked);
   if (layer == kInvalidUID) return;
   UIDList layers(document.GetDataBase());
@@ -137,10 +155,11 @@ void SetLayersPrintable(LayerOrderList&, const UIDList& layers, bool16 printable
   }
 }
 
-void ReadLayerSettings(const UIDRef& document, const XMLReference& element, int16 swfFlag) {
+void ReadLayerSettings(const UIDRef& document, const XMLReference& element, int16 swfFlag,
+                       std::vector<PMString>* reports) {
   const LayerTexts texts = ReadLayerTexts(element);
-  bool16 visible = Says(texts.visible, "True") ? kTrue : kFalse;
-  const bool16 locked = Says(texts.locked, "True") ? kTrue : kFalse;
+  bool16 visible = LayerFlag(texts, "Visible", texts.visible, false, "the layer is hidden", reports) ? kTrue : kFalse;
+  const bool16 locked = LayerFlag(texts, "Locked", texts.locked, false, "the layer is not locked", reports) ? kTrue : kFalse;
   if (TiesInteractiveLayersToSwf() && texts.name.IndexOf(PMString("IA:")) >= 0) visible = swfFlag != 0 ? kTrue : kFalse;
   InterfacePtr<ILayerList> layers(document, kLayerListIID);
   if (!layers) return;

@@ -30,8 +30,10 @@ void OrderLayersByZIndex(LayerOrderList& list, const UIDRef& document, const XML
                          std::vector<PMString>* reports = nullptr);
 // Finds or makes the layer the element names (a new one visible unless Visible is "False", locked
 // when Locked is "True"; an existing one keeps both) and sets its printing: printable unless
-// Printable is other than "True".
-void ReadLayer(LayerOrderList& list, const UIDRef& document, const XMLReference& layerElement);
+// Printable is other than "True". A Printable that is neither True nor False is reported into
+// reports (when given).
+void ReadLayer(LayerOrderList& list, const UIDRef& document, const XMLReference& layerElement,
+               std::vector<PMString>* reports = nullptr);
 // Sets the printing of each layer that differs, by the host's layer-printing command.
 void SetLayersPrintable(LayerOrderList& list, const UIDList& layers, bool16 printable);
 // Every Layer element at or below the element: the document's layer of that name (none is made)
@@ -39,5 +41,7 @@ void SetLayersPrintable(LayerOrderList& list, const UIDList& layers, bool16 prin
 // set 0xFF or 0x04 a layer whose name holds "IA:" is visible exactly when swfFlag is set.
 void ReadLayerElement(const UIDRef& document, const XMLReference& element, int16 swfFlag);
 // One Layer element: its visibility and lock set on the layer of its name, as ReadLayerElement
-// sets them.
-void ReadLayerSettings(const UIDRef& document, const XMLReference& element, int16 swfFlag);
+// sets them. A Visible or Locked that is neither True nor False is reported into reports (when
+// given).
+void ReadLayerSettings(const UIDRef& document, const XMLReference& element, int16 swfFlag,
+                       std::vector<PMString>* reports = nullptr);

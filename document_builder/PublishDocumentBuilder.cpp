@@ -122,8 +122,11 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
   // Variables of each child, then the Layer elements of them all.
   for (const auto& child : found)
     for (const XMLReference& variables : child[kVariablesFound]) ReadVariablesElement(document, variables);
+  std::vector<PMString> layerFlags;
   for (const auto& child : found)
-    for (const XMLReference& layer : child[kLayerFound]) ReadLayerSettings(document, layer, swfFlag);
+    for (const XMLReference& layer : child[kLayerFound]) ReadLayerSettings(document, layer, swfFlag, &layerFlags);
+  if (log)
+    for (const PMString& message : layerFlags) log->AddError(PMString("ReadLayers", kFalse), message);
   ReadWatermark(element, document);
 }
 
@@ -141,6 +144,16 @@ void PublishDocumentBuilder::LogRefused(const XMLReference& element, const char*
   if (log) log->AddError(PMString(name, kFalse), RefusedNumberMessage(TagOf(element), name, text, kind, unused));
 }
 
+bool PublishDocumentBuilder::ReadFlag(const XMLReference& element, const char* name, bool otherwise, const char* used,
+                                      FlagWords words) {
+  const WideString text = ReadElementAttribute(element, name).value;
+  bool other = false;
+  const bool on = ReadFlagText(text, otherwise, words, &other);
+  if (other && log)
+    log->AddError(PMString(name, kFalse), FlagErrorMessage(TagOf(element), name, text, PMString(used, kFalse), words));
+  return on;
+}
+
 void PublishDocumentBuilder::ReadPagesSetup(const XMLReference& documentElement, const UIDRef& document) {
   for (const XMLReference& child : ElementChildren(documentElement)) {
     if (TagOf(child) != WideString("Pages")) continue;
@@ -151,7 +164,6 @@ void PublishDocumentBuilder::ReadPagesSetup(const XMLReference& documentElement,
 }
 
 void PublishDocumentBuilder::ReadFirstPageNumber(const XMLReference& firstPage, const UIDRef& document) {
-  const ElementAttribute continues = ReadElementAttribute(firstPage, "ContNr");
   PMReal number = 0.0;
   ReadNumber(firstPage, "Number", NumberKind::kWholeNumber, kFalse, number, "the pages keep their numbers");
   const int32 start = static_cast<int32>(double(number));
@@ -160,7 +172,10 @@ void PublishDocumentBuilder::ReadFirstPageNumber(const XMLReference& firstPage, 
   if (!sections) return;
   if (sections->GetSectionCount() > 0) {
     sections->SetNthSectionStartNumber(0, start);
-    if (continues.present) sections->SetNthSectionContinuesNumbering(0, continues.value != WideString("False"));
+    // ContNr exactly "False" stops continued numbering; absent, the section keeps its own.
+    if (ReadElementAttribute(firstPage, "ContNr").present)
+      sections->SetNthSectionContinuesNumbering(
+          0, ReadFlag(firstPage, "ContNr", true, "the numbering continues", FlagWords::kExactCase) ? kTrue : kFalse);
   }
   // A page added and taken away again: the host numbers its pages anew.
   const UID page = AddPage(document, -1, UIDRef());
@@ -168,10 +183,11 @@ void PublishDocumentBuilder::ReadFirstPageNumber(const XMLReference& firstPage, 
 }
 
 void PublishDocumentBuilder::ReadShuffle(const XMLReference& documentElement, const UIDRef& document) {
-  const ElementAttribute shuffle = ReadElementAttribute(documentElement, "Shuffle");
-  if (!shuffle.present) return;
+  if (!ReadElementAttribute(documentElement, "Shuffle").present) return;
   InterfacePtr<IPageShufflePrefs> prefs(Workspace(document), kPageShufflePrefsIID);
-  if (prefs) prefs->SetAllowShuffle(EqualWideStrings(shuffle.value, WideString("True"), kFalse));
+  if (prefs)
+    prefs->SetAllowShuffle(ReadFlag(documentElement, "Shuffle", false, "the host may not shuffle the pages") ? kTrue
+                                                                                                            : kFalse);
 }
 
 void PublishDocumentBuilder::ReadPreferences(const UIDRef& document, const XMLReference& element) {
@@ -232,12 +248,11 @@ void PublishDocumentBuilder::SetTextVariableText(const UIDRef& document, const P
 
 void PublishDocumentBuilder::ReadWatermark(const XMLReference& element, const UIDRef& document) {
   constexpr int32 kDefaultFontSize = 58;
-  const ElementAttribute shown = ReadElementAttribute(element, "WaterMark");
   const ElementAttribute text = ReadElementAttribute(element, "MarkText");
   const ElementAttribute size = ReadElementAttribute(element, "MarkFontSize");
   const ElementAttribute colour = ReadElementAttribute(element, "MarkFontColor");
   WatermarkRecord record;
-  record.visible = shown.present && EqualWideStrings(shown.value, WideString("True"), kFalse) ? kTrue : kFalse;
+  record.visible = ReadFlag(element, "WaterMark", false, "no watermark is shown") ? kTrue : kFalse;
   record.setting1 = 1;
   record.setting2 = 0;
   if (text.value.empty()) {

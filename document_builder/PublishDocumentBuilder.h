@@ -33,10 +33,12 @@ class PublishDocumentBuilder : public PublishDocumentBuilderBase {
   void BuildDocument(const UIDRef& document, const XMLReference& element, int16 swfFlag);
 
   // The first child of the first Pages child: a positive Number starts the first section there
-  // (ContNr exactly "False" stops continued numbering, any other value continues it).
+  // (ContNr exactly "False" stops continued numbering, "True" or "" continues it; any other text
+  // continues it too, an error of the log: ReadFlag).
   void ReadPagesSetup(const XMLReference& documentElement, const UIDRef& document);
   void ReadFirstPageNumber(const XMLReference& firstPage, const UIDRef& document);
-  // "Shuffle": "True" (any case) allows the host to shuffle pages, another value forbids it.
+  // "Shuffle": "True" (any case) allows the host to shuffle pages, "False" or "" forbids it; any
+  // other text forbids it too, an error of the log (ReadFlag).
   void ReadShuffle(const XMLReference& documentElement, const UIDRef& document);
   // The first Preferences element at or below the element with all four attributes sets the
   // superscript and subscript position and size.
@@ -87,4 +89,9 @@ class PublishDocumentBuilder : public PublishDocumentBuilderBase {
                         PMReal& value, const char* unused);
   void LogRefused(const XMLReference& element, const char* name, const WideString& text, NumberKind kind,
                   const char* unused);
+  // A True/False attribute by the one rule (ReadFlagText); a text that is neither word gives
+  // otherwise and is an error of the log naming the element, the attribute and the text, and what
+  // is done without it (used).
+  bool ReadFlag(const XMLReference& element, const char* name, bool otherwise, const char* used,
+                FlagWords words = FlagWords::kAnyCase);
 };

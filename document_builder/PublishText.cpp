@@ -14,7 +14,6 @@
 
 #include "FileUtils.h"
 #include "document_builder/PublishLog.h"
-#include "page_builder/PublishNumbers.h"
 #include "host/WinApi.h"
 
 namespace {
@@ -1018,32 +1017,3 @@ bool DecodePublishFile(std::u16string* units, std::string* problem) {
   return true;
 }
 
-bool PublishFlag(const PMString& value, bool otherwise, FlagWords words, bool* other) {
-  if (other) *other = false;
-  if (value.IsEmpty()) return otherwise;
-  const PMString yes("True", kFalse), no("False", kFalse);
-  switch (words) {
-    case FlagWords::kAnyCase:
-      if (value.IsEqual(yes, kFalse)) return true;
-      if (value.IsEqual(no, kFalse)) return false;
-      break;
-    case FlagWords::kExactCase:
-      if (value == yes) return true;
-      if (value == no) return false;
-      break;
-    case FlagWords::kContained:
-      // "False" decides where both are contained, as the switches that are on unless it is.
-      if (value.IndexOf(no) >= 0) return false;
-      if (value.IndexOf(yes) >= 0) return true;
-      break;
-  }
-  if (other) *other = true;
-  return otherwise;
-}
-
-PMString FlagErrorMessage(const PMString& element, const char* name, const PMString& value, const PMString& used) {
-  PMString message = AttributeText(WideString(element), name, WideString(value));
-  message.Append(PMString(" is neither True nor False; ", kFalse));
-  message.Append(used);
-  return message;
-}

@@ -218,18 +218,6 @@ constexpr const char16_t* kReplacementReference = u"&#xFFFD;";
 // ReadRawAttribute on the publish text, decoded.
 PMString ReadPublishAttribute(const PMString& text, const char* name, int32 start);
 
-// How the reader of a True/False attribute compares its words "True" and "False": in any case
-// (most of them), exactly (UpdateBook), or contained in the text, exact case (the SWF export's
-// switches).
-enum class FlagWords { kAnyCase, kExactCase, kContained };
-// The value of a True/False attribute's text, one rule for every one: "True" or "False" as its
-// reader compares them; an empty text (an absent attribute) gives otherwise, and so does any
-// other text, which sets *other (the run reports it: FlagErrorMessage).
-bool PublishFlag(const PMString& value, bool otherwise, FlagWords words = FlagWords::kAnyCase, bool* other = nullptr);
-// `<element> <name>="<value>" is neither True nor False; <used>`, the value as AttributeText
-// shows it.
-PMString FlagErrorMessage(const PMString& element, const char* name, const PMString& value, const PMString& used);
-
 // The first place at or after from where part (not empty) lies in the text; npos when none.
 size_t FindInText(const std::u16string& text, size_t from, std::u16string_view part);
 // ReadPublishAttribute of each of the count names (ASCII) into values, the start tag scanned once.

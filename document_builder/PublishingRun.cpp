@@ -29,6 +29,7 @@
 #include "IDocument.h"
 #include "IDocumentCommands.h"
 #include "ISession.h"
+#include "TaskProgressBar.h"
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
@@ -46,6 +47,7 @@
 #include "page_builder/PublishNumbers.h"
 #include "page_builder/RunPictures.h"
 #include "plugin_frame/ConfigFile.h"
+#include "plugin_frame/FolionetID.h"
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
@@ -831,6 +833,36 @@ struct Produced {
 
 }  // namespace
 
+namespace {
+
+// The tasks of the run's progress bar: one per Document, and one per export the Books ask for
+// (the book's PDF, each document's PDF and SWF, the snapshot). A Document left out takes its
+// exports with it, so a run with errors may end with fewer tasks done.
+int32 PlannedProgressTasks(const PMString& text, const PublishStructure& structure, int16 snapshotMode) {
+  int32 tasks = 0;
+  for (const PublishBookElement& book : structure.books) {
+    const int32 documents = static_cast<int32>(book.documents.size());
+    const auto on = [&](const char* name) { return ReadFlagText(WideString(ReadPublishAttribute(text, name, book.begin)), false); };
+    tasks += documents;
+    if (documents == 0) continue;
+    if (snapshotMode) tasks += 1;
+    else if (on("CreateBook")) tasks += on("ExportPDF") ? 1 : 0;
+    else tasks += documents * ((on("ExportPDF") ? 1 : 0) + (on("ExportSWF") ? 1 : 0));
+  }
+  return tasks;
+}
+
+// The text of a progress task: what is done and the file it is done to, by its name.
+PMString ProgressTask(const char* what, const PMString& path) {
+  PMString task = Plain(what);
+  task.Append(Plain(" "));
+  task.Append(FileUtils::GetFileName(path));
+  task.SetTranslatable(kFalse);
+  return task;
+}
+
+}  // namespace
+
 K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const PublishMarkup& markup,
                                                const PublishStructure& structure,
                                                const std::vector<PMString>& tempPaths, int16 snapshotMode,
@@ -851,6 +883,9 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
   InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  // The run shows its progress, a task per document and export; it is not cancelled halfway.
+  TaskProgressBar progress(PMString(kFolionetStringPrefix "kPublishingProgressStringKey"),
+                           PlannedProgressTasks(text, structure, snapshotMode), kFalse);
 
   for (const PublishBookElement& bookElement : structure.books) {
     const int32 bookStart = bookElement.begin;
@@ -863,14 +898,16 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
     // What the Book wrote, in order; listed at its end when written as asked.
     std::vector<Produced> produced;
 
-    // The Book's True/False attributes, each by the one rule (PublishFlag): a text that is neither
+    // The Book's True/False attributes, each by the one rule (ReadFlagText): a text that is neither
     // word is an error naming it, and the attribute takes its default. The book's own options are
     // read where they are applied, by the same rule, and reported here when there is a book.
     const auto flag = [&](const char* name, bool otherwise, FlagWords words = FlagWords::kAnyCase) {
       const PMString value = ReadPublishAttribute(text, name, bookStart);
       bool other = false;
-      const bool on = PublishFlag(value, otherwise, words, &other);
-      if (other) Error(FlagErrorMessage(bookName, name, value, Plain(on ? "it is taken as True" : "it is taken as False")));
+      const bool on = ReadFlagText(WideString(value), otherwise, words, &other);
+      if (other)
+        Error(FlagErrorMessage(WideString(bookName), name, WideString(value),
+                               Plain(on ? "it is taken as True" : "it is taken as False")));
       return on;
     };
     bool bookOn = flag("CreateBook", false);
@@ -977,6 +1014,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       ReportOutputName(targetAsked, target, "document", folder, true);
       target = ClaimOutputPath(FitOutput(target, "document", ".indd", targetNamed, true), "document", targetNamed);
       Trace(Plain("document filename: ") + target);
+      progress.DoTask(ProgressTask("Building", target));
 
       // The application's list of open documents, searched by file.
       InterfacePtr<IDocumentList> open(application ? application->QueryDocumentList() : nullptr);
@@ -1122,6 +1160,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       // the run's own rule, traced.
       const PMString snapshot =
           ClaimOutputPath(FitOutput(snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot", false);
+      progress.DoTask(ProgressTask("Writing the snapshot", snapshot));
       if (MakeSnapshots(listed.front(), snapshot, snapshotResolution, snapshotFirstPage).IsEmpty())
         Error(listedLabels.front() + Plain("the snapshot could not be written: ") + snapshot);
     } else {
@@ -1144,12 +1183,14 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       }
       if (!snapshotMode && !bookAsked) {
         const PlannedExports& exports = fExports[fExports.size() - listed.size() + i];
+        if (documentPdfs) progress.DoTask(ProgressTask("Exporting the PDF", exports.pdf));
         if (ExportDocumentToPdf(document, bookTag, missing, exports.pdf)) {
           produced.push_back({exports.pdf, true});
           fBookFiles.push_back(exports.pdf);
         } else if (documentPdfs) {
           Error(label + Plain("the PDF could not be written: ") + exports.pdf);
         }
+        if (documentSwfs) progress.DoTask(ProgressTask("Exporting the SWF", exports.swf));
         if (ExportDocumentToSwf(document, bookTag, missing, exports.swf)) {
           produced.push_back({exports.swf, true});
           fBookFiles.push_back(exports.swf);
@@ -1174,6 +1215,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
       }
       Trace(Plain("exporting book to PDF"));
       if (bookPdfOn) {
+        progress.DoTask(ProgressTask("Exporting the book's PDF", bookPdfPath));
         if (ExportBookToPdf(book, bookTag, missingFonts, bookPdfPath)) {
           produced.push_back({bookPdfPath, true});
           fBookFiles.push_back(bookPdfPath);

@@ -108,15 +108,15 @@ void ApplyPageCountParity(const UIDRef& document, const XMLReference& element, P
 void ApplyBookOptions(const UIDRef& book, const PMString& bookTag) {
   // The three switches by the run's rule for True/False attributes (the run reports a text that is
   // neither word).
-  if (!PublishFlag(ReadPublishAttribute(bookTag, "UpdateBook", 0), true, FlagWords::kExactCase)) return;
+  if (!ReadFlagText(WideString(ReadPublishAttribute(bookTag, "UpdateBook", 0)), true, FlagWords::kExactCase)) return;
   int32 pageOrder = 1;
   const PMString order = ReadPublishAttribute(bookTag, "PageOrder", 0);
   if (order.IsEqual(Plain("Even"), kFalse))
     pageOrder = 2;
   else if (order.IsEqual(Plain("Previous"), kFalse))
     pageOrder = 0;
-  const bool16 blankPage = PublishFlag(ReadPublishAttribute(bookTag, "BlankPage", 0), false) ? kTrue : kFalse;
-  const bool16 autoUpdate = PublishFlag(ReadPublishAttribute(bookTag, "AutoUpdate", 0), true) ? kTrue : kFalse;
+  const bool16 blankPage = ReadFlagText(WideString(ReadPublishAttribute(bookTag, "BlankPage", 0)), false) ? kTrue : kFalse;
+  const bool16 autoUpdate = ReadFlagText(WideString(ReadPublishAttribute(bookTag, "AutoUpdate", 0)), true) ? kTrue : kFalse;
 
   InterfacePtr<ICommand> options(CmdUtils::CreateCommand(kSetBookPaginationCmdBoss));
   InterfacePtr<IBookPaginateOptions> optionData(options, kBookPaginateOptionsIID);

@@ -137,7 +137,20 @@ UID ColorSwatch(const WideString& text, const UIDRef& document) {
   return ResolveColorSwatch(document, text);
 }
 
-bool IsTrue(const WideString& text) { return EqualWideStrings(text, WideString("True"), kFalse) != kFalse; }
+// A style's True/False value by the one rule for flags (ReadFlagText): "True" or "False" in any
+// case; an empty text is False, and so is any other text, which is reported naming the style, the
+// element or attribute and the text.
+bool StyleFlag(const WideString& text) {
+  bool other = false;
+  const bool on = ReadFlagText(text, false, FlagWords::kAnyCase, &other);
+  if (other && gReports) {
+    PMString style("Style \"", kFalse);
+    style.Append(gReportStyle);
+    style.Append(PMString("\":", kFalse));
+    gReports->push_back(FlagErrorMessage(WideString(style), gReportAttribute, text, PMString("it is set to False.", kFalse)));
+  }
+  return on;
+}
 
 }  // namespace
 
@@ -249,7 +262,7 @@ void AddTextValue(StyleValue kind, const WideString& text, TextSource, const UID
   int32 number = 0;
   PMReal real = 0.0;
   switch (kind) {
-    case StyleValue::kBool: return AddTextBoolAttribute(IsTrue(text) ? kTrue : kFalse, attributeClass, list);
+    case StyleValue::kBool: return AddTextBoolAttribute(StyleFlag(text) ? kTrue : kFalse, attributeClass, list);
     case StyleValue::kHyphenationMode:
       if (!FindStyleEnumText(kHyphenationModes, text, kFalse, nullptr, "the host's mode 3 is set.", &number)) number = 3;
       return AddAttribute<ITextAttrInt16>(attributeClass, kAttrHyphenModeValueIID, list,
@@ -284,7 +297,7 @@ TableValue ConvertTableValue(StyleValue kind, const WideString& text, TextSource
   TableValue value;
   value.kind = kind;
   if (kind == StyleValue::kBool) {
-    value.integer = IsTrue(text) ? 1 : 0;
+    value.integer = StyleFlag(text) ? 1 : 0;
     value.valid = true;
     return value;
   }

@@ -179,6 +179,7 @@ void ReadBullets(const UIDRef& document, const XMLReference& element, AttributeB
     AddAttribute<ITextAttrInt32>(ClassID(kNumberFormatClass), kAttrNumberFormatValueIID, list, [&](ITextAttrInt32* v) { v->Set(format); });
     AddTextStringAttribute(PMString(number), ClassID(kNumberTextClass), list);
     AddCharStyleAttribute(charStyle, document, ClassID(kNumberCharStyleClass), list);
+    StyleValueReport::SetAttribute("ContinueFromPrevious");
     if (!continues.empty()) AddTextValue(StyleValue::kBool, continues, TextSource::kAttributeValue, document, ClassID(kNumberContinuesClass), list);
     PMReal start = 0.0;
     if (!startAt.empty() && ReadStyleNumber(startAt, NumberKind::kWholeNumber, "StartAt", &start))

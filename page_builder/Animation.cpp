@@ -18,8 +18,6 @@ constexpr NamedValue kAnimateModes[] = {{"AnimateFrom", 0}, {"AnimateTo", 1}, {"
 // The attribute's value ("" when the element has none), found by one look-up of the name.
 WideString Value(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name).value; }
 
-bool16 IsTrue(const WideString& value) { return EqualWideStrings(value, WideString("True"), kFalse); }
-
 PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
 }  // namespace
@@ -53,10 +51,10 @@ void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& ite
   ReadNumber(element, "Duration", NumberKind::kDuration, kFalse, duration, "the duration is 1 second");
   ReadNumber(element, "NPlays", NumberKind::kCountFromOne, kFalse, plays, "it plays once");
   animation->SetDuration(item, duration);
-  animation->SetHideAfterAnimating(item, IsTrue(Value(element, "HideA")));
-  animation->SetHideUntilAnimated(item, IsTrue(Value(element, "HideI")));
+  animation->SetHideAfterAnimating(item, ReadFlag(element, "HideA", false, "the item is not hidden after it") ? kTrue : kFalse);
+  animation->SetHideUntilAnimated(item, ReadFlag(element, "HideI", false, "the item is not hidden before it") ? kTrue : kFalse);
   animation->SetPlayCount(item, static_cast<int32>(double(plays)));
-  animation->SetLoop(item, IsTrue(Value(element, "Loop")));
+  animation->SetLoop(item, ReadFlag(element, "Loop", false, "the animation plays once") ? kTrue : kFalse);
   animation->SetEaseType(item, ValueByName(kEasings, Value(element, "Speed"), 0));
   animation->SetAnimateMode(item, ValueByName(kAnimateModes, Value(element, "Animate"), 0));
   K2Vector<PMPathPoint> path;

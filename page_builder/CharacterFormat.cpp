@@ -19,13 +19,17 @@ namespace {
 
 // A Format flag: on when its text holds "True" with exact case; off, taking back what the text's
 // style sets, when it is exactly "False" (as the story writer writes an override that switches a
-// setting off); not set for any other text or when absent.
+// setting off); not set when absent or empty. Any other text is not set either, and is reported as
+// every True/False attribute's (FlagErrorMessage).
 enum class FlagState { kNotSet, kOff, kOn };
-FlagState Flag(const XMLReference& element, const char* name) {
-  const ElementAttribute flag = ReadElementAttribute(element, name);
-  if (!flag.present) return FlagState::kNotSet;
+FlagState Flag(PageContentBuilder& builder, const IIDXMLElement* xml, const char* name) {
+  const ElementAttribute flag = ReadElementAttribute(xml, name);
+  if (flag.value.IsEmpty()) return FlagState::kNotSet;
   if (flag.value.IndexOf(WideString("True")) >= 0) return FlagState::kOn;
-  return flag.value == WideString("False") ? FlagState::kOff : FlagState::kNotSet;
+  if (flag.value == WideString("False")) return FlagState::kOff;
+  builder.AddSubstitution(PMString(name, kFalse), FlagErrorMessage(xml->GetTagString(), name, flag.value,
+                                                                   PMString("the text's style decides", kFalse)));
+  return FlagState::kNotSet;
 }
 bool On(FlagState flag) { return flag == FlagState::kOn; }
 bool Off(FlagState flag) { return flag == FlagState::kOff; }
@@ -77,11 +81,12 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!model || !commands || !xml) return;
-  const FlagState bold = Flag(element, "Bold"), italic = Flag(element, "Italic"), underline = Flag(element, "Underline");
-  const FlagState superscript = Flag(element, "SuperScript"), subscript = Flag(element, "SubScript");
+  const auto flag = [this, &xml](const char* name) { return Flag(*this, xml.get(), name); };
+  const FlagState bold = flag("Bold"), italic = flag("Italic"), underline = flag("Underline");
+  const FlagState superscript = flag("SuperScript"), subscript = flag("SubScript");
   WideString font;
   const bool hasFont = Set(element, "Font", &font);
-  const FlagState strike = Flag(element, "Strike"), allCaps = Flag(element, "ACaps"), smallCaps = Flag(element, "SCaps");
+  const FlagState strike = flag("Strike"), allCaps = flag("ACaps"), smallCaps = flag("SCaps");
 
   AttributeBossList list;
   if (hasFont) {

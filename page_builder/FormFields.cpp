@@ -73,11 +73,9 @@ void PageContentBuilder::TakeStatesOutOfGroups(const UIDRef& object, const UIDLi
   }
 }
 
-void ApplyHyperlink(const UIDRef& item, const XMLReference& element) {
+void ApplyHyperlink(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  // "True" in any case; a value of another length (an absent one is empty) is told without a text made for it.
-  const WideString link = ReadElementAttribute(xml.get(), "HLink").value;
-  if (!xml || link.CharCount() != 4 || !EqualWideStrings(link, WideString("True"), kFalse)) return;
+  if (!xml || !builder.ReadFlag(element, "HLink", false, "the item is no hyperlink source")) return;
   InterfacePtr<IHyperlinkUtils> hyperlinks(UtilsBoss::QueryUtils<IHyperlinkUtils>());
   if (!hyperlinks) return;
   PMString sourceName;

@@ -5,11 +5,14 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 
+class PageContentBuilder;
+
 // Converts the items (the one new item) into a button. The element's "Actions" child gives the
 // button no actions.
 void ConvertItemToButton(const UIDList& items);
 
-// "HLink" "True" (case ignored) makes the item a hyperlink source; a "HLLinkTo" that is not empty
+// "HLink" "True" (case ignored; a text that is neither True nor False is a substitution of the
+// builder's) makes the item a hyperlink source; a "HLLinkTo" that is not empty
 // after trimming white space also makes a URL destination for it (kept as written, no scheme
 // added or changed) in the item's document and the hyperlink joining the two.
-void ApplyHyperlink(const UIDRef& item, const XMLReference& element);
+void ApplyHyperlink(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);

@@ -36,10 +36,6 @@ WideString Read(const XMLReference& element, const char* name, const char* fallb
   return GetXmlAttributeValue(element, WideString(name), WideString(fallback));
 }
 
-bool Yes(const XMLReference& element, const char* name) {
-  return EqualWideStrings(Read(element, name, "No"), WideString("Yes"), kFalse) != kFalse;
-}
-
 const NamedValue kHorizontal[] = {{"Right", 0}, {"Center", 1}, {"Left", 2}, {"TextAlignment", 3}};
 const NamedValue kObjectHorizontal[] = {{"Right", 0}, {"Center", 1}, {"Left", 2}};
 const NamedValue kVertical[] = {{"Top", 0}, {"Center", 1}, {"Bottom", 2}};
@@ -108,13 +104,20 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   settings.horizontalAlignment = code("AnchObjPtHor", kObjectHorizontal, "Right, Center and Left",
                                       settings.horizontalAlignment, "the alignment decides");
   settings.objectPointVertical = code("AnchObjPtVer", kVertical, vertical, 0, "the object's point is at its top");
-  settings.keepWithinBoundaries = Yes(element, "BottomTopBoundries") ? kTrue : kFalse;
+  settings.keepWithinBoundaries =
+      ReadFlag(element, "BottomTopBoundries", false, "the object may leave the column's top and bottom",
+               FlagWords::kYesNo)
+          ? kTrue
+          : kFalse;
   settings.position = code("Position", kPosition, "Inline, Custom and AboveLine", 0, "the object is inline");
   if (!type.IsEmpty() && type != WideString("Graphic") && type != WideString("Text") && type != WideString("Ellipse") &&
       type != WideString("Rectangle") && type != WideString("Path"))
     AddUnknownValueError(xml.get(), "Type", type, "Graphic, Text, Ellipse, Rectangle and Path",
                          "an empty frame of no kind is made");
-  settings.relativeToSpine = Yes(element, "RelativeToSpine") ? kTrue : kFalse;
+  settings.relativeToSpine =
+      ReadFlag(element, "RelativeToSpine", false, "the object is not placed relative to the spine", FlagWords::kYesNo)
+          ? kTrue
+          : kFalse;
   settings.xOffset = length("XOffset", "the offset is 0");
   settings.yOffset = length("YOffset", "the offset is 0");
   settings.spaceBefore = length("SpaceBefore", "the space is 0");
@@ -171,8 +174,8 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
     appliers.FillStory(frame, element);
     TakeReports(appliers);
     SetFrameColumns(frame, columns, gutter);
-    ApplyBalanceColumns(document, frame, element);
-    if (columns == 1) ApplyFitFrame(frame, element);
+    ApplyBalanceColumns(*this, frame, element);
+    if (columns == 1) ApplyFitFrame(*this, frame, element);
   } else if (type == WideString("Ellipse")) {
     ConvertItemShape(frame, 3);
   } else if (type == WideString("Rectangle")) {
@@ -188,14 +191,14 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   ApplyStrokeThickness(*this, frame, element);
   ApplyStroke(*this, document, frame, element);
   ApplyTextWrap(*this, frame, element);
-  ApplyWrapIgnore(frame, element);
+  ApplyWrapIgnore(*this, frame, element);
   ApplyStrokeEnds(*this, frame, element);
   ApplyBackground(*this, document, frame, element);
   ApplyOpacity(frame, element);
   ApplyTransparency(*this, frame, element);
   const ElementAttribute name = ReadElementAttribute(element, "Name");
   if (name.present) SetItemTag(frame, PMString(name.value), PMString("Name"));
-  if (Yes(element, "PreventManualPositioning")) {
+  if (ReadFlag(element, "PreventManualPositioning", false, "the object may be moved by hand", FlagWords::kYesNo)) {
     InterfacePtr<ICommand> prevent(CmdUtils::CreateCommand(kPreventManualPositioningCmdBoss));
     InterfacePtr<IBoolData> flag(prevent, kBoolDataIID);
     if (prevent && flag) {

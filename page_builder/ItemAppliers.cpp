@@ -398,6 +398,10 @@ void ApplyStrokeEnds(PageContentBuilder& builder, const UIDRef& item, const XMLR
 
 // ---- Text wrap ---------------------------------------------------------------------------------
 
+namespace {
+constexpr const char* kWrapNotIgnored = "the frame's text wraps around other items";
+}  // namespace
+
 void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
   // An element without a wrap mode leaves the wrap alone, and is told so before anything is asked.
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
@@ -419,7 +423,7 @@ void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLRef
   if (!held || held->GetMode() != modeCode) wrap->SetMode(items, modeCode, 0);
   const Attribute invert = ReadElementAttribute(xml.get(), "WInvert");
   if (!invert.present) return;
-  const bool inverted = EqualWideStrings(invert.value, WideString("1"), kFalse) != kFalse;
+  const bool inverted = builder.ReadFlag(element, "WInvert", false, "the wrap is not inverted", FlagWords::kOneZero);
   if (!held || (held->GetInvert() != kFalse) != inverted) wrap->SetInvert(items, inverted ? kTrue : kFalse);
   const Attribute offsets = ReadElementAttribute(xml.get(), "WOffset");
   if (!offsets.present) return;
@@ -437,7 +441,7 @@ void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLRef
   if (!offsetsHeld) wrap->SetOffsets(items, values[0], values[1], values[2], values[3]);
   const Attribute ignore = ReadElementAttribute(xml.get(), "WIgnore");
   if (!ignore.present) return;
-  const bool ignored = EqualWideStrings(ignore.value, WideString("1"), kFalse) != kFalse;
+  const bool ignored = builder.ReadFlag(element, "WIgnore", false, kWrapNotIgnored, FlagWords::kOneZero);
   if (!held || (held->GetIgnoreWrap() != kFalse) != ignored) wrap->SetIgnoreWrap(items, ignored ? kTrue : kFalse);
   const Attribute side = ReadElementAttribute(xml.get(), "WSide");
   if (!side.present) return;
@@ -445,10 +449,15 @@ void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLRef
   if (!held || held->GetSide() != sideCode) wrap->SetSide(items, sideCode);
 }
 
-void ApplyWrapIgnore(const UIDRef& frame, const XMLReference& element) {
+void ApplyWrapIgnore(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
   const Attribute ignore = Read(element, "WIgnore");
   if (!ignore.present) return;
-  const bool ignored = EqualWideStrings(ignore.value, WideString("1"), kFalse) != kFalse;
+  // ApplyTextWrap has read (and reported) WIgnore already when the element has the wrap parts
+  // before it.
+  const bool readByWrap = Read(element, "WMode").present && Read(element, "WInvert").present &&
+                          Read(element, "WOffset").present;
+  const bool ignored = readByWrap ? ReadFlagText(ignore.value, false, FlagWords::kOneZero)
+                                  : builder.ReadFlag(element, "WIgnore", false, kWrapNotIgnored, FlagWords::kOneZero);
   InterfacePtr<ITextWrapData> held(frame, kTextWrapDataIID);
   if (held && (held->GetIgnoreWrap() != kFalse) == ignored) return;
   InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
@@ -498,16 +507,15 @@ bool16 ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const 
   return kTrue;
 }
 
-void ApplyLock(const UIDRef& item, const XMLReference& element) {
-  const Attribute lock = Read(element, "Lock");
-  if (!lock.present || lock.value.IndexOf(WideString("True")) < 0) return;
+void ApplyLock(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+  if (!builder.ReadFlag(element, "Lock", false, "the item is not locked", FlagWords::kContained)) return;
   InterfacePtr<IPositionLock> position(item, kPositionLockIID);
   if (position) position->SetLocked(kTrue);
 }
 
-void ApplyInsLckAttribute(const UIDRef& story, const XMLReference& element) {
-  const Attribute lock = Read(element, "InsLck");
-  if (!lock.present || lock.value.IndexOf(WideString("True")) < 0) return;
+void ApplyInsLckAttribute(PageContentBuilder& builder, const UIDRef& story, const XMLReference& element) {
+  if (!builder.ReadFlag(element, "InsLck", false, "the story is not locked against inserts", FlagWords::kContained))
+    return;
   InterfacePtr<IItemLockData> locks(story, kItemLockDataIID);
   if (locks) locks->SetInsertLock(kTrue);
 }

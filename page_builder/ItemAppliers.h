@@ -74,9 +74,11 @@ PMString ArrowheadName(ClassID arrowhead);
 
 // Text wrap: WMode, then WInvert, WOffset, WIgnore and WSide, each read only when the one before
 // it is present. A part the item's wrap already has is left as it is, without a command. A WOffset
-// field that is no wrap offset (millimetres) is 0, with a publish error.
+// field that is no wrap offset (millimetres) is 0, with a publish error. WInvert and WIgnore are
+// "1" or "0"; any other text is "0" and a substitution of the builder's (PageContentBuilder::ReadFlag).
+// ApplyWrapIgnore sets WIgnore alone, whatever the parts before it.
 void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
-void ApplyWrapIgnore(const UIDRef& frame, const XMLReference& element);
+void ApplyWrapIgnore(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element);
 void ApplyWrapContour(const UIDRef& image, const XMLReference& element);
 
 // Object style by name ("[Basic Graphics Frame]" for an empty ObjectStyle); a missing style
@@ -85,9 +87,10 @@ void ApplyObjectStyle(PageContentBuilder& builder, const UIDRef& document, const
                       const XMLReference& element);
 // False when the document has no object style of that name (nothing changed); true otherwise.
 bool16 ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const WideString& styleName);
-// Lock / InsLck values that contain "True" (exact case) set the lock; nothing ever unlocks.
-void ApplyLock(const UIDRef& item, const XMLReference& element);
-void ApplyInsLckAttribute(const UIDRef& story, const XMLReference& element);
+// Lock / InsLck values that contain "True" and not "False" (exact case) set the lock; nothing ever
+// unlocks. A text that holds neither is a substitution of the builder's.
+void ApplyLock(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
+void ApplyInsLckAttribute(PageContentBuilder& builder, const UIDRef& story, const XMLReference& element);
 
 // The script of RunScript, run with arg1 (document name), arg2 (element number) and arg3 (item
 // UID). Scripts run only from the scripts folder that the user or the administrator installs

@@ -189,6 +189,18 @@ void PageContentBuilder::AddUnknownValueError(const IIDXMLElement* xml, const ch
   AddSubstitution(Fixed(name), UnknownValueMessage(xml ? xml->GetTagString() : WideString(), name, text, values, used));
 }
 
+bool PageContentBuilder::ReadFlag(const XMLReference& element, const char* name, bool otherwise, const char* used,
+                                  FlagWords words) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const ElementAttribute value = ReadElementAttribute(xml.get(), name);
+  bool other = false;
+  const bool on = ReadFlagText(value.value, otherwise, words, &other);
+  if (other)
+    AddSubstitution(Fixed(name),
+                    FlagErrorMessage(xml ? xml->GetTagString() : WideString(), name, value.value, Fixed(used), words));
+  return on;
+}
+
 void PageContentBuilder::TakeReports(const PageContentBuilder& part) {
   for (const PMString& error : part.fPublishErrors) fPublishErrors.push_back(error);
   for (const PMString& substitution : part.fSubstitutions) fSubstitutions.push_back(substitution);
@@ -619,7 +631,7 @@ UIDRef PageContentBuilder::BuildPath(const UIDRef& document, UID page, const XML
   K2Vector<PMPathPoint> read;
   ReadLinePoints(document, page, element, read);
   const K2Vector<PMPathPoint> points = ToSpread(read, PasteboardToSpread(document, page));
-  const bool16 closed = EqualWideStrings(Value(element, "Closed"), WideString("True"), kFalse);
+  const bool16 closed = ReadFlag(element, "Closed", false, "the path is open") ? kTrue : kFalse;
   const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, "LayerName")));
   if (!layer.IsValid()) return kInvalidUIDRef;
   const UIDRef item = utils->CreatePath(layer, points, closed);
@@ -674,9 +686,9 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
         break;
       case kServerId: ApplyServerIdAttribute(item, element); break;
       case kScript: RunItemScript(*this, document, item, element); break;
-      case kLock: ApplyLock(item, element); break;
+      case kLock: ApplyLock(*this, item, element); break;
       case kAnimation: ReadAnimation(document, item, element, page); break;
-      case kHyperlink: ApplyHyperlink(item, element); break;
+      case kHyperlink: ApplyHyperlink(*this, item, element); break;
       case kButton: ApplyButtonConversion(document, page, item, element); break;
       default: break;
     }
@@ -739,8 +751,8 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   static const std::vector<int> kTextFrameSteps{kOpacity, kBlendMode,   kCornerType, kCornerRadius,
                                                 kNameTag, kScriptLabel, kTextWrap};
   ApplySteps(document, page, frame, element, kTextFrameSteps);
-  ApplyWrapIgnore(frame, element);
-  ApplyBalanceColumns(document, frame, element);
+  ApplyWrapIgnore(*this, frame, element);
+  ApplyBalanceColumns(*this, frame, element);
   ApplyStrokeEnds(*this, frame, element);
   ApplyObjectStyle(*this, document, frame, element);
   FillStory(frame, element);
@@ -757,7 +769,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   // The marker is asked for before the frame's text is laid out to see whether it overflows: a
   // frame that shows no marker is not laid out here.
   const bool showOverflow = flowName.IsEmpty() && HostFeatureSetIsFFOr04() &&
-                            ReadElementAttribute(element, "ShowOverflow").value == WideString("True");
+                            ReadFlag(element, "ShowOverflow", false, "no overflow marker is shown", FlagWords::kExactCase);
   if (showOverflow && TextFrameOverflows(frame)) {
     PMString count;
     count.SetTranslatable(kFalse);
@@ -777,12 +789,14 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   }
 
   ReadAnimation(document, frame, element, page);
-  ApplyHyperlink(frame, element);
+  ApplyHyperlink(*this, frame, element);
   RunItemScript(*this, document, frame, element);
 
   if (flowName.IsEmpty()) {
-    ApplyFitFrame(frame, element);
+    ApplyFitFrame(*this, frame, element);
   } else {
+    // The tag holds the text as written; the flow fits the frame for exactly "True" once threaded.
+    ReadFlag(element, "FitFrame", false, "the frame is not fitted to its content", FlagWords::kExactCase);
     SetItemTag(frame, Has(element, "FitFrame") ? PMString(Value(element, "FitFrame")) : Fixed("False"),
                Fixed("FitFrame"));
   }
@@ -795,7 +809,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
     fDeletedByScript = true;
     return kInvalidUIDRef;
   }
-  if (standing == frame) ApplyLock(frame, element);
+  if (standing == frame) ApplyLock(*this, frame, element);
   return standing;
 }
 
@@ -838,7 +852,7 @@ void PageContentBuilder::ForgetFlowRegistrations() {
 void PageContentBuilder::ApplyButtonConversion(const UIDRef& document, UID page, const UIDRef& item,
                                                const XMLReference& element) {
   if (!Resolves(element)) return;
-  if (EqualWideStrings(Value(element, "CtoBtn"), WideString("True"), kFalse))
+  if (ReadFlag(element, "CtoBtn", false, "no button is made; the States make a multi-state object"))
     ConvertItemToButton(UIDList(item));
   else
     ReadStates(document, page, element, UIDList(item));
@@ -899,7 +913,7 @@ UIDRef PageContentBuilder::RunOverflowScript(const UIDRef& document, UID page, c
   if (marker != fMarkers.end() && Alive(marker->second)) doomed.Append(marker->second.GetUID());
   if (!doomed.IsEmpty() && !DeleteItems(doomed)) return frame;
   ForgetFrame(frame);
-  if (Value(element, "RunOnce") != WideString("False")) return kInvalidUIDRef;
+  if (ReadFlag(element, "RunOnce", true, "the element is built only once", FlagWords::kExactCase)) return kInvalidUIDRef;
   fRebuiltElements.insert(elementId);
   return BuildTextFrame(document, page, element);
 }

@@ -58,6 +58,11 @@ class PageContentBuilder {
                             const char* used);
   // Takes over what a builder of a part of this build (an inline object) refused and substituted.
   void TakeReports(const PageContentBuilder& part);
+  // A True/False attribute of the element by the one rule (ReadFlagText): absent or empty gives
+  // otherwise, and so does any other text, the substitution FlagErrorMessage under the attribute's
+  // name (used: what the builder does without it).
+  bool ReadFlag(const XMLReference& element, const char* name, bool otherwise, const char* used,
+                FlagWords words = FlagWords::kAnyCase);
 
   // ---- Pages (Pages.cpp) and flows of pages (PageFlows.cpp) ----
   // A Pages element: its Page children become pages with their items, a Flow child a page whose
@@ -397,7 +402,8 @@ class PageContentBuilder {
                        bool added);
   // Forgets the flow registrations (names, entries, orders) once threaded; the thread heads stay.
   void ForgetFlowRegistrations();
-  // The button choice: "CtoBtn" "True" (case ignored) makes a button, else the "States" children
+  // The button choice: "CtoBtn" "True" (case ignored; a text that is neither True nor False is a
+  // substitution) makes a button, else the "States" children
   // make a multi-state object.
   void ApplyButtonConversion(const UIDRef& document, UID page, const UIDRef& item, const XMLReference& element);
   // In every list of the group map: the states left out, the items replaced by the object.

@@ -205,3 +205,57 @@ PMString UnknownValueMessage(const WideString& tag, const char* name, const Wide
   message.Append(used);
   return message;
 }
+
+namespace {
+// The two words of a kind of flag, "yes" first.
+struct FlagWordPair {
+  const char* yes;
+  const char* no;
+};
+FlagWordPair WordsOf(FlagWords words) {
+  switch (words) {
+    case FlagWords::kYesNo: return {"Yes", "No"};
+    case FlagWords::kOneZero: return {"1", "0"};
+    default: return {"True", "False"};
+  }
+}
+}  // namespace
+
+bool ReadFlagText(const WideString& value, bool otherwise, FlagWords words, bool* other) {
+  if (other) *other = false;
+  if (value.IsEmpty()) return otherwise;
+  const FlagWordPair pair = WordsOf(words);
+  const WideString yes(pair.yes), no(pair.no);
+  switch (words) {
+    case FlagWords::kAnyCase:
+    case FlagWords::kYesNo:
+      if (EqualWideStrings(value, yes, kFalse)) return true;
+      if (EqualWideStrings(value, no, kFalse)) return false;
+      break;
+    case FlagWords::kExactCase:
+    case FlagWords::kOneZero:
+      if (value == yes) return true;
+      if (value == no) return false;
+      break;
+    case FlagWords::kContained:
+      // "False" decides where both are contained: such switches are on unless it is there.
+      if (value.IndexOf(no) >= 0) return false;
+      if (value.IndexOf(yes) >= 0) return true;
+      break;
+  }
+  if (other) *other = true;
+  return otherwise;
+}
+
+PMString FlagErrorMessage(const WideString& tag, const char* name, const WideString& text, const PMString& used,
+                          FlagWords words) {
+  const FlagWordPair pair = WordsOf(words);
+  PMString message = AttributeText(tag, name, text);
+  message.Append(Fixed(" is neither "));
+  message.Append(Fixed(pair.yes));
+  message.Append(Fixed(" nor "));
+  message.Append(Fixed(pair.no));
+  message.Append(Fixed("; "));
+  message.Append(used);
+  return message;
+}

@@ -93,6 +93,20 @@ const char* NameOfValue(const NamedValue* table, size_t count, int32 value);
 // without it.
 PMString UnknownValueMessage(const WideString& tag, const char* name, const WideString& text, const char* values,
                              const PMString& used);
+
+// True/False attributes of the publish XML read by one rule: the two words of the attribute
+// ("True" and "False"; "Yes" and "No" for the anchoring flags of inline objects, "1" and "0" for
+// the text-wrap flags) as its reader compares them: in any case (most of them), exactly, or
+// contained in the text, exact case (switches whose text may carry more). An empty text (an absent
+// attribute) gives otherwise, and so does any other text, which sets *other: the reader reports it
+// (FlagErrorMessage) and goes on with otherwise.
+enum class FlagWords { kAnyCase, kExactCase, kContained, kYesNo, kOneZero };
+bool ReadFlagText(const WideString& value, bool otherwise, FlagWords words = FlagWords::kAnyCase,
+                  bool* other = nullptr);
+// `<tag> <name>="<text>" is neither True nor False; <used>` (the text as AttributeText shows it;
+// the words are the attribute's).
+PMString FlagErrorMessage(const WideString& tag, const char* name, const WideString& text, const PMString& used,
+                          FlagWords words = FlagWords::kAnyCase);
 inline PMString UnknownValueMessage(const WideString& tag, const char* name, const WideString& text, const char* values,
                                     const char* used) {
   return UnknownValueMessage(tag, name, text, values, PMString(used, kFalse));

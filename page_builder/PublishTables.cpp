@@ -337,7 +337,14 @@ void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const IIDXMLElement
   values.heightRule = Holds(heightRule, u"AtLeast") ? 1 : Holds(heightRule, u"Exactly") ? 0 : 1;
   values.minimum = minimum;
   values.maximum = maximum;
-  values.keepWithNext = Holds(ValueOr(row, "KeepWithNext", "False"), u"True") ? 1 : 0;
+  bool otherKeep = false;
+  const WideString keep = ValueOr(row, "KeepWithNext", "False");
+  values.keepWithNext = ReadFlagText(keep, false, FlagWords::kContained, &otherKeep) ? 1 : 0;
+  if (otherKeep) {
+    PMString entry("Table: ", kFalse);
+    entry.Append(FlagErrorMessage(row->GetTagString(), "KeepWithNext", keep, PMString("the row is not kept with the next", kFalse)));
+    substitutions.push_back(entry);
+  }
   values.startRow = startCode;
   // The list of the row before serves a row of the same values.
   if (!parts.rowRead || !(values == parts.rowValues)) {

@@ -797,5 +797,5 @@ void PageContentBuilder::FillStory(const UIDRef& frame, const XMLReference& elem
   // The carriage return between two paragraphs goes in with the second.
   for (int32 i = 0; i < count; ++i)
     position = ReadParagraphWith(story, styles, xml->GetNthChild(i), position, i > 0);
-  ApplyInsLckAttribute(story, element);
+  ApplyInsLckAttribute(*this, story, element);
 }

@@ -32,19 +32,17 @@ ITextFrameColumn* QueryFrameColumnItem(const UIDRef& frame) {
       InstantiateUIDRef(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kTextFrameColumnIID));
 }
 
-void ApplyBalanceColumns(const UIDRef& /*document*/, const UIDRef& frame, const XMLReference& element) {
+void ApplyBalanceColumns(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
   const Attribute balance = Read(element, "BalCols");
   if (!balance.present) return;
-  const WideString value = balance.value.IsEmpty() ? WideString("False") : balance.value;
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
   if (!column) return;
-  // A frame that already balances as asked is left as it is.
-  const bool16 held = column->GetBalanceColumns() != kFalse ? kTrue : kFalse;
-  if (Is(value, "True")) {
-    if (!held) column->SetBalanceColumns(kTrue);
-  } else if (Is(value, "False")) {
-    if (held) column->SetBalanceColumns(kFalse);
-  }
+  // A frame that already balances as asked is left as it is; an empty value is "False", and any
+  // other text changes nothing.
+  const bool held = column->GetBalanceColumns() != kFalse;
+  const bool balanced =
+      !balance.value.IsEmpty() && builder.ReadFlag(element, "BalCols", held, "the frame's columns stay as they are");
+  if (balanced != held) column->SetBalanceColumns(balanced ? kTrue : kFalse);
 }
 
 int32 VerticalJustificationByName(const WideString& name) {
@@ -74,11 +72,10 @@ void ApplyVerticalAlignment(PageContentBuilder& builder, const UIDRef& frame, co
   db->EndTransaction();
 }
 
-void ApplyFitFrame(const UIDRef& frame, const XMLReference& element) {
+void ApplyFitFrame(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
   if (!column) return;
-  const Attribute fit = Read(element, "FitFrame");
-  if (!fit.present || !Is(fit.value, "True")) return;
+  if (!builder.ReadFlag(element, "FitFrame", false, "the frame is not fitted to its content")) return;
   InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
   if (fitting) fitting->FitFrameToContent(UIDList(frame));
 }

@@ -13,9 +13,10 @@ class ITextFrameColumn;
 class PageContentBuilder;
 ITextFrameColumn* QueryFrameColumnItem(const UIDRef& frame);
 
-// BalCols "True" turns balancing on, "False" or "" off (any case); another text changes nothing.
+// BalCols "True" turns balancing on, "False" or "" off (any case); another text changes nothing and
+// is a substitution of the builder's (PageContentBuilder::ReadFlag).
 // Set directly on the frame's column item, unless it already balances as asked.
-void ApplyBalanceColumns(const UIDRef& document, const UIDRef& frame, const XMLReference& element);
+void ApplyBalanceColumns(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element);
 // The vertical-justification code of a VerticalAlignment name (any case): "Top" or "" 0, "Middle"
 // 1, "Bottom" 2, "Justify" 3, "Invalid" 15, "NumValues" 16; -1 for any other text.
 int32 VerticalJustificationByName(const WideString& name);
@@ -23,8 +24,9 @@ int32 VerticalJustificationByName(const WideString& name);
 // the frame's database, unless the frame already has it; another text changes nothing and is an
 // unknown value of the builder's.
 void ApplyVerticalAlignment(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element);
-// FitFrame "True" (any case) fits a frame that holds a text frame to its content.
-void ApplyFitFrame(const UIDRef& frame, const XMLReference& element);
+// FitFrame "True" (any case) fits a frame that holds a text frame to its content; a text that is
+// neither True nor False fits nothing and is a substitution of the builder's.
+void ApplyFitFrame(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element);
 // Column count, then gutter, through the frame's column settings; no command.
 void SetFrameColumns(const UIDRef& frame, int32 columns, PMReal gutter);
 

@@ -1009,6 +1009,76 @@ TEST_F(PublishDataSafetyTest, AValueThatNamesNoneOfItsAttributesValuesIsAnErrorS
   EXPECT_EQ(log.ErrorCount(), 15) << Errors(log);
 }
 
+// Every True/False attribute of a page item, a story, a table row, an inline object, a style, a
+// layer and the Document reads by one rule: its two words ("True"/"False"; "Yes"/"No" for the
+// anchoring flags, "1"/"0" for the wrap flags) as its reader compares them. Any other word takes
+// the default and is an error naming the element, the attribute, the text and what was used
+// instead; the words themselves read without a word.
+TEST_F(PublishDataSafetyTest, ATrueFalseAttributeOfAnItemOrTheDocumentReadsByOneRule) {
+  // Each case: the attribute as the wrong half writes it, as the right half writes it, and the error of the
+  // wrong one. The fragments below place them.
+  struct Case {
+    const char* wrong;
+    const char* right;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Shuffle=\"yes\"", "Shuffle=\"true\"",
+       "Document Shuffle=\"yes\" is neither True nor False; the host may not shuffle the pages"},
+      {"WaterMark=\"yes\"", "", "Document WaterMark=\"yes\" is neither True nor False; no watermark is shown"},
+      {"ContNr=\"no\"", "ContNr=\"False\"", "Page ContNr=\"no\" is neither True nor False; the numbering continues"},
+      {"<Visible>yes</Visible>", "<Visible>TRUE</Visible>",
+       "Layer \"Art\" Visible=\"yes\" is neither True nor False; the layer is hidden"},
+      {"<Printable>no</Printable>", "<Printable>false</Printable>",
+       "Layer \"Art\" Printable=\"no\" is neither True nor False; the layer does not print"},
+      {"<BalanceLines>yes</BalanceLines>", "<BalanceLines>TRUE</BalanceLines>",
+       "Style \"Body\": BalanceLines=\"yes\" is neither True nor False; it is set to False."},
+      {"Lock=\"yes\"", "Lock=\"True\"", "Lock: Rectangle Lock=\"yes\" is neither True nor False; the item is not locked"},
+      {"CtoBtn=\"1\"", "CtoBtn=\"false\"",
+       "CtoBtn: Rectangle CtoBtn=\"1\" is neither True nor False; no button is made; the States make a multi-state object"},
+      {"WMode=\"1\" WInvert=\"yes\"", "WMode=\"1\" WInvert=\"1\"",
+       "WInvert: Rectangle WInvert=\"yes\" is neither 1 nor 0; the wrap is not inverted"},
+      {"Closed=\"1\"", "Closed=\"true\"", "Closed: Path Closed=\"1\" is neither True nor False; the path is open"},
+      {"BalCols=\"on\" HLink=\"ja\" WIgnore=\"True\"", "BalCols=\"FALSE\" HLink=\"true\" WIgnore=\"0\"",
+       "BalCols: TextFrame BalCols=\"on\" is neither True nor False; the frame's columns stay as they are"},
+      {"", "", "HLink: TextFrame HLink=\"ja\" is neither True nor False; the item is no hyperlink source"},
+      {"", "", "WIgnore: TextFrame WIgnore=\"True\" is neither 1 nor 0; the frame's text wraps around other items"},
+      {"Bold=\"yes\"", "Bold=\"True\"", "Bold: Format Bold=\"yes\" is neither True nor False; the text's style decides"},
+      {"PreventManualPositioning=\"True\"", "PreventManualPositioning=\"yES\"",
+       "PreventManualPositioning: Inline PreventManualPositioning=\"True\" is neither Yes nor No; the object may be "
+       "moved by hand"},
+      {"KeepWithNext=\"maybe\"", "KeepWithNext=\"True\"",
+       "Table: Row KeepWithNext=\"maybe\" is neither True nor False; the row is not kept with the next"},
+  };
+  const auto document = [&cases](bool wrong) {
+    const auto at = [&](size_t i) { return std::string(wrong ? cases[i].wrong : cases[i].right); };
+    const std::string name = wrong ? "wrong" : "right";
+    return "<Document DocFilename=\"" + name + ".indd\" " + at(0) + " " + at(1) +
+           "><Styles><ParagraphStyles><Style Stylename=\"Body\">" + at(5) +
+           "</Style></ParagraphStyles></Styles><Layers><Layer><Name>Art</Name><Z-Index>1</Z-Index>" + at(3) + at(4) +
+           "</Layer></Layers><Pages><Page Number=\"1\" " + at(2) + ">" +
+           "<Rectangle Z-Index=\"0\" X=\"20\" Y=\"20\" Width=\"20\" Height=\"20\" Name=\"r\" " + at(6) + " " + at(7) +
+           " " + at(8) + "/>" +
+           "<Path Z-Index=\"1\" Name=\"p\" " + at(9) +
+           "><LinePoint PointType=\"kL\" LeftDirPointX=\"0\" LeftDirPointY=\"0\"/><LinePoint PointType=\"kL\" "
+           "LeftDirPointX=\"9\" LeftDirPointY=\"0\"/><LinePoint PointType=\"kL\" LeftDirPointX=\"9\" "
+           "LeftDirPointY=\"9\"/></Path>" +
+           "<TextFrame Z-Index=\"2\" X=\"100\" Y=\"100\" Width=\"80\" Height=\"80\" Name=\"t\" " + at(10) +
+           "><ParagraphStyle>x<Format " + at(13) + ">y</Format><Inline Type=\"Rectangle\" Width=\"5\" Height=\"5\" " +
+           at(14) + "/><Table><Row " + at(15) +
+           "><Cell/></Row></Table></ParagraphStyle></TextFrame></Page></Pages></Document>";
+  };
+  PublishLog log;
+  const std::vector<std::string> results =
+      Run(WritePublish("", "<Book><Documents>" + document(true) + document(false) + "</Documents></Book>"), log);
+  CheckResults(results, {{"wrong.indd", "document"}, {"right.indd", "document"}});
+  // What the words ask for is done; what the other texts ask for is the default.
+  EXPECT_EQ(ItemLine(Reopen(Path("wrong.indd")), "r").find("position-locked"), std::string::npos);
+  EXPECT_NE(ItemLine(Reopen(Path("right.indd")), "r").find("position-locked"), std::string::npos);
+  for (const Case& c : cases) EXPECT_TRUE(Logged(log, c.error)) << c.error << "\n" << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(cases))) << Errors(log);
+}
+
 // A Type that is none of the four (a blank after "dynamic") builds nothing of the Document: the run
 // says so, naming the attribute and its text and what the listed file holds instead.
 TEST_F(PublishDataSafetyTest, ATypeThatIsNoneOfTheFourIsAnErrorSayingWhatWasBuiltInstead) {

@@ -3,8 +3,8 @@
 // destroying the bar closes it.
 //
 // The stand-in journals the bar's opening (title, task count, nesting level), every task and the
-// closing, as dialog entries of kind "progress". When the bar opens it asks the scripted user
-// (question "progress") when the user presses cancel: "never", or the number of tasks done after
+// closing, as dialog entries of kind "progress". When a bar with a cancel button opens it asks the
+// scripted user (question "progress") when the user presses cancel: "never", or the number of tasks done after
 // which the press comes. An unanswered question is reported and the bar runs to its end.
 #pragma once
 
@@ -14,7 +14,9 @@
 
 class TaskProgressBar {
  public:
-  TaskProgressBar(const PMString& title, int32 taskCount);
+  // A bar without cancel button (cancellable false) only shows progress: the user cannot cancel it
+  // and it asks the scripted user nothing.
+  TaskProgressBar(const PMString& title, int32 taskCount, bool16 cancellable = kTrue);
   ~TaskProgressBar();
   TaskProgressBar(const TaskProgressBar&) = delete;
   TaskProgressBar& operator=(const TaskProgressBar&) = delete;

@@ -209,7 +209,7 @@ TEST_F(PageItemHelpersTest, WrapIgnoreContourAndInsertLock) {
     SCOPED_TRACE(c.attributes);
     const UIDRef item = Rectangle();
     const XMLReference element = ImportChild(std::string("<P><ImageFrame ") + c.attributes + "/></P>");
-    ApplyWrapIgnore(item, element);
+    ApplyWrapIgnore(Appliers(), item, element);
     ApplyWrapContour(item, element);
     InterfacePtr<ITextWrapData> wrap(item, kTextWrapDataIID);
     EXPECT_EQ(wrap->GetIgnoreWrap() != kFalse, c.ignore);
@@ -219,7 +219,7 @@ TEST_F(PageItemHelpersTest, WrapIgnoreContourAndInsertLock) {
   for (const auto& l : locks) {
     const UIDRef frame = TextFrame();
     const UIDRef story(frame.GetDataBase(), Column(frame)->GetTextModelUID());
-    ApplyInsLckAttribute(story, ImportChild(std::string("<P><Text InsLck='") + l.value + "'/></P>"));
+    ApplyInsLckAttribute(Appliers(), story, ImportChild(std::string("<P><Text InsLck='") + l.value + "'/></P>"));
     InterfacePtr<IItemLockData> lock(story, kItemLockDataIID);
     EXPECT_EQ(lock->GetInsertLock() != kFalse, l.locked) << l.value;
   }
@@ -351,7 +351,7 @@ TEST_F(PageItemHelpersTest, TextWrapTheItemAlreadyHasIssuesNoCommand) {
   EXPECT_EQ(Commands(from).size(), 6u);
   from = host::GetJournal().Size();
   ApplyTextWrap(Appliers(), item, wrap);
-  ApplyWrapIgnore(item, wrap);
+  ApplyWrapIgnore(Appliers(), item, wrap);
   ApplyWrapContour(item, wrap);
   EXPECT_TRUE(Commands(from).empty());
   InterfacePtr<ITextWrapData> data(item, kTextWrapDataIID);
@@ -369,7 +369,7 @@ TEST_F(PageItemHelpersTest, TextWrapTheItemAlreadyHasIssuesNoCommand) {
   EXPECT_EQ(data->GetOffset(3), 0.0);
   EXPECT_EQ(data->GetSide(), 1);
   from = host::GetJournal().Size();
-  ApplyWrapIgnore(item, ImportChild("<P><Rectangle WIgnore='0'/></P>"));
+  ApplyWrapIgnore(Appliers(), item, ImportChild("<P><Rectangle WIgnore='0'/></P>"));
   EXPECT_EQ(Commands(from), std::vector<uint32>{kTextWrapCmdBoss.Get()});
   EXPECT_FALSE(data->GetIgnoreWrap());
 }
@@ -389,17 +389,17 @@ TEST_F(PageItemHelpersTest, InsetsAndColumnOptionsTheFrameAlreadyHasAreLeftAsThe
 
   const XMLReference options = ImportChild("<P><TextFrame BalCols='True' VerticalAlignment='Bottom'/></P>");
   from = host::GetJournal().Size();
-  ApplyBalanceColumns(fDoc.document, frame, options);
+  ApplyBalanceColumns(Appliers(), frame, options);
   ApplyVerticalAlignment(Appliers(), frame, options);
   EXPECT_EQ(ColumnChanges(from), 2u);
   from = host::GetJournal().Size();
-  ApplyBalanceColumns(fDoc.document, frame, options);
+  ApplyBalanceColumns(Appliers(), frame, options);
   ApplyVerticalAlignment(Appliers(), frame, options);
   EXPECT_EQ(ColumnChanges(from), 0u);
   EXPECT_TRUE(Column(frame)->GetBalanceColumns());
   EXPECT_EQ(Column(frame)->GetVerticalJustification(), 2);
   from = host::GetJournal().Size();
-  ApplyBalanceColumns(fDoc.document, frame, ImportChild("<P><TextFrame BalCols=''/></P>"));
+  ApplyBalanceColumns(Appliers(), frame, ImportChild("<P><TextFrame BalCols=''/></P>"));
   EXPECT_EQ(ColumnChanges(from), 1u);
   EXPECT_FALSE(Column(frame)->GetBalanceColumns());
 }

@@ -127,17 +127,19 @@ TEST_F(TextFrameBuilderTest, BalanceAndVerticalAlignment) {
   InterfacePtr<ITextFrameColumn> column(Column(frame));
   PageContentBuilder applier(kFalse, kFalse, PMString(fPublishFolder));
   ApplyVerticalAlignment(applier, frame, Element("<TextFrame VerticalAlignment='Sideways'/>"));
-  ApplyBalanceColumns(fDoc.document, frame, Element("<TextFrame BalCols='maybe'/>"));
-  ApplyBalanceColumns(fDoc.document, frame, Element("<TextFrame/>"));
+  ApplyBalanceColumns(applier, frame, Element("<TextFrame BalCols='maybe'/>"));
+  ApplyBalanceColumns(applier, frame, Element("<TextFrame/>"));
   EXPECT_EQ(column->GetVerticalJustification(), 2);
   EXPECT_TRUE(column->GetBalanceColumns());
-  // The unknown text is said.
-  ASSERT_EQ(applier.Substitutions().size(), 1u);
+  // The unknown texts are said.
+  ASSERT_EQ(applier.Substitutions().size(), 2u);
   EXPECT_EQ(applier.Substitutions()[0].GetUTF8String(),
             "VerticalAlignment: TextFrame VerticalAlignment=\"Sideways\" is none of Top, Middle, Bottom and Justify; the "
             "frame keeps its vertical justification");
+  EXPECT_EQ(applier.Substitutions()[1].GetUTF8String(),
+            "BalCols: TextFrame BalCols=\"maybe\" is neither True nor False; the frame's columns stay as they are");
   ApplyVerticalAlignment(applier, frame, Element("<TextFrame VerticalAlignment=''/>"));
-  ApplyBalanceColumns(fDoc.document, frame, Element("<TextFrame BalCols=''/>"));
+  ApplyBalanceColumns(applier, frame, Element("<TextFrame BalCols=''/>"));
   EXPECT_EQ(column->GetVerticalJustification(), 0);
   EXPECT_FALSE(column->GetBalanceColumns());
 }

@@ -106,6 +106,8 @@ void PublishVerbs::Run(const std::string& file, int16 snapshotMode, const std::s
                                                     PMString(resolution), firstPage)
                               .GetUTF8String());
   for (const PMString& entry : log.Errors()) fLogErrors.push_back(entry.GetUTF8String());
+  // What the user saw while the run ran (its progress bar) comes before what it gave.
+  fShell.PrintSeen();
   std::ostream& out = fShell.Out();
   out << "publishing run of " << fShell.Shown(file) << (snapshotMode ? " in snapshot mode" : "") << ": "
       << fResults.size() << " results\n";

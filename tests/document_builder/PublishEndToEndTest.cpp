@@ -179,6 +179,23 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
       f + "workshop.indd",         f + "spring-catalogue.pdf", f + "price-list.indd", f + "price-list.pdf",
       f + "order-form.indd",       f + "order-form.pdf"};
   EXPECT_EQ(verbs.Results(), expected) << out.str();
+  // The run showed its progress under the host's bar, one task per document and export, in the
+  // order they were done; the bar offers no cancel and asked the user nothing.
+  const std::string seen = out.str();
+  const std::string progress =
+      "  dialog progress \"Publishing\" | tasks 9 | level 0 | no cancel button\n"
+      "  dialog progress task \"Building contents.indd\" | 1/9\n"
+      "  dialog progress task \"Building chairs.indd\" | 2/9\n"
+      "  dialog progress task \"Building lamps.indd\" | 3/9\n"
+      "  dialog progress task \"Building workshop.indd\" | 4/9\n"
+      "  dialog progress task \"Exporting the book's PDF spring-catalogue.pdf\" | 5/9\n"
+      "  dialog progress task \"Building price-list.indd\" | 6/9\n"
+      "  dialog progress task \"Exporting the PDF price-list.pdf\" | 7/9\n"
+      "  dialog progress task \"Building order-form.indd\" | 8/9\n"
+      "  dialog progress task \"Exporting the PDF order-form.pdf\" | 9/9\n"
+      "  dialog progress end \"Publishing\" | done 9 | completed\n";
+  EXPECT_NE(seen.find("> publish\n" + progress), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("host: "), std::string::npos) << seen;
 
   // The book holds the first Book's documents in publish order; the other Books made none.
   host::BookFileContents book;

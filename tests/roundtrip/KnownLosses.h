@@ -45,6 +45,9 @@ inline const std::map<std::string, std::string> kKnownLosses = {
     {"FormatNoBreakLigatures", "a Format element carries no attribute for no-break or ligatures: the story writer "
                                "writes neither and the story reader reads neither, so text kept from breaking or "
                                "set without ligatures by a local override comes back as its style sets it"},
+    {"FormatFace", "a Format element carries a face only as its Bold and Italic flags: the story writer writes a "
+                   "local face as Bold when its name holds \"bold\" and Italic when it holds \"italic\", so Light "
+                   "comes back as the regular face and Semibold Italic as Bold Italic"},
     {"Button", "no attribute writer writes \"CtoBtn\", which the builders read to make an item a button: a button's "
                "item comes back as a plain item"},
     {"Threads", "no attribute writer writes a text frame's \"FlowName\", \"FlowOrder\" or \"FitFrame\", by which "
@@ -68,6 +71,7 @@ inline const std::map<std::string, std::set<std::string>> kLossFields = {
     {"InsLck", {"InsLck", "Inline/InsLck"}},
     {"Duration", {"Duration"}},
     {"FormatNoBreakLigatures", {"Format/1B24", "Format/1B08"}},
+    {"FormatFace", {"Format/9C91"}},
     {"Button", {"Button"}},
     {"Threads", {"Thread", "Tag/FlowName", "Tag/FlowOrder", "Tag/FitFrame"}},
     {"InlineNotWritten", {"Inline/BalCols", "Inline/FillTint", "Inline/StrokeTint", "Inline/W*", "Inline/LCap",

@@ -61,7 +61,8 @@ namespace {
 // another test: the styles' by ColorsLayersAndStyles and the generated styles, the stories' by
 // StoriesWithStylesAndLocalFormatting.
 const std::set<std::string> kLossesOfOtherTests = {"RuleWidth", "StyleLengthsNotAbove0", "StyleTrackingLigaturesNoBreak",
-                                                   "InlineNotWritten", "FormatNoBreakLigatures", "Threads"};
+                                                   "InlineNotWritten", "FormatNoBreakLigatures", "FormatFace",
+                                                   "Threads"};
 
 struct Fixture {
   const char* name;
@@ -117,6 +118,13 @@ void TakeBackWhatTheStyleSets(const UIDRef& frame) {
 void KeepTogetherWithoutLigatures(const UIDRef& frame) {
   ASSERT_EQ(roundtrip::ApplyLocalAttributes(frame, 1, 2, {{roundtrip::kNoBreakClass, "1"}, {roundtrip::kLigaturesClass, "0"}}),
             kSuccess);
+}
+
+// A user gives "b" of the paragraph the face Light and "c" the face Semibold Italic: faces that
+// are neither Regular, Bold, Italic nor Bold Italic.
+void FacesBesideBoldAndItalic(const UIDRef& frame) {
+  ASSERT_EQ(roundtrip::ApplyLocalAttributes(frame, 1, 1, {{kTextAttrFontStyleBoss.Get(), "Light"}}), kSuccess);
+  ASSERT_EQ(roundtrip::ApplyLocalAttributes(frame, 2, 1, {{kTextAttrFontStyleBoss.Get(), "Semibold Italic"}}), kSuccess);
 }
 
 // The first motion preset of the list, which a user can apply through the host.
@@ -1327,6 +1335,8 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        {}},
       {"local no-break and ligatures off", "<ParagraphStyle Style='Body'>abcd</ParagraphStyle>", {"FormatNoBreakLigatures"},
        KeepTogetherWithoutLigatures},
+      {"local faces other than bold and italic", "<ParagraphStyle Style='Body'>abcd</ParagraphStyle>", {"FormatFace"},
+       FacesBesideBoldAndItalic},
       {"inline image", "<ParagraphStyle Style='Body'>a<Inline Type='Graphic' Width='10' Height='5' ObjectStyle='[Basic Graphics Frame]'><Image LowResSrc='pic.png' Width='8' Height='4'/></Inline>b</ParagraphStyle>", {}},
       {"inline text frame with its options",
        "<ParagraphStyle Style='Body'>a<Inline Type='Text' Width='40' Height='20' NrOfColumns='2' ColumnGutter='4' margin-left='1' "
@@ -1459,7 +1469,7 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
     EXPECT_EQ(seen, f.losses) << roundtrip::Describe(differences) << rebuilt;
     fLossesSeen.insert(seen.begin(), seen.end());
   }
-  for (const char* loss : {"InlineNotWritten", "FormatNoBreakLigatures"})
+  for (const char* loss : {"InlineNotWritten", "FormatNoBreakLigatures", "FormatFace"})
     EXPECT_EQ(fLossesSeen.count(loss), 1u) << loss << ": a loss of the table that no fixture shows";
 }
 

@@ -91,8 +91,6 @@ class HostShell {
   // The rows of the tree, one a line, indented by level: expander ("+" collapsed, "-" expanded),
   // the row's texts as shown and its icon.
   void PrintTreeRows(IControlView* tree);
-  // Prints what the user saw since the last call: alerts and dialogs of the journal.
-  void PrintSeen();
   // A dialog by the name of its view's root widget with the view's number beside it
   // ("LogInDialog (0xFA)"); the number alone for a view without a name.
   std::string DialogNamed(uint32 view) const;
@@ -103,6 +101,10 @@ class HostShell {
   std::string HostTextNamed(const std::string& text) const;
 
  public:
+  // Prints what the user saw since the last call: alerts and dialogs of the journal (each verb
+  // does at its end; a verb of the program calls it where what the user saw comes before its
+  // own lines).
+  void PrintSeen();
   // A path with the file root replaced by "<root>", so that output does not depend on it.
   std::string Shown(const std::string& path) const;
   // "show documents": every open document as host::DescribeDocument pictures it.

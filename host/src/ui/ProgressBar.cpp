@@ -27,9 +27,12 @@ void Journal(const std::string& what, const PMString& text, std::vector<std::str
 
 }  // namespace
 
-TaskProgressBar::TaskProgressBar(const PMString& title, int32 taskCount)
+TaskProgressBar::TaskProgressBar(const PMString& title, int32 taskCount, bool16 cancellable)
     : fTitle(title), fTaskCount(taskCount < 0 ? 0 : taskCount), fLevel(OpenBars()++) {
-  Journal("progress", fTitle, {"tasks " + std::to_string(fTaskCount), "level " + std::to_string(fLevel)});
+  std::vector<std::string> details{"tasks " + std::to_string(fTaskCount), "level " + std::to_string(fLevel)};
+  if (!cancellable) details.push_back("no cancel button");
+  Journal("progress", fTitle, std::move(details));
+  if (!cancellable) return;
   const std::optional<std::string> answer = host::TakeAnswer("progress", "cancel of \"" + fTitle.GetUTF8String() + "\"");
   if (!answer || *answer == "never") return;
   char* end = nullptr;

@@ -80,4 +80,22 @@ TEST_F(ProgressBarTest, AMissingOrMalformedAnswerIsReportedAndTheBarRunsOn) {
   }
 }
 
+// A bar without cancel button asks the scripted user nothing: no answer is taken from the queue,
+// none is missed, and it is never cancelled.
+TEST_F(ProgressBarTest, ABarWithoutCancelButtonAsksNothing) {
+  const size_t from = host::GetJournal().Size();
+  host::QueueAnswer("progress", "0");
+  {
+    TaskProgressBar bar(PMString("Publishing"), 1, kFalse);
+    bar.DoTask(PMString("step"));
+    EXPECT_FALSE(bar.WasCancelled());
+  }
+  EXPECT_TRUE(host::TakeFailures().empty());
+  EXPECT_EQ(host::GetJournal().Entries()[from].details,
+            (std::vector<std::string>{"tasks 1", "level 0", "no cancel button"}));
+  // The queued answer is left for the next bar that asks.
+  TaskProgressBar next(PMString("Run"), 1);
+  EXPECT_TRUE(next.WasCancelled());
+}
+
 }  // namespace
