@@ -7,11 +7,13 @@
 # in the project tree (bench_tree: the server's replies scripted), once with children of the kind
 # the tree stops at (pages, which stay collapsed) and once with folders (each expanded), and a
 # project of 1,000 and 10,000 levels (each one folder holding the next) opened and selected
-# (bench_tree --deep: the server's data written flat). Per count
+# (bench_tree --deep: the server's data written flat), and the items of a page of 1,000 and 10,000
+# rectangles, of every ten four in a group that holds a group of three, made new items of the
+# content server, attribute XML and all, as saving the page makes them (bench_page_export). Per count
 # it prints the time an element at the larger size and its ratio to the time an element at the
 # smaller size ("(<ratio>x ...)": 1.00x is linear). Best of the runs (three; one with --smoke,
 # which uses a size of 5 and 50, only the styles, reads the files those runs saved, opens folders
-# of 30 and 300 folders and projects of 30 and 300 levels).
+# of 30 and 300 folders, projects of 30 and 300 levels and pages of 30 and 300 items).
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -104,5 +106,19 @@ if [ -x "$tree" ]; then
     echo "scale: the project of many levels was not opened within ${timeout_s}s" >&2
     status=1
   fi
+fi
+# The items of a page written to the server as new items.
+export_bench="$(dirname "$bench")/bench_page_export"
+if [ "$smoke" -eq 1 ]; then items_small=30; else items_small=1000; fi
+items_large=$((items_small * 10))
+if [ ! -x "$export_bench" ]; then
+  echo "scale: bench_page_export not built beside $bench" >&2
+  status=1
+elif a=$(best timeout "$timeout_s" "$export_bench" "$items_small" --folder "$work") &&
+     b=$(best timeout "$timeout_s" "$export_bench" "$items_large" --folder "$work"); then
+  report "page export, items of a page (some grouped)" "$a" "$b" "$items_small" "$items_large"
+else
+  echo "scale: the page of many items was not written within ${timeout_s}s" >&2
+  status=1
 fi
 exit "$status"

@@ -170,9 +170,10 @@ int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const 
     ++counter;
   }
   for (int32 i = 0; i < element->GetChildCount(); ++i) {
-    builder.ReadParagraph(story, element->GetNthChild(i), text->TotalLength() - 1);
+    builder.ReadParagraph(story, element->GetNthChild(i), text->TotalLength() - 1, false, false);
     InsertParagraphEnd(story, text->TotalLength() - 1);
   }
+  builder.MakeHyperlinks();
   if (log)
     for (const auto* reports : {&builder.PublishErrors(), &builder.Substitutions()})
       for (const PMString& error : *reports) log->AddError(Plain("Publish"), error);

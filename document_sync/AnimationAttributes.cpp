@@ -10,6 +10,9 @@
 #include "document_sync/PageItemAttributes.h"
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/UnitHelpers.h"
+#include "page_builder/PageItemVocabulary.h"
+
+using namespace vocabulary;
 
 namespace {
 
@@ -121,19 +124,19 @@ AttrPairList CollectAnimationAttributes(const UIDRef& item) {
   if (IsAnimatedOnPageEvent(item, IAnimationTimingUtils::kPageLoad)) events.Append("OnPageLoad|");
   if (IsAnimatedOnPageEvent(item, IAnimationTimingUtils::kPageClick)) events.Append("OnPageClick|");
 
-  AppendPair(pairs, "Animation", position >= 0 ? presets->GetNthName(position) : Text());
-  AppendPair(pairs, "Duration", duration);
-  AppendPair(pairs, "HideA", Flag(animation.hideAfterAnimating));
-  AppendPair(pairs, "HideI", Flag(animation.hideUntilAnimated));
-  AppendPair(pairs, "NPlays", IntToWideString(animation.playCount));
-  AppendPair(pairs, "OpKeyFr", GetOpacityKeyFrames(item));
-  AppendPair(pairs, "Loop", Flag(animation.loop));
-  AppendPair(pairs, "RotKeyFr", GetRotationKeyFrames(item));
-  AppendPair(pairs, "XKeyFr", GetXKeyFrames(item));
-  AppendPair(pairs, "YKeyFr", GetYKeyFrames(item));
-  AppendPair(pairs, "Speed", Text(animation.ease >= 0 && animation.ease <= 3 ? kSpeeds[animation.ease] : "None"));
-  AppendPair(pairs, "Animate", Text(animation.mode >= 0 && animation.mode <= 2 ? kModes[animation.mode] : "AnimateFrom"));
-  AppendPair(pairs, "Events", StripTrailingSeparator(events, Text("|")));
-  AppendPair(pairs, "AniPath", GetMotionPathText(item, animation.motionPath));
+  AppendPair(pairs, WrittenName(kAnimationAnimation), position >= 0 ? presets->GetNthName(position) : Text());
+  AppendPair(pairs, WrittenName(kAnimationDuration), duration);
+  AppendPair(pairs, WrittenName(kAnimationHideA), Flag(animation.hideAfterAnimating));
+  AppendPair(pairs, WrittenName(kAnimationHideI), Flag(animation.hideUntilAnimated));
+  AppendPair(pairs, WrittenName(kAnimationNPlays), IntToWideString(animation.playCount));
+  AppendPair(pairs, WrittenName(kAnimationOpKeyFr), GetOpacityKeyFrames(item));
+  AppendPair(pairs, WrittenName(kAnimationLoop), Flag(animation.loop));
+  AppendPair(pairs, WrittenName(kAnimationRotKeyFr), GetRotationKeyFrames(item));
+  AppendPair(pairs, WrittenName(kAnimationXKeyFr), GetXKeyFrames(item));
+  AppendPair(pairs, WrittenName(kAnimationYKeyFr), GetYKeyFrames(item));
+  AppendPair(pairs, WrittenName(kAnimationSpeed), Text(animation.ease >= 0 && animation.ease <= 3 ? kSpeeds[animation.ease] : "None"));
+  AppendPair(pairs, WrittenName(kAnimationAnimate), Text(animation.mode >= 0 && animation.mode <= 2 ? kModes[animation.mode] : "AnimateFrom"));
+  AppendPair(pairs, WrittenName(kAnimationEvents), StripTrailingSeparator(events, Text("|")));
+  AppendPair(pairs, WrittenName(kAnimationAniPath), GetMotionPathText(item, animation.motionPath));
   return pairs;
 }

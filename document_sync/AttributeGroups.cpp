@@ -9,6 +9,9 @@
 #include "page_builder/ItemAppliers.h"
 #include "document_helpers/DocumentHelpers.h"
 #include "document_helpers/UnitHelpers.h"
+#include "page_builder/PageItemVocabulary.h"
+
+using namespace vocabulary;
 
 namespace {
 
@@ -20,12 +23,12 @@ AttrPairList CollectStrokeEndAttributes(const UIDRef& item) {
   AttrPairList pairs;
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
   if (!style) return pairs;
-  AppendPair(pairs, "LCap", IntToWideString(style->GetLineCap()));
-  AppendPair(pairs, "JType", IntToWideString(style->GetLineJoin()));
-  AppendPair(pairs, "MLim", RealToWideString(style->GetMiterLimit()));
-  AppendPair(pairs, "SAlign", IntToWideString(style->GetStrokeAlignment()));
-  AppendPair(pairs, "LEnd", ArrowheadName(style->GetLineEndEnd()));
-  AppendPair(pairs, "LStart", ArrowheadName(style->GetLineEndStart()));
+  AppendPair(pairs, WrittenName(kStrokeEndLCap), IntToWideString(style->GetLineCap()));
+  AppendPair(pairs, WrittenName(kStrokeEndJType), IntToWideString(style->GetLineJoin()));
+  AppendPair(pairs, WrittenName(kStrokeEndMLim), RealToWideString(style->GetMiterLimit()));
+  AppendPair(pairs, WrittenName(kStrokeEndSAlign), IntToWideString(style->GetStrokeAlignment()));
+  AppendPair(pairs, WrittenName(kStrokeEndLEnd), ArrowheadName(style->GetLineEndEnd()));
+  AppendPair(pairs, WrittenName(kStrokeEndLStart), ArrowheadName(style->GetLineEndStart()));
   return pairs;
 }
 
@@ -33,8 +36,8 @@ AttrPairList CollectTextWrapAttributes(const UIDRef& item) {
   AttrPairList pairs;
   InterfacePtr<ITextWrapData> wrap(item, kTextWrapDataIID);
   if (!wrap) return pairs;
-  AppendPair(pairs, "WMode", IntToWideString(wrap->GetMode()));
-  AppendPair(pairs, "WInvert", Flag(wrap->GetInvert()));
+  AppendPair(pairs, WrittenName(kWrapWMode), IntToWideString(wrap->GetMode()));
+  AppendPair(pairs, WrittenName(kWrapWInvert), Flag(wrap->GetInvert()));
   PMString offsets("", kFalse);
   for (int32 i = 0; i < 4; ++i) {
     offsets.Append(RealText(PointsToMillimetres(wrap->GetOffset(i))));
@@ -43,9 +46,9 @@ AttrPairList CollectTextWrapAttributes(const UIDRef& item) {
   // The fifth field is an integer the host's wrap query answers beside the offsets; the
   // stand-in's wrap record has none, so it is 0. The builders read the first four only.
   offsets.Append("0;");
-  AppendPair(pairs, "WOffset", offsets);
-  AppendPair(pairs, "WIgnore", Flag(wrap->GetIgnoreWrap()));
-  AppendPair(pairs, "WSide", IntToWideString(wrap->GetSide()));
+  AppendPair(pairs, WrittenName(kWrapWOffset), offsets);
+  AppendPair(pairs, WrittenName(kWrapWIgnore), Flag(wrap->GetIgnoreWrap()));
+  AppendPair(pairs, WrittenName(kWrapWSide), IntToWideString(wrap->GetSide()));
   return pairs;
 }
 
@@ -54,7 +57,7 @@ AttrPairList CollectWrapContourAttribute(const UIDRef& image) {
   InterfacePtr<ITextWrapData> wrap(image, kTextWrapDataIID);
   if (!wrap) return pairs;
   const int32 contour = wrap->GetContour();
-  AppendPair(pairs, "WCont", contour >= 0 && contour <= 5 ? IntToWideString(contour) : WideString());
+  AppendPair(pairs, WrittenName(kWrapWCont), contour >= 0 && contour <= 5 ? IntToWideString(contour) : WideString());
   return pairs;
 }
 
@@ -82,9 +85,9 @@ AttrPairList CollectHyperlinkAttributes(const UIDRef& item) {
   ForEachHyperlink(*table, [&](const HyperlinkSourceInfo& source, const HyperlinkInfo&,
                                const HyperlinkDestinationInfo& destination) {
     if (source.isText || source.target != item.GetUID()) return true;
-    AppendPair(pairs, "HLink", WideString("True"));
-    AppendPair(pairs, "HLLinkTo", destination.url);
-    AppendPair(pairs, "HLInfo", destination.name);
+    AppendPair(pairs, WrittenName(kHyperlinkHLink), WideString("True"));
+    AppendPair(pairs, WrittenName(kHyperlinkHLLinkTo), destination.url);
+    AppendPair(pairs, WrittenName(kHyperlinkHLInfo), destination.name);
     return false;
   });
   return pairs;
@@ -102,7 +105,9 @@ AttrPairList CollectPathPoints(const UIDRef& item, int32 index, const PMRect& re
   InterfacePtr<IPathGeometry> path(item, kPathGeometryIID);
   if (!path || index < 0 || index >= path->GetNumPoints()) return pairs;
   const PMPathPoint point = path->GetNthPoint(index);
-  auto appendPoint = [&](const char* xName, const char* yName, const PMPoint& inner) {
+  auto appendPoint = [&](vocabulary::Name x, vocabulary::Name y, const PMPoint& inner) {
+    const char* const xName = WrittenName(x);
+    const char* const yName = WrittenName(y);
     const PMPoint p = innerToPasteboard.Transform(inner);
     AppendPair(pairs, xName, RealToWideString(PointsToMillimetres(p.X() - reference.Left())));
     AppendPair(pairs, yName, RealToWideString(PointsToMillimetres(p.Y() - reference.Top())));
@@ -110,14 +115,14 @@ AttrPairList CollectPathPoints(const UIDRef& item, int32 index, const PMRect& re
   switch (point.type) {
     case PMPathPoint::kCS:
     case PMPathPoint::kCK:
-      AppendPair(pairs, "PointType", WideString(point.type == PMPathPoint::kCS ? "kCS" : "kCK"));
-      appendPoint("LeftDirPointX", "LeftDirPointY", point.left);
-      appendPoint("AnchorPointX", "AnchorPointY", point.anchor);
-      appendPoint("RightDirPointX", "RightDirPointY", point.right);
+      AppendPair(pairs, WrittenName(kPathPointType), WideString(point.type == PMPathPoint::kCS ? "kCS" : "kCK"));
+      appendPoint(kPathLeftDirPointX, kPathLeftDirPointY, point.left);
+      appendPoint(kPathAnchorPointX, kPathAnchorPointY, point.anchor);
+      appendPoint(kPathRightDirPointX, kPathRightDirPointY, point.right);
       break;
     case PMPathPoint::kL:
-      AppendPair(pairs, "PointType", WideString("kL"));
-      appendPoint("LeftDirPointX", "LeftDirPointY", point.left);
+      AppendPair(pairs, WrittenName(kPathPointType), WideString("kL"));
+      appendPoint(kPathLeftDirPointX, kPathLeftDirPointY, point.left);
       break;
     default:
       break;

@@ -2,6 +2,7 @@
 
 #include "CAlert.h"
 #include "document_sync/AttributeSave.h"
+#include "document_sync/PageItemAttributes.h"
 #include "document_sync/TreeNodeAttributeXml.h"
 #include "document_helpers/PageItemKind.h"
 #include "document_helpers/PageItemTags.h"
@@ -39,6 +40,7 @@ bool16 SaveFramesToServer(WidgetID panelWidgetId, WidgetID treeWidgetId, int16 s
   }
   bool16 stored = kTrue;
   if (saveAttributes == 1) {
+    const StackingOrderScope stacking;
     std::vector<ItemListEntry> attributes;
     for (int32 i = 0; i < items.Length(); ++i) {
       const PMString id = GetPageItemServerId(items.GetRef(i));

@@ -10,6 +10,7 @@
 #include "document_sync/AttributeSave.h"
 #include "document_sync/FrameSave.h"
 #include "document_sync/ItemListXml.h"
+#include "document_sync/PageItemAttributes.h"
 #include "document_helpers/DocumentHelpers.h"
 #include "item_trees/DocumentServer.h"
 #include "plugin_frame/OptionKeys.h"
@@ -23,6 +24,7 @@
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
+#include "page_builder/PageItemVocabulary.h"
 
 namespace {
 
@@ -92,7 +94,7 @@ PMString MakeItem(ServiceClient* client, const UIDRef& item, const PMString& tem
                   const PMString& parentId, const PMString& groupId, NewItemsCount& count) {
   const PMString id = client->AddItem(templateName, parentId, Fixed(itemName), PMString());
   if (id.IsEmpty()) return id;
-  SetItemField(client, id, "GroupID", groupId);
+  SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
   SetPageItemServerId(item, id);
   ++count.made;
   return id;
@@ -151,7 +153,7 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
   const PMString serverId = GetPageItemServerId(item);
   const PMString groupId = GetPageItemGroupId(item);
   if (!serverId.IsEmpty()) {
-    SetItemField(client, serverId, "GroupID", groupId);
+    SetItemField(client, serverId, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
     return;
   }
   if (IsGroup(item)) {
@@ -178,6 +180,7 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
 
 NewItemsCount SaveNewItems(const UIDList& items, const PMString& parentId, int16 saveText) {
   ServiceClient* client = GetPanelServiceClient();
+  const StackingOrderScope stacking;  // making server items restacks no page item
   NewItemsCount count;
   for (int32 i = 0; i < items.Length(); ++i) SaveNewItem(client, items.GetRef(i), parentId, saveText, count);
   return count;
@@ -192,6 +195,7 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
   const UIDList untagged = FilterUntaggedPageItems(items);
   if (untagged.IsEmpty()) return sum;
   ServiceClient* client = GetPanelServiceClient();
+  const StackingOrderScope stacking;  // one reading of the stacking order for every batch
   std::vector<UIDList> batches;
   UIDList rest(untagged.GetDataBase());
   for (int32 i = 0; i < untagged.Length(); ++i) {

@@ -13,47 +13,54 @@
 #include "page_builder/PageItemHelpers.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_helpers/UnitHelpers.h"
+#include "page_builder/PageItemVocabulary.h"
+
+using namespace vocabulary;
 
 namespace {
 
 WideString Millimetres(PMReal points) { return RealToWideString(PointsToMillimetres(points)); }
 
-// HorizontalScale, VerticalScale, X, Y, Width, Height.
-void AppendScaledBox(AttrPairList& pairs, UID ownerPage, const UIDRef& item) {
+// HorizontalScale, VerticalScale, X, Y, Width, Height. With lineSides, a side below 1e-8 points
+// is written as 1.2 points: a straight line has no height (or width), and the builder takes such a
+// side as 1.2 points.
+void AppendScaledBox(AttrPairList& pairs, UID ownerPage, const UIDRef& item, bool lineSides = false) {
   PMReal horizontal = 1.0, vertical = 1.0, width = 0.0, height = 0.0;
   GetItemScale(item, &horizontal, &vertical);
   GetItemSize(item, &width, &height);
+  if (lineSides && std::fabs(double(width)) < 1e-8) width = 1.2;
+  if (lineSides && std::fabs(double(height)) < 1e-8) height = 1.2;
   const PMPoint centre = GetCenterOffsetFromPage(item, ownerPage);
-  AppendPair(pairs, "HorizontalScale", RealToWideString(horizontal));
-  AppendPair(pairs, "VerticalScale", RealToWideString(vertical));
-  AppendPair(pairs, "X", Millimetres(centre.X()));
-  AppendPair(pairs, "Y", Millimetres(centre.Y()));
-  AppendPair(pairs, "Width", Millimetres(width));
-  AppendPair(pairs, "Height", Millimetres(height));
+  AppendPair(pairs, WrittenName(kItemHorizontalScale), RealToWideString(horizontal));
+  AppendPair(pairs, WrittenName(kItemVerticalScale), RealToWideString(vertical));
+  AppendPair(pairs, WrittenName(kBoxX), Millimetres(centre.X()));
+  AppendPair(pairs, WrittenName(kBoxY), Millimetres(centre.Y()));
+  AppendPair(pairs, WrittenName(kBoxWidth), Millimetres(width));
+  AppendPair(pairs, WrittenName(kBoxHeight), Millimetres(height));
 }
 
 }  // namespace
 
 AttrPairList CollectCommonItemAttributes(UID /*ownerPage*/, const UIDRef& item) {
   AttrPairList pairs;
-  AppendPair(pairs, "Z-Index", IntToWideString(GetZIndex(item)));
-  AppendPair(pairs, "Background", GetFillColorText(item));
-  AppendPair(pairs, "Rotation", RealToWideString(GetRotationAngle(item)));
-  AppendPair(pairs, "StrokeType", GetStrokeTypeName(item));
-  AppendPair(pairs, "StrokeThickness", RealToWideString(GetStrokeWeight(item)));
-  AppendPair(pairs, "Stroke", GetStrokeColorText(item));
+  AppendPair(pairs, WrittenName(kItemZIndex), IntToWideString(GetZIndex(item)));
+  AppendPair(pairs, WrittenName(kItemBackground), GetFillColorText(item));
+  AppendPair(pairs, WrittenName(kItemRotation), RealToWideString(GetRotationAngle(item)));
+  AppendPair(pairs, WrittenName(kItemStrokeType), GetStrokeTypeName(item));
+  AppendPair(pairs, WrittenName(kItemStrokeThickness), RealToWideString(GetStrokeWeight(item)));
+  AppendPair(pairs, WrittenName(kItemStroke), GetStrokeColorText(item));
   // An opacity the host cannot give is left out: the builder would apply the fallback -1.
   PMReal opacity = 0.0;
-  if (GetItemOpacity(item, &opacity)) AppendPair(pairs, "Opacity", RealToWideString(opacity));
-  AppendPair(pairs, "Transparency", GetBlendModeName(item));
-  AppendPair(pairs, "CornerType", GetCornerTypes(item));
-  AppendPair(pairs, "CornerRadius", GetCornerRadii(item));
-  AppendPair(pairs, "ScriptLabel", GetScriptLabel(item));
-  AppendPair(pairs, "LayerName", GetLayerName(item));
-  AppendPair(pairs, "Skew", RealToWideString(GetSkewAngle(item)));
-  AppendPair(pairs, "ObjectStyle", GetObjectStyleName(item));
-  AppendPair(pairs, "FillTint", GetFillTintText(item));
-  AppendPair(pairs, "StrokeTint", GetStrokeTintText(item));
+  if (GetItemOpacity(item, &opacity)) AppendPair(pairs, WrittenName(kItemOpacity), RealToWideString(opacity));
+  AppendPair(pairs, WrittenName(kItemTransparency), GetBlendModeName(item));
+  AppendPair(pairs, WrittenName(kItemCornerType), GetCornerTypes(item));
+  AppendPair(pairs, WrittenName(kItemCornerRadius), GetCornerRadii(item));
+  AppendPair(pairs, WrittenName(kItemScriptLabel), GetScriptLabel(item));
+  AppendPair(pairs, WrittenName(kItemLayerName), GetLayerName(item));
+  AppendPair(pairs, WrittenName(kItemSkew), RealToWideString(GetSkewAngle(item)));
+  AppendPair(pairs, WrittenName(kItemObjectStyle), GetObjectStyleName(item));
+  AppendPair(pairs, WrittenName(kItemFillTint), GetFillTintText(item));
+  AppendPair(pairs, WrittenName(kItemStrokeTint), GetStrokeTintText(item));
   AppendPairs(pairs, CollectTextWrapAttributes(item));
   AppendPairs(pairs, CollectStrokeEndAttributes(item));
   AppendPairs(pairs, CollectAnimationAttributes(item));
@@ -78,16 +85,16 @@ AttrPairList CollectTextFrameAttributes(UID ownerPage, const UIDRef& frame) {
   if (!HasHierarchyAndGeometry(frame)) return pairs;
   AppendScaledBox(pairs, ownerPage, frame);
   const PMRect insets = GetTextInsets(frame);
-  AppendPair(pairs, "margin-left", Millimetres(insets.Left()));
-  AppendPair(pairs, "margin-top", Millimetres(insets.Top()));
-  AppendPair(pairs, "margin-right", Millimetres(insets.Right()));
-  AppendPair(pairs, "margin-bottom", Millimetres(insets.Bottom()));
-  AppendPair(pairs, "NrOfColumns", IntToWideString(GetColumnCount(frame)));
-  AppendPair(pairs, "ColumnGutter", Millimetres(GetColumnGutter(frame)));
-  AppendPair(pairs, "BalCols", WideString(GetBalanceColumns(frame) ? "True" : "False"));
-  AppendPair(pairs, "VerticalAlignment", GetVerticalJustificationName(frame));
-  AppendPair(pairs, "ParagraphStyle", GetFirstParagraphStyleName(frame));
-  AppendPair(pairs, "QuorvaneID", GetTagAsWideString(frame, "QuorvaneID"));
+  AppendPair(pairs, WrittenName(kTextFrameMarginLeft), Millimetres(insets.Left()));
+  AppendPair(pairs, WrittenName(kTextFrameMarginTop), Millimetres(insets.Top()));
+  AppendPair(pairs, WrittenName(kTextFrameMarginRight), Millimetres(insets.Right()));
+  AppendPair(pairs, WrittenName(kTextFrameMarginBottom), Millimetres(insets.Bottom()));
+  AppendPair(pairs, WrittenName(kTextFrameNrOfColumns), IntToWideString(GetColumnCount(frame)));
+  AppendPair(pairs, WrittenName(kTextFrameColumnGutter), Millimetres(GetColumnGutter(frame)));
+  AppendPair(pairs, WrittenName(kTextFrameBalCols), WideString(GetBalanceColumns(frame) ? "True" : "False"));
+  AppendPair(pairs, WrittenName(kTextFrameVerticalAlignment), GetVerticalJustificationName(frame));
+  AppendPair(pairs, WrittenName(kTextFrameParagraphStyle), GetFirstParagraphStyleName(frame));
+  AppendPair(pairs, WrittenName(kItemQuorvaneID), GetTagAsWideString(frame, "QuorvaneID"));
   AppendPairs(pairs, CollectCommonItemAttributes(ownerPage, frame));
   return pairs;
 }
@@ -97,23 +104,10 @@ AttrPairList CollectPathAttributes(UID ownerPage, const UIDRef& item) {
   InterfacePtr<IPathGeometry> path(item, kPathGeometryIID);
   InterfacePtr<IPage> page(item.GetDataBase(), ownerPage, kPageIID);
   if (!HasHierarchyAndGeometry(item) || !path || !page) return pairs;
-  PMReal width = 0.0, height = 0.0;
-  GetItemSize(item, &width, &height);
-  // A straight line has no height (or width); the builder takes such a side as 1.2 points.
-  if (std::fabs(double(width)) < 1e-8) width = 1.2;
-  if (std::fabs(double(height)) < 1e-8) height = 1.2;
-  const PMPoint centre = GetCenterOffsetFromPage(item, ownerPage);
   // The scale as for rectangles: a polygon is built again from its size, rotation, scale and
   // skew, and would come back unscaled without it (paths and lines carry theirs in their points).
-  PMReal horizontal = 1.0, vertical = 1.0;
-  GetItemScale(item, &horizontal, &vertical);
-  AppendPair(pairs, "HorizontalScale", RealToWideString(horizontal));
-  AppendPair(pairs, "VerticalScale", RealToWideString(vertical));
-  AppendPair(pairs, "X", Millimetres(centre.X()));
-  AppendPair(pairs, "Y", Millimetres(centre.Y()));
-  AppendPair(pairs, "Width", Millimetres(width));
-  AppendPair(pairs, "Height", Millimetres(height));
-  AppendPair(pairs, "Closed", WideString(path->IsClosed() ? "True" : "False"));
+  AppendScaledBox(pairs, ownerPage, item, true);
+  AppendPair(pairs, WrittenName(kPathClosed), WideString(path->IsClosed() ? "True" : "False"));
   AppendPairs(pairs, CollectCommonItemAttributes(ownerPage, item));
   return pairs;
 }
@@ -122,15 +116,16 @@ AttrPairList CollectImageFrameAttributes(UID ownerPage, const UIDRef& frame) {
   AttrPairList pairs;
   if (!HasHierarchyAndGeometry(frame)) return pairs;
   AppendScaledBox(pairs, ownerPage, frame);
-  AppendPair(pairs, "MediaLibraryReferenceID", GetTagAsWideString(frame, "QuorvaneMediaID"));
-  AppendPair(pairs, "ReferencePoint", GetReferencePointName(frame));
-  AppendPair(pairs, "CropAmount", GetCropAmounts(frame));
-  AppendPair(pairs, "Scaling", GetFittingName(frame));
+  AppendPair(pairs, WrittenName(kImageFrameMediaLibraryReferenceID), GetTagAsWideString(frame, "QuorvaneMediaID"));
+  AppendPair(pairs, WrittenName(kImageFrameReferencePoint), GetReferencePointName(frame));
+  AppendPair(pairs, WrittenName(kImageFrameCropAmount), GetCropAmounts(frame));
+  AppendPair(pairs, WrittenName(kImageFrameScaling), GetFittingName(frame));
   AppendPairs(pairs, CollectCommonItemAttributes(ownerPage, frame));
   return pairs;
 }
 
 AttrPairList CollectImageAttributes(const UIDRef& frame) {
+  const Scope scope(ElementScope::kImage);
   AttrPairList pairs;
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
   if (!hierarchy || hierarchy->GetChildCount() < 1) return pairs;
@@ -146,28 +141,35 @@ AttrPairList CollectImageAttributes(const UIDRef& frame) {
   const bool fromServer = !GetPageItemTag(frame, "QuorvaneMediaID").IsEmpty() ||
                           !GetPageItemTag(frame, "QuorvaneFieldname").IsEmpty();
   const ImageSourceTexts sources = fromServer ? ImageSourceTexts() : WrittenImageSources(image);
-  AppendPair(pairs, "X", Millimetres(offset.X()));
-  AppendPair(pairs, "Y", Millimetres(offset.Y()));
-  AppendPair(pairs, "Width", Millimetres(width * transform.scaleX));
-  AppendPair(pairs, "Height", Millimetres(height * transform.scaleY));
-  AppendPair(pairs, "ScriptLabel", GetScriptLabel(image));
-  AppendPair(pairs, "ObjectStyle", GetObjectStyleName(image));
-  AppendPair(pairs, "LowResSrc", sources.low);
-  AppendPair(pairs, "HighResSrc", sources.high);
-  AppendPair(pairs, "Rotation", RealToWideString(GetRotationAngle(image)));
-  AppendPair(pairs, "Skew", RealToWideString(GetSkewAngle(image)));
-  AppendPair(pairs, "HorizontalScale", WideString());
-  AppendPair(pairs, "VerticalScale", WideString());
+  AppendPair(pairs, WrittenName(kBoxX), Millimetres(offset.X()));
+  AppendPair(pairs, WrittenName(kBoxY), Millimetres(offset.Y()));
+  AppendPair(pairs, WrittenName(kBoxWidth), Millimetres(width * transform.scaleX));
+  AppendPair(pairs, WrittenName(kBoxHeight), Millimetres(height * transform.scaleY));
+  AppendPair(pairs, WrittenName(kItemScriptLabel), GetScriptLabel(image));
+  AppendPair(pairs, WrittenName(kItemObjectStyle), GetObjectStyleName(image));
+  AppendPair(pairs, WrittenName(kImageLowResSrc), sources.low);
+  AppendPair(pairs, WrittenName(kImageHighResSrc), sources.high);
+  AppendPair(pairs, WrittenName(kItemRotation), RealToWideString(GetRotationAngle(image)));
+  AppendPair(pairs, WrittenName(kItemSkew), RealToWideString(GetSkewAngle(image)));
+  AppendPair(pairs, WrittenName(kItemHorizontalScale), WideString());
+  AppendPair(pairs, WrittenName(kItemVerticalScale), WideString());
   // The image's own pair names the media item as the frame's does: the frame's QuorvaneMediaID.
-  AppendPair(pairs, "MediaLibraryReferenceID", GetTagAsWideString(frame, "QuorvaneMediaID"));
+  AppendPair(pairs, WrittenName(kImageFrameMediaLibraryReferenceID), GetTagAsWideString(frame, "QuorvaneMediaID"));
   AppendPairs(pairs, CollectTextWrapAttributes(image));
   AppendPairs(pairs, CollectWrapContourAttribute(image));
   return pairs;
 }
 
-AttrPairList CollectEmptyImageAttributes() {
+AttrPairList CollectItemDataFields(const UIDRef& item) {
   AttrPairList pairs;
-  AppendPair(pairs, "LowResSrc", WideString());
-  AppendPair(pairs, "HighResSrc", WideString());
+  AppendPair(pairs, WrittenName(kItemGroupID), WideString(GetPageItemGroupId(item)));
+  return pairs;
+}
+
+AttrPairList CollectEmptyImageAttributes() {
+  const Scope scope(ElementScope::kImage);
+  AttrPairList pairs;
+  AppendPair(pairs, WrittenName(kImageLowResSrc), WideString());
+  AppendPair(pairs, WrittenName(kImageHighResSrc), WideString());
   return pairs;
 }

@@ -29,5 +29,7 @@ AttrPairList CollectImageFrameAttributes(UID ownerPage, const UIDRef& frame);
 // object style, LowResSrc and HighResSrc, rotation, skew, empty scales, MediaLibraryReferenceID,
 // then its wrap and contour; empty without an image or geometry.
 AttrPairList CollectImageAttributes(const UIDRef& frame);
+// The data fields the page save stores for an item beside its attribute pairs: its GroupID.
+AttrPairList CollectItemDataFields(const UIDRef& item);
 // LowResSrc and HighResSrc, both empty.
 AttrPairList CollectEmptyImageAttributes();

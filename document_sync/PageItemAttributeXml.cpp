@@ -19,6 +19,9 @@
 #include "document_sync/StoryExport.h"
 #include "document_sync/XmlExport.h"
 #include "document_helpers/UnitHelpers.h"
+#include "page_builder/PageItemVocabulary.h"
+
+using namespace vocabulary;
 
 namespace {
 
@@ -78,6 +81,7 @@ PMMatrix PointsForRebuild(const UIDRef& item, const IPathGeometry& path, const I
 
 PMString ExportAttrsForKind(const UIDRef& item, const PMString& kind, const PMString& imageItemId) {
   auto is = [&kind](const char* name) { return kind.IsEqual(PMString(name), kFalse) != 0; };
+  const Scope scope(ScopeOfKind(kind.GetUTF8String().c_str()));
   if (is("P_TextFrame")) return ExportTextFrameAttrs(item);
   if (is("P_ImageFrame") || is("P_EmptyImageFrame")) {
     if (imageItemId.IsEmpty() || imageItemId == PMString("null")) return Text();
@@ -115,7 +119,8 @@ PMString ExportPathPoints(const UIDRef& item, UID ownerPage) {
     const PMRect reference = page->GetBoundsInPasteboard();
     const PMMatrix untransformed = PointsForRebuild(item, *path, *geometry);
     for (int32 i = 0; i < path->GetNumPoints(); ++i) {
-      xml.Append("<LinePoint");
+      xml.Append("<");
+      xml.Append(WrittenName(kPathLinePoint));
       for (const AttrPair& pair : CollectPathPoints(item, i, reference, untransformed)) {
         xml.Append(" ");
         xml.Append(PMString(pair.name));
@@ -138,16 +143,16 @@ PMString ExportStickyNoteAttrs(const UIDRef& item) {
     PMReal width = 0.0, height = 0.0;
     GetItemSize(item, &width, &height);
     AttrPairList pairs;
-    AppendPair(pairs, "Z-Index", IntToWideString(GetZIndex(item)));
-    AppendPair(pairs, "Background", GetFillColorText(item));
-    AppendPair(pairs, "Rotation", RealToWideString(GetRotationAngle(item)));
-    AppendPair(pairs, "ScriptLabel", GetScriptLabel(item));
-    AppendPair(pairs, "LayerName", GetLayerName(item));
-    AppendPair(pairs, "ObjectStyle", GetObjectStyleName(item));
-    AppendPair(pairs, "X", RealToWideString(PointsToMillimetres(centre.X())));
-    AppendPair(pairs, "Y", RealToWideString(PointsToMillimetres(centre.Y())));
-    AppendPair(pairs, "Width", RealToWideString(PointsToMillimetres(width)));
-    AppendPair(pairs, "Height", RealToWideString(PointsToMillimetres(height)));
+    AppendPair(pairs, WrittenName(kItemZIndex), IntToWideString(GetZIndex(item)));
+    AppendPair(pairs, WrittenName(kItemBackground), GetFillColorText(item));
+    AppendPair(pairs, WrittenName(kItemRotation), RealToWideString(GetRotationAngle(item)));
+    AppendPair(pairs, WrittenName(kItemScriptLabel), GetScriptLabel(item));
+    AppendPair(pairs, WrittenName(kItemLayerName), GetLayerName(item));
+    AppendPair(pairs, WrittenName(kItemObjectStyle), GetObjectStyleName(item));
+    AppendPair(pairs, WrittenName(kBoxX), RealToWideString(PointsToMillimetres(centre.X())));
+    AppendPair(pairs, WrittenName(kBoxY), RealToWideString(PointsToMillimetres(centre.Y())));
+    AppendPair(pairs, WrittenName(kBoxWidth), RealToWideString(PointsToMillimetres(width)));
+    AppendPair(pairs, WrittenName(kBoxHeight), RealToWideString(PointsToMillimetres(height)));
     xml.Append(MakeAttrsXml(pairs));
     xml.Append(ExportAnimationAttrs(item));
     xml.Append(ExportHyperlinkAttrs(item));
@@ -170,18 +175,25 @@ PMString ExportAnimationAttrs(const UIDRef& item) { return MakeAttrsXml(CollectA
 PMString ExportHyperlinkAttrs(const UIDRef& item) { return MakeAttrsXml(CollectHyperlinkAttributes(item)); }
 
 PMString ExportImageFrameXml(const UIDRef& frame, const PMString& imageItemId) {
-  PMString xml = Text("<Image>");
+  // The frame's pairs and its image's, in the element the server makes the frame's Image child of.
+  const PMString image = Text(WrittenName(kImageFrameImage));
+  PMString xml = Text("<");
+  xml.Append(image);
+  xml.Append(">");
   if (HasHierarchyAndGeometry(frame)) {
     xml.Append(AttrsOf(frame, CollectImageFrameAttributes));
     xml.Append(ExportImageItemAttrs(frame, imageItemId));
   }
-  xml.Append("</Image>");
+  xml.Append("</");
+  xml.Append(image);
+  xml.Append(">");
   return xml;
 }
 
 PMString ExportImageItemAttrs(const UIDRef& frame, const PMString& imageItemId) {
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
   if (!hierarchy) return Text();
+  const Scope scope(ElementScope::kImage);
   PMString xml = Text("<attrs itemId=\"");
   xml.Append(EscapeXmlText(imageItemId));
   xml.Append("\">");

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "HostIds.h"
 #include "IColor.h"
@@ -113,7 +118,11 @@ int32 LeafCount(const UIDRef& item, int depth) {
 
 }  // namespace
 
-int32 GetZIndex(const UIDRef& item) {
+namespace {
+
+// The place of an item among the leaves of its layer, counted anew: the leaves of every item
+// below it at each level up to the first parent that is no group.
+int32 CountedZIndex(const UIDRef& item) {
   int32 index = 0;
   UIDRef at = item;
   for (int depth = 0; depth <= kMaxDepth; ++depth) {
@@ -127,6 +136,90 @@ int32 GetZIndex(const UIDRef& item) {
     at = up;
   }
   return index;
+}
+
+// The first parent of the item that is no group (its layer, or the frame that holds it);
+// kInvalidUIDRef for an item without one within the depth bound.
+UIDRef StackingParent(const UIDRef& item) {
+  UIDRef at = item;
+  for (int depth = 0; depth <= kMaxDepth; ++depth) {
+    InterfacePtr<IHierarchy> hierarchy(at, kHierarchyIID);
+    InterfacePtr<IHierarchy> parent(hierarchy ? hierarchy->QueryParent() : nullptr);
+    if (!parent) break;
+    const UIDRef up(at.GetDataBase(), ::GetUID(parent.get()));
+    if (!IsGroupItem(up)) return up;
+    at = up;
+  }
+  return kInvalidUIDRef;
+}
+
+}  // namespace
+
+// The places of the items of every stacking parent walked so far, by database and UID.
+struct StackingOrderScope::Places {
+  std::map<const IDataBase*, std::unordered_set<uint32>> walked;
+  std::map<const IDataBase*, std::unordered_map<uint32, int32>> places;
+
+  // Every item under the parent, through its groups, gets the count of leaves met before it: a
+  // group is entered, anything else is one leaf.
+  void Walk(const UIDRef& parent) {
+    std::unordered_map<uint32, int32>& at = places[parent.GetDataBase()];
+    std::vector<std::pair<InterfacePtr<IHierarchy>, int32>> levels;
+    levels.emplace_back(InterfacePtr<IHierarchy>(parent, kHierarchyIID), 0);
+    int32 leaves = 0;
+    while (!levels.empty()) {
+      auto& [hierarchy, next] = levels.back();
+      if (!hierarchy || next >= hierarchy->GetChildCount()) {
+        levels.pop_back();
+        continue;
+      }
+      const UIDRef child(parent.GetDataBase(), hierarchy->GetChildUID(next++));
+      // An item met twice belongs to a damaged hierarchy: it keeps its first place.
+      if (!at.emplace(child.GetUID().Get(), leaves).second) continue;
+      if (static_cast<int>(levels.size()) <= kMaxDepth && IsGroupItem(child))
+        levels.emplace_back(InterfacePtr<IHierarchy>(child, kHierarchyIID), 0);
+      else
+        ++leaves;
+    }
+  }
+
+  bool Find(const UIDRef& item, int32* index) {
+    const auto known = [&] {
+      const auto table = places.find(item.GetDataBase());
+      if (table == places.end()) return false;
+      const auto found = table->second.find(item.GetUID().Get());
+      if (found == table->second.end()) return false;
+      *index = found->second;
+      return true;
+    };
+    if (known()) return true;
+    const UIDRef parent = StackingParent(item);
+    if (!parent.IsValid() || !walked[parent.GetDataBase()].insert(parent.GetUID().Get()).second) return false;
+    Walk(parent);
+    return known();
+  }
+};
+
+namespace {
+
+thread_local StackingOrderScope::Places* gPlaces = nullptr;
+
+}  // namespace
+
+StackingOrderScope::StackingOrderScope() {
+  if (gPlaces) return;
+  fOwned = std::make_unique<Places>();
+  gPlaces = fOwned.get();
+}
+
+StackingOrderScope::~StackingOrderScope() {
+  if (fOwned) gPlaces = nullptr;
+}
+
+int32 GetZIndex(const UIDRef& item) {
+  int32 index = 0;
+  if (gPlaces && gPlaces->Find(item, &index)) return index;
+  return CountedZIndex(item);
 }
 
 PMMatrix GetMatrixOutsideGroups(const UIDRef& item) {

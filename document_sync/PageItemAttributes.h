@@ -6,6 +6,8 @@
 // fallback its comment names. Every value comes from the document of the item itself.
 #pragma once
 
+#include <memory>
+
 #include "PMMatrix.h"
 #include "PMPoint.h"
 #include "PMReal.h"
@@ -17,8 +19,27 @@
 // on the layer, a group standing for the leaves it holds at any depth. The builders build every
 // leaf of a page in this order and make the groups afterwards. An item whose parent is no layer
 // and no group (an image in its frame) counts among its parent's children. 0 without hierarchy
-// or parent.
+// or parent. Counted item by item, unless a StackingOrderScope lives.
 int32 GetZIndex(const UIDRef& item);
+
+// While one lives on the thread, GetZIndex takes an item's place from one walk of its layer (or
+// of the frame that holds it), made the first time an item there is asked for, so that writing
+// every item of a page costs as much as the page once and not once per item. For a pass that
+// writes items and does not restack, group, ungroup, add or delete any: the places it gives are
+// those of the first walk. A scope made while another lives uses the other's places; they go
+// with the first.
+class StackingOrderScope {
+ public:
+  StackingOrderScope();
+  ~StackingOrderScope();
+  StackingOrderScope(const StackingOrderScope&) = delete;
+  StackingOrderScope& operator=(const StackingOrderScope&) = delete;
+
+  struct Places;
+
+ private:
+  std::unique_ptr<Places> fOwned;
+};
 // The fill (stroke) swatch's name, or the colour text ("#RRGGBB", "c=..;m=..;y=..;k=..;") of an
 // unnamed colour and of a swatch that goes by the name the host gave it (HostNamedSwatch); ""
 // without graphic attributes or colour.

@@ -9,6 +9,7 @@
 #include "document_sync/ItemListXml.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/NewServerItems.h"
+#include "document_sync/PageItemAttributes.h"
 #include "document_sync/PageFields.h"
 #include "document_helpers/PageItemKind.h"
 #include "document_helpers/PageItemTags.h"
@@ -22,6 +23,7 @@
 #include "item_trees/PageItemCollections.h"
 #include "document_helpers/StringHelpers.h"
 #include "service_client/ServiceClient.h"
+#include "page_builder/PageItemVocabulary.h"
 
 namespace {
 
@@ -155,7 +157,7 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
   const PMString fieldName = ItemTag(item, "QuorvaneFieldname");
   const PMString referenceTag = ItemTag(item, "ItemReferenceID");
   bool16 stored = kTrue;
-  if (withGroupId && !SetItemField(client, id, "GroupID", GetPageItemGroupId(item))) stored = kFalse;
+  if (withGroupId && !SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), GetPageItemGroupId(item))) stored = kFalse;
   if (IsKindOf(kind, "P_EmptyImageFrame") || IsKindOf(kind, "P_ImageFrame")) {
     const PMString childId = client->GetImageFrameChildID(id);
     if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName)) stored = kFalse;
@@ -229,6 +231,8 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     return kFalse;
   }
   bool16 saved = SavePageDataFields(pageId, document, page);
+  // Nothing below restacks the page's items: each layer's stacking order is read once.
+  const StackingOrderScope stacking;
   UIDList onPage(document.GetDataBase());
   if (!ReadPageItemsOnPage(page, document, kTrue, &onPage)) return kFalse;
   std::vector<PMString> moved;

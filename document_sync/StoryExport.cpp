@@ -150,7 +150,10 @@ void ExportStory(const StoryExportContext& context, const UIDRef& frameItem, Wid
   if (frames->GetFrameCount() > 1 && !column->IsFirstInThread()) return;
   const UIDRef story(frameItem.GetDataBase(), column->GetTextModelUID());
   InterfacePtr<ITextModel> model(story, kTextModelIID);
-  if (!model || model->TotalLength() <= 1) return;
+  if (!model) return;
+  // An empty story is written only when its paragraph holds a style, as one empty paragraph of
+  // that style: the frame's attributes carry no style for a story without text.
+  if (model->TotalLength() <= 1 && model->GetParagraphStyleAt(0).IsEmpty()) return;
   const int32 start = std::max<int32>(0, column->TextStart());
   ExportParagraphs(context, story, out, start, model->TotalLength());
 }
@@ -218,8 +221,9 @@ void ExportCharacterRuns(const StoryExportContext& context, const UIDRef& story,
       out.Append(MakeXmlAttributeText("Type", WideString("URL")));
       out.Append(MakeXmlAttributeText("URL", WideString(link->url)));
       out.Append(MakeXmlAttributeText("Name", WideString(link->name)));
-      // The source's own style, none included: the run's style is the run's.
-      out.Append(MakeXmlAttributeText("Style", WideString(link->style)));
+      // The source's own style: the run's style is the run's. A source of no style is written in
+      // the root style, which reads back as none (an empty or absent Style reads as "Hyperlink").
+      out.Append(MakeXmlAttributeText("Style", WideString(link->style.IsEmpty() ? rootStyle : link->style)));
       out.Append(WideString(">"));
     }
     out.Append(text);

@@ -10,13 +10,17 @@
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/UnitHelpers.h"
 
+using namespace vocabulary;
+
 namespace {
 
 constexpr NamedValue kEasings[] = {{"None", 0}, {"EaseIn", 1}, {"EaseOut", 2}, {"EaseInOut", 3}};
 constexpr NamedValue kAnimateModes[] = {{"AnimateFrom", 0}, {"AnimateTo", 1}, {"kAnimateOffset", 2}};
 
 // The attribute's value ("" when the element has none), found by one look-up of the name.
-WideString Value(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name).value; }
+WideString Value(const XMLReference& element, vocabulary::Name name) {
+  return ReadElementAttribute(element, vocabulary::ReadName(name)).value;
+}
 
 PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
@@ -24,7 +28,7 @@ PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
 void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& item, const XMLReference& element,
                                        UID page) {
-  const WideString name = Value(element, "Animation");
+  const WideString name = Value(element, kAnimationAnimation);
   if (name.IsEmpty()) return;
   InterfacePtr<IMotionPresetUtils> presetUtils(UtilsBoss::QueryUtils<IMotionPresetUtils>());
   InterfacePtr<IMotionPresetList> presets(presetUtils ? presetUtils->QueryMotionPresetList(nullptr) : nullptr);
@@ -34,11 +38,11 @@ void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& ite
   const int32 position = presets->FindByName(PMString(name));
   if (position <= 0) {
     InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-    PMString message = AttributeText(xml ? xml->GetTagString() : WideString(), "Animation", name);
+    PMString message = AttributeText(xml ? xml->GetTagString() : WideString(), TextOf(kAnimationAnimation), name);
     message.Append(Fixed(position < 0 ? ": the host has no motion preset of that name"
                                       : ": the preset at the first place of the host's list is not applied"));
     message.Append(Fixed("; the item is not animated"));
-    AddSubstitution(Fixed("Animation"), message);
+    AddSubstitution(Fixed(TextOf(kAnimationAnimation)), message);
     return;
   }
   const UID preset = presets->GetNthPresetUID(position);
@@ -48,15 +52,15 @@ void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& ite
 
   // A duration or play count that is no number is its default, with a publish error.
   PMReal duration = 1.0, plays = 1.0;
-  ReadNumber(element, "Duration", NumberKind::kDuration, kFalse, duration, "the duration is 1 second");
-  ReadNumber(element, "NPlays", NumberKind::kCountFromOne, kFalse, plays, "it plays once");
+  ReadNumber(element, kAnimationDuration, duration, "the duration is 1 second");
+  ReadNumber(element, kAnimationNPlays, plays, "it plays once");
   animation->SetDuration(item, duration);
-  animation->SetHideAfterAnimating(item, ReadFlag(element, "HideA", false, "the item is not hidden after it") ? kTrue : kFalse);
-  animation->SetHideUntilAnimated(item, ReadFlag(element, "HideI", false, "the item is not hidden before it") ? kTrue : kFalse);
+  animation->SetHideAfterAnimating(item, ReadFlag(element, kAnimationHideA, false, "the item is not hidden after it") ? kTrue : kFalse);
+  animation->SetHideUntilAnimated(item, ReadFlag(element, kAnimationHideI, false, "the item is not hidden before it") ? kTrue : kFalse);
   animation->SetPlayCount(item, static_cast<int32>(double(plays)));
-  animation->SetLoop(item, ReadFlag(element, "Loop", false, "the animation plays once") ? kTrue : kFalse);
-  animation->SetEaseType(item, ValueByName(kEasings, Value(element, "Speed"), 0));
-  animation->SetAnimateMode(item, ValueByName(kAnimateModes, Value(element, "Animate"), 0));
+  animation->SetLoop(item, ReadFlag(element, kAnimationLoop, false, "the animation plays once") ? kTrue : kFalse);
+  animation->SetEaseType(item, ValueByName(kEasings, Value(element, kAnimationSpeed), 0));
+  animation->SetAnimateMode(item, ValueByName(kAnimateModes, Value(element, kAnimationAnimate), 0));
   K2Vector<PMPathPoint> path;
   ReadMotionPath(document, page, element, path);
   animation->SetMotionPath(item, path);
@@ -64,7 +68,7 @@ void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& ite
 
 void PageContentBuilder::ReadMotionPath(const UIDRef& document, UID page, const XMLReference& element,
                                         K2Vector<PMPathPoint>& points) {
-  const PMString text(Value(element, "AniPath"));
+  const PMString text(Value(element, kAnimationAniPath));
   PMPoint origin;
   if (text.IsEmpty() || !PageOrigin(document, page, origin)) return;
   // A coordinate that is no length within the page bounds leaves its point out; an empty one is 0.
@@ -107,6 +111,6 @@ void PageContentBuilder::ReadMotionPath(const UIDRef& document, UID page, const 
     message.Append(Fixed(" AniPath point \""));
     message.Append(pointText.CharCount() > 40 ? pointText.Substring(0, 40) + Fixed("...") : pointText);
     message.Append(Fixed("\" has a coordinate that is no length within the page bounds; the point is left out"));
-    AddPublishError(Fixed("AniPath"), message);
+    AddPublishError(Fixed(TextOf(kAnimationAniPath)), message);
   }
 }

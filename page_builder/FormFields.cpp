@@ -28,7 +28,7 @@ UIDRef PageContentBuilder::ReadStates(const UIDRef& document, UID page, const XM
   UIDList built(document.GetDataBase());
   for (int32 i = 0; i < xml->GetChildCount(); ++i) {
     InterfacePtr<IIDXMLElement> states(xml->GetNthChild(i).Instantiate());
-    if (!states || !states->HasTag(u"States")) continue;
+    if (!states || states->GetTagString() != WideString(vocabulary::ReadName(vocabulary::kItemStates))) continue;
     for (int32 j = 0; j < states->GetChildCount(); ++j) {
       const UIDRef state = BuildListedItem(document, page, states->GetNthChild(j));
       if (state.IsValid()) built.Append(state.GetUID());
@@ -75,13 +75,14 @@ void PageContentBuilder::TakeStatesOutOfGroups(const UIDRef& object, const UIDLi
 
 void ApplyHyperlink(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml || !builder.ReadFlag(element, "HLink", false, "the item is no hyperlink source")) return;
+  if (!xml || !builder.ReadFlag(element, vocabulary::kHyperlinkHLink, false, "the item is no hyperlink source")) return;
   InterfacePtr<IHyperlinkUtils> hyperlinks(UtilsBoss::QueryUtils<IHyperlinkUtils>());
   if (!hyperlinks) return;
   PMString sourceName;
   const UIDRef source = hyperlinks->CreatePageItemSource(item, 1, &sourceName);
-  if (!source.IsValid() || !xml->HasAttribute(WideString("HLLinkTo"))) return;
-  const PMString url(xml->GetAttributeValue(WideString("HLLinkTo")));
+  const WideString linkTo(vocabulary::ReadName(vocabulary::kHyperlinkHLLinkTo));
+  if (!source.IsValid() || !xml->HasAttribute(linkTo)) return;
+  const PMString url(xml->GetAttributeValue(linkTo));
   PMString trimmed(url);
   trimmed.StripWhiteSpace();
   if (trimmed.IsEmpty()) return;

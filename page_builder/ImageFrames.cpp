@@ -21,6 +21,7 @@
 #include "page_builder/NamedFiles.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
+#include "page_builder/PageItemVocabulary.h"
 #include "page_builder/PathStatus.h"
 #include "page_builder/PublishNumbers.h"
 #include "page_builder/RunPictures.h"
@@ -30,6 +31,8 @@
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"
 
+using namespace vocabulary;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,11 +40,11 @@ namespace fs = std::filesystem;
 PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
 // The tags an image frame takes from its element, each only when the element has it.
-void ApplyFrameTags(const UIDRef& frame, const XMLReference& element, std::initializer_list<const char*> keys) {
+void ApplyFrameTags(const UIDRef& frame, const XMLReference& element, std::initializer_list<vocabulary::Name> keys) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());  // once for all the keys
-  for (const char* key : keys) {
-    const ElementAttribute value = ReadElementAttribute(xml.get(), key);
-    if (value.present) SetItemTag(frame, PMString(value.value), Fixed(key));
+  for (const vocabulary::Name key : keys) {
+    const ElementAttribute value = ReadElementAttribute(xml.get(), ReadName(key));
+    if (value.present) SetItemTag(frame, PMString(value.value), Fixed(TextOf(key)));
   }
 }
 
@@ -73,13 +76,13 @@ bool Usable(const fs::path& path) { return *UnusableReason(path) == '\0'; }
 // image's matrix in its frame).
 void PageContentBuilder::RotateAndSkewImageInFrame(const UIDRef& image, const XMLReference& imageElement) {
   PMReal angle = 0.0;
-  if (ReadGeometry(imageElement, "Rotation", GeometryKind::kAngle, angle, "the rotation is left out") ==
+  if (ReadGeometry(imageElement, kItemRotation, angle, "the rotation is left out") ==
       GeometryRead::kRead) {
     PMMatrix turn;
     turn.Rotate(-angle);
     TransformImageInFrameAxes(image, turn);
   }
-  if (ReadGeometry(imageElement, "Skew", GeometryKind::kAngle, angle, "the skew is left out") == GeometryRead::kRead) {
+  if (ReadGeometry(imageElement, kItemSkew, angle, "the skew is left out") == GeometryRead::kRead) {
     PMMatrix slant;
     slant.SkewHorizontal(-angle);
     TransformImageInFrameAxes(image, slant);
@@ -161,11 +164,11 @@ PMString PageContentBuilder::FindImageFile(const WideString& source, const PMStr
 
 void PageContentBuilder::CheckScaling(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const ElementAttribute scaling = ReadElementAttribute(xml.get(), "Scaling");
+  const ElementAttribute scaling = ReadElementAttribute(xml.get(), ReadName(kImageFrameScaling));
   if (!scaling.present || ImageModeByName(scaling.value) != ImageMode::kFittingByName ||
       IsFittingName(PMString(scaling.value)))
     return;
-  AddUnknownValueError(xml.get(), "Scaling", scaling.value,
+  AddUnknownValueError(xml.get(), TextOf(kImageFrameScaling), scaling.value,
                        "AsIs, None, Center Content, Fit Frame to Content, Fit Content to Frame, Fit Content "
                        "Proportionally, Fill Frame Proportionally, Fit Content Proportionally and Center and Fill "
                        "Frame Proportionally and Center",
@@ -190,13 +193,15 @@ void PageContentBuilder::NotPlaced(const PMString& attribute, const WideString& 
   AddPublishError(attribute, message);
 }
 
-const char* PageContentBuilder::ImageSourceAttribute() const { return fHighResolution ? "HighResSrc" : "LowResSrc"; }
+const char* PageContentBuilder::ImageSourceAttribute() const {
+  return ReadName(fHighResolution ? kImageHighResSrc : kImageLowResSrc);
+}
 
 XMLReference PageContentBuilder::ImageChild(const IIDXMLElement* xml) {
   for (int32 i = 0; xml && i < xml->GetChildCount(); ++i) {
     const XMLReference child = xml->GetNthChild(i);
     InterfacePtr<IIDXMLElement> childXml(child.Instantiate());
-    if (childXml && childXml->GetTagString() == WideString("Image")) return child;
+    if (childXml && childXml->GetTagString() == WideString(ReadName(kImageFrameImage))) return child;
   }
   return XMLReference();
 }
@@ -204,17 +209,18 @@ XMLReference PageContentBuilder::ImageChild(const IIDXMLElement* xml) {
 PMString PageContentBuilder::ImageSourceFile(const XMLReference& imageElement, ImageSourceUsed* used) {
   // The source the resolution asks for. Without one, high resolution takes the low-resolution
   // source, which is said; the low resolution never takes the other.
+  const Scope scope(ElementScope::kImage);
   used->attribute = Fixed(ImageSourceAttribute());
   const ElementAttribute asked = ReadElementAttribute(imageElement, ImageSourceAttribute());
   used->source = asked.value;
   if (used->source.IsEmpty() && fHighResolution) {
-    const WideString low = ReadElementAttribute(imageElement, "LowResSrc").value;
+    const WideString low = ReadElementAttribute(imageElement, ReadName(kImageLowResSrc)).value;
     if (!low.IsEmpty()) {
       PMString message("Image has no HighResSrc; LowResSrc=\"", kFalse);
       message.Append(PMString(low));
       message.Append(Fixed("\" is placed in its stead"));
       AddSubstitution(used->attribute, message);
-      used->attribute = Fixed("LowResSrc");
+      used->attribute = Fixed(TextOf(kImageLowResSrc));
       used->source = low;
     }
   }
@@ -254,7 +260,8 @@ UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page
   // The group is collected last, after the lock.
   static const std::vector<int> kLastSteps{kServerId, kScript, kButton, kLock, kGroup};
   ApplySteps(document, page, frame, element, kFrameSteps);
-  ApplyFrameTags(frame, element, {"QuorvaneMediaID", "ItemReferenceID", "RenderingID", "ItemReferenceDisplayName"});
+  ApplyFrameTags(frame, element, {kImageFrameQuorvaneMediaID, kItemItemReferenceID, kItemRenderingID,
+                                  kItemItemReferenceDisplayName});
   ApplySteps(document, page, frame, element, kLastSteps);
   return frame;
 }
@@ -262,25 +269,33 @@ UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page
 void PageContentBuilder::ShapeImage(const UIDRef& document, const UIDRef& frame, const UIDRef& image,
                                     const XMLReference& scalingElement, const XMLReference& imageElement,
                                     const PMRect* imageBounds) {
-  RotateAndSkewImageInFrame(image, imageElement);
-  ApplyObjectStyle(*this, document, image, imageElement);
-  const ImageMode mode = ImageModeByName(ReadElementAttribute(scalingElement, "Scaling").value);
+  // The image's own attributes are the Image element's; the scaling is its frame's (or inline's).
+  const ElementScope outerScope = CurrentScope();
+  const ImageMode mode = ImageModeByName(ReadElementAttribute(scalingElement, ReadName(kImageFrameScaling)).value);
+  {
+    const Scope scope(ElementScope::kImage);
+    RotateAndSkewImageInFrame(image, imageElement);
+    ApplyObjectStyle(*this, document, image, imageElement);
+  }
   if (mode == ImageMode::kFittingByName) {
     ApplyFrameFitting(frame, scalingElement);
     return;
   }
   if (mode == ImageMode::kAsIs) return;
-  const bool scaled = !ReadElementAttribute(imageElement, "HorizontalScale").value.IsEmpty() &&
-                      !ReadElementAttribute(imageElement, "VerticalScale").value.IsEmpty();
+  const Scope scope(ElementScope::kImage);
+  const bool scaled = !ReadElementAttribute(imageElement, ReadName(kItemHorizontalScale)).value.IsEmpty() &&
+                      !ReadElementAttribute(imageElement, ReadName(kItemVerticalScale)).value.IsEmpty();
   // Without a size of its own the image keeps its size: read as 0 by 0, it would shrink to a point.
-  const bool sized = !ReadElementAttribute(imageElement, "Width").value.IsEmpty() &&
-                     !ReadElementAttribute(imageElement, "Height").value.IsEmpty();
+  const bool sized = !ReadElementAttribute(imageElement, ReadName(kBoxWidth)).value.IsEmpty() &&
+                     !ReadElementAttribute(imageElement, ReadName(kBoxHeight)).value.IsEmpty();
   if (scaled) ApplyScale(*this, image, imageElement);
   else if (imageBounds && sized) CenterAndResizeImage(image, imageBounds->Width(), imageBounds->Height());
   if (mode != ImageMode::kCenterContent && imageBounds)
     CenterContentOnPoint(image, PMPoint((imageBounds->Left() + imageBounds->Right()) / 2.0,
                                         (imageBounds->Top() + imageBounds->Bottom()) / 2.0));
-  if (mode != ImageMode::kNone) ApplyFrameFitting(frame, scalingElement);
+  if (mode == ImageMode::kNone) return;
+  const Scope outer(outerScope);
+  ApplyFrameFitting(frame, scalingElement);
 }
 
 UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, const XMLReference& element) {
@@ -298,7 +313,10 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   if (!Place(document, page, element, false, frameBounds, layer)) return kInvalidUIDRef;
   CheckScaling(element);
   PMRect imageBounds;
-  const bool imageSized = ReadItemSize(imageElement, imageBounds, "the image keeps its own size and place");
+  const bool imageSized = [&] {
+    const Scope scope(ElementScope::kImage);
+    return ReadItemSize(imageElement, imageBounds, "the image keeps its own size and place");
+  }();
 
   // Without a file that can be placed, and when placing it fails, the frame is built empty with
   // its attributes and tags; why the file was not placed is a publish error.
@@ -328,9 +346,13 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   if (hierarchy->GetChildCount() > 0) {
     const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
     static const std::vector<int> kImageSteps{kNameTag, kScriptLabel};
-    ApplySteps(document, page, image, imageElement, kImageSteps);
-    KeepImageSources(image, imageElement);
+    {
+      const Scope scope(ElementScope::kImage);
+      ApplySteps(document, page, image, imageElement, kImageSteps);
+      KeepImageSources(image, imageElement);
+    }
     ShapeImage(document, frame, image, element, imageElement, imageSized ? &imageBounds : nullptr);
+    const Scope scope(ElementScope::kImage);
     ApplyTextWrap(*this, image, imageElement);
     ApplyWrapContour(image, imageElement);
     ApplyServerIdAttribute(image, imageElement);
@@ -343,8 +365,8 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
                                             kTextWrap,    kStrokeEnds,      kAnimation,  kObjectStyle, kGroup};
   static const std::vector<int> kLastSteps{kServerId, kScript, kButton, kHyperlink, kLock};
   ApplySteps(document, page, frame, element, kFrameSteps);
-  ApplyFrameTags(frame, element,
-                 {"QuorvaneFieldname", "QuorvaneMediaID", "ItemReferenceID", "RenderingID", "ItemReferenceDisplayName"});
+  ApplyFrameTags(frame, element, {kItemQuorvaneFieldname, kImageFrameQuorvaneMediaID, kItemItemReferenceID, kItemRenderingID,
+                                  kItemItemReferenceDisplayName});
   ApplySteps(document, page, frame, element, kLastSteps);
   return frame;
 }
@@ -358,7 +380,7 @@ void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReferenc
   if (!imageElement.IsValid()) {
     PMString message = ElementNamed(PMString(inlineXml->GetTagString()), inlineXml.get());
     message.Append(Fixed(" of Type \"Graphic\" has no Image element; its frame stays empty"));
-    AddPublishError(Fixed("Image"), message);
+    AddPublishError(Fixed(TextOf(kImageFrameImage)), message);
     return;
   }
   CheckScaling(inlineElement);
@@ -371,15 +393,25 @@ void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReferenc
     return;
   }
   PMRect imageBounds;
-  const bool imageSized = ReadItemSize(imageElement, imageBounds, "the image keeps its own size and place");
-  ApplyFrameTags(frame, imageElement, {"QuorvaneMediaID"});
+  const bool imageSized = [&] {
+    const Scope scope(ElementScope::kImage);
+    return ReadItemSize(imageElement, imageBounds, "the image keeps its own size and place");
+  }();
+  {
+    const Scope scope(ElementScope::kImage);
+    ApplyFrameTags(frame, imageElement, {kImageFrameQuorvaneMediaID});
+  }
 
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
   if (!hierarchy || hierarchy->GetChildCount() < 1) return;
   const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
-  KeepImageSources(image, imageElement);
+  {
+    const Scope scope(ElementScope::kImage);
+    KeepImageSources(image, imageElement);
+  }
   ShapeImage(document, frame, image, inlineElement, imageElement, imageSized ? &imageBounds : nullptr);
   ApplyImagePlacement(*this, frame, inlineElement);
+  const Scope scope(ElementScope::kImage);
   ApplyTextWrap(*this, image, imageElement);
   ApplyWrapContour(image, imageElement);
 }

@@ -222,13 +222,13 @@ void ApplyImagePlacement(PageContentBuilder& builder, const UIDRef& frame, const
   static const char* const kReferencePoints[] = {"Top Left",    "Top Center",    "Top Right",
                                                  "Left Center", "Center",        "Right Center",
                                                  "Bottom Left", "Bottom Center", "Bottom Right"};
-  const WideString reference = ReadElementAttribute(element, "ReferencePoint").value;
+  const WideString reference = ReadElementAttribute(element, vocabulary::ReadName(vocabulary::kImageFrameReferencePoint)).value;
   if (!reference.IsEmpty())
     for (int32 i = 0; i < 9; ++i)
       if (Is(reference, kReferencePoints[i])) referencePoint = i;
 
   // An empty (or absent) amount is one piece, never four: it is not split.
-  const WideString cropAmount = ReadElementAttribute(element, "CropAmount").value;
+  const WideString cropAmount = ReadElementAttribute(element, vocabulary::ReadName(vocabulary::kImageFrameCropAmount)).value;
   const K2Vector<PMString> amounts =
       cropAmount.IsEmpty() ? K2Vector<PMString>() : SplitString(PMString(cropAmount), PMString("|", kFalse));
   if (amounts.size() == 4) {
@@ -238,8 +238,8 @@ void ApplyImagePlacement(PageContentBuilder& builder, const UIDRef& frame, const
     PMReal sides[4] = {0.0, 0.0, 0.0, 0.0};
     bool usable = true;
     for (size_t i = 0; i < 4; ++i)
-      usable = builder.ReadListNumber(xml.get(), "CropAmount", cropAmount, WideString(amounts[i]),
-                                       NumberKind::kCropAmount, kTrue, sides[i],
+      usable = builder.ReadListNumber(xml.get(), vocabulary::TextOf(vocabulary::kImageFrameCropAmount), cropAmount,
+                                       WideString(amounts[i]), vocabulary::NumberOf(vocabulary::kImageFrameCropAmount), kTrue, sides[i],
                                        "the crop is left as it is") != NumberRead::kRefused &&
                usable;
     if (usable) crop = PMRect(sides[0], sides[1], sides[2], sides[3]);
@@ -249,7 +249,7 @@ void ApplyImagePlacement(PageContentBuilder& builder, const UIDRef& frame, const
   if (frameType && frameType->GetFrameType() == IFrameType::kEmptyGraphicFrame) {
     static const char* const kFittings[] = {"None", "Fit Content to Frame", "Fit Content Proportionally",
                                             "Fill Frame Proportionally"};
-    const WideString scaling = ReadElementAttribute(element, "Scaling").value;
+    const WideString scaling = ReadElementAttribute(element, vocabulary::ReadName(vocabulary::kImageFrameScaling)).value;
     for (int32 i = 0; i < 4; ++i)
       if (Is(scaling, kFittings[i])) fittingCode = i;
   }

@@ -26,6 +26,7 @@
 #include "page_builder/NamedFiles.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
+#include "page_builder/PageItemVocabulary.h"
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
@@ -34,6 +35,8 @@
 #include "document_helpers/TransformHelpers.h"
 #include "document_helpers/UnitHelpers.h"
 #include "plugin_frame/ConfigFile.h"
+
+using namespace vocabulary;
 
 namespace {
 
@@ -63,7 +66,7 @@ UID FindSwatchByName(const UIDRef& document, const WideString& name) {
 // for it is used.
 void ApplyColor(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item, const XMLReference& element,
                 bool fill) {
-  const char* const name = fill ? "Background" : "Stroke";
+  const char* const name = ReadName(fill ? kItemBackground : kItemStroke);
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   const Attribute color = ReadElementAttribute(xml.get(), name);
   if (!color.present || color.value.IsEmpty()) return;
@@ -79,7 +82,7 @@ void ApplyColor(PageContentBuilder& builder, const UIDRef& document, const UIDRe
     return;
   if (named == kInvalidUID) return;
   PMReal tint = 0.0;
-  if (builder.ReadNumber(xml.get(), fill ? "FillTint" : "StrokeTint", NumberKind::kTint, kFalse, tint,
+  if (builder.ReadNumber(xml.get(), fill ? kItemFillTint : kItemStrokeTint, tint,
                          "the tint is left as it is") != NumberRead::kRead)
     return;
   Process(fill ? utils->CreateFillTintCommand(items, tint) : utils->CreateStrokeTintCommand(items, tint));
@@ -133,9 +136,8 @@ bool Same(PMReal held, double value) { return HoldsExactly(held, value); }
 
 void ApplyRotation(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element, int32 coordinateSpace,
                    const PMMatrix& /*transform*/) {
-  using Kind = PageContentBuilder::GeometryKind;
   PMReal angle = 0.0;
-  if (builder.ReadGeometry(element, "Rotation", Kind::kAngle, angle, "the rotation is left out") !=
+  if (builder.ReadGeometry(element, kItemRotation, angle, "the rotation is left out") !=
       PageContentBuilder::GeometryRead::kRead)
     return;
   PMPoint centre;
@@ -148,15 +150,14 @@ void ApplyRotation(PageContentBuilder& builder, const UIDRef& item, const XMLRef
 }
 
 bool16 ApplyScale(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
-  using Kind = PageContentBuilder::GeometryKind;
   using ReadAs = PageContentBuilder::GeometryRead;
-  const Attribute horizontal = Read(element, "HorizontalScale");
-  const Attribute vertical = Read(element, "VerticalScale");
+  const Attribute horizontal = Read(element, ReadName(kItemHorizontalScale));
+  const Attribute vertical = Read(element, ReadName(kItemVerticalScale));
   if (!horizontal.present || !vertical.present || horizontal.value.IsEmpty() || vertical.value.IsEmpty())
     return kFalse;
   PMReal x = 1.0, y = 1.0;
-  const bool xRead = builder.ReadGeometry(element, "HorizontalScale", Kind::kScale, x, "the scale is left out") == ReadAs::kRead;
-  const bool yRead = builder.ReadGeometry(element, "VerticalScale", Kind::kScale, y, "the scale is left out") == ReadAs::kRead;
+  const bool xRead = builder.ReadGeometry(element, kItemHorizontalScale, x, "the scale is left out") == ReadAs::kRead;
+  const bool yRead = builder.ReadGeometry(element, kItemVerticalScale, y, "the scale is left out") == ReadAs::kRead;
   PMPoint centre;
   if (!xRead || !yRead || !ItemCentre(item, centre)) return kFalse;
   ScalePageItem(item, centre, x, y);
@@ -165,7 +166,7 @@ bool16 ApplyScale(PageContentBuilder& builder, const UIDRef& item, const XMLRefe
 
 void ApplySkew(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
   PMReal angle = 0.0;
-  if (builder.ReadGeometry(element, "Skew", PageContentBuilder::GeometryKind::kAngle, angle, "the skew is left out") !=
+  if (builder.ReadGeometry(element, kItemSkew, angle, "the skew is left out") !=
       PageContentBuilder::GeometryRead::kRead)
     return;
   PMPoint centre;
@@ -208,9 +209,9 @@ void ApplyStroke(PageContentBuilder& builder, const UIDRef& document, const UIDR
 void ApplyStrokeType(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
                      const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const Attribute type = ReadElementAttribute(xml.get(), "StrokeType");
+  const Attribute type = ReadElementAttribute(xml.get(), ReadName(kItemStrokeType));
   if (!type.present || type.value.IsEmpty() || ApplyStrokeTypeByName(document, item, PMString(type.value))) return;
-  builder.AddMissingNameError(xml.get(), "StrokeType", type.value, "stroke style", "the stroke type is left as it is");
+  builder.AddMissingNameError(xml.get(), TextOf(kItemStrokeType), type.value, "stroke style", "the stroke type is left as it is");
 }
 
 bool16 ApplyStrokeTypeByName(const UIDRef& document, const UIDRef& item, const PMString& name) {
@@ -229,7 +230,7 @@ bool16 ApplyStrokeTypeByName(const UIDRef& document, const UIDRef& item, const P
 
 void ApplyStrokeThickness(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
   PMReal weight = 0.0;
-  if (builder.ReadNumber(element, "StrokeThickness", NumberKind::kStrokeWeight, kFalse, weight,
+  if (builder.ReadNumber(element, kItemStrokeThickness, weight,
                          "the stroke weight is left as it is") != NumberRead::kRead)
     return;
   InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
@@ -257,10 +258,10 @@ void ApplyBlendModeByName(const UIDRef& item, const PMString& blendModeName) {
 
 void ApplyTransparency(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const Attribute mode = ReadElementAttribute(xml.get(), "Transparency");
+  const Attribute mode = ReadElementAttribute(xml.get(), ReadName(kItemTransparency));
   if (!mode.present || mode.value.IsEmpty()) return;
   if (BlendModeByName(PMString(mode.value)) < 0)
-    return builder.AddUnknownValueError(xml.get(), "Transparency", mode.value,
+    return builder.AddUnknownValueError(xml.get(), TextOf(kItemTransparency), mode.value,
                                         "the host's blend modes (\"Normal\", \"Multiply\" ... \"Luminosity\")",
                                         "the item keeps its blend mode");
   ApplyBlendModeByName(item, PMString(mode.value));
@@ -268,14 +269,14 @@ void ApplyTransparency(PageContentBuilder& builder, const UIDRef& item, const XM
 
 void ApplyCornerTypes(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const Attribute corners = ReadElementAttribute(xml.get(), "CornerType");
+  const Attribute corners = ReadElementAttribute(xml.get(), ReadName(kItemCornerType));
   if (!corners.present) return;
   const PMString text(corners.value);
   K2Vector<PMString> pieces;
   if (CornerPieces(text, pieces))
     for (const PMString& piece : pieces)
       if (CornerTypeByName(piece).Get() == 0 && piece != PMString("None")) {
-        builder.AddUnknownValueError(xml.get(), "CornerType", corners.value,
+        builder.AddUnknownValueError(xml.get(), TextOf(kItemCornerType), corners.value,
                                      "None, Rounded, Inverse Rounded, Inset, Bevel and Fancy (one, or four joined by \"|\")",
                                      "such a corner is plain");
         break;
@@ -292,7 +293,7 @@ void ApplyCornerType(const UIDRef& item, const PMString& corners) {
 
 void ApplyCornerRadius(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const Attribute corners = ReadElementAttribute(xml.get(), "CornerRadius");
+  const Attribute corners = ReadElementAttribute(xml.get(), ReadName(kItemCornerRadius));
   if (!corners.present) return;
   const PMString text(corners.value);
   // Every corner is read before any changes: one that is refused leaves all four as they are.
@@ -302,13 +303,13 @@ void ApplyCornerRadius(PageContentBuilder& builder, const UIDRef& item, const XM
   bool usable = true;
   const char* const unused = "the corners are left as they are";
   if (text.IndexOf(PMString("|")) < 0) {
-    usable = builder.ReadNumber(xml.get(), "CornerRadius", NumberKind::kCornerRadius, builder.LengthsInMillimetres(),
-                                radii[0], unused) != NumberRead::kRefused;
+    usable = builder.ReadNumber(xml.get(), TextOf(kItemCornerRadius), NumberOf(kItemCornerRadius),
+                                builder.LengthsInMillimetres(), radii[0], unused) != NumberRead::kRefused;
     radii[1] = radii[2] = radii[3] = radii[0];
   } else {
     for (size_t i = 0; i < 4; ++i)
-      usable = builder.ReadListNumber(xml.get(), "CornerRadius", corners.value, WideString(corner[i]),
-                                       NumberKind::kCornerRadius, builder.LengthsInMillimetres(), radii[i],
+      usable = builder.ReadListNumber(xml.get(), TextOf(kItemCornerRadius), corners.value, WideString(corner[i]),
+                                       NumberOf(kItemCornerRadius), builder.LengthsInMillimetres(), radii[i],
                                        unused) != NumberRead::kRefused &&
                usable;
   }
@@ -349,9 +350,10 @@ void ApplyStrokeEnds(PageContentBuilder& builder, const UIDRef& item, const XMLR
   // An attribute that is absent or empty reads as its fallback (0, "None"). A cap, join or
   // alignment is one of the host's codes 0, 1 and 2, a miter limit a number the host takes: any
   // other text is a publish error, and the fallback is used.
-  const auto code = [&](const char* name, const char* what) {
+  const auto code = [&](vocabulary::Name attribute, const char* what) {
+    const char* const name = ReadName(attribute);
     PMReal value = 0.0;
-    if (builder.ReadNumber(xml.get(), name, NumberKind::kWholeNumber, kFalse, value, what) != NumberRead::kRead)
+    if (builder.ReadNumber(xml.get(), attribute, value, what) != NumberRead::kRead)
       return int32{0};
     const int32 whole = static_cast<int32>(double(value));
     if (whole >= 0 && whole <= 2) return whole;
@@ -361,7 +363,8 @@ void ApplyStrokeEnds(PageContentBuilder& builder, const UIDRef& item, const XMLR
     builder.AddPublishError(PMString(name, kFalse), message);
     return int32{0};
   };
-  const auto arrowhead = [&](const char* name) {
+  const auto arrowhead = [&](vocabulary::Name end) {
+    const char* const name = ReadName(end);
     const ElementAttribute attribute = ReadElementAttribute(xml.get(), name);
     if (!attribute.present || attribute.value.IsEmpty()) return kInvalidClass;
     const ClassID named = ArrowheadByName(attribute.value);
@@ -372,14 +375,14 @@ void ApplyStrokeEnds(PageContentBuilder& builder, const UIDRef& item, const XMLR
                                    "that end has no arrowhead");
     return named;
   };
-  const int32 cap = code("LCap", "the cap is 0");
-  const int32 join = code("JType", "the join is 0");
+  const int32 cap = code(kStrokeEndLCap, "the cap is 0");
+  const int32 join = code(kStrokeEndJType, "the join is 0");
   PMReal miterLimit = 0.0;
-  builder.ReadNumber(xml.get(), "MLim", NumberKind::kMiterLimit, kFalse, miterLimit, "the miter limit is 0");
+  builder.ReadNumber(xml.get(), kStrokeEndMLim, miterLimit, "the miter limit is 0");
   const double miter = miterLimit;
-  const int32 alignment = code("SAlign", "the alignment is 0");
-  const ClassID end = arrowhead("LEnd");
-  const ClassID start = arrowhead("LStart");
+  const int32 alignment = code(kStrokeEndSAlign, "the alignment is 0");
+  const ClassID end = arrowhead(kStrokeEndLEnd);
+  const ClassID start = arrowhead(kStrokeEndLStart);
   // A value the item already holds is left as it is: its command would change nothing.
   InterfacePtr<IGraphicStyleAttributes> held(item, kGraphicStyleIID);
   const auto apply = [&held](auto get, auto value, auto make) {
@@ -405,7 +408,7 @@ constexpr const char* kWrapNotIgnored = "the frame's text wraps around other ite
 void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
   // An element without a wrap mode leaves the wrap alone, and is told so before anything is asked.
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const Attribute mode = ReadElementAttribute(xml.get(), "WMode");
+  const Attribute mode = ReadElementAttribute(xml.get(), ReadName(kWrapWMode));
   if (!mode.present) return;
   InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
   if (!wrap) return;
@@ -419,13 +422,13 @@ void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLRef
     builder.AddUnknownValueError(xml.get(), name, text.value, values, used);
     return int32{0};
   };
-  const int32 modeCode = code(mode, "WMode", 8, "the codes 0 to 8", "the wrap mode is 0");
+  const int32 modeCode = code(mode, TextOf(kWrapWMode), 8, "the codes 0 to 8", "the wrap mode is 0");
   if (!held || held->GetMode() != modeCode) wrap->SetMode(items, modeCode, 0);
-  const Attribute invert = ReadElementAttribute(xml.get(), "WInvert");
+  const Attribute invert = ReadElementAttribute(xml.get(), ReadName(kWrapWInvert));
   if (!invert.present) return;
-  const bool inverted = builder.ReadFlag(element, "WInvert", false, "the wrap is not inverted", FlagWords::kOneZero);
+  const bool inverted = builder.ReadFlag(element, kWrapWInvert, false, "the wrap is not inverted", FlagWords::kOneZero);
   if (!held || (held->GetInvert() != kFalse) != inverted) wrap->SetInvert(items, inverted ? kTrue : kFalse);
-  const Attribute offsets = ReadElementAttribute(xml.get(), "WOffset");
+  const Attribute offsets = ReadElementAttribute(xml.get(), ReadName(kWrapWOffset));
   if (!offsets.present) return;
   // Fields that are missing (fewer than four) or empty count as 0; fields after the fourth are
   // ignored. A field that is no wrap offset counts as 0, with a publish error.
@@ -433,31 +436,31 @@ void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLRef
   if (!offsets.value.IsEmpty()) {
     const K2Vector<PMString> fields = SplitString(PMString(offsets.value), PMString(";"));
     for (size_t i = 0; i < 4 && i < fields.size(); ++i)
-      builder.ReadListNumber(xml.get(), "WOffset", offsets.value, WideString(fields[i]), NumberKind::kWrapOffset,
+      builder.ReadListNumber(xml.get(), TextOf(kWrapWOffset), offsets.value, WideString(fields[i]), NumberOf(kWrapWOffset),
                               kTrue, values[i], "that offset is 0");
   }
   bool offsetsHeld = held != nullptr;
   for (int32 i = 0; offsetsHeld && i < 4; ++i) offsetsHeld = Same(held->GetOffset(i), values[i]);
   if (!offsetsHeld) wrap->SetOffsets(items, values[0], values[1], values[2], values[3]);
-  const Attribute ignore = ReadElementAttribute(xml.get(), "WIgnore");
+  const Attribute ignore = ReadElementAttribute(xml.get(), ReadName(kWrapWIgnore));
   if (!ignore.present) return;
-  const bool ignored = builder.ReadFlag(element, "WIgnore", false, kWrapNotIgnored, FlagWords::kOneZero);
+  const bool ignored = builder.ReadFlag(element, kWrapWIgnore, false, kWrapNotIgnored, FlagWords::kOneZero);
   if (!held || (held->GetIgnoreWrap() != kFalse) != ignored) wrap->SetIgnoreWrap(items, ignored ? kTrue : kFalse);
-  const Attribute side = ReadElementAttribute(xml.get(), "WSide");
+  const Attribute side = ReadElementAttribute(xml.get(), ReadName(kWrapWSide));
   if (!side.present) return;
-  const int32 sideCode = code(side, "WSide", 5, "the codes 0 to 5", "the wrap side is 0");
+  const int32 sideCode = code(side, TextOf(kWrapWSide), 5, "the codes 0 to 5", "the wrap side is 0");
   if (!held || held->GetSide() != sideCode) wrap->SetSide(items, sideCode);
 }
 
 void ApplyWrapIgnore(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
-  const Attribute ignore = Read(element, "WIgnore");
+  const Attribute ignore = Read(element, ReadName(kWrapWIgnore));
   if (!ignore.present) return;
   // ApplyTextWrap has read (and reported) WIgnore already when the element has the wrap parts
   // before it.
-  const bool readByWrap = Read(element, "WMode").present && Read(element, "WInvert").present &&
-                          Read(element, "WOffset").present;
+  const bool readByWrap = Read(element, ReadName(kWrapWMode)).present && Read(element, ReadName(kWrapWInvert)).present &&
+                          Read(element, ReadName(kWrapWOffset)).present;
   const bool ignored = readByWrap ? ReadFlagText(ignore.value, false, FlagWords::kOneZero)
-                                  : builder.ReadFlag(element, "WIgnore", false, kWrapNotIgnored, FlagWords::kOneZero);
+                                  : builder.ReadFlag(element, kWrapWIgnore, false, kWrapNotIgnored, FlagWords::kOneZero);
   InterfacePtr<ITextWrapData> held(frame, kTextWrapDataIID);
   if (held && (held->GetIgnoreWrap() != kFalse) == ignored) return;
   InterfacePtr<ITextWrapUtils> wrap(UtilsBoss::QueryUtils<ITextWrapUtils>());
@@ -466,7 +469,7 @@ void ApplyWrapIgnore(PageContentBuilder& builder, const UIDRef& frame, const XML
 }
 
 void ApplyWrapContour(const UIDRef& image, const XMLReference& element) {
-  const Attribute contour = Read(element, "WCont");
+  const Attribute contour = Read(element, ReadName(kWrapWCont));
   if (!contour.present) return;
   const int32 code = CodeOf(contour.value, 5, -1);
   InterfacePtr<ITextWrapData> held(image, kTextWrapDataIID);
@@ -482,7 +485,7 @@ void ApplyObjectStyle(PageContentBuilder& builder, const UIDRef& document, const
                       const XMLReference& element) {
   // An element that names no style is told before the document and the item are asked for.
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const Attribute style = ReadElementAttribute(xml.get(), "ObjectStyle");
+  const Attribute style = ReadElementAttribute(xml.get(), ReadName(kItemObjectStyle));
   if (!style.present) return;
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   InterfacePtr<IGeometry> geometry(item, kGeometryIID);
@@ -491,7 +494,7 @@ void ApplyObjectStyle(PageContentBuilder& builder, const UIDRef& document, const
       style.value.IsEmpty())
     return;
   // A style the publish file names that the document lacks.
-  builder.AddMissingNameError(xml.get(), "ObjectStyle", style.value, "object style", "the item keeps the style it has");
+  builder.AddMissingNameError(xml.get(), TextOf(kItemObjectStyle), style.value, "object style", "the item keeps the style it has");
 }
 
 bool16 ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const WideString& styleName) {
@@ -508,13 +511,13 @@ bool16 ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const 
 }
 
 void ApplyLock(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
-  if (!builder.ReadFlag(element, "Lock", false, "the item is not locked", FlagWords::kContained)) return;
+  if (!builder.ReadFlag(element, kItemLock, false, "the item is not locked", FlagWords::kContained)) return;
   InterfacePtr<IPositionLock> position(item, kPositionLockIID);
   if (position) position->SetLocked(kTrue);
 }
 
 void ApplyInsLckAttribute(PageContentBuilder& builder, const UIDRef& story, const XMLReference& element) {
-  if (!builder.ReadFlag(element, "InsLck", false, "the story is not locked against inserts", FlagWords::kContained))
+  if (!builder.ReadFlag(element, kTextFrameInsLck, false, "the story is not locked against inserts", FlagWords::kContained))
     return;
   InterfacePtr<IItemLockData> locks(story, kItemLockDataIID);
   if (locks) locks->SetInsertLock(kTrue);
@@ -624,9 +627,9 @@ bool16 RunScriptForItem(const UIDRef& document, const UIDRef& item, const XMLRef
 
 void RunItemScript(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
                    const XMLReference& element) {
-  const Attribute script = Read(element, "RunScript");
+  const Attribute script = Read(element, ReadName(kItemRunScript));
   if (!script.present || script.value.IsEmpty()) return;
-  const PMString file = ResolveItemScript(builder, script.value, PMString("RunScript", kFalse));
+  const PMString file = ResolveItemScript(builder, script.value, PMString(TextOf(kItemRunScript), kFalse));
   if (file.IsEmpty()) return;
   RunScriptForItem(document, item, element, file);
 }

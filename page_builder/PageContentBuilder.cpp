@@ -29,6 +29,8 @@
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/UnitHelpers.h"
 
+using namespace vocabulary;
+
 namespace {
 
 // The characters of the special-character keys "3" .. "8212", in table order.
@@ -48,6 +50,11 @@ bool Has(const XMLReference& element, const char* name) {
 
 // The attribute's value; "" when the element does not resolve or lacks it.
 WideString Value(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name).value; }
+
+bool Has(const XMLReference& element, vocabulary::Name name) { return Has(element, vocabulary::ReadName(name)); }
+WideString Value(const XMLReference& element, vocabulary::Name name) {
+  return Value(element, vocabulary::ReadName(name));
+}
 
 // Whether the text is the literal, without a string made for it.
 bool Is(const WideString& text, const char16_t* literal) { return text.GetUTF16() == literal; }
@@ -228,6 +235,7 @@ UIDRef PageContentBuilder::BuildPageItem(const UIDRef& document, UID page, const
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return kInvalidUIDRef;
   const WideString tag = xml->GetTagString();
+  const Scope scope(ScopeOfTag(tag));
   if (Is(tag, u"Path")) return BuildPath(document, page, element);
   if (Is(tag, u"Ellipse")) return BuildEllipse(document, page, element);
   if (Is(tag, u"Rectangle")) return BuildRectangle(document, page, element);
@@ -293,9 +301,10 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
     return;
   }
   // A Z-Index that is no whole number is 0, with a publish error: the item is still built.
+  const Scope scope(ScopeOfTag(xml->GetTagString()));
   PMReal value = -1.0;
   const NumberRead read =
-      ReadNumber(xml.get(), "Z-Index", NumberKind::kWholeNumber, kFalse, value, "the item is built at Z-Index 0");
+      ReadNumber(xml.get(), kItemZIndex, value, "the item is built at Z-Index 0");
   if (read == NumberRead::kRefused) value = 0.0;
   const int32 index = static_cast<int32>(double(value));
   if (index >= 0) {
@@ -304,7 +313,7 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
   }
   // An element of another kind without a Z-Index is no page item: another reader's, or none.
   if (!IsPageItemTag(xml->GetTagString())) return;
-  const ElementAttribute z = ReadElementAttribute(xml.get(), "Z-Index");
+  const ElementAttribute z = ReadElementAttribute(xml.get(), ReadName(kItemZIndex));
   PMString why = Fixed(!z.present ? "it has no Z-Index" : z.value.IsEmpty() ? "its Z-Index is empty" : "its Z-Index \"");
   if (read == NumberRead::kRead) {
     why.Append(PMString(z.value));
@@ -335,7 +344,7 @@ PMString OuterGroupId(const PMString& groupId) {
 }  // namespace
 
 void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference& element) {
-  const PMString group(Value(element, "GroupID"));
+  const PMString group(Value(element, kItemGroupID));
   if (group.IsEmpty()) return;
   InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
   if (!hierarchy) return;
@@ -391,20 +400,20 @@ void PageContentBuilder::ApplyFrameFitting(const UIDRef& frame, const XMLReferen
   if (!hierarchy || hierarchy->GetChildCount() < 1 || !Resolves(element)) return;
   InterfacePtr<IPMUnknown> content(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kIPMUnknownIID);
   if (!content) return;
-  ApplyFittingByName(frame, PMString(Value(element, "Scaling")));
+  ApplyFittingByName(frame, PMString(Value(element, kImageFrameScaling)));
 }
 
 void PageContentBuilder::ApplyOpacity(const UIDRef& item, const XMLReference& element) {
   PMReal opacity = 100.0;
-  if (ReadNumber(element, "Opacity", NumberKind::kTint, kFalse, opacity, "the opacity is left as it is") ==
+  if (ReadNumber(element, kItemOpacity, opacity, "the opacity is left as it is") ==
       NumberRead::kRead)
     SetItemOpacity(item, opacity);
 }
 
 void PageContentBuilder::ApplyServerIdAttribute(const UIDRef& object, const XMLReference& element) {
-  const PMString id(Value(element, "QuorvaneID"));
+  const PMString id(Value(element, kItemQuorvaneID));
   if (id.IsEmpty()) return;
-  SetItemTag(object, id, Fixed("QuorvaneID"));
+  SetItemTag(object, id, Fixed(TextOf(kItemQuorvaneID)));
 }
 
 // ---- Numbers ------------------------------------------------------------------------------------
@@ -448,6 +457,20 @@ NumberRead PageContentBuilder::ReadNumber(const IIDXMLElement* xml, const char* 
   return read;
 }
 
+NumberRead PageContentBuilder::ReadNumber(const XMLReference& element, vocabulary::Name name, PMReal& value,
+                                          const char* unused) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  return ReadNumber(xml.get(), name, value, unused);
+}
+
+NumberRead PageContentBuilder::ReadNumber(const IIDXMLElement* xml, vocabulary::Name name, PMReal& value,
+                                          const char* unused, const MillimetreUnit* unit) {
+  const char* const text = vocabulary::ReadName(name);
+  const vocabulary::ValueRule rule = vocabulary::EntryOf(name).rule;
+  if (rule.form == vocabulary::ValueForm::kLength) return ReadGeometry(xml, text, rule.number, value, unused, unit);
+  return ReadNumber(xml, text, rule.number, vocabulary::AlwaysMillimetres(name), value, unused);
+}
+
 NumberRead PageContentBuilder::ReadListNumber(const IIDXMLElement* xml, const char* name, const WideString& text,
                                               const WideString& field, NumberKind kind, bool16 millimetres,
                                               PMReal& value, const char* unused) {
@@ -463,9 +486,9 @@ bool PageContentBuilder::ReadItemSize(const XMLReference& element, PMRect& bound
   if (!xml) return false;
   PMReal x = 0.0, y = 0.0, width = 0.0, height = 0.0;
   bool read = true;
-  for (const auto& length : {std::make_pair("X", &x), std::make_pair("Y", &y), std::make_pair("Width", &width),
-                             std::make_pair("Height", &height)})
-    read = ReadGeometry(xml.get(), length.first, GeometryKind::kLength, *length.second, unused) !=
+  for (const auto& length : {std::make_pair(kBoxX, &x), std::make_pair(kBoxY, &y), std::make_pair(kBoxWidth, &width),
+                             std::make_pair(kBoxHeight, &height)})
+    read = ReadGeometry(xml.get(), length.first, *length.second, unused) !=
                GeometryRead::kRefused &&
            read;
   if (!read) return false;
@@ -488,10 +511,10 @@ void PageContentBuilder::ReadLinePoints(const UIDRef& document, UID page, const 
   if (!xml) return;
   // A coordinate that is refused leaves its point out; every refused one is reported.
   bool usable = true;
-  const auto point = [&](const XMLReference& child, const char* x, const char* y) {
+  const auto point = [&](const XMLReference& child, vocabulary::Name x, vocabulary::Name y) {
     PMReal px = 0.0, py = 0.0;
-    usable = ReadGeometry(child, x, GeometryKind::kLength, px, "the point is left out") != GeometryRead::kRefused && usable;
-    usable = ReadGeometry(child, y, GeometryKind::kLength, py, "the point is left out") != GeometryRead::kRefused && usable;
+    usable = ReadGeometry(child, x, px, "the point is left out") != GeometryRead::kRefused && usable;
+    usable = ReadGeometry(child, y, py, "the point is left out") != GeometryRead::kRefused && usable;
     return PMPoint(origin.X() + px, origin.Y() + py);
   };
   // A point without its type or a coordinate its type needs is left out, with a publish error.
@@ -501,39 +524,39 @@ void PageContentBuilder::ReadLinePoints(const UIDRef& document, UID page, const 
     message.Append(Fixed(" lacks "));
     message.Append(Fixed(what));
     message.Append(Fixed("; the point is left out"));
-    AddPublishError(Fixed("LinePoint"), message);
+    AddPublishError(Fixed(TextOf(kPathLinePoint)), message);
   };
   for (int32 i = 0; i < xml->GetChildCount(); ++i) {
     const XMLReference child = xml->GetNthChild(i);
     InterfacePtr<IIDXMLElement> linePoint(child.Instantiate());
-    if (!linePoint || !Is(linePoint->GetTagString(), u"LinePoint")) continue;
-    if (!Has(child, "PointType")) {
+    if (!linePoint || linePoint->GetTagString() != WideString(ReadName(kPathLinePoint))) continue;
+    if (!Has(child, kPathPointType)) {
       lacking(linePoint.get(), "a PointType");
       continue;
     }
-    const WideString type = Value(child, "PointType");
+    const WideString type = Value(child, kPathPointType);
     PMPathPoint result;
     usable = true;
     if (type == WideString("kL")) {
-      if (!Has(child, "LeftDirPointX") || !Has(child, "LeftDirPointY")) {
+      if (!Has(child, kPathLeftDirPointX) || !Has(child, kPathLeftDirPointY)) {
         lacking(linePoint.get(), "LeftDirPointX or LeftDirPointY");
         continue;
       }
-      result.anchor = result.left = result.right = point(child, "LeftDirPointX", "LeftDirPointY");
+      result.anchor = result.left = result.right = point(child, kPathLeftDirPointX, kPathLeftDirPointY);
       result.type = PMPathPoint::kL;
     } else if (type == WideString("kCS") || type == WideString("kCK")) {
-      static const char* const kNames[] = {"LeftDirPointX",  "LeftDirPointY",  "AnchorPointX",
-                                           "AnchorPointY",   "RightDirPointX", "RightDirPointY"};
-      if (!std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return Has(child, n); })) {
+      static const vocabulary::Name kNames[] = {kPathLeftDirPointX, kPathLeftDirPointY,  kPathAnchorPointX,
+                                                kPathAnchorPointY,  kPathRightDirPointX, kPathRightDirPointY};
+      if (!std::all_of(std::begin(kNames), std::end(kNames), [&](vocabulary::Name n) { return Has(child, n); })) {
         lacking(linePoint.get(), "one of the six direction and anchor coordinates a curve point needs");
         continue;
       }
-      result.left = point(child, "LeftDirPointX", "LeftDirPointY");
-      result.anchor = point(child, "AnchorPointX", "AnchorPointY");
-      result.right = point(child, "RightDirPointX", "RightDirPointY");
+      result.left = point(child, kPathLeftDirPointX, kPathLeftDirPointY);
+      result.anchor = point(child, kPathAnchorPointX, kPathAnchorPointY);
+      result.right = point(child, kPathRightDirPointX, kPathRightDirPointY);
       result.type = type == WideString("kCS") ? PMPathPoint::kCS : PMPathPoint::kCK;
     } else {
-      AddUnknownValueError(linePoint.get(), "PointType", type, "kL, kCS and kCK", "the point is left out");
+      AddUnknownValueError(linePoint.get(), TextOf(kPathPointType), type, "kL, kCS and kCK", "the point is left out");
       continue;
     }
     if (usable) points.push_back(result);
@@ -551,7 +574,7 @@ bool PageContentBuilder::Place(const UIDRef& document, UID page, const XMLRefere
   // The page's spread, asked for once for its coordinates and its layer.
   const PageSpread on(document, page);
   bounds = on.ToSpread().Transform(bounds);
-  PMString layerName(Value(element, "LayerName"));
+  PMString layerName(Value(element, kItemLayerName));
   if (defaultLayer && layerName.IsEmpty()) layerName = Fixed("Default");
   layer = SpreadLayerOn(document, on.hierarchy.get(), on.spread.get(), layerName);
   return layer.IsValid();
@@ -612,7 +635,7 @@ UIDRef PageContentBuilder::BuildLine(const UIDRef& document, UID page, const XML
     AddNotBuiltError(xml.get(), Fixed("it has fewer than two usable LinePoint elements"));
     return kInvalidUIDRef;
   }
-  const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, "LayerName")));
+  const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, kItemLayerName)));
   if (!layer.IsValid()) return kInvalidUIDRef;
   // Each point at its anchor with its own direction points: two straight points are the host's
   // line; more points, or a curve point, an open path through them, as a Path is built.
@@ -631,8 +654,8 @@ UIDRef PageContentBuilder::BuildPath(const UIDRef& document, UID page, const XML
   K2Vector<PMPathPoint> read;
   ReadLinePoints(document, page, element, read);
   const K2Vector<PMPathPoint> points = ToSpread(read, PasteboardToSpread(document, page));
-  const bool16 closed = ReadFlag(element, "Closed", false, "the path is open") ? kTrue : kFalse;
-  const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, "LayerName")));
+  const bool16 closed = ReadFlag(element, kPathClosed, false, "the path is open") ? kTrue : kFalse;
+  const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, kItemLayerName)));
   if (!layer.IsValid()) return kInvalidUIDRef;
   const UIDRef item = utils->CreatePath(layer, points, closed);
   if (!item.IsValid()) return kInvalidUIDRef;
@@ -669,11 +692,11 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
       case kCornerType: ApplyCornerTypes(*this, item, element); break;
       case kCornerRadius: ApplyCornerRadius(*this, item, element); break;
       case kNameTag:
-        if (const ElementAttribute a = ReadElementAttribute(element, "Name"); a.present)
-          SetItemTag(item, PMString(a.value), Fixed("Name"));
+        if (const ElementAttribute a = ReadElementAttribute(element, ReadName(kItemName)); a.present)
+          SetItemTag(item, PMString(a.value), Fixed(TextOf(kItemName)));
         break;
       case kScriptLabel:
-        if (const ElementAttribute a = ReadElementAttribute(element, "ScriptLabel"); a.present)
+        if (const ElementAttribute a = ReadElementAttribute(element, ReadName(kItemScriptLabel)); a.present)
           SetItemLabel(item, PMString(a.value));
         break;
       case kTextWrap: ApplyTextWrap(*this, item, element); break;
@@ -681,8 +704,8 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
       case kObjectStyle: ApplyObjectStyle(*this, document, item, element); break;
       case kGroup: CollectGroupItem(item, element); break;
       case kFieldTag:
-        if (const ElementAttribute a = ReadElementAttribute(element, "QuorvaneFieldname"); a.present)
-          SetItemTag(item, PMString(a.value), Fixed("QuorvaneFieldname"));
+        if (const ElementAttribute a = ReadElementAttribute(element, ReadName(kItemQuorvaneFieldname)); a.present)
+          SetItemTag(item, PMString(a.value), Fixed(TextOf(kItemQuorvaneFieldname)));
         break;
       case kServerId: ApplyServerIdAttribute(item, element); break;
       case kScript: RunItemScript(*this, document, item, element); break;
@@ -729,12 +752,12 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
 
   int32 columns = 1;
   PMReal count = 1.0;
-  if (ReadNumber(element, "NrOfColumns", NumberKind::kWholeNumber, kFalse, count, "the frame has one column") ==
+  if (ReadNumber(element, kTextFrameNrOfColumns, count, "the frame has one column") ==
       NumberRead::kRead)
     columns = static_cast<int32>(double(count));
   if (columns == 0) columns = 1;
   PMReal gutter = 12.0;
-  ReadGeometry(element, "ColumnGutter", GeometryKind::kLength, gutter, "the gutter is 12 points");
+  ReadGeometry(element, kTextFrameColumnGutter, gutter, "the gutter is 12 points");
   const UIDRef frame = CreateTextFrameInBounds(layer, bounds, columns, kFalse, gutter);
   if (!frame.IsValid()) return frame;
 
@@ -759,17 +782,17 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   RegisterFlowFrame(frame, element);
   CollectGroupItem(frame, element);
 
-  for (const char* key : {"QuorvaneFieldname", "ItemReferenceID", "RenderingID", "ItemReferenceDisplayName",
-                          "FlowName", "FlowOrder"})
-    if (const ElementAttribute a = ReadElementAttribute(element, key); a.present)
-      SetItemTag(frame, PMString(a.value), Fixed(key));
-  const WideString flowName = Value(element, "FlowName");
+  for (const vocabulary::Name key : {kItemQuorvaneFieldname, kItemItemReferenceID, kItemRenderingID,
+                                     kItemItemReferenceDisplayName, kTextFrameFlowName, kTextFrameFlowOrder})
+    if (const ElementAttribute a = ReadElementAttribute(element, ReadName(key)); a.present)
+      SetItemTag(frame, PMString(a.value), Fixed(TextOf(key)));
+  const WideString flowName = Value(element, kTextFrameFlowName);
   ApplyServerIdAttribute(frame, element);
 
   // The marker is asked for before the frame's text is laid out to see whether it overflows: a
   // frame that shows no marker is not laid out here.
   const bool showOverflow = flowName.IsEmpty() && HostFeatureSetIsFFOr04() &&
-                            ReadFlag(element, "ShowOverflow", false, "no overflow marker is shown", FlagWords::kExactCase);
+                            ReadFlag(element, kTextFrameShowOverflow, false, "no overflow marker is shown", FlagWords::kExactCase);
   if (showOverflow && TextFrameOverflows(frame)) {
     PMString count;
     count.SetTranslatable(kFalse);
@@ -796,9 +819,9 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
     ApplyFitFrame(*this, frame, element);
   } else {
     // The tag holds the text as written; the flow fits the frame for exactly "True" once threaded.
-    ReadFlag(element, "FitFrame", false, "the frame is not fitted to its content", FlagWords::kExactCase);
-    SetItemTag(frame, Has(element, "FitFrame") ? PMString(Value(element, "FitFrame")) : Fixed("False"),
-               Fixed("FitFrame"));
+    ReadFlag(element, kTextFrameFitFrame, false, "the frame is not fitted to its content", FlagWords::kExactCase);
+    SetItemTag(frame, Has(element, kTextFrameFitFrame) ? PMString(Value(element, kTextFrameFitFrame)) : Fixed("False"),
+               Fixed(TextOf(kTextFrameFitFrame)));
   }
 
   const UIDRef standing = RunOverflowScript(document, page, frame, element);
@@ -816,9 +839,9 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
 PMRect PageContentBuilder::ReadTextFrameSize(const XMLReference& element) const {
   if (!Resolves(element)) return PMRect();
   PMReal x = 0.0, y = 0.0, width = 0.0, height = 0.0;
-  for (const auto& length : {std::make_pair("X", &x), std::make_pair("Y", &y), std::make_pair("Width", &width),
-                             std::make_pair("Height", &height)})
-    if (ReadGeometryText(Value(element, length.first), GeometryKind::kLength, fLengthsInMillimetres, *length.second,
+  for (const auto& length : {std::make_pair(kBoxX, &x), std::make_pair(kBoxY, &y), std::make_pair(kBoxWidth, &width),
+                             std::make_pair(kBoxHeight, &height)})
+    if (ReadGeometryText(Value(element, length.first), NumberOf(length.first), fLengthsInMillimetres, *length.second,
                          &fMillimetreUnit) == GeometryRead::kRefused)
       return PMRect();
   const PMReal left = x + width / 2.0, top = y + height / 2.0;
@@ -826,11 +849,11 @@ PMRect PageContentBuilder::ReadTextFrameSize(const XMLReference& element) const 
 }
 
 void PageContentBuilder::RegisterFlowFrame(const UIDRef& frame, const XMLReference& element) {
-  const PMString name(Value(element, "FlowName"));
+  const PMString name(Value(element, kTextFrameFlowName));
   if (name.IsEmpty()) return;
   // An order that is no whole number counts as 0, as the threading reads the frame's tag.
   PMReal order = 0.0;
-  ReadNumber(element, "FlowOrder", NumberKind::kWholeNumber, kFalse, order, "the frame takes FlowOrder 0");
+  ReadNumber(element, kTextFrameFlowOrder, order, "the frame takes FlowOrder 0");
   PMString text;
   text.AppendNumber(static_cast<int32>(double(order)));
   AddFlowEntry(name, text, frame);
@@ -852,7 +875,7 @@ void PageContentBuilder::ForgetFlowRegistrations() {
 void PageContentBuilder::ApplyButtonConversion(const UIDRef& document, UID page, const UIDRef& item,
                                                const XMLReference& element) {
   if (!Resolves(element)) return;
-  if (ReadFlag(element, "CtoBtn", false, "no button is made; the States make a multi-state object"))
+  if (ReadFlag(element, kItemCtoBtn, false, "no button is made; the States make a multi-state object"))
     ConvertItemToButton(UIDList(item));
   else
     ReadStates(document, page, element, UIDList(item));
@@ -889,17 +912,17 @@ void PageContentBuilder::ThreadFlows() {
     for (size_t j = 0; j < fThreadList.size(); ++j) {
       const UIDRef& frame = fThreadList[j].second;
       if (j + 1 < fThreadList.size()) LinkTextFrames(frame, fThreadList[j + 1].second);
-      if (fitting && GetItemTag(frame, Fixed("FitFrame")) == Fixed("True")) fitting->FitFrameToContent(UIDList(frame));
+      if (fitting && GetItemTag(frame, Fixed(TextOf(kTextFrameFitFrame))) == Fixed("True")) fitting->FitFrameToContent(UIDList(frame));
     }
   }
 }
 
 UIDRef PageContentBuilder::RunOverflowScript(const UIDRef& document, UID page, const UIDRef& frame,
                                              const XMLReference& element) {
-  if (!Has(element, "ScriptOverflow")) return frame;
-  const WideString path = Value(element, "ScriptOverflow");
+  if (!Has(element, kTextFrameScriptOverflow)) return frame;
+  const WideString path = Value(element, kTextFrameScriptOverflow);
   if (path.IsEmpty()) return frame;
-  const PMString file = ResolveItemScript(*this, path, Fixed("ScriptOverflow"));
+  const PMString file = ResolveItemScript(*this, path, Fixed(TextOf(kTextFrameScriptOverflow)));
   if (file.IsEmpty() || !TextFrameOverflows(frame)) return frame;
   // A rebuilt frame that still overflows stays: its element is not run and rebuilt a second time.
   const uint32 elementId = element.GetUID().Get();
@@ -913,7 +936,7 @@ UIDRef PageContentBuilder::RunOverflowScript(const UIDRef& document, UID page, c
   if (marker != fMarkers.end() && Alive(marker->second)) doomed.Append(marker->second.GetUID());
   if (!doomed.IsEmpty() && !DeleteItems(doomed)) return frame;
   ForgetFrame(frame);
-  if (ReadFlag(element, "RunOnce", true, "the element is built only once", FlagWords::kExactCase)) return kInvalidUIDRef;
+  if (ReadFlag(element, kTextFrameRunOnce, true, "the element is built only once", FlagWords::kExactCase)) return kInvalidUIDRef;
   fRebuiltElements.insert(elementId);
   return BuildTextFrame(document, page, element);
 }

@@ -19,6 +19,7 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 #include "document_helpers/UnitHelpers.h"
+#include "page_builder/PageItemVocabulary.h"
 #include "page_builder/PublishNumbers.h"
 
 class IPageItemUtils;
@@ -63,6 +64,11 @@ class PageContentBuilder {
   // name (used: what the builder does without it).
   bool ReadFlag(const XMLReference& element, const char* name, bool otherwise, const char* used,
                 FlagWords words = FlagWords::kAnyCase);
+  // The same for a name of the page-item vocabulary (PageItemVocabulary.h).
+  bool ReadFlag(const XMLReference& element, vocabulary::Name name, bool otherwise, const char* used,
+                FlagWords words = FlagWords::kAnyCase) {
+    return ReadFlag(element, vocabulary::ReadName(name), otherwise, used, words);
+  }
 
   // ---- Pages (Pages.cpp) and flows of pages (PageFlows.cpp) ----
   // A Pages element: its Page children become pages with their items, a Flow child a page whose
@@ -215,7 +221,8 @@ class PageContentBuilder {
   // was deleted, the rebuilt frame, or kInvalidUIDRef.
   UIDRef RunOverflowScript(const UIDRef& document, UID page, const UIDRef& frame, const XMLReference& element);
   // Reads each child of the element as a paragraph (ReadParagraph) at the end of the frame's
-  // story, before its end-of-story character, a carriage return between two, then applies InsLck.
+  // story, before its end-of-story character, a carriage return between two, makes their
+  // hyperlinks (one over a paragraph break as one), then applies InsLck.
   void FillStory(const UIDRef& frame, const XMLReference& element);
 
   // ---- Story text ----
@@ -232,7 +239,15 @@ class PageContentBuilder {
   // those of its own Formats. With breakBefore a carriage return goes in first, whatever the
   // element holds (the end of the paragraph before it, in that paragraph's style): in the same
   // insertion as the paragraph's text when that goes in as one text.
-  int32 ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position, bool breakBefore = false);
+  // The hyperlinks of its HyperlinkTextSource elements are made at its end (MakeHyperlinks); with
+  // makeHyperlinks false they wait for the caller's MakeHyperlinks, so that an element that
+  // continues the hyperlink of the one just before it, across the paragraph break between them
+  // (as the story writer writes a hyperlink over a break), makes one hyperlink of both.
+  int32 ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position, bool breakBefore = false,
+                      bool makeHyperlinks = true);
+  // Makes the hyperlinks that the paragraphs read since the last call hold: each text source, its
+  // URL destination and the hyperlink joining them.
+  void MakeHyperlinks();
   // Where the Format runs of one paragraph start and end, and their elements, in the order met.
   struct PendingFormats {
     std::vector<int32> starts;
@@ -335,6 +350,19 @@ class PageContentBuilder {
                         PMReal& value, const char* unused);
   NumberRead ReadNumber(const IIDXMLElement* xml, const char* name, NumberKind kind, bool16 millimetres,
                         PMReal& value, const char* unused);
+  // The same for a name of the page-item vocabulary (PageItemVocabulary.h), the kind and the unit
+  // by the name's rule: a length in the builder's units, a number in millimetres where the rule
+  // says so, any other without a unit.
+  NumberRead ReadNumber(const XMLReference& element, vocabulary::Name name, PMReal& value, const char* unused);
+  NumberRead ReadNumber(const IIDXMLElement* xml, vocabulary::Name name, PMReal& value, const char* unused,
+                        const MillimetreUnit* unit = nullptr);
+  GeometryRead ReadGeometry(const XMLReference& element, vocabulary::Name name, PMReal& value, const char* unused) {
+    return ReadNumber(element, name, value, unused);
+  }
+  GeometryRead ReadGeometry(const IIDXMLElement* xml, vocabulary::Name name, PMReal& value, const char* unused,
+                            const MillimetreUnit* unit = nullptr) {
+    return ReadNumber(xml, name, value, unused, unit);
+  }
   // One field of a list the attribute holds ("a|b|c|d"), read as the kind, with the publish error
   // naming the element, the attribute, its whole text and the field.
   NumberRead ReadListNumber(const IIDXMLElement* xml, const char* name, const WideString& text,
@@ -455,6 +483,15 @@ class PageContentBuilder {
   std::map<uint32, std::map<PMString, UIDList>> fGroupMap;
   K2Vector<PMString> fPublishErrors;
   K2Vector<PMString> fSubstitutions;
+  // A hyperlink read and not made yet (MakeHyperlinks): its range of its story, its name, URL and
+  // source style.
+  struct ReadHyperlink {
+    UIDRef story;
+    int32 start = 0, end = 0;
+    PMString name, url;
+    UID style;
+  };
+  std::vector<ReadHyperlink> fReadHyperlinks;
   std::vector<PMString> fFlowNames;
   std::vector<std::pair<PMString, UIDRef>> fFlowEntries;
   std::vector<std::pair<int32, UIDRef>> fFlowOrders;

@@ -115,13 +115,14 @@ PMString BlendModeName(int32 blendMode) {
 void ApplyFrameInsets(PageContentBuilder& builder, const UIDRef& textFrame, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
-  const auto side = [&](const char* name) {
+  const auto side = [&](vocabulary::Name name) {
     PMReal value = 0.0;
-    builder.ReadGeometry(xml.get(), name, NumberKind::kLength, value, "that inset is 0");
+    builder.ReadGeometry(xml.get(), name, value, "that inset is 0");
     return value;
   };
-  const PMReal left = side("margin-left"), top = side("margin-top"), right = side("margin-right"),
-               bottom = side("margin-bottom");
+  using namespace vocabulary;
+  const PMReal left = side(kTextFrameMarginLeft), top = side(kTextFrameMarginTop), right = side(kTextFrameMarginRight),
+               bottom = side(kTextFrameMarginBottom);
   SetTextFrameInsets(textFrame, PMRect(left, top, right, bottom));
 }
 
@@ -199,14 +200,15 @@ PMString GetLinkedFilePath(const UIDRef& image) {
 }
 
 namespace {
-const char* const kSourceKeys[] = {"LowResSrc", "HighResSrc"};
+// The image's sources, kept as tags of the image under their names.
+const vocabulary::Name kSourceKeys[] = {vocabulary::kImageLowResSrc, vocabulary::kImageHighResSrc};
 const char* const kPlacedKey = "PlacedFile";
 }  // namespace
 
 void KeepImageSources(const UIDRef& image, const XMLReference& imageElement) {
-  for (const char* key : kSourceKeys) {
-    const ElementAttribute source = ReadElementAttribute(imageElement, key);
-    if (source.present) SetItemTag(image, PMString(source.value), PMString(key, kFalse));
+  for (const vocabulary::Name key : kSourceKeys) {
+    const ElementAttribute source = ReadElementAttribute(imageElement, vocabulary::ReadName(key));
+    if (source.present) SetItemTag(image, PMString(source.value), PMString(vocabulary::TextOf(key), kFalse));
   }
   SetItemTag(image, GetLinkedFilePath(image), PMString(kPlacedKey, kFalse));
 }
@@ -215,5 +217,6 @@ ImageSourceTexts WrittenImageSources(const UIDRef& image) {
   const PMString linked = GetLinkedFilePath(image);
   const PMString placed = GetItemTag(image, PMString(kPlacedKey, kFalse));
   if (placed.IsEmpty() || placed != linked) return {linked, linked};
-  return {GetItemTag(image, PMString(kSourceKeys[0], kFalse)), GetItemTag(image, PMString(kSourceKeys[1], kFalse))};
+  return {GetItemTag(image, PMString(vocabulary::TextOf(kSourceKeys[0]), kFalse)),
+          GetItemTag(image, PMString(vocabulary::TextOf(kSourceKeys[1]), kFalse))};
 }

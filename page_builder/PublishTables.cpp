@@ -469,9 +469,10 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
   int32 position = 0;
   const int32 count = cell->GetChildCount();
   for (int32 i = 0; i < count; ++i) {
-    position = builder.ReadParagraph(cellText, cell->GetNthChild(i), position);
+    position = builder.ReadParagraph(cellText, cell->GetNthChild(i), position, false, false);
     if (i + 1 < count && InsertParagraphEnd(cellText, position) == kSuccess) ++position;
   }
+  builder.MakeHyperlinks();
   for (const PMString& error : builder.PublishErrors()) publishErrors.push_back(error);
   for (const PMString& substitution : builder.Substitutions()) substitutions.push_back(substitution);
 }

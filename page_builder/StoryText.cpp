@@ -604,8 +604,10 @@ struct PageContentBuilder::StoryStyles {
 };
 
 int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position,
-                                        bool breakBefore) {
-  return ReadParagraphWith(story, StoryStyles(story), element, position, breakBefore);
+                                        bool breakBefore, bool makeHyperlinks) {
+  position = ReadParagraphWith(story, StoryStyles(story), element, position, breakBefore);
+  if (makeHyperlinks) MakeHyperlinks();
+  return position;
 }
 
 int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyles& styles,
@@ -748,7 +750,21 @@ int32 PageContentBuilder::ReadOwnText(const UIDRef& story, const XMLReference& e
 }
 
 int32 PageContentBuilder::ReadHyperlinkTextSource(const UIDRef& story, const XMLReference& element, int32 position) {
-  return ReadHyperlinkIn(story, element, kInvalidUID, kInvalidUID, nullptr, position);
+  position = ReadHyperlinkIn(story, element, kInvalidUID, kInvalidUID, nullptr, position);
+  MakeHyperlinks();
+  return position;
+}
+
+void PageContentBuilder::MakeHyperlinks() {
+  InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
+  for (const ReadHyperlink& link : fReadHyperlinks) {
+    if (!links) break;
+    const UIDRef source = links->CreateTextSource(link.story, link.start, link.end - link.start, link.name, link.style, kTrue);
+    const UIDRef destination = links->CreateURLDestination(link.story.GetDataBase(), link.url, link.name, kTrue, 0);
+    if (source.IsValid() && destination.IsValid())
+      links->CreateHyperlink(source, destination, link.name, kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0);
+  }
+  fReadHyperlinks.clear();
 }
 
 int32 PageContentBuilder::ReadHyperlinkIn(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
@@ -775,12 +791,20 @@ int32 PageContentBuilder::ReadHyperlinkIn(const UIDRef& story, const XMLReferenc
                             style != kInvalidUID ? "\"Hyperlink\" is used" : "the text keeps its style");
     }
   }
-  InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
-  if (!links) return position;
-  const UIDRef source = links->CreateTextSource(story, start, position - start, name, style, kTrue);
-  const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString(url.value), name, kTrue, 0);
-  if (source.IsValid() && destination.IsValid())
-    links->CreateHyperlink(source, destination, name, kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0);
+  // The story writer writes a hyperlink over a paragraph break as one element in each paragraph:
+  // an element of the same name, URL and style that starts just after the break that ends the one
+  // before it continues that hyperlink.
+  const PMString address(url.value);
+  if (!fReadHyperlinks.empty()) {
+    ReadHyperlink& last = fReadHyperlinks.back();
+    InterfacePtr<ITextModel> model(story, kTextModelIID);
+    if (last.story == story && last.end + 1 == start && last.name == name && last.url == address && last.style == style &&
+        model && model->GetText(last.end, 1) == WideString(std::u16string(1, kTextChar_CR))) {
+      last.end = position;
+      return position;
+    }
+  }
+  fReadHyperlinks.push_back({story, start, position, name, address, style});
   return position;
 }
 
@@ -797,5 +821,6 @@ void PageContentBuilder::FillStory(const UIDRef& frame, const XMLReference& elem
   // The carriage return between two paragraphs goes in with the second.
   for (int32 i = 0; i < count; ++i)
     position = ReadParagraphWith(story, styles, xml->GetNthChild(i), position, i > 0);
+  MakeHyperlinks();
   ApplyInsLckAttribute(*this, story, element);
 }

@@ -33,7 +33,7 @@ ITextFrameColumn* QueryFrameColumnItem(const UIDRef& frame) {
 }
 
 void ApplyBalanceColumns(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
-  const Attribute balance = Read(element, "BalCols");
+  const Attribute balance = Read(element, vocabulary::ReadName(vocabulary::kTextFrameBalCols));
   if (!balance.present) return;
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
   if (!column) return;
@@ -41,7 +41,7 @@ void ApplyBalanceColumns(PageContentBuilder& builder, const UIDRef& frame, const
   // other text changes nothing.
   const bool held = column->GetBalanceColumns() != kFalse;
   const bool balanced =
-      !balance.value.IsEmpty() && builder.ReadFlag(element, "BalCols", held, "the frame's columns stay as they are");
+      !balance.value.IsEmpty() && builder.ReadFlag(element, vocabulary::kTextFrameBalCols, held, "the frame's columns stay as they are");
   if (balanced != held) column->SetBalanceColumns(balanced ? kTrue : kFalse);
 }
 
@@ -55,12 +55,12 @@ int32 VerticalJustificationByName(const WideString& name) {
 }
 
 void ApplyVerticalAlignment(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
-  const Attribute alignment = Read(element, "VerticalAlignment");
+  const Attribute alignment = Read(element, vocabulary::ReadName(vocabulary::kTextFrameVerticalAlignment));
   if (!alignment.present) return;
   const int32 code = VerticalJustificationByName(alignment.value);
   if (code < 0) {
     InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-    builder.AddUnknownValueError(xml.get(), "VerticalAlignment", alignment.value, "Top, Middle, Bottom and Justify",
+    builder.AddUnknownValueError(xml.get(), vocabulary::TextOf(vocabulary::kTextFrameVerticalAlignment), alignment.value, "Top, Middle, Bottom and Justify",
                                  "the frame keeps its vertical justification");
     return;
   }
@@ -75,7 +75,7 @@ void ApplyVerticalAlignment(PageContentBuilder& builder, const UIDRef& frame, co
 void ApplyFitFrame(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
   if (!column) return;
-  if (!builder.ReadFlag(element, "FitFrame", false, "the frame is not fitted to its content")) return;
+  if (!builder.ReadFlag(element, vocabulary::kTextFrameFitFrame, false, "the frame is not fitted to its content")) return;
   InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
   if (fitting) fitting->FitFrameToContent(UIDList(frame));
 }

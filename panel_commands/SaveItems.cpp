@@ -16,6 +16,7 @@
 #include "document_sync/FrameSave.h"
 #include "document_sync/ItemListXml.h"
 #include "document_sync/MasterDocuments.h"
+#include "document_sync/PageItemAttributes.h"
 #include "item_trees/DocumentServer.h"
 #include "plugin_frame/OptionKeys.h"
 #include "document_helpers/PageItemTags.h"
@@ -207,6 +208,7 @@ void SaveSelectedContent() {
   TaskProgressBar progress(PMString(), selected.Length() * (content ? 2 : 1));
   bool stored = true;
   std::vector<ItemListEntry> attributes;
+  const StackingOrderScope stacking;  // the save restacks nothing: each layer's order is read once
   for (int32 i = 0; i < selected.Length(); ++i) {
     progress.DoTask(Key(kFolionetStringPrefix "kUpdatingStringKey"));
     UIDRef item;

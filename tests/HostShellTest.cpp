@@ -216,8 +216,9 @@ TEST_F(HostShellTest, SettingsScriptRunsTheWebHostListAndPrintsIt) {
   EXPECT_NE(out.find("  alert (warning): \"This web server is already in the list.\"\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("icon 4; answered 2\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("icon 4; answered 1\n"), std::string::npos) << out;
+  // The questions' icon by its kind, its number beside it.
+  EXPECT_NE(out.find("; question icon (4); answered 2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("; question icon (4); answered 1\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  dialog close SettingsDialog (0x114) \"Settings\" | ok\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  |   WebHostList (0x14991B) treeview list [server-1] selected []\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  |     WebHostRow (0x149918) panel row web host 1 \"server-1\"\n"

@@ -5,10 +5,12 @@
 // interfaces are missing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "IHierarchy.h"
 #include "IHyperlinks.h"
@@ -135,6 +137,71 @@ TEST_F(PageItemAttributeXmlTest, GroupedItemsAreWrittenAsTheirLayerHoldsThem) {
   EXPECT_NEAR(double(GetRotationAngle(items["a"])), 35.0, 1e-9);
   EXPECT_NEAR(double(GetRotationAngle(items["c"])), 35.0, 1e-9);
   EXPECT_NEAR(double(GetRotationAngle(items["r"])), 5.0, 1e-9);
+}
+
+// Pages of nested groups: within one pass (a StackingOrderScope) every item, the groups and the
+// image in its frame included, gets the place it gets counted item by item, and the leaves of
+// each layer lie in the order they were built. A letter is a rectangle, "i" an image frame, an
+// upper-case letter a rectangle on a second layer; brackets group what they hold.
+TEST_F(PageItemAttributeXmlTest, OnePassGivesEveryItemThePlaceCountedItemByItem) {
+  host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 72, 36);
+  const char* const layouts[] = {
+      "a b c",
+      "a (b c) d",
+      "a ((b c) d) e",
+      "(a b) (c (d e) f) (g h)",
+      "(((a b) c) d) e",
+      "a (b c) i C (D E) f",
+      "((a b) (c (d (e f)))) g",
+  };
+  for (const std::string layout : layouts) {
+    std::vector<UIDRef> leaves;
+    std::vector<UIDRef> items;
+    for (const char letter : layout) {
+      if (!std::isalpha(static_cast<unsigned char>(letter))) continue;
+      const std::string label(1, letter);
+      std::string element = R"(<Rectangle X="20" Y="20" Width="10" Height="10" Z-Index="0" ScriptLabel=")" + label + "\"";
+      if (std::isupper(static_cast<unsigned char>(letter))) element += R"( LayerName="Upper")";
+      element += "/>";
+      if (letter == 'i') element = R"(<ImageFrame X="20" Y="20" Width="10" Height="10" Z-Index="0"><Image LowResSrc="pic.png"/></ImageFrame>)";
+      leaves.push_back(Build(element));
+      ASSERT_TRUE(leaves.back().IsValid()) << layout << ": " << label;
+      items.push_back(leaves.back());
+      InterfacePtr<IHierarchy> frame(leaves.back(), kHierarchyIID);
+      if (letter == 'i' && frame && frame->GetChildCount() == 1) items.emplace_back(leaves.back().GetDataBase(), frame->GetChildUID(0));
+    }
+    // The groups, innermost first: each bracket's members are those listed since it opened.
+    std::vector<UIDList> open;
+    size_t next = 0;
+    for (const char letter : layout) {
+      if (letter == '(') {
+        open.emplace_back(fDoc.document.GetDataBase());
+      } else if (letter == ')') {
+        ASSERT_GE(open.back().Length(), 2) << layout;
+        const UIDRef group = GroupPageItems(open.back());
+        ASSERT_TRUE(group.IsValid()) << layout;
+        items.push_back(group);
+        open.pop_back();
+        if (!open.empty()) open.back().Append(group.GetUID());
+      } else if (std::isalpha(static_cast<unsigned char>(letter))) {
+        const UIDRef leaf = leaves[next++];
+        if (!open.empty()) open.back().Append(leaf.GetUID());
+      }
+    }
+    std::map<UID, int32> inPass;
+    {
+      const StackingOrderScope pass;
+      const StackingOrderScope inner;  // uses the places of the pass
+      for (const UIDRef& item : items) inPass[item.GetUID()] = GetZIndex(item);
+    }
+    for (const UIDRef& item : items) EXPECT_EQ(inPass[item.GetUID()], GetZIndex(item)) << layout << ": UID " << item.GetUID().Get();
+    std::map<std::string, int32> nextOnLayer;
+    for (const UIDRef& leaf : leaves) {
+      const std::string layer = GetLayerName(leaf).GetUTF8String();
+      const auto expected = nextOnLayer.try_emplace(layer, inPass[leaf.GetUID()]).first;
+      EXPECT_EQ(inPass[leaf.GetUID()], expected->second++) << layout << ": a leaf on layer " << layer;
+    }
+  }
 }
 
 // What the writer gives, the builder reads back into an item that the writer describes the same.

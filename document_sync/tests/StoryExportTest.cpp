@@ -202,23 +202,27 @@ TEST_F(StoryExportTest, OverridesThatSwitchASettingOffAreWrittenFalse) {
   EXPECT_EQ(rebuilt->GetAttributesAt(4)[kTextAttrFontStyleBoss.Get()], PMString("Bold"));
 }
 
-// A hyperlink's source is written with its own character style, also when it has none: the run's
+// A hyperlink's source is written with its own character style, also when it has none (as the
+// root style, which reads back as none where an empty Style would read as "Hyperlink"): the run's
 // style is the run's.
 TEST_F(StoryExportTest, AHyperlinkSourceIsWrittenWithItsOwnStyle) {
   const std::string xml = Story(BuildFrame("<ParagraphStyle Style='Body'><CharacterStyle Style='Em'>x<HyperlinkTextSource "
                                            "URL='http://h/' Name='L'>here</HyperlinkTextSource></CharacterStyle></ParagraphStyle>"));
-  EXPECT_NE(xml.find(R"(<HyperlinkTextSource Type="URL" URL="http://h/" Name="L" Style=""><![CDATA[here]]>)"), std::string::npos)
+  EXPECT_NE(xml.find(R"(<HyperlinkTextSource Type="URL" URL="http://h/" Name="L" Style="[None]"><![CDATA[here]]>)"), std::string::npos)
       << xml;
   EXPECT_NE(xml.find(R"(<CharacterStyle Style="Em" Tag="span"><![CDATA[x]]></CharacterStyle>)"), std::string::npos) << xml;
 }
 
 // An inline text frame is written with the paragraph style of its story, also of an empty story,
-// which has no paragraph to carry it.
+// whose one empty paragraph is written in that style; an empty story in no paragraph style writes
+// nothing.
 TEST_F(StoryExportTest, AnEmptyInlineTextFrameKeepsItsParagraphStyle) {
   const std::string xml = Story(BuildFrame("<ParagraphStyle Style='Head'>h</ParagraphStyle><ParagraphStyle Style='Body'>a"
                                            "<Inline Type='Text' Width='40' Height='20' ParagraphStyle='Head'/>b</ParagraphStyle>"));
   EXPECT_NE(xml.find(R"(Type="Text" ParagraphStyle="Head" margin-left="0")"), std::string::npos) << xml;
-  EXPECT_NE(xml.find(R"( ></Inline>)"), std::string::npos) << "no paragraph of its own\n" << xml;
+  EXPECT_NE(xml.find(R"( ><ParagraphStyle Style="Head" Tag="p"></ParagraphStyle></Inline>)"), std::string::npos) << xml;
+  EXPECT_EQ(Story(BuildFrame("")), "");
+  EXPECT_EQ(Story(BuildFrame("<ParagraphStyle Style='Head'/>")), R"(<ParagraphStyle Style="Head" Tag="p"></ParagraphStyle>)");
 }
 
 TEST_F(StoryExportTest, HostileTextsStayInsideTheirSectionsAndParseBack) {

@@ -299,6 +299,23 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_EQ(PdfPageCount(f + "order-form.pdf"), pages.at("order-form.indd"));
   EXPECT_FALSE(fs::exists(f + "price-list-2.pdf"));
 
+  // The workshop's first page in the book's PDF (page 5): the footnote reference after "joined."
+  // is set in the character style "Footnote reference" (superscript), so it is drawn smaller than
+  // the text and raised above its baseline; the footnote's text keeps the 4-point inset of its
+  // frame (the frame's left edge at 60 points on the page).
+  const std::vector<pdfread::PdfWord> workshop = pdfread::PdfWords(bookPdf, 5);
+  const auto joined = std::find_if(workshop.begin(), workshop.end(), [](const pdfread::PdfWord& word) { return word.text == "joined."; });
+  ASSERT_NE(joined, workshop.end());
+  ASSERT_NE(joined + 1, workshop.end());
+  const pdfread::PdfWord& reference = *(joined + 1);
+  EXPECT_EQ(reference.text, "1");
+  EXPECT_LT(reference.bottom - reference.top, 0.7 * (joined->bottom - joined->top));
+  EXPECT_LT(reference.bottom, joined->bottom - 2);
+  const auto marker = std::find_if(workshop.begin(), workshop.end(), [](const pdfread::PdfWord& word) { return word.text == "1."; });
+  ASSERT_NE(marker, workshop.end());
+  EXPECT_GE(marker->left, 60 + 4 - 0.5);
+  EXPECT_LT(marker->left, 60 + 4 + 2);
+
   // The book PDF draws what the chairs' styles say: the text in DejaVu Sans and its bold (the
   // character style "Emphasis"), the heading "Chairs" in Ink, the Body paragraphs at their leading
   // of 13 points, and the price table's head cells filled Oak, its border Ink.

@@ -24,6 +24,7 @@
 #include "ITextModel.h"
 #include "ServerTransform.h"
 #include "UserEdits.h"
+#include "VocabularyCheck.h"
 #include "IDocument.h"
 #include "IDocumentPreferences.h"
 #include "IPageSetupPrefs.h"
@@ -46,6 +47,7 @@
 #include "document_sync/StyleExport.h"
 #include "document_sync/SwatchLayerExport.h"
 #include "document_sync/PageItemAttributes.h"
+#include "document_sync/PageItemAttributeLists.h"
 #include "document_helpers/PageItemKind.h"
 #include "document_helpers/PageItemTags.h"
 #include "page_builder/PageContentBuilder.h"
@@ -100,6 +102,35 @@ void LinkAcrossASpecialCharacter(const UIDRef& frame) {
   const UIDRef source = links->CreateTextSource(story, 4, 3, PMString("L4"), kInvalidUID, kTrue);
   const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString("http://h/x"), PMString("L4"), kTrue, 0);
   ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("L4"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
+}
+
+// A user applies the character style Em over "bc" of "abcd" and Bold over "b".
+void EmOverBoldB(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITextModelCmds> commands(text->GetStory(frame), kTextModelCmdsIID);
+  InterfacePtr<ICommand> apply(commands->ApplyCharacterStyleCmd(1, 2, PMString("Em")));
+  ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+  ASSERT_EQ(roundtrip::ApplyLocalAttributes(frame, 1, 1, {{kTextAttrFontStyleBoss.Get(), "Bold"}}), kSuccess);
+}
+
+// A user makes one hyperlink "PB", of no style, over "b", the paragraph break and "c" of "ab|cd".
+void LinkOverAParagraphBreak(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
+  const UIDRef story = text->GetStory(frame);
+  const UIDRef source = links->CreateTextSource(story, 1, 3, PMString("PB"), kInvalidUID, kTrue);
+  const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString("http://h/pb"), PMString("PB"), kTrue, 0);
+  ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("PB"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
+}
+
+// A user makes the whole second paragraph of "ab|cd|ef", "cd", one hyperlink of no style.
+void LinkOverAWholeParagraph(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
+  const UIDRef story = text->GetStory(frame);
+  const UIDRef source = links->CreateTextSource(story, 3, 2, PMString("WP"), kInvalidUID, kTrue);
+  const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString("http://h/wp"), PMString("WP"), kTrue, 0);
+  ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("WP"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
 }
 
 // A user takes back, on "bc" of the paragraph, what its style sets: the bold face, the underline,
@@ -1284,7 +1315,10 @@ TEST_F(RoundTripTest, PageDataFields) {
 // story (read into the first document, exported, read into the second).
 TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
   const std::string styles =
-      "<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle></Style></CharacterStyles>"
+      "<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle></Style>"
+      // The style a hyperlink takes when its element names none: a source of no style must not
+      // come back in it.
+      "<Style Stylename='Hyperlink'><Underline Weight='1'>On</Underline></Style></CharacterStyles>"
       "<ParagraphStyles><Style Stylename='Body'><FontSize>11</FontSize></Style>"
       "<Style Stylename='Head' BasedOn='Body'><FontSize>18</FontSize></Style>"
       "<Style Stylename='Strong' BasedOn='Body'><FontStyle>Bold</FontStyle><Underline Weight='1'>On</Underline>"
@@ -1422,6 +1456,20 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "<Format Underline='True'><SpecialCharacter Type='160'/></Format></CharacterStyle><Format Italic='True'>i</Format>"
        "</ParagraphStyle>",
        {}},
+      {"a character style applied over a Format", "<ParagraphStyle Style='Body'>abcd</ParagraphStyle>", {}, EmOverBoldB},
+      {"an empty text frame with its paragraph style", "<ParagraphStyle Style='Head'/>", {}},
+      {"one hyperlink over a paragraph break",
+       "<ParagraphStyle Style='Body'>ab</ParagraphStyle><ParagraphStyle Style='Head'>cd</ParagraphStyle>", {},
+       LinkOverAParagraphBreak},
+      {"a paragraph that is entirely a hyperlink",
+       "<ParagraphStyle Style='Body'>ab</ParagraphStyle><ParagraphStyle Style='Head'>cd</ParagraphStyle>"
+       "<ParagraphStyle Style='Body'>ef</ParagraphStyle>",
+       {}, LinkOverAWholeParagraph},
+      {"a hyperlink of no style in the publish XML",
+       "<ParagraphStyle Style='Head'><HyperlinkTextSource URL='http://h/n' Name='L7' Style=''>none</HyperlinkTextSource>"
+       "</ParagraphStyle><ParagraphStyle Style='Body'>see <HyperlinkTextSource URL='http://h/d' Name='L8'>default</HyperlinkTextSource>"
+       "</ParagraphStyle>",
+       {}},
       {"merged cell with its cell style",
        "<ParagraphStyle Style='Body'>t<Table ColCount='2' RowCount='1'><Row><Cell CellStyle='Head' HorStradle='1'>"
        "<ParagraphStyle Style='Body'>wide</ParagraphStyle></Cell></Row></Table>end</ParagraphStyle>",
@@ -1471,6 +1519,88 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
   }
   for (const char* loss : {"InlineNotWritten", "FormatNoBreakLigatures", "FormatFace"})
     EXPECT_EQ(fLossesSeen.count(loss), 1u) << loss << ": a loss of the table that no fixture shows";
+}
+
+// What the readers consult for an element of a kind is written for an element of that kind: one
+// element of each kind with the attributes of its vocabulary is built, exported with its data
+// fields, and built again; then every name read and the names written are held against the table.
+TEST_F(RoundTripTest, EveryNameReadIsWritten) {
+  host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 72, 36);
+  const std::string everyGroup =
+      R"(X="40" Y="30" Width="50" Height="20" Rotation="10" HorizontalScale="1.5" VerticalScale="0.5" Skew="5" )"
+      R"(Background="Black" FillTint="50" Stroke="Black" StrokeTint="60" StrokeThickness="2" StrokeType="Dashed" )"
+      R"(Opacity="80" Transparency="Multiply" CornerType="Rounded" CornerRadius="2" ScriptLabel="s" LayerName="Art" )"
+      R"(ObjectStyle="[Basic Graphics Frame]" HLink="True" HLLinkTo="http://a/" GroupID="g" Z-Index="1" )"
+      R"(Animation="Fade In" Duration="2" HideA="True" HideI="True" NPlays="2" Loop="True" Speed="EaseIn" )"
+      R"(Animate="AnimateTo" AniPath="kL;1;2" WMode="1" WInvert="1" WOffset="1;2;3;4" WIgnore="0" WSide="2" )"
+      R"(LCap="1" JType="1" MLim="5" SAlign="1" LEnd="Bar" LStart="Simple")";
+  const std::string elements[] = {
+      "<Rectangle " + everyGroup + "/>",
+      "<Ellipse " + everyGroup + "/>",
+      "<Polygon " + everyGroup + "/>",
+      R"(<Path Closed="True" Rotation="30" GroupID="g" HLink="True" HLLinkTo="http://a/" Animation="Fade In">)"
+      R"(<LinePoint PointType="kL" LeftDirPointX="10" LeftDirPointY="10"/>)"
+      R"(<LinePoint PointType="kCS" LeftDirPointX="30" LeftDirPointY="5" AnchorPointX="35" AnchorPointY="10" )"
+      R"(RightDirPointX="40" RightDirPointY="15"/></Path>)",
+      R"(<Line HLink="True" HLLinkTo="http://a/" Animation="Fade In"><LinePoint PointType="kL" LeftDirPointX="38.1" LeftDirPointY="25.4"/>)"
+      R"(<LinePoint PointType="kL" LeftDirPointX="63.5" LeftDirPointY="40"/></Line>)",
+      "<TextFrame " + everyGroup +
+          R"( NrOfColumns="2" ColumnGutter="5" margin-left="1" margin-top="2" margin-right="3" margin-bottom="4" )"
+          R"(BalCols="True" VerticalAlignment="Middle" QuorvaneID="q"><ParagraphStyle>t</ParagraphStyle></TextFrame>)",
+      "<ImageFrame " + everyGroup +
+          R"( Scaling="None" ReferencePoint="Bottom Right" CropAmount="1|2|3|4|"><Image LowResSrc="pic.png" )"
+          R"(HighResSrc="pic.png" X="1" Y="2" Width="20" Height="10" Rotation="5" Skew="3" ScriptLabel="i" )"
+          R"(ObjectStyle="[Basic Text Frame]" WMode="1" WInvert="1" WOffset="1;1;1;1" WIgnore="1" WSide="1" WCont="2"/></ImageFrame>)",
+      R"(<ImageFrame X="20" Y="20" Width="30" Height="20" Scaling="None"><Image LowResSrc=""/></ImageFrame>)",
+      R"(<StickyNote X="20" Y="20" Width="30" Height="20" ObjectStyle="[Basic Graphics Frame]"><ParagraphStyle>n</ParagraphStyle></StickyNote>)",
+  };
+  vocabulary::ForgetUses();
+  std::string rebuilt = "<Pages><Page Number='1'>";
+  for (const std::string& element : elements) {
+    SCOPED_TRACE(element);
+    const UIDRef first = BuildItem(fDoc.document, Page(), ImportChild("<Page>" + element + "</Page>"), fPublishFolder);
+    ASSERT_TRUE(first.IsValid());
+    const PMString kind = GetPageItemKind(first);
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const AttrPair& field : CollectItemDataFields(first))
+      fields.emplace_back(field.name.GetUTF8String(), field.value.GetUTF8String());
+    rebuilt += roundtrip::WithDataFields(
+        roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), ExportAttrsForKind(first, kind, "media-1").GetUTF8String()),
+        fields);
+  }
+  fSecond = host::NewTestDocument("Rebuilt", 2, 1);
+  EXPECT_EQ(BuildPagesOf(fSecond.document, rebuilt + "</Page></Pages>"), std::vector<std::string>()) << rebuilt;
+  EXPECT_EQ(Lines(VocabularyProblems(true)), "");
+}
+
+// The check sees a name that a reader consults and no writer writes: a rotation read for a
+// rectangle and written for none, or written for an ellipse only.
+TEST_F(RoundTripTest, TheVocabularyCheckSeesANameReadAndNotWritten) {
+  using namespace vocabulary;
+  ForgetUses();
+  {
+    const Scope scope(ElementScope::kRectangle);
+    ReadName(kItemRotation);
+  }
+  EXPECT_EQ(Lines(VocabularyProblems(false)), "Rectangle: Item Rotation is read and not written\n");
+  {
+    const Scope scope(ElementScope::kEllipse);
+    WrittenName(kItemRotation);
+  }
+  EXPECT_EQ(Lines(VocabularyProblems(false)), "Rectangle: Item Rotation is read and not written\n");
+  {
+    const Scope scope(ElementScope::kRectangle);
+    WrittenName(kItemRotation);
+    ReadName(kItemLock);  // a loss: read and never written
+  }
+  EXPECT_EQ(Lines(VocabularyProblems(false)), "");
+  {
+    const Scope scope(ElementScope::kImage);
+    ReadName(kImageFrameMediaLibraryReferenceID);  // written for the server only
+  }
+  EXPECT_EQ(Lines(VocabularyProblems(false)),
+            "Image: ImageFrame MediaLibraryReferenceID is read, and the table says it never is\n");
+  ForgetUses();
 }
 
 }  // namespace

@@ -208,6 +208,17 @@ bool IsStringKey(const std::string& text) {
          text.compare(text.size() - 3, 3, "Key") == 0 && text.find(' ') == std::string::npos;
 }
 
+// A modal alert's icon by its kind, its number beside it ("question icon (4)"); any other detail
+// of an alert as it is.
+std::string AlertIconNamed(const std::string& detail) {
+  static const char* const kIcons[] = {"no icon", "error icon", "warning icon", "information icon", "question icon"};
+  if (detail.rfind("icon ", 0) != 0) return detail;
+  const std::string number = detail.substr(5);
+  uint32 icon = 0;
+  if (!ParseId(number, &icon) || icon >= sizeof kIcons / sizeof kIcons[0]) return detail;
+  return std::string(kIcons[icon]) + " (" + number + ")";
+}
+
 }  // namespace
 
 HostShell::HostShell(std::ostream& out, std::string fileRoot, std::string name)
@@ -764,7 +775,7 @@ void HostShell::PrintSeen() {
       if (entry.what == "error") StepFailed();
       fOut << "  alert (" << entry.what << "): \"" << Shown(shown) << "\"";
       if (shown == entry.text && IsStringKey(shown)) fOut << " (a string key without its translation)";
-      for (const std::string& detail : details) fOut << "; " << Shown(detail);
+      for (const std::string& detail : details) fOut << "; " << Shown(AlertIconNamed(detail));
       if (entry.what == "modal") fOut << "; answered " << entry.result;
       fOut << "\n";
     } else if (entry.kind == host::JournalKind::kDialog) {

@@ -58,6 +58,7 @@ constexpr uint32 kStyleAutoLeading = 0x1B1A;
 constexpr uint32 kStyleLeading = 0x1B1B;
 constexpr uint32 kStyleFontFamily = 0x1B2B;
 constexpr uint32 kStyleFillTint = 0x1B42;
+constexpr uint32 kStylePosition = 0x1B3C;  // 1 superscript, 2 subscript
 constexpr double kMaxTextSize = kMaxPointSize;
 constexpr double kMaxLeading = 5000.0;
 
@@ -124,6 +125,7 @@ TextLook TextLooks::Resolve(const CharInfo& info) {
   std::u16string family, face;
   bool hasFamily = false, hasFace = false, hasColour = false;
   double size = -1, leading = -1, autoLeading = -1, tint = -1;
+  int32 position = -1;
   UID colour;
   auto familyNamed = [&](UID uid) {
     const Node* n = fModel.Get(uid);
@@ -155,6 +157,8 @@ TextLook TextLooks::Resolve(const CharInfo& info) {
       size = HeldSize(value);
     if (const auto at = set.find(kTextAttrLeadingBoss.Get()); at != set.end() && RealOfText(at->second, &value))
       leading = value;
+    if (const auto at = set.find(kTextAttrPositionBoss.Get()); at != set.end() && RealOfText(at->second, &value))
+      position = static_cast<int32>(value);
   }
   // Then the styles, the character style first.
   for (const UID first : {FindStyle(info.charStyle, true), FindStyle(info.paraStyle, false)}) {
@@ -171,6 +175,7 @@ TextLook TextLooks::Resolve(const CharInfo& info) {
         else if (cls == kStyleAutoLeading && autoLeading < 0 && std::isfinite(value.real) && value.real > 0) autoLeading = value.real;
         else if (cls == kStyleFontColor && !hasColour) colour = value.uid, hasColour = true;
         else if (cls == kStyleFillTint && tint < 0 && std::isfinite(value.real) && value.real >= 0) tint = value.real;
+        else if (cls == kStylePosition && position < 0) position = value.integer;
       }
       style = n->resource->basedOn;
     }
@@ -183,6 +188,17 @@ TextLook TextLooks::Resolve(const CharInfo& info) {
   look.leading = std::clamp(leading > 0 ? leading : automatic, 1.0, kMaxLeading);
   look.colour = colour;
   look.tint = tint < 0 ? 100.0 : std::min(tint, 100.0);
+  // A superscript or subscript is set smaller and shifted, by the shares of its size the document's
+  // text settings give; its line keeps the leading of its full size.
+  if (position == 1 || position == 2) {
+    const bool superscript = position == 1;
+    const double shift = (superscript ? fModel.superscriptPosition : fModel.subscriptPosition) / 100.0;
+    const double scale = (superscript ? fModel.superscriptSize : fModel.subscriptSize) / 100.0;
+    if (std::isfinite(shift) && std::isfinite(scale) && scale > 0) {
+      look.rise = (superscript ? 1 : -1) * look.size * shift;
+      look.size = HeldSize(look.size * scale);
+    }
+  }
   return look;
 }
 

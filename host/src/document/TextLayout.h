@@ -44,6 +44,9 @@ struct TextLook {
   double leading = kBodyTextSize * kLineHeightPerSize;  // the height of line it asks for
   UID colour;                                           // its swatch or colour; kInvalidUID: black
   double tint = 100;                                    // percent
+  // How far its baseline lies above the line's (below for a negative rise): a superscript's or
+  // subscript's shift, its size already the smaller one the document's text settings give.
+  double rise = 0;
   // The width of a character in this look.
   double Width(char32_t c) const { return face->Advance(c) * size; }
 };

@@ -391,7 +391,7 @@ class FrameText {
       Run& into = fRuns[run];
       const size_t bytes = into.utf8.size();
       doc::AppendUtf8(shown.c, &into.utf8);
-      into.glyphs.push_back({runLook->face->GlyphOf(shown.c).index, x + shown.x, baseline});
+      into.glyphs.push_back({runLook->face->GlyphOf(shown.c).index, x + shown.x, baseline - runLook->rise});
       into.clusters.push_back({static_cast<int>(into.utf8.size() - bytes), 1});
     }
   }
