@@ -22,6 +22,8 @@
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/UnitHelpers.h"
 
+using namespace vocabulary;
+
 namespace {
 
 // The characters the story XML writes as SpecialCharacter elements.
@@ -130,6 +132,19 @@ const char* ParagraphTag(const UIDRef& workspace, const PMString& styleName) {
 
 }  // namespace
 
+WideString OpenElement(vocabulary::Name element) {
+  WideString tag("<");
+  tag.Append(WideString(WrittenName(element)));
+  return tag;
+}
+
+WideString CloseElement(vocabulary::Name element) {
+  WideString tag("</");
+  tag.Append(WideString(WrittenName(element)));
+  tag.Append(WideString(">"));
+  return tag;
+}
+
 WideString MakeXmlAttributeText(const char* name, const WideString& value) {
   WideString text(" ");
   text.Append(WideString(name));
@@ -170,13 +185,13 @@ void ExportParagraphs(const StoryExportContext& context, const UIDRef& story, Wi
     const size_t mark = text.find(char16_t(kTextChar_CR), static_cast<size_t>(p));
     const int32 length = std::max<int32>(1, (mark == std::u16string::npos ? static_cast<int32>(text.size()) - 1
                                                                             : static_cast<int32>(mark)) - p + 1);
-    out.Append(WideString("<ParagraphStyle"));
+    out.Append(OpenElement(kParagraphStyleElement));
     const PMString style = model->GetParagraphStyleAt(p);
-    out.Append(MakeXmlAttributeText("Style", WideString(style)));
-    out.Append(MakeXmlAttributeText("Tag", WideString(ParagraphTag(workspace, style))));
+    out.Append(MakeXmlAttributeText(WrittenName(kParagraphStyleStyle), WideString(style)));
+    out.Append(MakeXmlAttributeText(WrittenName(kParagraphStyleTag), WideString(ParagraphTag(workspace, style))));
     out.Append(WideString(">"));
     ExportCharacterRuns(context, story, out, p, std::min(p + length - 1, end));
-    out.Append(WideString("</ParagraphStyle>"));
+    out.Append(CloseElement(kParagraphStyleElement));
     p += length;
   }
 }
@@ -211,24 +226,24 @@ void ExportCharacterRuns(const StoryExportContext& context, const UIDRef& story,
     const bool plain = style.IsEmpty() || style == rootStyle;
     const WideString text = ExportTextRange(context, story, p, p + length);
     if (!plain) {
-      out.Append(WideString("<CharacterStyle"));
-      out.Append(MakeXmlAttributeText("Style", WideString(style)));
-      out.Append(MakeXmlAttributeText("Tag", WideString("span")));
+      out.Append(OpenElement(kCharacterStyleElement));
+      out.Append(MakeXmlAttributeText(WrittenName(kCharacterStyleStyle), WideString(style)));
+      out.Append(MakeXmlAttributeText(WrittenName(kCharacterStyleTag), WideString("span")));
       out.Append(WideString(">"));
     }
     if (link) {
-      out.Append(WideString("<HyperlinkTextSource"));
-      out.Append(MakeXmlAttributeText("Type", WideString("URL")));
-      out.Append(MakeXmlAttributeText("URL", WideString(link->url)));
-      out.Append(MakeXmlAttributeText("Name", WideString(link->name)));
+      out.Append(OpenElement(kHyperlinkTextSourceElement));
+      out.Append(MakeXmlAttributeText(WrittenName(kHyperlinkTextSourceType), WideString("URL")));
+      out.Append(MakeXmlAttributeText(WrittenName(kHyperlinkTextSourceURL), WideString(link->url)));
+      out.Append(MakeXmlAttributeText(WrittenName(kHyperlinkTextSourceName), WideString(link->name)));
       // The source's own style: the run's style is the run's. A source of no style is written in
       // the root style, which reads back as none (an empty or absent Style reads as "Hyperlink").
-      out.Append(MakeXmlAttributeText("Style", WideString(link->style.IsEmpty() ? rootStyle : link->style)));
+      out.Append(MakeXmlAttributeText(WrittenName(kHyperlinkTextSourceStyle), WideString(link->style.IsEmpty() ? rootStyle : link->style)));
       out.Append(WideString(">"));
     }
     out.Append(text);
-    if (link) out.Append(WideString("</HyperlinkTextSource>"));
-    if (!plain) out.Append(WideString("</CharacterStyle>"));
+    if (link) out.Append(CloseElement(kHyperlinkTextSourceElement));
+    if (!plain) out.Append(CloseElement(kCharacterStyleElement));
     p += length;
   }
 }
@@ -238,8 +253,9 @@ bool ExportSpecialCharacter(const StoryExportContext&, WideString& out, UTF32Tex
   if (!columnBreak &&
       std::find(std::begin(kSpecialCharacters), std::end(kSpecialCharacters), character) == std::end(kSpecialCharacters))
     return false;
-  out.Append(WideString("]]><SpecialCharacter"));
-  out.Append(MakeXmlAttributeText("Type", IntToWideString(columnBreak ? kColumnBreakType : static_cast<int32>(character))));
+  out.Append(WideString("]]>"));
+  out.Append(OpenElement(kSpecialCharacterElement));
+  out.Append(MakeXmlAttributeText(WrittenName(kSpecialCharacterType), IntToWideString(columnBreak ? kColumnBreakType : static_cast<int32>(character))));
   out.Append(WideString(" /><![CDATA["));
   return true;
 }
@@ -258,9 +274,10 @@ bool ExportTextVariable(const StoryExportContext& context, WideString& out, cons
   if (variable == kInvalidUID || !value) return false;
   (void)context;
   if (!name.IsEmpty()) {
-    out.Append(WideString("]]><InsertVar"));
-    out.Append(MakeXmlAttributeText("Name", WideString(name)));
-    out.Append(MakeXmlAttributeText("Value", WideString(value->GetText())));
+    out.Append(WideString("]]>"));
+    out.Append(OpenElement(kInsertVarElement));
+    out.Append(MakeXmlAttributeText(WrittenName(kInsertVarName), WideString(name)));
+    out.Append(MakeXmlAttributeText(WrittenName(kInsertVarValue), WideString(value->GetText())));
     out.Append(WideString(" /><![CDATA["));
   }
   return true;

@@ -15,6 +15,7 @@
 #include "PMString.h"
 #include "UIDRef.h"
 #include "WideString.h"
+#include "page_builder/PageItemVocabulary.h"
 
 // What the story, text-range and inline-object exports pass along: a held document interface
 // (left empty by its makers), the document and a flag only the inline-object export reads.
@@ -55,6 +56,10 @@ WideString ExportTextRange(const StoryExportContext& context, const UIDRef& stor
 WideString ExportFormatOverrides(const StoryExportContext& context, const std::map<uint32, PMString>& overrides);
 // One blank, the name, ="…" with the value escaped and the characters XML does not allow dropped.
 WideString MakeXmlAttributeText(const char* name, const WideString& value);
+// "<Element" and "</Element>" of an element of the page-item vocabulary (PageItemVocabulary.h),
+// noting that it is written.
+WideString OpenElement(vocabulary::Name element);
+WideString CloseElement(vocabulary::Name element);
 
 // The text as CDATA content: "]]>" split across two sections, characters XML does not allow
 // dropped. The text between "<![CDATA[" and "]]>", not the markers.

@@ -15,6 +15,8 @@
 #include "page_builder/StoryText.h"
 #include "document_helpers/StringHelpers.h"
 
+using namespace vocabulary;
+
 namespace {
 
 constexpr UTF16TextChar kTableAnchor = 0x0016;
@@ -87,7 +89,7 @@ WideString CDataText(const WideString& text) {
 
 WideString ExportFormatOverrides(const StoryExportContext&, const std::map<uint32, PMString>& overrides) {
   // The story is not needed for the values, only for the family names: the caller resolves them.
-  WideString xml("<Format");
+  WideString xml = OpenElement(kFormatElement);
   const auto find = [&](ClassID attribute, PMString* value) {
     const auto found = overrides.find(attribute.Get());
     if (found == overrides.end()) return false;
@@ -96,9 +98,9 @@ WideString ExportFormatOverrides(const StoryExportContext&, const std::map<uint3
   };
   const auto real = [](const PMString& value) { return WideStringToReal(WideString(value)); };
   PMString value;
-  if (find(kTextAttrFontFamilyBoss, &value) && !value.IsEmpty()) xml.Append(MakeXmlAttributeText("Font", WideString(value)));
+  if (find(kTextAttrFontFamilyBoss, &value) && !value.IsEmpty()) xml.Append(MakeXmlAttributeText(WrittenName(kFormatFont), WideString(value)));
   if (find(kTextAttrPointSizeBoss, &value) && real(value) > 1e-8)
-    xml.Append(MakeXmlAttributeText("FontSize", RealToWideString(real(value))));
+    xml.Append(MakeXmlAttributeText(WrittenName(kFormatFontSize), RealToWideString(real(value))));
   // A flag is written only where the text overrides its style, "False" included: written for
   // every Format, "False" could not tell text that takes back what its style sets (not bold in a
   // bold style) from text that leaves it.
@@ -111,8 +113,8 @@ WideString ExportFormatOverrides(const StoryExportContext&, const std::map<uint3
         if (face.IndexOf(PMString(word)) >= 0) return true;
       return false;
     };
-    xml.Append(MakeXmlAttributeText("Bold", trueOrFalse(holds({"bold", "black", "heavy"}))));
-    xml.Append(MakeXmlAttributeText("Italic", trueOrFalse(holds({"italic", "oblique"}))));
+    xml.Append(MakeXmlAttributeText(WrittenName(kFormatBold), trueOrFalse(holds({"bold", "black", "heavy"}))));
+    xml.Append(MakeXmlAttributeText(WrittenName(kFormatItalic), trueOrFalse(holds({"italic", "oblique"}))));
   }
   const auto code = [&](ClassID attribute, int32* number) {
     PMString text;
@@ -121,29 +123,29 @@ WideString ExportFormatOverrides(const StoryExportContext&, const std::map<uint3
     return true;
   };
   int32 number = 0;
-  if (code(kTextAttrUnderlineBoss, &number)) xml.Append(MakeXmlAttributeText("Underline", trueOrFalse(number == 1)));
+  if (code(kTextAttrUnderlineBoss, &number)) xml.Append(MakeXmlAttributeText(WrittenName(kFormatUnderline), trueOrFalse(number == 1)));
   if (code(kTextAttrPositionBoss, &number)) {
-    xml.Append(MakeXmlAttributeText("SuperScript", trueOrFalse(number == 1)));
-    xml.Append(MakeXmlAttributeText("SubScript", trueOrFalse(number == 2)));
+    xml.Append(MakeXmlAttributeText(WrittenName(kFormatSuperScript), trueOrFalse(number == 1)));
+    xml.Append(MakeXmlAttributeText(WrittenName(kFormatSubScript), trueOrFalse(number == 2)));
   }
   const struct {
-    const char* name;
+    vocabulary::Name name;
     ClassID attribute;
-  } measures[] = {{"Track", kTextAttrTrackingBoss},
-                  {"LSpacing", kTextAttrLetterSpacingBoss},
-                  {"Skew", kTextAttrSkewBoss},
-                  {"BLShift", kTextAttrBaselineShiftBoss},
-                  {"Leading", kTextAttrLeadingBoss}};
+  } measures[] = {{kFormatTrack, kTextAttrTrackingBoss},
+                  {kFormatLSpacing, kTextAttrLetterSpacingBoss},
+                  {kFormatSkew, kTextAttrSkewBoss},
+                  {kFormatBLShift, kTextAttrBaselineShiftBoss},
+                  {kFormatLeading, kTextAttrLeadingBoss}};
   for (const auto& measure : measures)
-    if (find(measure.attribute, &value)) xml.Append(MakeXmlAttributeText(measure.name, RealToWideString(real(value))));
+    if (find(measure.attribute, &value)) xml.Append(MakeXmlAttributeText(WrittenName(measure.name), RealToWideString(real(value))));
   if (find(kTextAttrHorizontalScaleBoss, &value) && IsTextScale(real(value)))
-    xml.Append(MakeXmlAttributeText("HScale", RealToWideString(real(value))));
+    xml.Append(MakeXmlAttributeText(WrittenName(kFormatHScale), RealToWideString(real(value))));
   if (find(kTextAttrVerticalScaleBoss, &value) && IsTextScale(real(value)))
-    xml.Append(MakeXmlAttributeText("VScale", RealToWideString(real(value))));
-  if (code(kTextAttrStrikethroughBoss, &number)) xml.Append(MakeXmlAttributeText("Strike", trueOrFalse(number == 1)));
+    xml.Append(MakeXmlAttributeText(WrittenName(kFormatVScale), RealToWideString(real(value))));
+  if (code(kTextAttrStrikethroughBoss, &number)) xml.Append(MakeXmlAttributeText(WrittenName(kFormatStrike), trueOrFalse(number == 1)));
   if (code(kTextAttrCapitalizationBoss, &number)) {
-    xml.Append(MakeXmlAttributeText("ACaps", trueOrFalse(number == 2)));
-    xml.Append(MakeXmlAttributeText("SCaps", trueOrFalse(number == 1)));
+    xml.Append(MakeXmlAttributeText(WrittenName(kFormatACaps), trueOrFalse(number == 2)));
+    xml.Append(MakeXmlAttributeText(WrittenName(kFormatSCaps), trueOrFalse(number == 1)));
   }
   xml.Append(WideString(">"));
   return xml;
@@ -161,7 +163,7 @@ WideString ExportTextRange(const StoryExportContext& context, const UIDRef& stor
     std::map<uint32, PMString> format;
     const auto closeFormat = [&]() {
       if (format.empty()) return;
-      writer.Element(WideString("</Format>"));
+      writer.Element(CloseElement(kFormatElement));
       format.clear();
     };
     // The Format of the character at the position: the open one kept while the overrides are
@@ -226,7 +228,7 @@ WideString ExportTextRange(const StoryExportContext& context, const UIDRef& stor
     }
     writer.Flush();
     out.Append(WideString("]]>"));
-    if (!format.empty()) out.Append(WideString("</Format>"));
+    if (!format.empty()) out.Append(CloseElement(kFormatElement));
     return out;
   }
   writer.Flush();

@@ -22,7 +22,8 @@ namespace {
 // setting off); not set when absent or empty. Any other text is not set either, and is reported as
 // every True/False attribute's (FlagErrorMessage).
 enum class FlagState { kNotSet, kOff, kOn };
-FlagState Flag(PageContentBuilder& builder, const IIDXMLElement* xml, const char* name) {
+FlagState Flag(PageContentBuilder& builder, const IIDXMLElement* xml, vocabulary::Name attribute) {
+  const char* const name = vocabulary::ReadName(attribute);
   const ElementAttribute flag = ReadElementAttribute(xml, name);
   if (flag.value.IsEmpty()) return FlagState::kNotSet;
   if (flag.value.IndexOf(WideString("True")) >= 0) return FlagState::kOn;
@@ -35,8 +36,8 @@ bool On(FlagState flag) { return flag == FlagState::kOn; }
 bool Off(FlagState flag) { return flag == FlagState::kOff; }
 
 // A text that counts: present and not empty.
-bool Set(const XMLReference& element, const char* name, WideString* value) {
-  const ElementAttribute attribute = ReadElementAttribute(element, name);
+bool Set(const XMLReference& element, vocabulary::Name name, WideString* value) {
+  const ElementAttribute attribute = ReadElementAttribute(element, vocabulary::ReadName(name));
   if (!attribute.present || attribute.value.IsEmpty()) return false;
   *value = attribute.value;
   return true;
@@ -81,12 +82,13 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!model || !commands || !xml) return;
-  const auto flag = [this, &xml](const char* name) { return Flag(*this, xml.get(), name); };
-  const FlagState bold = flag("Bold"), italic = flag("Italic"), underline = flag("Underline");
-  const FlagState superscript = flag("SuperScript"), subscript = flag("SubScript");
+  using namespace vocabulary;
+  const auto flag = [this, &xml](vocabulary::Name name) { return Flag(*this, xml.get(), name); };
+  const FlagState bold = flag(kFormatBold), italic = flag(kFormatItalic), underline = flag(kFormatUnderline);
+  const FlagState superscript = flag(kFormatSuperScript), subscript = flag(kFormatSubScript);
   WideString font;
-  const bool hasFont = Set(element, "Font", &font);
-  const FlagState strike = flag("Strike"), allCaps = flag("ACaps"), smallCaps = flag("SCaps");
+  const bool hasFont = Set(element, kFormatFont, &font);
+  const FlagState strike = flag(kFormatStrike), allCaps = flag(kFormatACaps), smallCaps = flag(kFormatSCaps);
 
   AttributeBossList list;
   if (hasFont) {
@@ -107,7 +109,7 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
   // From here on an attribute the host cannot make leaves the whole Format unapplied. A number
   // the host does not take is left out, with a publish error.
   PMReal points = 0.0;
-  if (ReadNumber(xml.get(), "FontSize", NumberKind::kPointSize, kFalse, points, "the run keeps its size") ==
+  if (ReadNumber(xml.get(), kFormatFontSize, points, "the run keeps its size") ==
           NumberRead::kRead &&
       !Add(list, CreateRealAttribute(kTextAttrPointSizeBoss, points)))
     return;
@@ -118,20 +120,20 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
   if ((position != 0 || Off(superscript) || Off(subscript)) && !Add(list, CreateTextAttribute(kTextAttrPositionBoss, position)))
     return;
   const struct {
-    const char* name;
+    vocabulary::Name name;
     ClassID attribute;
     bool scale;  // a scale: only one above 0 is a scale (the story writer writes no other)
-  } numbers[] = {{"Track", kTextAttrTrackingBoss, false},          {"LSpacing", kTextAttrLetterSpacingBoss, false},
-                 {"Skew", kTextAttrSkewBoss, false},               {"BLShift", kTextAttrBaselineShiftBoss, false},
-                 {"Leading", kTextAttrLeadingBoss, false},         {"HScale", kTextAttrHorizontalScaleBoss, true},
-                 {"VScale", kTextAttrVerticalScaleBoss, true}};
+  } numbers[] = {{kFormatTrack, kTextAttrTrackingBoss, false},     {kFormatLSpacing, kTextAttrLetterSpacingBoss, false},
+                 {kFormatSkew, kTextAttrSkewBoss, false},          {kFormatBLShift, kTextAttrBaselineShiftBoss, false},
+                 {kFormatLeading, kTextAttrLeadingBoss, false},    {kFormatHScale, kTextAttrHorizontalScaleBoss, true},
+                 {kFormatVScale, kTextAttrVerticalScaleBoss, true}};
   for (const auto& number : numbers) {
     PMReal value = 0.0;
-    if (ReadNumber(xml.get(), number.name, NumberKind::kReal, kFalse, value, "that attribute is left out") !=
+    if (ReadNumber(xml.get(), number.name, value, "that attribute is left out") !=
         NumberRead::kRead)
       continue;
     if (number.scale && !IsTextScale(value)) {
-      AddUnknownValueError(xml.get(), number.name, ReadElementAttribute(xml.get(), number.name).value, "a number above 0",
+      AddUnknownValueError(xml.get(), TextOf(number.name), ReadElementAttribute(xml.get(), TextOf(number.name)).value, "a number above 0",
                            "that attribute is left out");
       continue;
     }

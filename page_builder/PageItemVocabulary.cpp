@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace vocabulary {
 
@@ -93,6 +95,17 @@ Use UseIn(ElementScope scope, vocabulary::Name name) {
 }
 
 const char* ReadName(vocabulary::Name name) { return Note(name, kRead); }
+
+std::u16string_view ReadTag(vocabulary::Name name) {
+  // The texts as tags compare, made once.
+  static const std::vector<std::u16string> tags = [] {
+    std::vector<std::u16string> made;
+    for (const Entry& entry : kEntries) made.emplace_back(entry.text, entry.text + std::strlen(entry.text));
+    return made;
+  }();
+  Note(name, kRead);
+  return tags[name < kNameCount ? name : 0];
+}
 const char* WrittenName(vocabulary::Name name) { return Note(name, kWritten); }
 const char* TextOf(vocabulary::Name name) { return EntryOf(name).text; }
 

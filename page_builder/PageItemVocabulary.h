@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "HostTypes.h"
 #include "WideString.h"
@@ -98,6 +99,8 @@ Use UseIn(ElementScope scope, Name name);
 const char* ReadName(Name name);
 // The name's text, noting that a writer writes it for an element of the current scope.
 const char* WrittenName(Name name);
+// The same for an element's tag, as the tags compare.
+std::u16string_view ReadTag(Name name);
 // The name's text, noting nothing (for messages that name it).
 const char* TextOf(Name name);
 inline NumberKind NumberOf(Name name) { return EntryOf(name).rule.number; }

@@ -319,11 +319,12 @@ AtOnce InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, co
       expected += static_cast<size_t>(item.length);
     } else {
       InterfacePtr<IIDXMLElement> child(item.child.Instantiate());
-      if (!child || !child->HasTag(u"CharacterStyle")) return AtOnce::kNotTaken;
+      if (!child || child->GetTagString().GetUTF16() != vocabulary::ReadTag(vocabulary::kCharacterStyleElement))
+        return AtOnce::kNotTaken;
       part.ranges = child->GetContent();
       if (!OnlyText(part.ranges)) return AtOnce::kNotTaken;
       for (const XMLContentItem& range : part.ranges) expected += static_cast<size_t>(range.length);
-      part.runStyle = ValueOr(child.get(), "Style", "Default");
+      part.runStyle = ValueOr(child.get(), vocabulary::ReadName(vocabulary::kCharacterStyleStyle), "Default");
       part.run = item.child;
       part.ownText = false;
     }
@@ -456,22 +457,24 @@ void EnsureCharacterStyle(const UIDRef& workspace, const WideString& name) {
 
 void ReportMissingStyle(PageContentBuilder& builder, const IIDXMLElement* element, bool paragraph, UID style) {
   if (!element) return;
-  const ElementAttribute named = ReadElementAttribute(element, "Style");
+  const char* const attribute =
+      vocabulary::ReadName(paragraph ? vocabulary::kParagraphStyleStyle : vocabulary::kCharacterStyleStyle);
+  const ElementAttribute named = ReadElementAttribute(element, attribute);
   if (!named.present || named.value.IsEmpty()) return;
   // "Default" is the style the reader makes for text that names none, and the story writer
   // writes it back by its name: made again, it is what the text had.
   if (style != kInvalidUID && named.value == WideString("Default")) return;
   if (style != kInvalidUID) {
-    builder.AddMissingNameError(element, "Style", named.value, paragraph ? "paragraph style" : "character style",
+    builder.AddMissingNameError(element, attribute, named.value, paragraph ? "paragraph style" : "character style",
                                 "a new one with no attributes of its own, looking as the root style does, is used");
     return;
   }
   // Nothing could be made for it: the text is left out.
-  PMString message = AttributeText(element->GetTagString(), "Style", named.value);
+  PMString message = AttributeText(element->GetTagString(), attribute, named.value);
   message.Append(PMString(paragraph ? ": no paragraph style of that name could be made; the paragraph is left out"
                                     : ": no character style of that name could be made; the run's text is left out",
                           kFalse));
-  builder.AddPublishError(PMString("Style", kFalse), message);
+  builder.AddPublishError(PMString(attribute, kFalse), message);
 }
 
 ErrorCode PageContentBuilder::InsertText(const UIDRef& story, const PMString& text, int32& position) {
@@ -548,10 +551,10 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
     UID specialCharacterStyle = characterStyle;
     // A child the container does not read is left out with its content, and named.
     bool read = true;
-    if (Is(tag, u"CharacterStyle")) {
+    if (tag.GetUTF16() == vocabulary::ReadTag(vocabulary::kCharacterStyleElement)) {
       read = container == Container::kParagraph;
       if (read) position = ReadCharacterStyleRun(story, item.child, paragraphStyle, *formats, position);
-    } else if (Is(tag, u"Format")) {
+    } else if (tag.GetUTF16() == vocabulary::ReadTag(vocabulary::kFormatElement)) {
       read = container != Container::kFormat && formats;
       if (read) {
         formats->starts.push_back(position);
@@ -559,9 +562,9 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
         position = ReadFormatRun(story, item.child, paragraphStyle, characterStyle, position);
         formats->ends.push_back(position);
       }
-    } else if (Is(tag, u"SpecialCharacter")) {
+    } else if (tag.GetUTF16() == vocabulary::ReadTag(vocabulary::kSpecialCharacterElement)) {
       position = ReadSpecialCharacter(story, item.child, paragraphStyle, specialCharacterStyle, position);
-    } else if (Is(tag, u"InsertVar")) {
+    } else if (tag.GetUTF16() == vocabulary::ReadTag(vocabulary::kInsertVarElement)) {
       position = ReadTextVariable(story, item.child, paragraphStyle, specialCharacterStyle, position);
     } else if (Is(tag, u"Inline")) {
       InsertAnchorCharacter(story, position);
@@ -575,7 +578,7 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
       position = tables.BuildTable(story, item.child, position);
       for (const PMString& error : tables.publishErrors) fPublishErrors.push_back(error);
       for (const PMString& substitution : tables.substitutions) fSubstitutions.push_back(substitution);
-    } else if (Is(tag, u"HyperlinkTextSource")) {
+    } else if (tag.GetUTF16() == vocabulary::ReadTag(vocabulary::kHyperlinkTextSourceElement)) {
       read = container != Container::kHyperlink;
       if (read) position = ReadHyperlinkIn(story, item.child, paragraphStyle, characterStyle, formats, position);
     } else {
@@ -623,14 +626,15 @@ int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyl
     return true;
   };
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!xml || !xml->HasTag(u"ParagraphStyle")) return insertBreak(), position;
+  if (!xml || xml->GetTagString().GetUTF16() != vocabulary::ReadTag(vocabulary::kParagraphStyleElement))
+    return insertBreak(), position;
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
   IStyleGroupManager* const characters = styles.characters.get();
   IStyleGroupManager* const paragraphs = styles.paragraphs.get();
   if (!model || !commands || !characters || !paragraphs) return insertBreak(), position;
   bool made = false;
-  const UID paragraphStyle = FindOrMakeStyle(styles.workspace, paragraphs, ValueOr(xml.get(), "Style", "Default"), true, &made);
+  const UID paragraphStyle = FindOrMakeStyle(styles.workspace, paragraphs, ValueOr(xml.get(), vocabulary::ReadName(vocabulary::kParagraphStyleStyle), "Default"), true, &made);
   if (made) ReportMissingStyle(*this, xml.get(), true, paragraphStyle);
   if (paragraphStyle == kInvalidUID) return insertBreak(), position;
   const UID root = characters->GetRootStyleUID();
@@ -662,11 +666,11 @@ int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyl
 
 int32 PageContentBuilder::ReadCharacterStyleRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
                                                 PendingFormats& formats, int32 position) {
-  if (!Tagged(element, u"CharacterStyle")) return position;
+  if (!Tagged(element, vocabulary::ReadTag(vocabulary::kCharacterStyleElement))) return position;
   const UIDRef workspace = WorkspaceOfStory(story);
   InterfacePtr<IIDXMLElement> run(element.Instantiate());
   bool made = false;
-  const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, ValueOr(run.get(), "Style", "Default"), false, &made);
+  const UID runStyle = FindOrMakeStyle(workspace, kCharStyleGroupManagerIID, ValueOr(run.get(), vocabulary::ReadName(vocabulary::kCharacterStyleStyle), "Default"), false, &made);
   if (made) ReportMissingStyle(*this, run.get(), false, runStyle);
   if (runStyle == kInvalidUID) return position;
   return ReadContent(story, element, Container::kRun, paragraphStyle, runStyle, &formats, position);
@@ -679,8 +683,8 @@ int32 PageContentBuilder::ReadFormatRun(const UIDRef& story, const XMLReference&
 
 int32 PageContentBuilder::ReadSpecialCharacter(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
                                                UID& characterStyle, int32 position) {
-  if (!Tagged(element, u"SpecialCharacter")) return position;
-  const ElementAttribute type = ReadElementAttribute(element, "Type");
+  if (!Tagged(element, vocabulary::ReadTag(vocabulary::kSpecialCharacterElement))) return position;
+  const ElementAttribute type = ReadElementAttribute(element, vocabulary::ReadName(vocabulary::kSpecialCharacterType));
   if (!type.present) return position;
   const PMString key(type.value);
   PMString text = key;
@@ -712,10 +716,10 @@ int32 PageContentBuilder::InsertSpecialCharacterCode(const UIDRef& story, int32 
 
 int32 PageContentBuilder::ReadTextVariable(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
                                            UID& characterStyle, int32 position) {
-  if (!Tagged(element, u"InsertVar")) return position;
-  const ElementAttribute name = ReadElementAttribute(element, "Name");
+  if (!Tagged(element, vocabulary::ReadTag(vocabulary::kInsertVarElement))) return position;
+  const ElementAttribute name = ReadElementAttribute(element, vocabulary::ReadName(vocabulary::kInsertVarName));
   if (!name.present || name.value.IsEmpty()) return position;
-  const ElementAttribute value = ReadElementAttribute(element, "Value");
+  const ElementAttribute value = ReadElementAttribute(element, vocabulary::ReadName(vocabulary::kInsertVarValue));
   const UIDRef workspace = WorkspaceOfStory(story);
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   if (!model || !workspace.IsValid()) return position;
@@ -774,20 +778,21 @@ int32 PageContentBuilder::ReadHyperlinkIn(const UIDRef& story, const XMLReferenc
   position = ReadContent(story, element, Container::kHyperlink, paragraphStyle, characterStyle, formats ? formats : &own,
                          position);
   for (size_t i = 0; i < own.elements.size(); ++i) ApplyCharacterFormat(story, own.starts[i], own.ends[i], own.elements[i]);
-  const ElementAttribute url = ReadElementAttribute(element, "URL");
+  const ElementAttribute url = ReadElementAttribute(element, vocabulary::ReadName(vocabulary::kHyperlinkTextSourceURL));
   if (!url.present || url.value.IsEmpty()) return position;
-  const ElementAttribute nameAttribute = ReadElementAttribute(element, "Name");
+  const ElementAttribute nameAttribute = ReadElementAttribute(element, vocabulary::ReadName(vocabulary::kHyperlinkTextSourceName));
   const PMString name(nameAttribute.present ? nameAttribute.value : url.value);
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const WideString styleName = ValueOr(xml.get(), "Style", "Hyperlink");
+  const char* const styleAttribute = vocabulary::ReadName(vocabulary::kHyperlinkTextSourceStyle);
+  const WideString styleName = ValueOr(xml.get(), styleAttribute, "Hyperlink");
   UID style = kInvalidUID;
   if (InterfacePtr<IStyleGroupManager> characters{QueryStyles(WorkspaceOfStory(story), kCharStyleGroupManagerIID)}) {
     style = characters->FindByName(PMString(styleName));
     if (style == kInvalidUID) {
       style = characters->FindByName(PMString("Hyperlink"));
       // A style the element names that the document lacks.
-      if (ReadElementAttribute(xml.get(), "Style").value == styleName)
-        AddMissingNameError(xml.get(), "Style", styleName, "character style",
+      if (ReadElementAttribute(xml.get(), styleAttribute).value == styleName)
+        AddMissingNameError(xml.get(), styleAttribute, styleName, "character style",
                             style != kInvalidUID ? "\"Hyperlink\" is used" : "the text keeps its style");
     }
   }
