@@ -13,6 +13,9 @@
 #include "document_sync/StoryExport.h"
 #include "document_sync/XmlExport.h"
 #include "document_helpers/UnitHelpers.h"
+#include "page_builder/PageItemVocabulary.h"
+
+using namespace vocabulary;
 
 namespace {
 
@@ -58,10 +61,12 @@ PMString StoryParagraphStyleName(const UIDRef& frame) {
   return story ? story->GetParagraphStyleAt(0) : PMString();
 }
 
-// name="value" after one blank; the value escaped.
-void Attribute(WideString& xml, const char* name, const WideString& value) { xml.Append(MakeXmlAttributeText(name, value)); }
-void Attribute(WideString& xml, const char* name, const PMString& value) { Attribute(xml, name, WideString(value)); }
-void Attribute(WideString& xml, const char* name, const char* value) { Attribute(xml, name, WideString(value)); }
+// name="value" after one blank, the name the vocabulary's; the value escaped.
+void Attribute(WideString& xml, Name name, const WideString& value) {
+  xml.Append(MakeXmlAttributeText(WrittenName(name), value));
+}
+void Attribute(WideString& xml, Name name, const PMString& value) { Attribute(xml, name, WideString(value)); }
+void Attribute(WideString& xml, Name name, const char* value) { Attribute(xml, name, WideString(value)); }
 WideString Millimetres(PMReal points) { return RealToWideString(PointsToMillimetres(points)); }
 
 }  // namespace
@@ -76,20 +81,25 @@ WideString ExportInlineImage(int16, const UIDRef& frame) {
   GetItemScale(image, &horizontal, &vertical);
   const PMPoint offset = GetImageOffsetInFrame(frame, image);
   const ImageSourceTexts sources = WrittenImageSources(image);
-  WideString xml("<Image ");
-  Attribute(xml, "Width", Millimetres(width));
-  Attribute(xml, "Height", Millimetres(height));
-  Attribute(xml, "X", Millimetres(offset.X()));
-  Attribute(xml, "Y", Millimetres(offset.Y()));
-  Attribute(xml, "Name", GetScriptLabel(image));
-  Attribute(xml, "LowResSrc", sources.low);
-  Attribute(xml, "HighResSrc", sources.high);
-  Attribute(xml, "Rotation", RealToWideString(GetRotationAngle(image)));
-  Attribute(xml, "Skew", RealToWideString(GetSkewAngle(image)));
-  Attribute(xml, "HorizontalScale", RealToWideString(horizontal));
-  Attribute(xml, "VerticalScale", RealToWideString(vertical));
-  Attribute(xml, "ObjectStyle", GetObjectStyleName(image));
-  Attribute(xml, "QuorvaneMediaID", GetPageItemTag(frame, PMString("QuorvaneMediaID")));
+  // The Image element is the inline's, its attributes the image's.
+  WideString xml = OpenElement(kImageFrameImage);
+  xml.Append(WideString(" "));
+  const Scope scope(ElementScope::kImage);
+  Attribute(xml, kBoxWidth, Millimetres(width));
+  Attribute(xml, kBoxHeight, Millimetres(height));
+  Attribute(xml, kBoxX, Millimetres(offset.X()));
+  Attribute(xml, kBoxY, Millimetres(offset.Y()));
+  // The image's script label under "Name", for the server: no reader reads it back so (a page
+  // image's Name is its tag, the known loss "Tags"), and the use is not noted as a written Name.
+  xml.Append(MakeXmlAttributeText(TextOf(kItemName), WideString(GetScriptLabel(image))));
+  Attribute(xml, kImageLowResSrc, sources.low);
+  Attribute(xml, kImageHighResSrc, sources.high);
+  Attribute(xml, kItemRotation, RealToWideString(GetRotationAngle(image)));
+  Attribute(xml, kItemSkew, RealToWideString(GetSkewAngle(image)));
+  Attribute(xml, kItemHorizontalScale, RealToWideString(horizontal));
+  Attribute(xml, kItemVerticalScale, RealToWideString(vertical));
+  Attribute(xml, kItemObjectStyle, GetObjectStyleName(image));
+  Attribute(xml, kImageFrameQuorvaneMediaID, GetPageItemTag(frame, PMString(TextOf(kImageFrameQuorvaneMediaID))));
   // The image's own wrap and contour, as the image of a frame on a page has them.
   AttrPairList wrap = CollectTextWrapAttributes(image);
   AppendPairs(wrap, CollectWrapContourAttribute(image));
@@ -105,69 +115,72 @@ WideString ExportInlineObject(int16 flag, const UIDRef& item, const UIDRef& docu
   InterfacePtr<IPositionLock> lock(item, kPositionLockIID);
   const PMString kind = GetFrameKindName(item);
 
-  WideString xml("<Inline");
-  Attribute(xml, "Position", PositionName(settings.position));
-  Attribute(xml, "YOffset", Millimetres(settings.yOffset));
-  Attribute(xml, "XOffset", Millimetres(settings.xOffset));
-  Attribute(xml, "SpaceBefore", Millimetres(settings.spaceBefore));
-  Attribute(xml, "PreventManualPositioning", YesNo(lock && lock->IsManualPositioningPrevented()));
-  Attribute(xml, "RelativeToSpine", YesNo(settings.relativeToSpine != kFalse));
-  Attribute(xml, "Alignment", HorizontalName(settings.horizontalAlignment));
+  // The element's tag in the scope of the story that holds it; every name after it, also those
+  // the shared writers write, is written for an inline.
+  WideString xml = OpenElement(kInlineElement);
+  const Scope scope(ElementScope::kInline);
+  Attribute(xml, kInlinePosition, PositionName(settings.position));
+  Attribute(xml, kInlineYOffset, Millimetres(settings.yOffset));
+  Attribute(xml, kInlineXOffset, Millimetres(settings.xOffset));
+  Attribute(xml, kInlineSpaceBefore, Millimetres(settings.spaceBefore));
+  Attribute(xml, kInlinePreventManualPositioning, YesNo(lock && lock->IsManualPositioningPrevented()));
+  Attribute(xml, kInlineRelativeToSpine, YesNo(settings.relativeToSpine != kFalse));
+  Attribute(xml, kInlineAlignment, HorizontalName(settings.horizontalAlignment));
   // The object's own point names a side only: with the text's alignment the Alignment decides.
-  if (settings.horizontalAlignment != 3) Attribute(xml, "AnchObjPtHor", HorizontalName(settings.horizontalAlignment));
-  Attribute(xml, "AnchObjPtVer", VerticalName(settings.objectPointVertical));
-  Attribute(xml, "AnchPosPtHor", HorizontalName(settings.anchorPointHorizontal));
-  Attribute(xml, "AnchPosPtVer", VerticalName(settings.anchorPointVertical));
-  Attribute(xml, "XRelativeTo", XRelativeName(settings.horizontalReference));
-  Attribute(xml, "YRelativeTo", YRelativeName(settings.verticalReference));
-  Attribute(xml, "BottomTopBoundries", YesNo(settings.keepWithinBoundaries != kFalse));
+  if (settings.horizontalAlignment != 3) Attribute(xml, kInlineAnchObjPtHor, HorizontalName(settings.horizontalAlignment));
+  Attribute(xml, kInlineAnchObjPtVer, VerticalName(settings.objectPointVertical));
+  Attribute(xml, kInlineAnchPosPtHor, HorizontalName(settings.anchorPointHorizontal));
+  Attribute(xml, kInlineAnchPosPtVer, VerticalName(settings.anchorPointVertical));
+  Attribute(xml, kInlineXRelativeTo, XRelativeName(settings.horizontalReference));
+  Attribute(xml, kInlineYRelativeTo, YRelativeName(settings.verticalReference));
+  Attribute(xml, kInlineBottomTopBoundries, YesNo(settings.keepWithinBoundaries != kFalse));
 
   if (kind == PMString("ImageFrame") || kind == PMString("EmptyImageFrame")) {
-    Attribute(xml, "Type", "Graphic");
+    Attribute(xml, kInlineType, "Graphic");
     // The frame's fitting, as that of a graphic frame on a page.
-    Attribute(xml, "Scaling", GetFittingName(item));
-    Attribute(xml, "ReferencePoint", GetReferencePointName(item));
-    Attribute(xml, "CropAmount", GetCropAmounts(item));
+    Attribute(xml, kImageFrameScaling, GetFittingName(item));
+    Attribute(xml, kImageFrameReferencePoint, GetReferencePointName(item));
+    Attribute(xml, kImageFrameCropAmount, GetCropAmounts(item));
   } else if (kind == PMString("TextFrame")) {
-    Attribute(xml, "Type", "Text");
+    Attribute(xml, kInlineType, "Text");
     // The style the frame is made with: an empty story keeps no paragraph to carry it.
-    Attribute(xml, "ParagraphStyle", StoryParagraphStyleName(item));
+    Attribute(xml, kTextFrameParagraphStyle, StoryParagraphStyleName(item));
     const PMRect insets = GetTextInsets(item);
-    Attribute(xml, "margin-left", Millimetres(insets.Left()));
-    Attribute(xml, "margin-top", Millimetres(insets.Top()));
-    Attribute(xml, "margin-right", Millimetres(insets.Right()));
-    Attribute(xml, "margin-bottom", Millimetres(insets.Bottom()));
-    Attribute(xml, "NrOfColumns", IntToWideString(GetColumnCount(item)));
-    Attribute(xml, "ColumnGutter", Millimetres(GetColumnGutter(item)));
-    Attribute(xml, "VerticalAlignment", GetVerticalJustificationName(item));
+    Attribute(xml, kTextFrameMarginLeft, Millimetres(insets.Left()));
+    Attribute(xml, kTextFrameMarginTop, Millimetres(insets.Top()));
+    Attribute(xml, kTextFrameMarginRight, Millimetres(insets.Right()));
+    Attribute(xml, kTextFrameMarginBottom, Millimetres(insets.Bottom()));
+    Attribute(xml, kTextFrameNrOfColumns, IntToWideString(GetColumnCount(item)));
+    Attribute(xml, kTextFrameColumnGutter, Millimetres(GetColumnGutter(item)));
+    Attribute(xml, kTextFrameVerticalAlignment, GetVerticalJustificationName(item));
   } else if (kind == PMString("Ellipse") || kind == PMString("Rectangle") || kind == PMString("Path")) {
-    Attribute(xml, "Type", kind);
+    Attribute(xml, kInlineType, kind);
   } else {
-    Attribute(xml, "Type", "");
+    Attribute(xml, kInlineType, "");
   }
 
   PMReal width = 0.0, height = 0.0, opacity = 100.0, horizontal = 100.0, vertical = 100.0;
   GetItemSize(item, &width, &height);
   GetItemOpacity(item, &opacity);
   GetItemScale(item, &horizontal, &vertical);
-  Attribute(xml, "Width", Millimetres(width));
-  Attribute(xml, "Height", Millimetres(height));
-  Attribute(xml, "Opacity", RealToWideString(opacity));
-  Attribute(xml, "Transparency", GetBlendModeName(item));
+  Attribute(xml, kBoxWidth, Millimetres(width));
+  Attribute(xml, kBoxHeight, Millimetres(height));
+  Attribute(xml, kItemOpacity, RealToWideString(opacity));
+  Attribute(xml, kItemTransparency, GetBlendModeName(item));
   // The builder reads an inline's Name into the item's "Name" tag: written from there, it comes
   // back where it was.
-  Attribute(xml, "Name", GetPageItemTag(item, PMString("Name")));
-  Attribute(xml, "CornerRadius", GetCornerRadii(item));
-  Attribute(xml, "CornerType", GetCornerTypes(item));
-  Attribute(xml, "StrokeType", GetStrokeTypeName(item));
-  Attribute(xml, "Stroke", GetStrokeColorText(item));
-  Attribute(xml, "StrokeThickness", RealToWideString(GetStrokeWeight(item)));
-  Attribute(xml, "Rotation", RealToWideString(GetRotationAngle(item)));
-  Attribute(xml, "Background", GetFillColorText(item));
-  Attribute(xml, "Skew", RealToWideString(GetSkewAngle(item)));
-  Attribute(xml, "HorizontalScale", RealToWideString(horizontal));
-  Attribute(xml, "VerticalScale", RealToWideString(vertical));
-  Attribute(xml, "ObjectStyle", GetObjectStyleName(item));
+  Attribute(xml, kItemName, GetPageItemTag(item, PMString(TextOf(kItemName))));
+  Attribute(xml, kItemCornerRadius, GetCornerRadii(item));
+  Attribute(xml, kItemCornerType, GetCornerTypes(item));
+  Attribute(xml, kItemStrokeType, GetStrokeTypeName(item));
+  Attribute(xml, kItemStroke, GetStrokeColorText(item));
+  Attribute(xml, kItemStrokeThickness, RealToWideString(GetStrokeWeight(item)));
+  Attribute(xml, kItemRotation, RealToWideString(GetRotationAngle(item)));
+  Attribute(xml, kItemBackground, GetFillColorText(item));
+  Attribute(xml, kItemSkew, RealToWideString(GetSkewAngle(item)));
+  Attribute(xml, kItemHorizontalScale, RealToWideString(horizontal));
+  Attribute(xml, kItemVerticalScale, RealToWideString(vertical));
+  Attribute(xml, kItemObjectStyle, GetObjectStyleName(item));
   xml.Append(WideString(" >"));
 
   if (kind == PMString("ImageFrame")) {
@@ -178,6 +191,6 @@ WideString ExportInlineObject(int16 flag, const UIDRef& item, const UIDRef& docu
     context.flag = flag;
     ExportStory(context, item, xml);
   }
-  xml.Append(WideString("</Inline>"));
+  xml.Append(CloseElement(kInlineElement));
   return xml;
 }

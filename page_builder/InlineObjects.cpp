@@ -17,11 +17,14 @@
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
+#include "page_builder/PageItemVocabulary.h"
 #include "document_helpers/PageItemOpacity.h"
 #include "page_builder/StoryText.h"
 #include "page_builder/TextFrameOptions.h"
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/UnitHelpers.h"
+
+using namespace vocabulary;
 
 namespace {
 
@@ -32,8 +35,8 @@ int32 CodeOf(const WideString& name, const NamedValue (&codes)[N], int32 fallbac
   return fallback;
 }
 
-WideString Read(const XMLReference& element, const char* name, const char* fallback) {
-  return GetXmlAttributeValue(element, WideString(name), WideString(fallback));
+WideString Read(const XMLReference& element, Name name, const char* fallback) {
+  return GetXmlAttributeValue(element, WideString(ReadName(name)), WideString(fallback));
 }
 
 const NamedValue kHorizontal[] = {{"Right", 0}, {"Center", 1}, {"Left", 2}, {"TextAlignment", 3}};
@@ -61,66 +64,69 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   const UIDRef document(db, db ? db->GetRootUID() : kInvalidUID);
   const UIDRef workspace = WorkspaceOfStory(story);
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  if (!workspace.IsValid() || !xml || xml->GetTagString() != WideString("Inline")) return position;
+  if (!workspace.IsValid() || !xml || xml->GetTagString().GetUTF16() != ReadTag(kInlineElement)) return position;
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   if (!model) return position;
+  // Every name below, also those the shared appliers read, is read for an inline.
+  const Scope scope(ElementScope::kInline);
 
   // A length that is refused counts as absent (0), with a publish error.
-  auto length = [&](const char* name, const char* unused) {
+  auto length = [&](Name name, const char* unused) {
     PMReal value = 0.0;
-    ReadGeometry(element, name, GeometryKind::kLength, value, unused);
+    ReadGeometry(element, name, value, unused);
     return value;
   };
   // The frame's size places it: a refused one builds no frame.
   PMReal width = 0.0, height = 0.0;
-  if (ReadGeometry(element, "Width", GeometryKind::kLength, width, "the inline object is left out") ==
+  if (ReadGeometry(element, kBoxWidth, width, "the inline object is left out") ==
           GeometryRead::kRefused ||
-      ReadGeometry(element, "Height", GeometryKind::kLength, height, "the inline object is left out") ==
+      ReadGeometry(element, kBoxHeight, height, "the inline object is left out") ==
           GeometryRead::kRefused)
     return position;
-  const WideString type = Read(element, "Type", "");
+  const WideString type = Read(element, kInlineType, "");
   // A text that names none of its attribute's values gives the fallback, with a publish error; an
   // absent or empty attribute the fallback without one.
-  const auto code = [&](const char* name, const auto& codes, const char* values, int32 fallback, const char* used) {
+  const auto code = [&](Name name, const auto& codes, const char* values, int32 fallback, const char* used) {
     const WideString text = Read(element, name, "");
     int32 found = fallback;
-    if (!text.IsEmpty() && !FindNamedValue(codes, text, kTrue, &found)) AddUnknownValueError(xml.get(), name, text, values, used);
+    if (!text.IsEmpty() && !FindNamedValue(codes, text, kTrue, &found))
+      AddUnknownValueError(xml.get(), TextOf(name), text, values, used);
     return found;
   };
   const char* const horizontal = "Right, Center, Left and TextAlignment";
   const char* const vertical = "Top, Center and Bottom";
   const char* const references = "ColumnEdge, TextFrame, PageMargin, PageEdge and AnchorMarker";
   AnchoredObjectSettings settings;
-  settings.anchorPointHorizontal = code("AnchPosPtHor", kHorizontal, horizontal, 2, "the anchor point is at the left");
-  settings.anchorPointVertical = code("AnchPosPtVer", kVertical, vertical, 0, "the anchor point is at the top");
-  settings.horizontalReference = code("XRelativeTo", kXRelativeTo, references, 1, "the object is placed from the text frame");
+  settings.anchorPointHorizontal = code(kInlineAnchPosPtHor, kHorizontal, horizontal, 2, "the anchor point is at the left");
+  settings.anchorPointVertical = code(kInlineAnchPosPtVer, kVertical, vertical, 0, "the anchor point is at the top");
+  settings.horizontalReference = code(kInlineXRelativeTo, kXRelativeTo, references, 1, "the object is placed from the text frame");
   settings.verticalReference =
-      code("YRelativeTo", kYRelativeTo,
+      code(kInlineYRelativeTo, kYRelativeTo,
            "ColumnEdge, TextFrame, PageMargin, PageEdge, Baseline, LineCapHeight and LineTopLeading", 4,
            "the object is placed from the baseline");
   settings.further = 0;
-  settings.horizontalAlignment = code("Alignment", kHorizontal, horizontal, 2, "the object is aligned left");
+  settings.horizontalAlignment = code(kInlineAlignment, kHorizontal, horizontal, 2, "the object is aligned left");
   // The object's own reference point replaces the alignment when it names a side.
-  settings.horizontalAlignment = code("AnchObjPtHor", kObjectHorizontal, "Right, Center and Left",
+  settings.horizontalAlignment = code(kInlineAnchObjPtHor, kObjectHorizontal, "Right, Center and Left",
                                       settings.horizontalAlignment, "the alignment decides");
-  settings.objectPointVertical = code("AnchObjPtVer", kVertical, vertical, 0, "the object's point is at its top");
+  settings.objectPointVertical = code(kInlineAnchObjPtVer, kVertical, vertical, 0, "the object's point is at its top");
   settings.keepWithinBoundaries =
-      ReadFlag(element, "BottomTopBoundries", false, "the object may leave the column's top and bottom",
+      ReadFlag(element, kInlineBottomTopBoundries, false, "the object may leave the column's top and bottom",
                FlagWords::kYesNo)
           ? kTrue
           : kFalse;
-  settings.position = code("Position", kPosition, "Inline, Custom and AboveLine", 0, "the object is inline");
+  settings.position = code(kInlinePosition, kPosition, "Inline, Custom and AboveLine", 0, "the object is inline");
   if (!type.IsEmpty() && type != WideString("Graphic") && type != WideString("Text") && type != WideString("Ellipse") &&
       type != WideString("Rectangle") && type != WideString("Path"))
-    AddUnknownValueError(xml.get(), "Type", type, "Graphic, Text, Ellipse, Rectangle and Path",
+    AddUnknownValueError(xml.get(), TextOf(kInlineType), type, "Graphic, Text, Ellipse, Rectangle and Path",
                          "an empty frame of no kind is made");
   settings.relativeToSpine =
-      ReadFlag(element, "RelativeToSpine", false, "the object is not placed relative to the spine", FlagWords::kYesNo)
+      ReadFlag(element, kInlineRelativeToSpine, false, "the object is not placed relative to the spine", FlagWords::kYesNo)
           ? kTrue
           : kFalse;
-  settings.xOffset = length("XOffset", "the offset is 0");
-  settings.yOffset = length("YOffset", "the offset is 0");
-  settings.spaceBefore = length("SpaceBefore", "the space is 0");
+  settings.xOffset = length(kInlineXOffset, "the offset is 0");
+  settings.yOffset = length(kInlineYOffset, "the offset is 0");
+  settings.spaceBefore = length(kInlineSpaceBefore, "the space is 0");
 
   InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kCreateAnchoredObjectCmdBoss));
   InterfacePtr<IAnchoredObjectData> anchoring(create, kAnchoredObjectDataIID);
@@ -132,17 +138,17 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   UID objectStyle = kInvalidUID;
   if (InterfacePtr<IStyleGroupManager> objectStyles{static_cast<IStyleGroupManager*>(
           InstantiateUIDRef(workspace, kObjectStyleGroupManagerIID))}) {
-    objectStyle = objectStyles->FindByName(PMString(Read(element, "ObjectStyle", "")));
+    objectStyle = objectStyles->FindByName(PMString(Read(element, kItemObjectStyle, "")));
     if (objectStyle == kInvalidUID) objectStyle = objectStyles->GetRootStyleUID();
   }
   InterfacePtr<IStyleGroupManager> paragraphStyles(
       static_cast<IStyleGroupManager*>(InstantiateUIDRef(workspace, kParaStyleGroupManagerIID)));
   if (!paragraphStyles) return position;
-  const WideString paragraphName = Read(element, "ParagraphStyle", "");
+  const WideString paragraphName = Read(element, kTextFrameParagraphStyle, "");
   UID paragraphStyle = paragraphName.IsEmpty() ? paragraphStyles->GetRootStyleUID()
                                                : paragraphStyles->FindByName(PMString(paragraphName));
   if (paragraphStyle == kInvalidUID) {
-    AddMissingNameError(xml.get(), "ParagraphStyle", paragraphName, "paragraph style",
+    AddMissingNameError(xml.get(), TextOf(kTextFrameParagraphStyle), paragraphName, "paragraph style",
                         "the frame is made with the root paragraph style");
     paragraphStyle = paragraphStyles->GetRootStyleUID();
   }
@@ -163,12 +169,12 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
     ReadImageElement(frame, element);
   } else if (type == WideString("Text")) {
     PMReal count = 1.0;
-    ReadNumber(element, "NrOfColumns", NumberKind::kWholeNumber, kFalse, count, "the frame has one column");
+    ReadNumber(element, kTextFrameNrOfColumns, count, "the frame has one column");
     const int32 columns = std::max<int32>(1, static_cast<int32>(double(count)));
     // The gutter is a length like the others: millimetres under the builder's flag, as the
     // attribute writer writes it (0.5 points when the element has none).
     PMReal gutter = 0.5;
-    ReadGeometry(element, "ColumnGutter", GeometryKind::kLength, gutter, "the gutter is 0.5 points");
+    ReadGeometry(element, kTextFrameColumnGutter, gutter, "the gutter is 0.5 points");
     ApplyFrameInsets(*this, frame, element);
     ApplyVerticalAlignment(*this, frame, element);
     appliers.FillStory(frame, element);
@@ -196,9 +202,9 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   ApplyBackground(*this, document, frame, element);
   ApplyOpacity(frame, element);
   ApplyTransparency(*this, frame, element);
-  const ElementAttribute name = ReadElementAttribute(element, "Name");
-  if (name.present) SetItemTag(frame, PMString(name.value), PMString("Name"));
-  if (ReadFlag(element, "PreventManualPositioning", false, "the object may be moved by hand", FlagWords::kYesNo)) {
+  const ElementAttribute name = ReadElementAttribute(element, ReadName(kItemName));
+  if (name.present) SetItemTag(frame, PMString(name.value), PMString(TextOf(kItemName)));
+  if (ReadFlag(element, kInlinePreventManualPositioning, false, "the object may be moved by hand", FlagWords::kYesNo)) {
     InterfacePtr<ICommand> prevent(CmdUtils::CreateCommand(kPreventManualPositioningCmdBoss));
     InterfacePtr<IBoolData> flag(prevent, kBoolDataIID);
     if (prevent && flag) {

@@ -566,7 +566,7 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
       position = ReadSpecialCharacter(story, item.child, paragraphStyle, specialCharacterStyle, position);
     } else if (tag.GetUTF16() == vocabulary::ReadTag(vocabulary::kInsertVarElement)) {
       position = ReadTextVariable(story, item.child, paragraphStyle, specialCharacterStyle, position);
-    } else if (Is(tag, u"Inline")) {
+    } else if (tag.GetUTF16() == vocabulary::ReadTag(vocabulary::kInlineElement)) {
       InsertAnchorCharacter(story, position);
       PageContentBuilder nested(fLengthsInMillimetres, fHighResolution, fPublishFolder);
       position = nested.BuildInlineObject(story, item.child, position + 1);

@@ -1559,6 +1559,23 @@ TEST_F(RoundTripTest, EveryNameReadIsWritten) {
       R"(LSpacing="1" Skew="5" BLShift="2" Leading="20" HScale="120" VScale="90" Strike="True" ACaps="True">cd</Format>)"
       R"(<SpecialCharacter Type="9"/><InsertVar Name="V" Value="x"/><HyperlinkTextSource URL="http://h/" Name="L" Style="Em">)"
       R"(link</HyperlinkTextSource></ParagraphStyle></TextFrame>)",
+      // Anchored items with every name of their vocabulary: a text frame with its story, a graphic
+      // with its image, a shape with its appearance and the attributes no writer writes for it.
+      R"(<TextFrame X="80" Y="80" Width="150" Height="150"><ParagraphStyle Style="Body">a)"
+      R"(<Inline Type="Text" Width="40" Height="20" Position="Custom" XOffset="2" YOffset="3" SpaceBefore="1" )"
+      R"(PreventManualPositioning="Yes" RelativeToSpine="Yes" Alignment="Center" AnchObjPtHor="Left" AnchObjPtVer="Bottom" )"
+      R"(AnchPosPtHor="Right" AnchPosPtVer="Center" XRelativeTo="PageEdge" YRelativeTo="LineCapHeight" BottomTopBoundries="Yes" )"
+      R"(ParagraphStyle="Head" NrOfColumns="2" ColumnGutter="4" margin-left="1" margin-top="2" margin-right="3" )"
+      R"(margin-bottom="4" VerticalAlignment="Middle" BalCols="True" Name="n" ObjectStyle="[Basic Graphics Frame]">)"
+      R"(<ParagraphStyle Style="Head">in</ParagraphStyle></Inline>b)"
+      R"(<Inline Type="Graphic" Width="10" Height="5" Scaling="None" ReferencePoint="Bottom Right" CropAmount="1|1|1|1|">)"
+      R"(<Image LowResSrc="pic.png" X="1" Y="1" Width="8" Height="4" Rotation="5" Skew="3" HorizontalScale="100" )"
+      R"(VerticalScale="100" ObjectStyle="[Basic Graphics Frame]" WMode="1" WOffset="1;1;1;1"/></Inline>c)"
+      R"(<Inline Type="Rectangle" Width="10" Height="5" Background="Black" FillTint="50" Stroke="Black" StrokeTint="60" )"
+      R"(StrokeThickness="2" StrokeType="Dashed" Opacity="80" Transparency="Multiply" CornerType="Rounded" CornerRadius="2" )"
+      R"(Rotation="10" Skew="5" HorizontalScale="1.5" VerticalScale="0.5" WMode="1" WInvert="1" WOffset="1;2;3;4" )"
+      R"(WIgnore="1" WSide="2" LCap="1" JType="1" MLim="5" SAlign="1" LEnd="Bar" LStart="Simple"/>d)"
+      R"(</ParagraphStyle></TextFrame>)",
   };
   vocabulary::ForgetUses();
   std::string rebuilt = "<Pages><Page Number='1'>";
