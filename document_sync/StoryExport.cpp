@@ -291,14 +291,17 @@ PMString ExportTable(const StoryExportContext& context, const UIDRef& story, con
   const UIDRef workspace = WorkspaceOfStory(story);
   const int32 rows = model->GetRowCount(), columns = model->GetColumnCount();
   const std::map<uint32, PMString> tableAttributes = model->GetTableAttributes();
-  PMString xml("<Table");
-  AppendAttribute(xml, "HeaderRows", IntText(model->GetHeaderRowCount()));
-  AppendAttribute(xml, "FooterRows", IntText(model->GetFooterRowCount()));
-  AppendAttribute(xml, "ColCount", IntText(columns));
-  AppendAttribute(xml, "RowCount", IntText(rows));
-  AppendAttribute(xml, "TableStyle", AttributeValue(StyleName(workspace, kTableStyleGroupManagerIID, model->GetTableStyle())));
-  AppendAttribute(xml, "RepeatHeader", RepeatName(IntAttribute(tableAttributes, kTableAttrHeaderRepeatBoss, 1)));
-  AppendAttribute(xml, "RepeatFooter", RepeatName(IntAttribute(tableAttributes, kTableAttrFooterRepeatBoss, 1)));
+  // The Table tag in the scope of the story that holds it; every name after it is written for the
+  // table, its rows and its cells, as the reader reads it.
+  PMString xml(OpenElement(kTableElement));
+  const Scope inTable(ElementScope::kTable);
+  AppendAttribute(xml, WrittenName(kTableHeaderRows), IntText(model->GetHeaderRowCount()));
+  AppendAttribute(xml, WrittenName(kTableFooterRows), IntText(model->GetFooterRowCount()));
+  AppendAttribute(xml, WrittenName(kTableColCount), IntText(columns));
+  AppendAttribute(xml, WrittenName(kTableRowCount), IntText(rows));
+  AppendAttribute(xml, WrittenName(kTableTableStyle), AttributeValue(StyleName(workspace, kTableStyleGroupManagerIID, model->GetTableStyle())));
+  AppendAttribute(xml, WrittenName(kTableRepeatHeader), RepeatName(IntAttribute(tableAttributes, kTableAttrHeaderRepeatBoss, 1)));
+  AppendAttribute(xml, WrittenName(kTableRepeatFooter), RepeatName(IntAttribute(tableAttributes, kTableAttrFooterRepeatBoss, 1)));
   xml.Append(">");
   // Rows at the end that hold no row attributes and only plain empty cells are the rows the
   // RowCount makes beyond the Row elements: they are left to it, so that they come back as they
@@ -318,23 +321,25 @@ PMString ExportTable(const StoryExportContext& context, const UIDRef& story, con
   while (written > 1 && plainRow(written - 1)) --written;
   for (int32 r = 0; r < written; ++r) {
     const std::map<uint32, PMString> row = model->GetRowAttributes(r);
-    xml.Append("<Row");
-    AppendAttribute(xml, "RowMin", PMString(RealToWideString(PointsToMillimetres(RealAttribute(row, kTableAttrRowMinHeightBoss, 10.0)))));
-    AppendAttribute(xml, "RowMax", PMString(RealToWideString(PointsToMillimetres(RealAttribute(row, kTableAttrRowMaxHeightBoss, 10.0)))));
-    AppendAttribute(xml, "RowHeight", IntAttribute(row, kTableAttrRowHeightRuleBoss, 1) == 0 ? "Exactly" : "AtLeast");
-    AppendAttribute(xml, "StartRow", StartRowName(IntAttribute(row, kTableAttrStartRowBoss, 0)));
-    AppendAttribute(xml, "KeepWithNext", IntAttribute(row, kTableAttrKeepWithNextBoss, 0) != 0 ? "True" : "False");
+    xml.Append(PMString(OpenElement(kRowElement)));
+    const Scope inRow(ElementScope::kRow);
+    AppendAttribute(xml, WrittenName(kRowRowMin), PMString(RealToWideString(PointsToMillimetres(RealAttribute(row, kTableAttrRowMinHeightBoss, 10.0)))));
+    AppendAttribute(xml, WrittenName(kRowRowMax), PMString(RealToWideString(PointsToMillimetres(RealAttribute(row, kTableAttrRowMaxHeightBoss, 10.0)))));
+    AppendAttribute(xml, WrittenName(kRowRowHeight), IntAttribute(row, kTableAttrRowHeightRuleBoss, 1) == 0 ? "Exactly" : "AtLeast");
+    AppendAttribute(xml, WrittenName(kRowStartRow), StartRowName(IntAttribute(row, kTableAttrStartRowBoss, 0)));
+    AppendAttribute(xml, WrittenName(kRowKeepWithNext), IntAttribute(row, kTableAttrKeepWithNextBoss, 0) != 0 ? "True" : "False");
     xml.Append(">");
     for (int32 c = 0; c < columns; ++c) {
       const GridID cell = model->GetGridID(GridAddress{r, c});
       const bool anchor = cell == r * columns + c;
       const GridSpan span = anchor ? model->GetCellSpan(cell) : GridSpan{1, 1};
-      xml.Append("<Cell");
-      AppendAttribute(xml, "CellStyle",
+      xml.Append(PMString(OpenElement(kCellElement)));
+      const Scope inCell(ElementScope::kCell);
+      AppendAttribute(xml, WrittenName(kCellCellStyle),
                       AttributeValue(anchor ? StyleName(workspace, kCellStyleGroupManagerIID, model->GetCellStyle(cell)) : PMString()));
-      AppendAttribute(xml, "ColWidth", PMString(RealToWideString(PointsToMillimetres(geometry->GetColumnWidth(c)))));
-      AppendAttribute(xml, "HorStradle", IntText(std::max<int32>(0, span.columns - 1)));
-      AppendAttribute(xml, "VerStradle", IntText(std::max<int32>(0, span.rows - 1)));
+      AppendAttribute(xml, WrittenName(kCellColWidth), PMString(RealToWideString(PointsToMillimetres(geometry->GetColumnWidth(c)))));
+      AppendAttribute(xml, WrittenName(kCellHorStradle), IntText(std::max<int32>(0, span.columns - 1)));
+      AppendAttribute(xml, WrittenName(kCellVerStradle), IntText(std::max<int32>(0, span.rows - 1)));
       xml.Append(">");
       if (anchor) {
         const UIDRef cellStory = model->GetCellTextRef(cell);
@@ -346,10 +351,10 @@ PMString ExportTable(const StoryExportContext& context, const UIDRef& story, con
           xml.Append(PMString(paragraphs));
         }
       }
-      xml.Append("</Cell>");
+      xml.Append(PMString(CloseElement(kCellElement)));
     }
-    xml.Append("</Row>");
+    xml.Append(PMString(CloseElement(kRowElement)));
   }
-  xml.Append("</Table>");
+  xml.Append(PMString(CloseElement(kTableElement)));
   return xml;
 }

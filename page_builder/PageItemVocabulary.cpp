@@ -51,7 +51,8 @@ const ScopedUse kScopedUses[] = {
     {ElementScope::kCount, kNameCount, Both}};
 
 constexpr const char* kScopeNames[] = {"any element", "Rectangle", "Ellipse", "Polygon", "Path", "Line",
-                                       "TextFrame", "ImageFrame", "Image", "StickyNote", "Inline", "Story"};
+                                       "TextFrame", "ImageFrame", "Image", "StickyNote", "Inline", "Story",
+                                       "Table",       "Row",       "Cell"};
 static_assert(std::size(kScopeNames) == static_cast<size_t>(ElementScope::kCount), "one name a scope");
 
 constexpr size_t kScopes = static_cast<size_t>(ElementScope::kCount);

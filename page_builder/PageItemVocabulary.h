@@ -74,6 +74,9 @@ enum class ElementScope : uint8 {
   kStickyNote,
   kInline,
   kStory,
+  kTable,
+  kRow,
+  kCell,
   kCount
 };
 const char* ScopeName(ElementScope scope);

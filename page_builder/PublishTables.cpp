@@ -20,9 +20,12 @@
 #include "document_helpers/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
+#include "page_builder/PageItemVocabulary.h"
 #include "page_builder/StoryText.h"
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/UnitHelpers.h"
+
+using namespace vocabulary;
 
 namespace {
 
@@ -96,16 +99,19 @@ TableWidth WidthOfRows(const IIDXMLElement* table) {
   constexpr int64_t kBound = PublishDocumentBuilderBase::kMaxTableCells + 1;
   TableWidth width;
   if (!table) return width;
+  const Scope inTable(ElementScope::kTable);
   for (int32 r = 0; r < table->GetChildCount(); ++r) {
     InterfacePtr<IIDXMLElement> row(table->GetNthChild(r).Instantiate());
-    if (!row || !row->HasTag(u"Row")) continue;
+    if (!row || !row->HasTag(ReadTag(kRowElement))) continue;
     const int32 count = row->GetChildCount();
     width.cells = std::max<int64_t>(width.cells, count);
+    const Scope inRow(ElementScope::kRow);
     for (int32 c = 0; c < count; ++c) {
       InterfacePtr<IIDXMLElement> cell(row->GetNthChild(c).Instantiate());
-      if (!cell || !cell->HasTag(u"Cell")) continue;
+      if (!cell || !cell->HasTag(ReadTag(kCellElement))) continue;
+      const Scope inCell(ElementScope::kCell);
       PMReal span = 0.0;
-      if (ReadNumberText(ReadElementAttribute(cell.get(), "HorStradle").value, NumberKind::kCount, kFalse, span) !=
+      if (ReadNumberText(ReadElementAttribute(cell.get(), ReadName(kCellHorStradle)).value, NumberKind::kCount, kFalse, span) !=
           NumberRead::kRead)
         span = 0.0;
       width.spanned = std::max(width.spanned, std::min<int64_t>(kBound, c + 1 + static_cast<int64_t>(double(span))));
@@ -114,6 +120,16 @@ TableWidth WidthOfRows(const IIDXMLElement* table) {
   width.cells = std::min(width.cells, kBound);
   width.spanned = std::max(width.spanned, width.cells);
   return width;
+}
+
+// Whether the elements are a Table, a Row and a Cell (none given: not asked), each tag read as
+// the element that holds it.
+bool TablePartsTagged(const XMLReference& table, const XMLReference& row, const XMLReference* cell) {
+  if (!Tagged(table, ReadTag(kTableElement))) return false;
+  const Scope inTable(ElementScope::kTable);
+  if (!Tagged(row, ReadTag(kRowElement))) return false;
+  const Scope inRow(ElementScope::kRow);
+  return !cell || Tagged(*cell, ReadTag(kCellElement));
 }
 
 IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {
@@ -185,25 +201,27 @@ struct PublishDocumentBuilderBase::TableParts {
 int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLReference& table, int32 position) {
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   const XMLReference firstRow = Child(table, 0);
-  if (!model || !Tagged(table, u"Table") || !Tagged(firstRow, u"Row") || !Tagged(Child(firstRow, 0), u"Cell"))
-    return position;
+  const XMLReference firstCell = Child(firstRow, 0);
+  if (!model || !TablePartsTagged(table, firstRow, &firstCell)) return position;
   InterfacePtr<IIDXMLElement> tableElement(table.Instantiate());
+  // Every name below is read for the table (its rows and cells read theirs as their own).
+  const Scope inTable(ElementScope::kTable);
   PMReal header = 0.0, footer = 0.0;
-  ReadTableNumber(tableElement.get(), "HeaderRows", NumberKind::kCount, header, "the table has no header rows");
-  ReadTableNumber(tableElement.get(), "FooterRows", NumberKind::kCount, footer, "the table has no footer rows");
+  ReadTableNumber(tableElement.get(), ReadName(kTableHeaderRows), NumberKind::kCount, header, "the table has no header rows");
+  ReadTableNumber(tableElement.get(), ReadName(kTableFooterRows), NumberKind::kCount, footer, "the table has no footer rows");
   const int32 headerRows = static_cast<int32>(double(header)), footerRows = static_cast<int32>(double(footer));
-  const ElementAttribute styleName = ReadElementAttribute(table, "TableStyle");
-  const ElementAttribute repeatHeader = ReadElementAttribute(table, "RepeatHeader");
-  const ElementAttribute repeatFooter = ReadElementAttribute(table, "RepeatFooter");
+  const ElementAttribute styleName = ReadElementAttribute(table, ReadName(kTableTableStyle));
+  const ElementAttribute repeatHeader = ReadElementAttribute(table, ReadName(kTableRepeatHeader));
+  const ElementAttribute repeatFooter = ReadElementAttribute(table, ReadName(kTableRepeatFooter));
 
   // Never fewer rows and columns than the element has: as many columns as its widest row, a cell
   // that spans further columns counted to the end of its span.
   const int32 rowElements = ChildCount(table);
   const TableWidth width = WidthOfRows(tableElement.get());
   PMReal columnCount = width.cells, rowCount = rowElements;
-  ReadTableNumber(tableElement.get(), "ColCount", NumberKind::kCountFromOne, columnCount,
+  ReadTableNumber(tableElement.get(), ReadName(kTableColCount), NumberKind::kCountFromOne, columnCount,
                   "the table has as many columns as its widest row");
-  ReadTableNumber(tableElement.get(), "RowCount", NumberKind::kCountFromOne, rowCount,
+  ReadTableNumber(tableElement.get(), ReadName(kTableRowCount), NumberKind::kCountFromOne, rowCount,
                   "the table has as many rows as the element has");
   const int32 rows = std::max(static_cast<int32>(double(rowCount)), rowElements);
   const int64_t asked = static_cast<int64_t>(double(columnCount));
@@ -230,7 +248,7 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
     if (style == kInvalidUID && !name.IsEmpty()) {
       InterfacePtr<ITableStyleUtils> maker(UtilsBoss::QueryUtils<ITableStyleUtils>());
       const bool made = maker && maker->CreateTableStyle(workspace, name, PMString("[Basic Table]")) != 1;
-      AddMissingStyleError("TableStyle", name,
+      AddMissingStyleError(TextOf(kTableTableStyle), name,
                            made ? "a new one based on [Basic Table], with no attributes of its own, is used"
                                 : "none could be made, and the table is left out",
                            !made);
@@ -264,7 +282,7 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
     if (parts.model && tableElement)
       for (int32 i = 0; i < rowElements; ++i) {
         InterfacePtr<IIDXMLElement> row(tableElement->GetNthChild(i).Instantiate());
-        if (row && row->HasTag(u"Row")) BuildRow(parts, *row, i);
+        if (row && row->HasTag(ReadTag(kRowElement))) BuildRow(parts, *row, i);
       }
   }
   // After everything the table put into the story, whatever the rows held.
@@ -272,17 +290,17 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
 
   // "EveryTextColumn", which the story writer writes, and any other text repeat in every column;
   // a text that is none of the three is an unknown value as well.
-  const auto repeat = [&](const char* name, const ElementAttribute& given) {
+  const auto repeat = [&](Name name, const ElementAttribute& given) {
     const WideString text = given.present ? given.value : WideString("OncePerFrame");
     const int32 code = RepeatCode(text);
     if (code == 0 && !text.IsEmpty() && !EqualWideStrings(text, WideString("EveryTextColumn"), kFalse))
-      AddUnknownValue(tableElement.get(), name, text, "EveryTextColumn, OncePerFrame and OncePerPage",
+      AddUnknownValue(tableElement.get(), TextOf(name), text, "EveryTextColumn, OncePerFrame and OncePerPage",
                       "it repeats in every text column");
     return code;
   };
   AttributeBossList repetition;
-  AddInt(repetition, kTableAttrHeaderRepeatBoss, repeat("RepeatHeader", repeatHeader));
-  AddInt(repetition, kTableAttrFooterRepeatBoss, repeat("RepeatFooter", repeatFooter));
+  AddInt(repetition, kTableAttrHeaderRepeatBoss, repeat(kTableRepeatHeader, repeatHeader));
+  AddInt(repetition, kTableAttrFooterRepeatBoss, repeat(kTableRepeatFooter, repeatFooter));
   ApplyAttributes(kTableAttrCmdBoss, made, repetition);
   return after;
 }
@@ -295,7 +313,7 @@ void PublishDocumentBuilderBase::BuildTableRow(const UIDRef& story, const UIDRef
 void PublishDocumentBuilderBase::BuildTableRowAt(const UIDRef& story, const UIDRef& table,
                                              const XMLReference& tableElement, const XMLReference& row, int32 rowIndex) {
   InterfacePtr<ITextModel> text(story, kTextModelIID);
-  if (!text || !Tagged(tableElement, u"Table") || !Tagged(row, u"Row")) return;
+  if (!text || !TablePartsTagged(tableElement, row, nullptr)) return;
   TableParts parts(story, table);
   InterfacePtr<IIDXMLElement> rowXml(row.Instantiate());
   if (parts.model && rowXml) BuildRow(parts, *rowXml, rowIndex);
@@ -303,18 +321,20 @@ void PublishDocumentBuilderBase::BuildTableRowAt(const UIDRef& story, const UIDR
 
 void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const IIDXMLElement& rowXml, int32 rowIndex) {
   const IIDXMLElement* const row = &rowXml;
-  const WideString heightRule = ValueOr(row, "RowHeight", "AtLeast");
+  const Scope inRow(ElementScope::kRow);
+  const WideString heightRule = ValueOr(row, ReadName(kRowRowHeight), "AtLeast");
   // A height that is refused is the one the row has without it.
-  const auto height = [&](const char* name, const char* fallback, TableParts::Length& length) {
+  const auto height = [&](Name attribute, const char* fallback, TableParts::Length& length) {
+    const char* const name = ReadName(attribute);
     return length.Points(ValueOr(row, name, fallback), [&](const WideString& text, PMReal& points) {
       if (ReadTableLength(row, name, text, points, "the row takes its default", &parts.unit)) return true;
       ReadNumberText(WideString(fallback), NumberKind::kPageDistance, unitsMm, points, &parts.unit);
       return false;
     });
   };
-  const PMReal minimum = height("RowMin", "2", parts.rowMinimum);
-  const PMReal maximum = height("RowMax", "200", parts.rowMaximum);
-  const WideString start = ValueOr(row, "StartRow", "Anywhere");
+  const PMReal minimum = height(kRowRowMin, "2", parts.rowMinimum);
+  const PMReal maximum = height(kRowRowMax, "200", parts.rowMaximum);
+  const WideString start = ValueOr(row, ReadName(kRowStartRow), "Anywhere");
   int32 startCode = 0;
   const struct {
     const char16_t* name;
@@ -329,20 +349,20 @@ void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const IIDXMLElement
       break;
     }
   if (!startNamed)
-    AddUnknownValue(row, "StartRow", start, "Anywhere, NextColumn, NextFrame, NextPage, NextOddPage and NextEvenPage",
+    AddUnknownValue(row, TextOf(kRowStartRow), start, "Anywhere, NextColumn, NextFrame, NextPage, NextOddPage and NextEvenPage",
                     "the row starts anywhere");
   if (!Holds(heightRule, u"AtLeast") && !Holds(heightRule, u"Exactly"))
-    AddUnknownValue(row, "RowHeight", heightRule, "AtLeast and Exactly", "the row is at least its minimum high");
+    AddUnknownValue(row, TextOf(kRowRowHeight), heightRule, "AtLeast and Exactly", "the row is at least its minimum high");
   TableParts::RowValues values;
   values.heightRule = Holds(heightRule, u"AtLeast") ? 1 : Holds(heightRule, u"Exactly") ? 0 : 1;
   values.minimum = minimum;
   values.maximum = maximum;
   bool otherKeep = false;
-  const WideString keep = ValueOr(row, "KeepWithNext", "False");
+  const WideString keep = ValueOr(row, ReadName(kRowKeepWithNext), "False");
   values.keepWithNext = ReadFlagText(keep, false, FlagWords::kContained, &otherKeep) ? 1 : 0;
   if (otherKeep) {
     PMString entry("Table: ", kFalse);
-    entry.Append(FlagErrorMessage(row->GetTagString(), "KeepWithNext", keep, PMString("the row is not kept with the next", kFalse)));
+    entry.Append(FlagErrorMessage(row->GetTagString(), TextOf(kRowKeepWithNext), keep, PMString("the row is not kept with the next", kFalse)));
     substitutions.push_back(entry);
   }
   values.startRow = startCode;
@@ -362,7 +382,7 @@ void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const IIDXMLElement
   ApplyAttributes(kRowAttrCmdBoss, parts.table, parts.rowList, rowIndex);
   for (int32 i = 0; i < row->GetChildCount(); ++i) {
     InterfacePtr<IIDXMLElement> cell(row->GetNthChild(i).Instantiate());
-    if (cell && cell->HasTag(u"Cell")) BuildCell(parts, *cell, rowIndex, i);
+    if (cell && cell->HasTag(ReadTag(kCellElement))) BuildCell(parts, *cell, rowIndex, i);
   }
 }
 
@@ -375,7 +395,7 @@ void PublishDocumentBuilderBase::BuildTableCellAt(const UIDRef& story, const UID
                                               const XMLReference& tableElement, const XMLReference& row,
                                               const XMLReference& cell, int32 rowIndex, int32 cellIndex) {
   InterfacePtr<ITextModel> text(story, kTextModelIID);
-  if (!text || !Tagged(tableElement, u"Table") || !Tagged(row, u"Row") || !Tagged(cell, u"Cell")) return;
+  if (!text || !TablePartsTagged(tableElement, row, &cell)) return;
   TableParts parts(story, table);
   InterfacePtr<IIDXMLElement> cellXml(cell.Instantiate());
   if (parts.model && cellXml) BuildCell(parts, *cellXml, rowIndex, cellIndex);
@@ -385,6 +405,8 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
                                            int32 cellIndex) {
   const IIDXMLElement* const cell = &cellXml;
   if (!parts.geometry) return;
+  // Every name below, also those of the cell's paragraphs, is read for the cell.
+  const Scope inCell(ElementScope::kCell);
   ITableModel* const model = parts.model.get();
   ITableGeometry* const geometry = parts.geometry.get();
   const int32 r = rowIndex, c = cellIndex;
@@ -399,13 +421,13 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
     AddPublishError(message);
     return;
   }
-  const PMString styleName(ReadElementAttribute(cell, "CellStyle").value);
-  const ElementAttribute width = ReadElementAttribute(cell, "ColWidth");
+  const PMString styleName(ReadElementAttribute(cell, ReadName(kCellCellStyle)).value);
+  const ElementAttribute width = ReadElementAttribute(cell, ReadName(kCellColWidth));
   const PMReal columnWidth =
       width.present && !width.value.IsEmpty()
           ? parts.width.Points(width.value,
                                [&](const WideString& text, PMReal& points) {
-                                 if (ReadTableLength(cell, "ColWidth", text, points, "the column is 120 points wide",
+                                 if (ReadTableLength(cell, TextOf(kCellColWidth), text, points, "the column is 120 points wide",
                                                      &parts.unit))
                                    return true;
                                  points = 120.0;
@@ -414,7 +436,8 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
           : PMReal(120.0);
   // A span that is no count spans nothing further; a span beyond the table's last row or column
   // is cut there. Either is a publish error.
-  const auto span = [&](const char* name, int32 further, const char* cut) {
+  const auto span = [&](Name attribute, int32 further, const char* cut) {
+    const char* const name = ReadName(attribute);
     PMReal asked = 0.0;
     ReadTableNumber(cell, name, NumberKind::kCount, asked, "the cell spans no further");
     const int32 whole = static_cast<int32>(double(asked));
@@ -430,8 +453,8 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
     AddPublishError(message);
     return further;
   };
-  const int32 across = span("HorStradle", std::max<int32>(0, parts.columns - c - 1), "column");
-  const int32 down = span("VerStradle", std::max<int32>(0, parts.rows - r - 1), "row");
+  const int32 across = span(kCellHorStradle, std::max<int32>(0, parts.columns - c - 1), "column");
+  const int32 down = span(kCellVerStradle, std::max<int32>(0, parts.rows - r - 1), "row");
   const GridArea area(r, c, r + down + 1, c + across + 1);
 
   UID style = kInvalidUID;
@@ -444,7 +467,7 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
       info->SetStyleInfo(styles->GetRootStyleUID(), kInvalidUID, styleName, 3, 0);
       create->SetItemList(UIDList(parts.workspace));
       const bool made = CmdUtils::ProcessCommand(create) != 1;
-      AddMissingStyleError("CellStyle", styleName,
+      AddMissingStyleError(TextOf(kCellCellStyle), styleName,
                            made ? "a new one with no attributes of its own is used"
                                 : "none could be made, and the cell is left as it is",
                            !made);

@@ -32,9 +32,6 @@ namespace {
 bool IsHighSurrogate(UTF16TextChar c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(UTF16TextChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Whether the text is the literal, without a string made for it.
-bool Is(const WideString& text, const char16_t* literal) { return text.GetUTF16() == literal; }
-
 IStyleGroupManager* QueryStyles(const UIDRef& workspace, PMIID manager) {
   return workspace.IsValid() ? static_cast<IStyleGroupManager*>(InstantiateUIDRef(workspace, manager)) : nullptr;
 }
@@ -573,7 +570,7 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
       // What the inline object refused (an image or script source outside the folders) is this
       // build's to report.
       TakeReports(nested);
-    } else if (Is(tag, u"Table")) {
+    } else if (tag.GetUTF16() == vocabulary::ReadTag(vocabulary::kTableElement)) {
       PublishDocumentBuilderBase tables(fLengthsInMillimetres, fHighResolution, fPublishFolder);
       position = tables.BuildTable(story, item.child, position);
       for (const PMString& error : tables.publishErrors) fPublishErrors.push_back(error);

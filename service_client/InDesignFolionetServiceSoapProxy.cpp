@@ -1,6 +1,7 @@
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <strings.h>
@@ -190,17 +191,34 @@ int InDesignFolionetServiceSoapProxy::FinishReply() {
   return SOAP_OK;
 }
 
+namespace {
+
+// Whether the runtime takes a header's name for the given one: it compares them letter by letter
+// in any case, and a "-" of the name it looks for stands for any byte ("Content%Length" is its
+// Content-Length). The checks name headers by the same rule, so that no header escapes them
+// under a name the runtime reads as one of theirs.
+bool RuntimeReadsAs(const char *key, const char *name) {
+  for (;; ++key, ++name) {
+    if (!*name) return !*key;
+    if (!*key) return false;
+    if (*name == '-') continue;
+    if (std::tolower(static_cast<unsigned char>(*key)) != std::tolower(static_cast<unsigned char>(*name))) return false;
+  }
+}
+
+}  // namespace
+
 int InDesignFolionetServiceSoapProxy::ParseHeader(struct soap *context, const char *key, const char *value) {
   auto *proxy = static_cast<InDesignFolionetServiceSoapProxy *>(context);
   Reply &reply = proxy->fReply;
   if (key && value) {
-    if (strcasecmp(key, "Set-Cookie") == 0 || strcasecmp(key, "Set-Cookie2") == 0) {
+    if (RuntimeReadsAs(key, "Set-Cookie") || RuntimeReadsAs(key, "Set-Cookie2")) {
       reply.cookies.emplace_back(key, value);
       return SOAP_OK;
     }
     // The framing is judged as its headers arrive, whatever the status: the runtime reads the
     // body of some statuses itself, by the length it was handed, before the head is done.
-    if (strcasecmp(key, "Content-Length") == 0) {
+    if (RuntimeReadsAs(key, "Content-Length")) {
       const std::string text = Trimmed(value);
       unsigned long long length = 0;
       bool number = !text.empty() && text.size() <= 18;
@@ -214,12 +232,12 @@ int InDesignFolionetServiceSoapProxy::ParseHeader(struct soap *context, const ch
         return reply.refusal = SOAP_HTTP_ERROR;
       reply.lengthSeen = true;
       reply.length = length;
-    } else if (strcasecmp(key, "Transfer-Encoding") == 0) {
+    } else if (RuntimeReadsAs(key, "Transfer-Encoding")) {
       // Only "chunked", once, and never beside a length that would frame the body another way.
       if (reply.chunkedCoding || reply.lengthSeen || strcasecmp(Trimmed(value).c_str(), "chunked") != 0)
         return reply.refusal = SOAP_HTTP_ERROR;
       reply.chunkedCoding = true;
-    } else if (strcasecmp(key, "Content-Encoding") == 0) {
+    } else if (RuntimeReadsAs(key, "Content-Encoding")) {
       if (strcasecmp(Trimmed(value).c_str(), "identity") != 0) return reply.refusal = SOAP_HTTP_ERROR;
     }
   }

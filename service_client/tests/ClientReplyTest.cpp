@@ -396,6 +396,10 @@ TEST_F(ClientReplyTest, EveryRepliesFramingIsCheckedWhateverItsStatus) {
       {"chunked twice", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n"},
       {"gzip, then chunked", "Transfer-Encoding: gzip, chunked\r\n"},
       {"a content coding", "Content-Encoding: gzip\r\nContent-Length: 205\r\n"},
+      // Names the runtime reads as the framing headers, a "-" of theirs being any byte.
+      {"a negative length under another joining byte", "Content%Length: -205\r\n"},
+      {"chunked under another joining byte, beside a length", "Transfer_Encoding: chunked\r\nContent-Length: 205\r\n"},
+      {"a content coding under another joining byte", "content.encoding: gzip\r\nContent-Length: 205\r\n"},
   };
   std::vector<Shape> shapes;
   for (int status : {200, 202, 302, 400, 401, 404, 500, 503})

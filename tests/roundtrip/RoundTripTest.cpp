@@ -1576,6 +1576,13 @@ TEST_F(RoundTripTest, EveryNameReadIsWritten) {
       R"(Rotation="10" Skew="5" HorizontalScale="1.5" VerticalScale="0.5" WMode="1" WInvert="1" WOffset="1;2;3;4" )"
       R"(WIgnore="1" WSide="2" LCap="1" JType="1" MLim="5" SAlign="1" LEnd="Bar" LStart="Simple"/>d)"
       R"(</ParagraphStyle></TextFrame>)",
+      // A table with every name of its vocabulary, its rows and cells, a cell's text a story.
+      R"(<TextFrame X="80" Y="80" Width="150" Height="150"><ParagraphStyle Style="Body">a)"
+      R"(<Table HeaderRows="1" FooterRows="0" ColCount="2" RowCount="3" TableStyle="Grid" RepeatHeader="OncePerPage" )"
+      R"(RepeatFooter="OncePerFrame"><Row RowMin="5" RowMax="50" RowHeight="Exactly" StartRow="NextPage" KeepWithNext="True">)"
+      R"(<Cell CellStyle="Head" ColWidth="30" HorStradle="1" VerStradle="0"><ParagraphStyle Style="Body">x</ParagraphStyle></Cell>)"
+      R"(</Row><Row><Cell ColWidth="20"><ParagraphStyle Style="Body">y</ParagraphStyle></Cell><Cell ColWidth="25" VerStradle="1">)"
+      R"(<ParagraphStyle Style="Body">z</ParagraphStyle></Cell></Row></Table>b</ParagraphStyle></TextFrame>)",
   };
   vocabulary::ForgetUses();
   std::string rebuilt = "<Pages><Page Number='1'>";
