@@ -1,15 +1,39 @@
 # Helpers shared by the folders.
 #
-# The plug-in's layers, from the bottom up. Each folder is one layer: it may call the layers
-# before it and never one after it; what a lower layer needs of a higher one reaches it through the
-# host (an interface on a boss the higher layer registers, or an observer or responder it attaches).
-# scripts/check-boundaries.sh checks the includes against this order, and the link of each layer's
-# library (qv_layer: the layers it names, with --no-undefined) the symbols between the layers.
-set(QV_PLUGIN_FOLDERS service_messages service_bindings service_client base page_builder
-    document_builder document_sync panels panel_commands plugin)
+# The plug-in's layers, from the bottom up, and the layers each may use: cmake/layers.txt, the one
+# list of them. Each folder is one layer: it calls the layers its line names and never one after it;
+# what a lower layer needs of a higher one reaches it through the host (an interface on a boss the
+# higher layer registers, or an observer or responder it attaches). scripts/check-boundaries.sh
+# checks the includes against the same table, and the link of each layer's library (qv_layer: the
+# layers its line names, with --no-undefined) the symbols between the layers.
+# QV_PLUGIN_FOLDERS: the layers in the table's order; QV_LAYER_USES_<layer>: the layers it may use.
+set(QV_LAYER_TABLE ${PROJECT_SOURCE_DIR}/cmake/layers.txt)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QV_LAYER_TABLE})
+file(STRINGS ${QV_LAYER_TABLE} qv_layer_lines)
+set(QV_PLUGIN_FOLDERS "")
+foreach(line IN LISTS qv_layer_lines)
+  if(line MATCHES "^[ \t]*(#|$)")
+    continue()
+  endif()
+  if(NOT line MATCHES "^([a-z_]+):([a-z_ \t]*)$")
+    message(FATAL_ERROR "cmake/layers.txt: \"${line}\" is no line \"layer: the layers it may use\"")
+  endif()
+  set(layer ${CMAKE_MATCH_1})
+  string(REGEX MATCHALL "[a-z_]+" uses "${CMAKE_MATCH_2}")
+  if(layer IN_LIST QV_PLUGIN_FOLDERS)
+    message(FATAL_ERROR "cmake/layers.txt: the layer ${layer} is named twice")
+  endif()
+  foreach(use IN LISTS uses)
+    if(NOT use IN_LIST QV_PLUGIN_FOLDERS)
+      message(FATAL_ERROR "cmake/layers.txt: the layer ${layer} uses ${use}, which is no layer before it")
+    endif()
+  endforeach()
+  list(APPEND QV_PLUGIN_FOLDERS ${layer})
+  set(QV_LAYER_USES_${layer} ${uses})
+endforeach()
 
 # Include roots. Plug-in code sees the plug-in's own folders (through links in the build tree, so
-# that "base/MTOptions.h" resolves and "host/src/..." or "tools/..." do not) and host/include,
+# that "plugin_frame/MTOptions.h" resolves and "host/src/..." or "tools/..." do not) and host/include,
 # nothing else of the repository. Test programs additionally see the shared test support of
 # tests/ as "tests/...".
 set(QV_PLUGIN_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include-roots/plugin)
@@ -36,32 +60,33 @@ endif()
 # qv_layer(name [LIBS x y ...]): the layer of the current folder, made of the folder's own .cpp
 # files (not those of its tests/ or demo/). Its sources are compiled once, into the OBJECT library
 # name_o, whose objects serve twice:
-#  - the shared library "name", which links the layers named in LIBS (their shared libraries) and
-#    is what test programs, tools and benchmarks link, so that relinking a program after a change
-#    takes the program's own objects only. It is linked with --no-undefined (but in the fuzz
-#    build): a layer that calls into a layer it does not link (one above it) does not link;
+#  - the shared library "name", which links the layers the layer table names for it (their shared
+#    libraries) and is what test programs, tools and benchmarks link, so that relinking a program
+#    after a change takes the program's own objects only. It is linked with --no-undefined (but in
+#    the fuzz build): a layer that calls into a layer its line does not name does not link;
 #  - the plug-in library (qv_link_plugin), which takes every layer's objects whole, so that
 #    registrations made by static initialisers are never dropped, and exports GetPlugIn only.
-# LIBS names the layers below that this one calls, and other targets (host, gSOAP, libcurl ...).
+# LIBS names what the layer links besides its layers (host, gSOAP, libcurl ...), never a layer: the
+# layer table is the only list of those.
 # A folder without sources (declarations only) is an INTERFACE library of the same name.
 set_property(GLOBAL PROPERTY QV_PLUGIN_OBJECT_LIBS "")
 
 function(qv_layer name)
   cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
-  # A layer links only layers before it: the folder's place in the order is its rank.
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  list(FIND QV_PLUGIN_FOLDERS ${folder} rank)
-  if(rank LESS 0 OR NOT name STREQUAL "qv_${folder}")
-    message(FATAL_ERROR "qv_layer(${name}) in ${folder}: a layer is the folder qv_<folder> of QV_PLUGIN_FOLDERS")
+  if(NOT folder IN_LIST QV_PLUGIN_FOLDERS OR NOT name STREQUAL "qv_${folder}")
+    message(FATAL_ERROR "qv_layer(${name}) in ${folder}: a layer is the folder qv_<folder> of cmake/layers.txt")
   endif()
   foreach(lib IN LISTS P_LIBS)
-    if(lib MATCHES "^qv_(.+)$")
-      list(FIND QV_PLUGIN_FOLDERS ${CMAKE_MATCH_1} other)
-      if(other GREATER_EQUAL rank)
-        message(FATAL_ERROR "the layer ${folder} links ${lib}, which is not a layer before it")
-      endif()
+    if(lib MATCHES "^qv_(.+)$" AND CMAKE_MATCH_1 IN_LIST QV_PLUGIN_FOLDERS)
+      message(FATAL_ERROR "qv_layer(${name}) names the layer ${lib}: the layers it uses are those of cmake/layers.txt")
     endif()
   endforeach()
+  set(layers "")
+  foreach(use IN LISTS QV_LAYER_USES_${folder})
+    list(APPEND layers qv_${use})
+  endforeach()
+  set(P_LIBS ${layers} ${P_LIBS})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     add_library(${name} INTERFACE)

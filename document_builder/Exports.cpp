@@ -22,7 +22,7 @@
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishText.h"
 #include "document_builder/PublishingRun.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/StringHelpers.h"
 #include "page_builder/PublishNumbers.h"
 
 namespace {

@@ -19,12 +19,12 @@
 #include "InterfacePtr.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishDocumentBuilder.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "document_builder/PublishLog.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/StoryText.h"
-#include "base/LayerHelpers.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/LayerHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 namespace {
 

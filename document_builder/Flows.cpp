@@ -9,14 +9,14 @@
 #include "page_builder/DocumentOperations.h"
 #include "UtilsBoss.h"
 #include "document_builder/PublishDocumentBuilder.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "document_builder/PublishLog.h"
-#include "base/TextFrameLinks.h"
+#include "document_helpers/TextFrameLinks.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/PublishNumbers.h"
 #include "page_builder/TextFrameOptions.h"
-#include "base/LayerHelpers.h"
+#include "document_helpers/LayerHelpers.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "ILayer.h"
 #include "InterfacePtr.h"
 #include "WLocaleSetting.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/PublishNumbers.h"
-#include "base/LayerHelpers.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/LayerHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "UtilsBoss.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishDocumentBuilder.h"
-#include "base/TextFrameLinks.h"
-#include "base/TextFrameThreads.h"
+#include "document_helpers/TextFrameLinks.h"
+#include "document_helpers/TextFrameThreads.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/TextFrameOptions.h"
-#include "base/LayerHelpers.h"
+#include "document_helpers/LayerHelpers.h"
 
 namespace {
 

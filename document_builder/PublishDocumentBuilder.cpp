@@ -18,14 +18,15 @@
 #include "document_builder/StylesReader.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/SwatchReader.h"
-#include "base/XmlHelpers.h"
+#include "plugin_frame/FolionetID.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/ColorSwatches.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
-#include "base/LayerHelpers.h"
-#include "base/StringHelpers.h"
-#include "base/UnitHelpers.h"
-#include "base/DocumentChangeBurst.h"
+#include "document_helpers/LayerHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/UnitHelpers.h"
+#include "document_helpers/DocumentChangeBurst.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ void PublishDocumentBuilder::ReadWatermark(const XMLReference& element, const UI
   record.setting1 = 1;
   record.setting2 = 0;
   if (text.value.empty()) {
-    record.text = PMString("0x149700kDefaultWatermarkText");
+    record.text = PMString(kFolionetStringPrefix "kDefaultWatermarkText");
     record.text.Translate();
   } else {
     record.text = PMString(text.value);

@@ -11,11 +11,11 @@
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishText.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PublishNumbers.h"
-#include "base/ScriptHelpers.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/ScriptHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "UtilsBoss.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 namespace {
 

@@ -119,8 +119,39 @@ inline const AttributeRow kRuleBelowRows[] = {
 
 inline const EnumText kRuleWidths[] = {{"Column", 1}, {"Text", 2}};
 
+// The attribute classes the styles reader and the style export name one by one, outside the
+// rows of the tables.
+// Lists: the list type (1 bullets, 2 numbers), then a bulleted list's character, the text after
+// it and its character style, a numbered list's format, number text, character style,
+// continuation and start.
+constexpr uint32 kListTypeClass = 0x1A401;
+constexpr uint32 kBulletCharClass = 0x1A406;
+constexpr uint32 kBulletTextAfterClass = 0x1A424;
+constexpr uint32 kBulletCharStyleClass = 0x1A41F;
+constexpr uint32 kNumberFormatClass = 0x1A40B;
+constexpr uint32 kNumberTextClass = 0x1A423;
+constexpr uint32 kNumberCharStyleClass = 0x1A420;
+constexpr uint32 kNumberContinuesClass = 0x1A419;
+constexpr uint32 kNumberStartAtClass = 0x1A407;
+// Character attributes: tracking, ligatures, no break, underline and strikethrough (each on or
+// off; the lines' rows follow), and the hyphenation mode.
+constexpr uint32 kTrackingClass = 0x1B0B;
+constexpr uint32 kLigaturesClass = 0x1B08;
+constexpr uint32 kNoBreakClass = 0x1B24;
+constexpr uint32 kUnderlineClass = 0x1B2A;
+constexpr uint32 kStrikethroughClass = 0x1B3D;
+constexpr uint32 kHyphenationModeClass = 0x1B1F;
+// Paragraph attributes: the tab stops, and the rules above and below (each on or off; the rules'
+// rows follow).
+constexpr uint32 kTabStopsClass = 0x1B29;
+constexpr uint32 kRuleAboveClass = 0x1B52;
+constexpr uint32 kRuleBelowClass = 0x1B59;
+// Table and cell styles: the fill pattern (kFillPatterns).
+constexpr uint32 kFillPatternClass = 0xB683;
+
 // Number formats of a numbered list by BulletChar, exactly; any other text the first.
-inline const EnumText kNumberFormats[] = {{"1", 0x1A477}, {"01", 0x1A497}, {"I", 0x1A478},
+constexpr uint32 kFirstNumberFormat = 0x1A477;
+inline const EnumText kNumberFormats[] = {{"1", kFirstNumberFormat}, {"01", 0x1A497}, {"I", 0x1A478},
                                    {"i", 0x1A479}, {"A", 0x1A47A},  {"a", 0x1A47B}};
 
 // ---- Cell styles ----
@@ -229,7 +260,7 @@ inline const AttributeRow kColumnStrokes[] = {
     {"SkipFirst", StyleValue::kInt32, 0xB6E4},          {"SkipLast", StyleValue::kInt32, 0xB6E5},
 };
 
-// Fills: the pattern (class 0xB683) chooses the row or the column classes.
+// Fills: the pattern (kFillPatternClass) chooses the row or the column classes.
 inline const EnumText kFillPatterns[] = {{"Row", 0}, {"Column", 1}};
 
 inline const AttributeRow kRowFills[] = {

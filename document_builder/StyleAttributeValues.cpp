@@ -14,11 +14,11 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/ColorSwatches.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/PublishNumbers.h"
-#include "base/StringHelpers.h"
-#include "base/XmlHelpers.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/XmlHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "InterfacePtr.h"
 #include "document_builder/StyleAttributeBuilders.h"
 #include "document_builder/StyleAttributeValues.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 
 namespace {
 

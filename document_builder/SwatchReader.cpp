@@ -10,11 +10,11 @@
 #include "ISwatchUtils.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/PublishNumbers.h"
-#include "base/StringHelpers.h"
-#include "base/XmlHelpers.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/XmlHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "document_builder/StyleAttributeBuilders.h"
 #include "document_builder/StyleAttributeTables.h"
 #include "document_builder/StyleAttributeValues.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 
 using namespace style_tables;
 

@@ -12,8 +12,8 @@
 #include "document_builder/StyleAttributeBuilders.h"
 #include "document_builder/StyleAttributeTables.h"
 #include "document_builder/StyleAttributeValues.h"
-#include "base/XmlHelpers.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/XmlHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 using namespace style_tables;
 
@@ -163,27 +163,27 @@ void ReadBullets(const UIDRef& document, const XMLReference& element, AttributeB
     // A character code that is refused leaves the bullet character as the list sets it.
     PMReal code = 0.0;
     const bool coded = ReadStyleNumber(bulletChar, NumberKind::kWholeNumber, "BulletChar", &code);
-    AddAttribute<ITextAttrInt16>(ClassID(0x1A401), kAttrListTypeValueIID, list, [](ITextAttrInt16* v) { v->Set(1); });
+    AddAttribute<ITextAttrInt16>(ClassID(kListTypeClass), kAttrListTypeValueIID, list, [](ITextAttrInt16* v) { v->Set(1); });
     if (coded)
-      AddAttribute<ITextAttrInt32>(ClassID(0x1A406), kAttrBulletCharValueIID, list,
+      AddAttribute<ITextAttrInt32>(ClassID(kBulletCharClass), kAttrBulletCharValueIID, list,
                                    [&](ITextAttrInt32* v) { v->Set(static_cast<int32>(double(code))); });
-    AddTextStringAttribute(PMString(ReadElementAttribute(element, "TextAfter").value), ClassID(0x1A424), list);
-    AddCharStyleAttribute(charStyle, document, ClassID(0x1A41F), list);
+    AddTextStringAttribute(PMString(ReadElementAttribute(element, "TextAfter").value), ClassID(kBulletTextAfterClass), list);
+    AddCharStyleAttribute(charStyle, document, ClassID(kBulletCharStyleClass), list);
   } else if (kind == WideString("Numbered")) {
     const WideString number = ReadElementAttribute(element, "Number").value;
     const WideString continues = ReadElementAttribute(element, "ContinueFromPrevious").value;
     const WideString startAt = ReadElementAttribute(element, "StartAt").value;
-    int32 format = 0x1A477;
+    int32 format = kFirstNumberFormat;
     FindStyleEnumText(kNumberFormats, bulletChar, kTrue, "BulletChar", "the list's first number format is set.", &format);
-    AddAttribute<ITextAttrInt16>(ClassID(0x1A401), kAttrListTypeValueIID, list, [](ITextAttrInt16* v) { v->Set(2); });
-    AddAttribute<ITextAttrInt32>(ClassID(0x1A40B), kAttrNumberFormatValueIID, list, [&](ITextAttrInt32* v) { v->Set(format); });
-    AddTextStringAttribute(PMString(number), ClassID(0x1A423), list);
-    AddCharStyleAttribute(charStyle, document, ClassID(0x1A420), list);
+    AddAttribute<ITextAttrInt16>(ClassID(kListTypeClass), kAttrListTypeValueIID, list, [](ITextAttrInt16* v) { v->Set(2); });
+    AddAttribute<ITextAttrInt32>(ClassID(kNumberFormatClass), kAttrNumberFormatValueIID, list, [&](ITextAttrInt32* v) { v->Set(format); });
+    AddTextStringAttribute(PMString(number), ClassID(kNumberTextClass), list);
+    AddCharStyleAttribute(charStyle, document, ClassID(kNumberCharStyleClass), list);
     StyleValueReport::SetAttribute("ContinueFromPrevious");
-    if (!continues.empty()) AddTextValue(StyleValue::kBool, continues, TextSource::kAttributeValue, document, ClassID(0x1A419), list);
+    if (!continues.empty()) AddTextValue(StyleValue::kBool, continues, TextSource::kAttributeValue, document, ClassID(kNumberContinuesClass), list);
     PMReal start = 0.0;
     if (!startAt.empty() && ReadStyleNumber(startAt, NumberKind::kWholeNumber, "StartAt", &start))
-      AddTextInt32Attribute(static_cast<int32>(double(start)), ClassID(0x1A407), list);
+      AddTextInt32Attribute(static_cast<int32>(double(start)), ClassID(kNumberStartAtClass), list);
   }
 }
 
@@ -198,7 +198,7 @@ void ReadHyphenation(const XMLReference& element, AttributeBossList& list) {
 void ReadHyphenationMode(const XMLReference& element, AttributeBossList& list) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
-  AddTextValue(StyleValue::kHyphenationMode, ElementText(element), TextSource::kElementText, UIDRef(), ClassID(0x1B1F),
+  AddTextValue(StyleValue::kHyphenationMode, ElementText(element), TextSource::kElementText, UIDRef(), ClassID(kHyphenationModeClass),
                list);
 }
 
@@ -210,14 +210,14 @@ void ReadUnderline(const UIDRef& document, const XMLReference& element, Attribut
   ReadLineOnText(
       document, element, list,
       [](AttributeBossList& l) {
-        AddAttribute<ITextAttrInt16>(ClassID(0x1B2A), kAttrUnderlineValueIID, l, [](ITextAttrInt16* v) { v->Set(1); });
+        AddAttribute<ITextAttrInt16>(ClassID(kUnderlineClass), kAttrUnderlineValueIID, l, [](ITextAttrInt16* v) { v->Set(1); });
       },
       kUnderlineRows);
 }
 
 void ReadStrikethrough(const UIDRef& document, const XMLReference& element, AttributeBossList& list) {
   ReadLineOnText(
-      document, element, list, [](AttributeBossList& l) { AddTextBoolAttribute(kTrue, ClassID(0x1B3D), l); },
+      document, element, list, [](AttributeBossList& l) { AddTextBoolAttribute(kTrue, ClassID(kStrikethroughClass), l); },
       kStrikethroughRows);
 }
 
@@ -258,7 +258,7 @@ void ReadTabs(const XMLReference& element, AttributeBossList& list) {
     stop.SetLeader(WideString(leader));
     table.Insert(stop);
   });
-  AddAttribute<ITextAttrTabStops>(ClassID(0x1B29), kAttrTabStopsValueIID, list,
+  AddAttribute<ITextAttrTabStops>(ClassID(kTabStopsClass), kAttrTabStopsValueIID, list,
                                   [&](ITextAttrTabStops* v) { v->Set(table); });
 }
 
@@ -267,9 +267,9 @@ void ReadKeepOptions(const XMLReference& element, AttributeBossList& list) {
 }
 
 void ReadRuleAbove(const UIDRef& document, const XMLReference& element, AttributeBossList& list) {
-  ReadRule(document, element, list, 0x1B52, kRuleAboveRows);
+  ReadRule(document, element, list, kRuleAboveClass, kRuleAboveRows);
 }
 
 void ReadRuleBelow(const UIDRef& document, const XMLReference& element, AttributeBossList& list) {
-  ReadRule(document, element, list, 0x1B59, kRuleBelowRows);
+  ReadRule(document, element, list, kRuleBelowClass, kRuleBelowRows);
 }

@@ -8,8 +8,8 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "document_sync/PageItemAttributes.h"
-#include "base/StringHelpers.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 #include "page_builder/PageItemVocabulary.h"
 
 using namespace vocabulary;

@@ -7,8 +7,8 @@
 #include "ITextWrap.h"
 #include "InterfacePtr.h"
 #include "page_builder/ItemAppliers.h"
-#include "base/DocumentHelpers.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/DocumentHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 #include "page_builder/PageItemVocabulary.h"
 
 using namespace vocabulary;

@@ -1,7 +1,7 @@
 #include "document_sync/AttributeSave.h"
 
 #include "document_sync/PageItemAttributeXml.h"
-#include "base/PanelServerAccess.h"
+#include "item_trees/PanelServerAccess.h"
 #include "service_client/ServiceClient.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "InterfacePtr.h"
 #include "document_sync/StyleExport.h"
 #include "document_sync/SwatchLayerExport.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
 #include "page_builder/PageItemHelpers.h"
-#include "base/PageItemTags.h"
+#include "document_helpers/PageItemTags.h"
 #include "document_sync/StoryExport.h"
 #include "document_sync/XmlExport.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 #include "page_builder/PageItemVocabulary.h"
 
 using namespace vocabulary;

@@ -11,12 +11,12 @@
 #include "IDocumentCommands.h"
 #include "InterfacePtr.h"
 #include "UIDList.h"
-#include "base/PageItemTags.h"
-#include "base/FolionetID.h"
-#include "base/PageItemCollections.h"
-#include "base/TreeQueries.h"
+#include "document_helpers/PageItemTags.h"
+#include "plugin_frame/FolionetID.h"
+#include "item_trees/PageItemCollections.h"
+#include "item_trees/TreeQueries.h"
 #include "ISpread.h"
-#include "base/PageItemTags.h"
+#include "document_helpers/PageItemTags.h"
 
 namespace {
 

@@ -34,6 +34,11 @@ void DeleteChildLinkedPages(const PMString& itemId, WidgetID panelWidgetId, Widg
 void DeleteLinkedPageItems(const PMString& itemId);
 // DeleteLinkedPageItems for every child of the item's node.
 void DeleteAllChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// The front document's page items (spreads and master spreads, visible layers, groups as their
+// members, in collection order) whose "QuorvaneID" equals the id of one of the children of the
+// item's node in the panel's tree (children without an id are skipped). Without a front document
+// the warning "kOpenMasterFirstStringKey" is shown and the list is empty.
+UIDList FindChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 
 // The same on a given document, whether or not it is in front; the view is not scrolled.
 // The first page of the document, in page order, linked to the id; kInvalidUID when none.

@@ -10,8 +10,8 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/Pages.h"
-#include "base/StringHelpers.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 
 namespace {
 

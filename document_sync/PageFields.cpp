@@ -1,7 +1,7 @@
 // The save of a page's data fields to its server page; the values are read in PageFieldValues.cpp.
 #include "document_sync/PageFields.h"
 
-#include "base/PanelServerAccess.h"
+#include "item_trees/PanelServerAccess.h"
 #include "service_client/ServiceClient.h"
 
 namespace {

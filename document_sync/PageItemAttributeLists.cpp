@@ -11,8 +11,8 @@
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
 #include "page_builder/PageItemHelpers.h"
-#include "base/PageItemTags.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/PageItemTags.h"
+#include "document_helpers/UnitHelpers.h"
 #include "page_builder/PageItemVocabulary.h"
 
 using namespace vocabulary;

@@ -18,7 +18,7 @@
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/StoryExport.h"
 #include "document_sync/XmlExport.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 #include "page_builder/PageItemVocabulary.h"
 
 using namespace vocabulary;

@@ -25,10 +25,10 @@
 #include "UtilsBoss.h"
 #include "document_sync/XmlExport.h"
 #include "page_builder/PageItemHelpers.h"
-#include "base/ColorHelpers.h"
-#include "base/DocumentHelpers.h"
-#include "base/LayerHelpers.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/ColorHelpers.h"
+#include "document_helpers/DocumentHelpers.h"
+#include "document_helpers/LayerHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 
 namespace {
 

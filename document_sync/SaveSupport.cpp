@@ -1,6 +1,6 @@
 #include "document_sync/SaveSupport.h"
 
-#include "base/PageItemTags.h"
+#include "document_helpers/PageItemTags.h"
 #include "service_client/ServiceClient.h"
 
 bool IsKindOf(const PMString& kind, const char* name) { return kind.IsEqual(PMString(name), kFalse) != 0; }

@@ -19,8 +19,8 @@
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/XmlExport.h"
 #include "page_builder/StoryText.h"
-#include "base/StringHelpers.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 
 using namespace vocabulary;
 

@@ -239,7 +239,7 @@ void Rule(PMString& xml, const char* name, const StyleValues& values, const Attr
 
 void Tabs(PMString& xml, const StyleValues& values) {
   ITextAttrTabStops* attribute = nullptr;
-  if (!values.Get(0x1B29, kAttrTabStopsValueIID, &attribute)) return;
+  if (!values.Get(kTabStopsClass, kAttrTabStopsValueIID, &attribute)) return;
   const TabStopTable table = attribute->Get();
   attribute->Release();
   if (table.size() == 0) return;
@@ -266,16 +266,16 @@ void Tabs(PMString& xml, const StyleValues& values) {
 
 void Bullets(PMString& xml, const StyleValues& values) {
   int16 type = 0;
-  if (!values.Int16(0x1A401, kAttrListTypeValueIID, &type)) return;
-  if (type == 1 && values.Has(0x1A406)) {
+  if (!values.Int16(kListTypeClass, kAttrListTypeValueIID, &type)) return;
+  if (type == 1 && values.Has(kBulletCharClass)) {
     xml.Append("<Bullets");
-    Attribute(xml, "BulletChar", values.Number(0x1A406, kAttrBulletCharValueIID));
-    Attribute(xml, "TextAfter", values.String(0x1A424));
-    Attribute(xml, "CharStyle", values.CharacterStyleName(0x1A41F));
+    Attribute(xml, "BulletChar", values.Number(kBulletCharClass, kAttrBulletCharValueIID));
+    Attribute(xml, "TextAfter", values.String(kBulletTextAfterClass));
+    Attribute(xml, "CharStyle", values.CharacterStyleName(kBulletCharStyleClass));
     xml.Append(">Bulleted</Bullets>");
   } else if (type == 2) {
     int32 format = 0;
-    const char* formatText = values.Int32(0x1A40B, kAttrNumberFormatValueIID, &format)
+    const char* formatText = values.Int32(kNumberFormatClass, kAttrNumberFormatValueIID, &format)
                                  ? NameOfValue(kNumberFormats, std::size(kNumberFormats), format)
                                  : nullptr;
     // Each value is followed by its quotation mark and one blank, so the tag ends in a blank.
@@ -287,10 +287,10 @@ void Bullets(PMString& xml, const StyleValues& values) {
     };
     xml.Append("<Bullets ");
     spaced("BulletChar", PMString(formatText ? formatText : "1"));
-    spaced("Number", values.String(0x1A423));
-    spaced("CharStyle", values.CharacterStyleName(0x1A420));
-    if (values.Has(0x1A419)) spaced("ContinueFromPrevious", values.Text(StyleValue::kBool, 0x1A419));
-    if (values.Has(0x1A407)) spaced("StartAt", values.Number(0x1A407, kAttrInt32ValueIID));
+    spaced("Number", values.String(kNumberTextClass));
+    spaced("CharStyle", values.CharacterStyleName(kNumberCharStyleClass));
+    if (values.Has(kNumberContinuesClass)) spaced("ContinueFromPrevious", values.Text(StyleValue::kBool, kNumberContinuesClass));
+    if (values.Has(kNumberStartAtClass)) spaced("StartAt", values.Number(kNumberStartAtClass, kAttrInt32ValueIID));
     xml.Append(">Numbered</Bullets>");
   }
 }
@@ -400,9 +400,9 @@ PMString ExportTextStyle(const UIDRef& document, const PMString& escapedName, co
   Tabs(xml, values);
   // Tracking, ligatures and no-break are written when a style holds them; the host keeps no
   // kerning attribute on styles, so Kerning is never written.
-  if (values.Real(0x1B0B, &real)) Element(xml, "Tracking", RealText(real));
-  ElementIfAny(xml, "Ligatures", values.Text(StyleValue::kBool, 0x1B08));
-  ElementIfAny(xml, "NoBreak", values.Text(StyleValue::kBool, 0x1B24));
+  if (values.Real(kTrackingClass, &real)) Element(xml, "Tracking", RealText(real));
+  ElementIfAny(xml, "Ligatures", values.Text(StyleValue::kBool, kLigaturesClass));
+  ElementIfAny(xml, "NoBreak", values.Text(StyleValue::kBool, kNoBreakClass));
   for (const char* any : {"HorizontalScale", "VerticalScale", "BaselineShift", "SkewAngle"})
     if (values.Real(row(any), &real)) Element(xml, any, RealText(real));
   InterfacePtr<ILanguageList> languages(values.Workspace(), kLanguageListIID);
@@ -419,12 +419,12 @@ PMString ExportTextStyle(const UIDRef& document, const PMString& escapedName, co
   // The fill colour closes the character colour: a FontColor element beside it.
   ElementIfAny(xml, "FontColor", values.SwatchName(row("FontColor")));
   Bullets(xml, values);
-  LineOn(xml, "Underline", values, values.Int16(0x1B2A, kAttrUnderlineValueIID, &small) && small == 1, kUnderlineRows,
+  LineOn(xml, "Underline", values, values.Int16(kUnderlineClass, kAttrUnderlineValueIID, &small) && small == 1, kUnderlineRows,
          std::size(kUnderlineRows));
-  LineOn(xml, "Strikethrough", values, values.Text(StyleValue::kBool, 0x1B3D) == PMString("True"), kStrikethroughRows,
+  LineOn(xml, "Strikethrough", values, values.Text(StyleValue::kBool, kStrikethroughClass) == PMString("True"), kStrikethroughRows,
          std::size(kStrikethroughRows));
-  Rule(xml, "RuleAbove", values, kRuleAboveRows, 0x1B52);
-  Rule(xml, "RuleBelow", values, kRuleBelowRows, 0x1B59);
+  Rule(xml, "RuleAbove", values, kRuleAboveRows, kRuleAboveClass);
+  Rule(xml, "RuleBelow", values, kRuleBelowRows, kRuleBelowClass);
   RowsElement(xml, "Keep", values, kKeepRows);
   xml.Append("</Style>");
   return xml;
@@ -441,7 +441,7 @@ PMString ExportTableStyle(const UIDRef& document, const PMString& escapedName, c
   RowsElement(xml, "ColumnStrokes", values, kColumnStrokes);
   RowsElement(xml, "RowStrokes", values, kRowStrokes);
   int32 pattern = -1;
-  if (values.Int32(0xB683, kAttrInt32ValueIID, &pattern) && (pattern == 0 || pattern == 1)) {
+  if (values.Int32(kFillPatternClass, kAttrInt32ValueIID, &pattern) && (pattern == 0 || pattern == 1)) {
     xml.Append("<Fills");
     Attribute(xml, "Pattern", PMString(NameOfValue(kFillPatterns, std::size(kFillPatterns), pattern)));
     for (const AttributeRow& row : pattern == 0 ? kRowFills : kColumnFills)

@@ -13,7 +13,7 @@
 #include "document_sync/StoryExport.h"
 #include "document_sync/XmlExport.h"
 #include "page_builder/StoryText.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 using namespace vocabulary;
 

@@ -1,8 +1,8 @@
 #include "document_sync/TreeNodeAttributeXml.h"
 
 #include "document_sync/PageItemAttributeXml.h"
-#include "base/PanelTrees.h"
-#include "base/TreeQueries.h"
+#include "item_trees/PanelTrees.h"
+#include "item_trees/TreeQueries.h"
 
 namespace {
 

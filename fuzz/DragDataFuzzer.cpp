@@ -49,9 +49,9 @@
 #include "host/ObjectModel.h"
 #include "host/Journal.h"
 #include "host/Session.h"
-#include "panels/DragFlavors.h"
-#include "panels/ImageViewerDrop.h"
-#include "base/FolionetID.h"
+#include "drag_and_drop/DragFlavors.h"
+#include "drag_and_drop/ImageViewerDrop.h"
+#include "plugin_frame/FolionetID.h"
 #include "service_client/Downloads.h"
 
 namespace {

@@ -40,7 +40,7 @@
 #include "host/Session.h"
 #include "host/UI.h"
 #include "panels/ImageViewerGrid.h"
-#include "base/PanelTrees.h"
+#include "item_trees/PanelTrees.h"
 #include "service_client/Downloads.h"
 
 namespace {

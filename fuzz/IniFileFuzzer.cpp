@@ -18,7 +18,7 @@
 #include "PMString.h"
 #include "host/Journal.h"
 #include "host/WinApi.h"
-#include "base/IniFileAccess.h"
+#include "plugin_frame/IniFileAccess.h"
 
 namespace {
 

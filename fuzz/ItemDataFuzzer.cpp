@@ -18,7 +18,7 @@
 #include "K2Vector.h"
 #include "PMString.h"
 #include "host/Failures.h"
-#include "base/ItemDataRecord.h"
+#include "item_trees/ItemDataRecord.h"
 #include "panels/ProjectTVDataModel.h"
 
 namespace {

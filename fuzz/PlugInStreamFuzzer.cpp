@@ -12,8 +12,8 @@
 #include "IPMStream.h"
 #include "PMString.h"
 #include "WideString.h"
-#include "base/MTObjectDataPersist.h"
-#include "base/MTOptions.h"
+#include "plugin_frame/MTObjectDataPersist.h"
+#include "plugin_frame/MTOptions.h"
 
 namespace {
 

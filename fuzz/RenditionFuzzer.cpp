@@ -27,11 +27,11 @@
 #include "InterfacePtr.h"
 #include "PMString.h"
 #include "UtilsBoss.h"
-#include "base/PageItemTags.h"
+#include "document_helpers/PageItemTags.h"
 #include "document_sync/Render.h"
 #include "host/FileRoot.h"
 #include "host/Session.h"
-#include "base/PageItemCollections.h"
+#include "item_trees/PageItemCollections.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "FuzzCheck.h"
 #include "K2Vector.h"
 #include "PMString.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;

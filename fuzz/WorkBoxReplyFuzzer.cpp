@@ -36,11 +36,11 @@
 #include "host/ScriptedUser.h"
 #include "host/Session.h"
 #include "host/UI.h"
-#include "base/ModalDialogs.h"
+#include "dialogs/ModalDialogs.h"
 #include "panel_commands/WorkBoxCommands.h"
-#include "base/PanelTrees.h"
-#include "base/StringHelpers.h"
-#include "base/FolionetID.h"
+#include "item_trees/PanelTrees.h"
+#include "document_helpers/StringHelpers.h"
+#include "plugin_frame/FolionetID.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "IInteractive.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/Pages.h"
-#include "base/StringHelpers.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 
 using namespace vocabulary;
 

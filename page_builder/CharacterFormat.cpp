@@ -9,11 +9,11 @@
 #include "ITextStyles.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/StoryText.h"
-#include "base/StringHelpers.h"
-#include "base/TextAttributeHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/TextAttributeHelpers.h"
 
 namespace {
 

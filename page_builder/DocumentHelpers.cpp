@@ -18,8 +18,8 @@
 #include "PMPoint.h"
 #include "UtilsBoss.h"
 #include "WideString.h"
-#include "base/StringHelpers.h"
-#include "base/TransformHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/TransformHelpers.h"
 
 UIDRef CreateDefaultDocument() {
   constexpr PMReal kWidth = 612.0;

@@ -13,7 +13,7 @@
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "base/LayerHelpers.h"
+#include "document_helpers/LayerHelpers.h"
 
 DatabaseTransaction::DatabaseTransaction(IDataBase* db) : fDB(db) {
   if (fDB) fDB->BeginTransaction();

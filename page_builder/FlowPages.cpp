@@ -19,10 +19,10 @@
 #include "UtilsBoss.h"
 #include "page_builder/DocumentOperations.h"
 #include "page_builder/PublishDocumentBuilderBase.h"
-#include "base/TextFrameLinks.h"
+#include "document_helpers/TextFrameLinks.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/TextFrameOptions.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 namespace {
 

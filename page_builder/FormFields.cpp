@@ -10,9 +10,9 @@
 #include "IInteractive.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 void ConvertItemToButton(const UIDList& items) {
   InterfacePtr<IFormFieldUtils> forms(UtilsBoss::QueryUtils<IFormFieldUtils>());

@@ -15,7 +15,7 @@
 #include "IPageItem.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/ImagePlacement.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/NamedFiles.h"
@@ -25,11 +25,11 @@
 #include "page_builder/PathStatus.h"
 #include "page_builder/PublishNumbers.h"
 #include "page_builder/RunPictures.h"
-#include "base/OptionKeys.h"
-#include "base/DocumentHelpers.h"
-#include "base/IMTFacade.h"
-#include "base/MTFacade.h"
-#include "base/StringHelpers.h"
+#include "plugin_frame/OptionKeys.h"
+#include "document_helpers/DocumentHelpers.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/MTFacade.h"
+#include "document_helpers/StringHelpers.h"
 
 using namespace vocabulary;
 

@@ -21,12 +21,12 @@
 #include "K2Vector.h"
 #include "StreamUtil.h"
 #include "UtilsBoss.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
-#include "base/DocumentHelpers.h"
-#include "base/StringHelpers.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/DocumentHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include "ITextModel.h"
 #include "ITextStyles.h"
 #include "InterfacePtr.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/PageItemVocabulary.h"
-#include "base/PageItemOpacity.h"
+#include "document_helpers/PageItemOpacity.h"
 #include "page_builder/StoryText.h"
 #include "page_builder/TextFrameOptions.h"
-#include "base/StringHelpers.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 
 using namespace vocabulary;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
-#include "base/ProjectFolder.h"
-#include "service_client/Downloads.h"
+#include "plugin_frame/ProjectFolder.h"
+#include "document_helpers/ServerFileNames.h"
 
 namespace named_files {
 

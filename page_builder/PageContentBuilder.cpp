@@ -8,7 +8,7 @@
 #include "ICommand.h"
 #include "IDataBase.h"
 #include "ITextModel.h"
-#include "base/TextFrameLinks.h"
+#include "document_helpers/TextFrameLinks.h"
 
 #include "HostIds.h"
 #include "IHierarchy.h"
@@ -18,16 +18,16 @@
 #include "InterfacePtr.h"
 #include "StringNumeric.h"
 #include "UtilsBoss.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/FormFields.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageItemHelpers.h"
-#include "base/PageItemOpacity.h"
+#include "document_helpers/PageItemOpacity.h"
 #include "page_builder/TextFrameOptions.h"
-#include "base/LayerHelpers.h"
-#include "base/PageItemTags.h"
-#include "base/StringHelpers.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/LayerHelpers.h"
+#include "document_helpers/PageItemTags.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 
 using namespace vocabulary;
 

@@ -18,7 +18,7 @@
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 #include "page_builder/PageItemVocabulary.h"
 #include "page_builder/PublishNumbers.h"
 

@@ -7,7 +7,7 @@
 #include "InterfacePtr.h"
 #include "page_builder/DocumentOperations.h"
 #include "page_builder/PublishDocumentBuilderBase.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/TextFrameOptions.h"

@@ -14,9 +14,9 @@
 #include "UtilsBoss.h"
 #include "WLocaleSetting.h"
 #include "page_builder/PageContentBuilder.h"
-#include "base/DocumentHelpers.h"
-#include "base/UnitHelpers.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/DocumentHelpers.h"
+#include "document_helpers/UnitHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // commands and reports nothing; a missing host interface leaves the item as it was.
 #pragma once
 
-#include "base/PageItemTags.h"  // GetItemTag, SetItemTag and SetItemLabel, which the builders tag with
+#include "document_helpers/PageItemTags.h"  // GetItemTag, SetItemTag and SetItemLabel, which the builders tag with
 
 #include "IDTypes.h"
 #include "IXMLElement.h"

@@ -19,12 +19,12 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/DocumentOperations.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
-#include "base/LayerHelpers.h"
-#include "base/StringHelpers.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/LayerHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 
 namespace {
 

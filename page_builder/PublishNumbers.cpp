@@ -10,8 +10,8 @@
 #include "ITextAttributes.h"
 #include "ITextWrap.h"
 #include "StringNumeric.h"
-#include "base/StringHelpers.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 
 namespace {
 

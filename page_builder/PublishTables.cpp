@@ -17,13 +17,13 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/PublishDocumentBuilderBase.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/PageItemVocabulary.h"
 #include "page_builder/StoryText.h"
-#include "base/StringHelpers.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 
 using namespace vocabulary;
 

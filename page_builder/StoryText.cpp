@@ -22,7 +22,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "page_builder/PublishDocumentBuilderBase.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/TextFrameOptions.h"

@@ -10,8 +10,8 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
-#include "base/StringHelpers.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/PageContentBuilder.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "K2Vector.h"
 #include "panel_commands/CommandSupport.h"
-#include "base/PanelTrees.h"
-#include "base/TreeQueries.h"
-#include "base/StringHelpers.h"
-#include "base/WidgetHelpers.h"
+#include "item_trees/PanelTrees.h"
+#include "item_trees/TreeQueries.h"
+#include "document_helpers/StringHelpers.h"
+#include "dialogs/WidgetHelpers.h"
 
 // clang-format off
 //                                                                            Refresh Load Save Add Folder Delete Cut Copy Paste Moves

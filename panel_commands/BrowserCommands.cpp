@@ -10,12 +10,12 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "panel_commands/CommandSupport.h"
-#include "base/OptionKeys.h"
-#include "base/PanelServerAccess.h"
-#include "base/ProjectTVDataNode.h"
-#include "base/TreeQueries.h"
-#include "base/FolionetID.h"
-#include "base/WidgetHelpers.h"
+#include "plugin_frame/OptionKeys.h"
+#include "item_trees/PanelServerAccess.h"
+#include "item_trees/ProjectTVDataNode.h"
+#include "item_trees/TreeQueries.h"
+#include "plugin_frame/FolionetID.h"
+#include "dialogs/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "IDTypes.h"
 #include "PMString.h"
 #include "WideString.h"
-#include "base/PanelTrees.h"
+#include "item_trees/PanelTrees.h"
 
 class IDocument;
 

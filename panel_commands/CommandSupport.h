@@ -7,7 +7,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
-#include "base/TreeQueries.h"  // PanelTreeView
+#include "item_trees/TreeQueries.h"  // PanelTreeView
 #include "service_client/ServiceClient.h"  // ServiceAction
 
 class IDocument;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "FileUtils.h"
-#include "base/ConfigFile.h"
-#include "base/IniFileAccess.h"
+#include "plugin_frame/ConfigFile.h"
+#include "plugin_frame/IniFileAccess.h"
 
 PMString ReadConfigValue(const PMString& key) {
   PMString path = ConfigFile::GetConfigFilePath();

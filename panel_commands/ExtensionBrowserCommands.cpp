@@ -8,12 +8,12 @@
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/LibraryBrowserCommands.h"
-#include "base/OptionKeys.h"
-#include "base/PanelServerAccess.h"
-#include "base/TreeQueries.h"
-#include "base/FolionetID.h"
-#include "base/PageItemTags.h"
-#include "base/PageItemCollections.h"
+#include "plugin_frame/OptionKeys.h"
+#include "item_trees/PanelServerAccess.h"
+#include "item_trees/TreeQueries.h"
+#include "plugin_frame/FolionetID.h"
+#include "document_helpers/PageItemTags.h"
+#include "item_trees/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 

@@ -7,11 +7,11 @@
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
-#include "base/OptionKeys.h"
-#include "base/PanelServerAccess.h"
-#include "base/TreeQueries.h"
-#include "base/FolionetID.h"
-#include "base/PageItemCollections.h"
+#include "plugin_frame/OptionKeys.h"
+#include "item_trees/PanelServerAccess.h"
+#include "item_trees/TreeQueries.h"
+#include "plugin_frame/FolionetID.h"
+#include "item_trees/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {

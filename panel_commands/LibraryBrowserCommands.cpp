@@ -4,10 +4,10 @@
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/ItemCreation.h"
-#include "base/OptionKeys.h"
-#include "base/PanelServerAccess.h"
-#include "base/TreeQueries.h"
-#include "base/FolionetID.h"
+#include "plugin_frame/OptionKeys.h"
+#include "item_trees/PanelServerAccess.h"
+#include "item_trees/TreeQueries.h"
+#include "plugin_frame/FolionetID.h"
 #include "service_client/ServiceClient.h"
 
 

@@ -4,7 +4,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
-#include "base/MTDialogController.h"  // the dialog's field widgets, which the controller checks
+#include "dialogs/MTDialogController.h"  // the dialog's field widgets, which the controller checks
 
 constexpr int32 kLogInDialogRsrcID = 250;
 

@@ -10,10 +10,10 @@
 #include "panel_commands/PanelButtonStates.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SessionCommands.h"
-#include "base/OptionKeys.h"
-#include "base/FolionetID.h"
-#include "base/ImplementationGlue.h"
-#include "base/MTFacade.h"
+#include "plugin_frame/OptionKeys.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "plugin_frame/MTFacade.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTActionComponent)
 

@@ -5,7 +5,7 @@
 #include "ISubject.h"
 #include "InterfacePtr.h"
 #include "panel_commands/PanelButtonCommands.h"
-#include "base/ImplementationGlue.h"
+#include "plugin_frame/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTButtonObserver)
 

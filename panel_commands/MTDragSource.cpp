@@ -4,13 +4,13 @@
 #include "IControlView.h"
 #include "InterfacePtr.h"
 #include "panel_commands/CommandSupport.h"
-#include "panels/DragFlavors.h"
-#include "panels/DragSources.h"
-#include "base/OptionKeys.h"
-#include "base/PanelTrees.h"
-#include "base/TreeQueries.h"
-#include "base/IMTDragData.h"
-#include "base/ImplementationGlue.h"
+#include "drag_and_drop/DragFlavors.h"
+#include "drag_and_drop/DragSources.h"
+#include "plugin_frame/OptionKeys.h"
+#include "item_trees/PanelTrees.h"
+#include "item_trees/TreeQueries.h"
+#include "plugin_frame/IMTDragData.h"
+#include "plugin_frame/ImplementationGlue.h"
 
 bool16 MTDragSource::WillDrag(IEvent*) const {
   InterfacePtr<IPMUnknown> treeView(QueryRowTreeView(this));

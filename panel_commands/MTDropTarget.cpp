@@ -12,10 +12,10 @@
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/ProjectTreeDrop.h"
 #include "panel_commands/TreeNodeMouse.h"
-#include "panels/DragFlavors.h"
-#include "base/OptionKeys.h"
-#include "base/PanelTrees.h"
-#include "base/ImplementationGlue.h"
+#include "drag_and_drop/DragFlavors.h"
+#include "plugin_frame/OptionKeys.h"
+#include "item_trees/PanelTrees.h"
+#include "plugin_frame/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTDropTarget)
 

@@ -2,11 +2,11 @@
 
 #include "IControlView.h"
 #include "InterfacePtr.h"
-#include "base/IMTFacade.h"
-#include "base/ImplementationGlue.h"
-#include "base/MTFacade.h"
-#include "base/PanelTrees.h"
-#include "base/OptionKeys.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "plugin_frame/MTFacade.h"
+#include "item_trees/PanelTrees.h"
+#include "plugin_frame/OptionKeys.h"
 #include "panel_commands/PanelButtonStates.h"
 #include "panel_commands/SessionCommands.h"
 

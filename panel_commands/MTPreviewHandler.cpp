@@ -13,7 +13,7 @@
 #include "ISession.h"
 #include "InterfacePtr.h"
 #include "StreamUtil.h"
-#include "base/ImplementationGlue.h"
+#include "plugin_frame/ImplementationGlue.h"
 
 DEFINE_BASE_PERSISTENT_IMPLEMENTATION_GLUE(MTPreviewHandler, DVHostedWidgetView)
 

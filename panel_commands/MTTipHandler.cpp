@@ -5,11 +5,11 @@
 #include "ITreeNodeIDData.h"
 #include "InterfacePtr.h"
 #include "panel_commands/PanelButtonCommands.h"
-#include "base/PanelTrees.h"
-#include "base/ProjectTVDataNode.h"
-#include "base/TreeQueries.h"
-#include "base/ImplementationGlue.h"
-#include "base/FolionetID.h"
+#include "item_trees/PanelTrees.h"
+#include "item_trees/ProjectTVDataNode.h"
+#include "item_trees/TreeQueries.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "plugin_frame/FolionetID.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTTipHandler)
 

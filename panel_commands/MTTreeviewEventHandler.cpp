@@ -6,8 +6,8 @@
 #include "panel_commands/ItemProperties.h"
 #include "panel_commands/TreeNodeMouse.h"
 #include "panels/ReviewTree.h"
-#include "base/FolionetID.h"
-#include "base/ImplementationGlue.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTTreeviewEventHandler)
 

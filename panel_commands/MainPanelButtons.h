@@ -4,8 +4,8 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
-#include "base/HostProduct.h"  // IsCopyEditingHost, which the panels' commands ask
-#include "base/WidgetHelpers.h"  // SetPanelWidgetText, which every panel writes its labels with
+#include "plugin_frame/HostProduct.h"  // IsCopyEditingHost, which the panels' commands ask
+#include "dialogs/WidgetHelpers.h"  // SetPanelWidgetText, which every panel writes its labels with
 
 // Enables the main panel's buttons by the kind (compared without case), the host product and the
 // selected node's subtree, and shows the selected item's owner. An empty or unknown kind disables

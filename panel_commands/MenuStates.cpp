@@ -8,9 +8,9 @@
 #include "IMenuManager.h"
 #include "ISession.h"
 #include "InterfacePtr.h"
-#include "base/OptionKeys.h"
-#include "base/FolionetID.h"
-#include "base/MTFacade.h"
+#include "plugin_frame/OptionKeys.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/MTFacade.h"
 
 namespace {
 

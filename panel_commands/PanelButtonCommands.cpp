@@ -15,14 +15,14 @@
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SaveItems.h"
 #include "panel_commands/WorkBoxCommands.h"
-#include "base/OptionKeys.h"
-#include "base/PanelTrees.h"
-#include "base/ProjectTVDataNode.h"
-#include "panels/ReviewCommands.h"
-#include "base/TreeQueries.h"
-#include "base/FolionetID.h"
-#include "base/IMTFacade.h"
-#include "base/MTFacade.h"
+#include "plugin_frame/OptionKeys.h"
+#include "item_trees/PanelTrees.h"
+#include "item_trees/ProjectTVDataNode.h"
+#include "panel_commands/ReviewCommands.h"
+#include "item_trees/TreeQueries.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/MTFacade.h"
 
 namespace {
 

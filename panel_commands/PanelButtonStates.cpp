@@ -1,8 +1,8 @@
 #include "panel_commands/PanelButtonStates.h"
 
 #include "PMString.h"
-#include "base/PanelTrees.h"
-#include "base/TreeQueries.h"
+#include "item_trees/PanelTrees.h"
+#include "item_trees/TreeQueries.h"
 #include "panel_commands/BrowserButtons.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ImageViewerCommands.h"

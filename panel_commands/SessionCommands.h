@@ -4,7 +4,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
-#include "base/FolionetID.h"
+#include "plugin_frame/FolionetID.h"
 
 // Edits the project folder and the web hosts of config.ini in the settings dialog.
 void EditSettings();

@@ -16,13 +16,13 @@
 #include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
-#include "base/PanelTrees.h"
-#include "base/ProjectTVDataNode.h"
+#include "item_trees/PanelTrees.h"
+#include "item_trees/ProjectTVDataNode.h"
 #include "panels/RVDataModel.h"
 #include "panels/ReviewTree.h"
-#include "base/TreeQueries.h"
-#include "base/FolionetID.h"
-#include "base/PageItemCollections.h"
+#include "item_trees/TreeQueries.h"
+#include "plugin_frame/FolionetID.h"
+#include "item_trees/PageItemCollections.h"
 
 namespace {
 

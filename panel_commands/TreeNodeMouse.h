@@ -7,7 +7,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
-#include "base/TreeQueries.h"
+#include "item_trees/TreeQueries.h"
 
 class IPMUnknown;
 

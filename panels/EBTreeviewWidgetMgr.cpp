@@ -1,9 +1,9 @@
 #include "panels/EBTreeviewWidgetMgr.h"
 
-#include "base/PanelTrees.h"
-#include "base/ProjectTVDataNode.h"
-#include "base/FolionetID.h"
-#include "base/ImplementationGlue.h"
+#include "item_trees/PanelTrees.h"
+#include "item_trees/ProjectTVDataNode.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/ImplementationGlue.h"
 
 void EBTreeviewWidgetMgr::RegisterRowStyle() { RegisterStyleWidget(2, kExtensionRowRsrcID, kFolionetPluginID); }
 

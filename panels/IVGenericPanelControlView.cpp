@@ -2,12 +2,12 @@
 
 #include "InterfacePtr.h"
 #include "panels/ImageViewerGrid.h"
-#include "base/OptionKeys.h"
-#include "base/PanelTrees.h"
-#include "base/IMTFacade.h"
-#include "base/ImplementationGlue.h"
-#include "base/MTFacade.h"
-#include "base/WidgetHelpers.h"
+#include "plugin_frame/OptionKeys.h"
+#include "item_trees/PanelTrees.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "plugin_frame/MTFacade.h"
+#include "dialogs/WidgetHelpers.h"
 
 DEFINE_BASE_PERSISTENT_IMPLEMENTATION_GLUE(IVGenericPanelControlView, DVHostedWidgetView)
 

@@ -8,9 +8,9 @@
 #include "UtilsBoss.h"
 #include "WidgetBaseIds.h"
 #include "panels/ImageViewerGrid.h"
-#include "base/PanelTrees.h"
-#include "base/ImplementationGlue.h"
-#include "base/WidgetHelpers.h"
+#include "item_trees/PanelTrees.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "dialogs/WidgetHelpers.h"
 
 DEFINE_IMPLEMENTATION_GLUE(IVGenericPanelWithScrollBarEH)
 

@@ -7,7 +7,7 @@
 #include "IIntData.h"
 #include "InterfacePtr.h"
 #include "panels/ImageViewerGrid.h"
-#include "base/ImplementationGlue.h"
+#include "plugin_frame/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(IVGenericPanelWithScrollBarPanorama)
 

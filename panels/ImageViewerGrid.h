@@ -11,7 +11,7 @@
 #include "IDTypes.h"
 #include "PMPoint.h"
 #include "PMString.h"
-#include "base/FolionetID.h"
+#include "plugin_frame/FolionetID.h"
 
 // The view resource of one thumbnail cell.
 constexpr int32 kIVCellViewRsrcID = 1304;

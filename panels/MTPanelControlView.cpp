@@ -1,7 +1,7 @@
 #include "panels/MTPanelControlView.h"
 
 #include "InterfacePtr.h"
-#include "base/ImplementationGlue.h"
+#include "plugin_frame/ImplementationGlue.h"
 
 DEFINE_BASE_PERSISTENT_IMPLEMENTATION_GLUE(MTPanelControlView, DVErasablePanelView)
 

@@ -5,10 +5,10 @@
 
 #include "IControlView.h"
 #include "InterfacePtr.h"
-#include "base/ItemDataRecord.h"
-#include "base/PanelServerAccess.h"
-#include "base/ImplementationGlue.h"
-#include "base/StringHelpers.h"
+#include "item_trees/ItemDataRecord.h"
+#include "item_trees/PanelServerAccess.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "document_helpers/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "CPMUnknown.h"
-#include "base/IProjectTVDataModel.h"
-#include "base/ProjectTVDataNode.h"
+#include "item_trees/IProjectTVDataModel.h"
+#include "item_trees/ProjectTVDataNode.h"
 
 class ItemDataRecord;
 

@@ -1,9 +1,9 @@
 #include "panels/ProjectTVHierarchyAdapter.h"
 
 #include "InterfacePtr.h"
-#include "base/IProjectTVDataModel.h"
-#include "base/ProjectTVDataNode.h"
-#include "base/ImplementationGlue.h"
+#include "item_trees/IProjectTVDataModel.h"
+#include "item_trees/ProjectTVDataNode.h"
+#include "plugin_frame/ImplementationGlue.h"
 
 NodeID_rv ProjectTVHierarchyAdapter::GetRootNode() const {
   InterfacePtr<IProjectTVDataModel> model(this);

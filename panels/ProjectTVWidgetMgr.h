@@ -8,7 +8,7 @@
 #include "CTreeViewWidgetMgr.h"
 #include "IDTypes.h"
 #include "PMString.h"
-#include "base/FolionetID.h"
+#include "plugin_frame/FolionetID.h"
 #include "WidgetBaseIds.h"
 
 class IControlView;

@@ -14,10 +14,10 @@
 #include "ISpread.h"
 #include "InterfacePtr.h"
 #include "K2Vector.h"
-#include "base/PageItemRecord.h"
-#include "base/ImplementationGlue.h"
-#include "base/PageItemCollections.h"
-#include "base/StringHelpers.h"
+#include "item_trees/PageItemRecord.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "item_trees/PageItemCollections.h"
+#include "document_helpers/StringHelpers.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "ISession.h"
 #include "ISubject.h"
 #include "InterfacePtr.h"
-#include "base/PanelTrees.h"
+#include "item_trees/PanelTrees.h"
 #include "panels/ReviewTree.h"
-#include "base/TreeQueries.h"
-#include "base/FolionetID.h"
-#include "base/ISelectionSuite.h"
-#include "base/ImplementationGlue.h"
-#include "base/PageItemCollections.h"
-#include "base/WidgetHelpers.h"
+#include "item_trees/TreeQueries.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/ISelectionSuite.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "item_trees/PageItemCollections.h"
+#include "dialogs/WidgetHelpers.h"
 
 namespace {
 

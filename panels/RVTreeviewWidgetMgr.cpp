@@ -3,9 +3,9 @@
 #include "IControlView.h"
 #include "panels/RVDataModel.h"
 #include "panels/ReviewTree.h"
-#include "base/TreeQueries.h"
-#include "base/FolionetID.h"
-#include "base/ImplementationGlue.h"
+#include "item_trees/TreeQueries.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/ImplementationGlue.h"
 
 void RVTreeviewWidgetMgr::RegisterRowStyle() { RegisterStyleWidget(2, kReviewTreeRowRsrcID, kFolionetPluginID); }
 

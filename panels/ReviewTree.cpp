@@ -11,14 +11,14 @@
 #include "IObserver.h"
 #include "ISubject.h"
 #include "InterfacePtr.h"
-#include "base/FolionetID.h"
-#include "base/OptionKeys.h"
-#include "base/IProjectTVDataModel.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/OptionKeys.h"
+#include "item_trees/IProjectTVDataModel.h"
 #include "panels/RVDataModel.h"
-#include "base/TreeQueries.h"
-#include "base/IMTFacade.h"
-#include "base/MTFacade.h"
-#include "base/WidgetHelpers.h"
+#include "item_trees/TreeQueries.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/MTFacade.h"
+#include "dialogs/WidgetHelpers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "IDTypes.h"
 #include "K2Vector.h"
 #include "PMString.h"
-#include "base/FolionetID.h"
+#include "plugin_frame/FolionetID.h"
 
 class IDataBase;
 class IDocument;

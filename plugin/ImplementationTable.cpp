@@ -1,9 +1,9 @@
 // The registration table: one record per implementation class of the plug-in, pushed by this
 // file's initialisers in the order below. The host receives them from the list's head, so the
 // last row reaches the object model first.
-#include "base/FolionetID.h"
-#include "base/ImplementationGlue.h"
-#include "base/ImplementationRegistration.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "plugin_frame/ImplementationRegistration.h"
 
 namespace {
 ImplementationRegistration* gRegistrationList = nullptr;
@@ -32,7 +32,7 @@ ImplementationRegistration* GetImplementationRegistrationList() { return gRegist
 #define QV_GLUE_kPersistent(Class) DECLARE_IMPLEMENTATION_GLUE(Class) DECLARE_PERSISTENCE_GLUE(Class)
 #define QV_GLUE_kNotPersistent(Class) DECLARE_IMPLEMENTATION_GLUE(Class)
 #define QV_IMPLEMENTATION(Class, id, persistence, boss, interface) QV_GLUE_##persistence(Class)
-#include "base/Implementations.def"
+#include "plugin_frame/Implementations.def"
 #undef QV_IMPLEMENTATION
 
 // Pushes the record of one class while the library loads, in the order of the table.
@@ -43,5 +43,5 @@ ImplementationRegistration* GetImplementationRegistrationList() { return gRegist
   static ImplementationRegistration* const gPushed_##Class = AddImplementationRegistration(               \
       &gRecord_##Class, k##Class##Impl, &folionet_glue::Construct_##Class, &folionet_glue::Destroy_##Class, \
       &folionet_glue::Size_##Class, QV_READ_WRITE_##persistence(Class), nullptr, nullptr);
-#include "base/Implementations.def"
+#include "plugin_frame/Implementations.def"
 #undef QV_IMPLEMENTATION

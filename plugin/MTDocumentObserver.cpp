@@ -11,9 +11,9 @@
 #include "K2Vector.h"
 #include "LazyNotificationData.h"
 #include "panels/ReviewTree.h"
-#include "base/FolionetID.h"
-#include "base/ImplementationGlue.h"
-#include "base/DocumentChangeBurst.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "document_helpers/DocumentChangeBurst.h"
 #include "plugin/MTDrawablePageItemObserver.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "CObserver.h"
-#include "base/FolionetID.h"
+#include "plugin_frame/FolionetID.h"
 
 class MTDocumentObserver : public CObserver {
  public:

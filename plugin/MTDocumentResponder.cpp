@@ -6,14 +6,14 @@
 #include "ISignalMgr.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
-#include "base/DocumentServer.h"
-#include "base/PageItemTags.h"
-#include "base/FolionetID.h"
-#include "base/ImplementationGlue.h"
+#include "item_trees/DocumentServer.h"
+#include "document_helpers/PageItemTags.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/ImplementationGlue.h"
 #include "document_sync/CheckOut.h"
 #include "plugin/MTDocumentObserver.h"
 #include "plugin/MTDrawablePageItemObserver.h"
-#include "base/PageItemCollections.h"
+#include "item_trees/PageItemCollections.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "K2Vector.h"
 #include "LazyNotificationData.h"
 #include "panels/ReviewTree.h"
-#include "base/ImplementationGlue.h"
-#include "base/DocumentChangeBurst.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "document_helpers/DocumentChangeBurst.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "CObserver.h"
-#include "base/FolionetID.h"
+#include "plugin_frame/FolionetID.h"
 
 class MTDrawablePageItemObserver : public CObserver {
  public:

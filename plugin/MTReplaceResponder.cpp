@@ -8,11 +8,11 @@
 #include "ISignalMgr.h"
 #include "IPageItem.h"
 #include "InterfacePtr.h"
-#include "base/PageItemTags.h"
-#include "base/IMTOptions.h"
-#include "base/FolionetID.h"
-#include "base/ImplementationGlue.h"
-#include "base/MTReplaceServiceProvider.h"
+#include "document_helpers/PageItemTags.h"
+#include "plugin_frame/IMTOptions.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "plugin_frame/MTReplaceServiceProvider.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CResponder.h"
-#include "base/FolionetID.h"
+#include "plugin_frame/FolionetID.h"
 
 class MTReplaceResponder : public CResponder {
  public:

@@ -5,12 +5,12 @@
 #include "CAlert.h"
 #include "FileUtils.h"
 #include "InterfacePtr.h"
-#include "base/OptionKeys.h"
-#include "base/ConfigFile.h"
+#include "plugin_frame/OptionKeys.h"
+#include "plugin_frame/ConfigFile.h"
 #include "panel_commands/MenuStates.h"
-#include "base/IniFileAccess.h"
-#include "base/ImplementationGlue.h"
-#include "base/MTFacade.h"
+#include "plugin_frame/IniFileAccess.h"
+#include "plugin_frame/ImplementationGlue.h"
+#include "plugin_frame/MTFacade.h"
 #include "service_client/ServiceClient.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "PlugIn.h"
 #include "WResourceAccess.h"
 #include "host/WinApi.h"
-#include "base/FolionetID.h"
-#include "base/ImplementationRegistration.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/ImplementationRegistration.h"
 
 namespace {
 

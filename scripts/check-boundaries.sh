@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Fails on an #include ("..." or <...>) that crosses a boundary of the code base, naming file,
-# line and the rule. The plug-in's folders are layers, from the bottom up:
-#
-#   service_messages service_bindings service_client base page_builder document_builder
-#   document_sync panels panel_commands plugin
+# line and the rule. The plug-in's folders are layers, listed from the bottom up with the layers
+# each may use in cmake/layers.txt (the one list of them, which the build reads too).
 #
 # Rules, for every C++ file of the repository (plug-in folders with their tests and demos, host/,
 # tools/, tests/, bench/, fuzz/):
-#   - layer order: a file of a plug-in folder (its tests and demo programs included) includes no
-#     header of a later folder; tests/ (the whole plug-in's tests) may include every layer;
+#   - layer graph: a layer's production code includes headers of its own folder and of the layers
+#     its line of the table names, nothing of another layer; its tests and demo programs may
+#     include any layer before it (they link what they check with); tests/ (the whole plug-in's
+#     tests) may include every layer. An include of a later layer is reported as such;
+#   - each layer uses what its line names: a layer named there that the layer's production code
+#     never includes is reported at the table's line (a library links what it calls, no more);
 #   - host boundary: nothing outside host/ includes the stand-in's internals or test support by
 #     path (host/src/..., host/testing/..., src/...); test support is reached through the test
 #     programs' include path ("HostTest.h");
@@ -19,12 +21,13 @@
 #     like are what a real host's SDK does not offer), and names none of those platform helpers
 #     (host::<name> of a name StandInPlatform.h declares);
 #   - the host (host/) and the host shell (tools/host-shell) include no plug-in header; the host
-#     shell may include the table of widget names (base/WidgetIds.def) and that of the
-#     implementation classes (base/Implementations.def), which hold names and numbers only, so
-#     that it prints what the host reports by the names the plug-in gives;
+#     shell may include the tables of widget, action, interface and class names (WidgetIds.def,
+#     ActionIds.def, ClassIds.def) and that of the implementation classes (Implementations.def),
+#     which hold names and numbers only, so that it prints what the host reports by the names the
+#     plug-in gives;
 #   - no relative include climbs out of the top folder it is made in ("../").
 # An include that crosses is reported as "file:line: includes "path": rule", a name as
-# "file:line: names "host::name": rule".
+# "file:line: names "host::name": rule", a fault of the table as "cmake/layers.txt:line: ...".
 #
 # Usage: scripts/check-boundaries.sh [repository root]
 # scripts/check-boundaries-selftest.sh shows that each rule is caught.
@@ -32,15 +35,44 @@ set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 cd "$root"
 
-layers=(service_messages service_bindings service_client base page_builder document_builder
-        document_sync panels panel_commands plugin)
 # The host headers a plug-in's production code may include besides host/include's top level.
 sdk_host_headers=(host/WinApi.h host/Unicode.h)
 
-declare -A rank
-for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
-
 violations=0
+table=cmake/layers.txt
+if [ ! -f "$table" ]; then
+  echo "check-boundaries: $root/$table, the table of the layers, is missing" >&2
+  exit 1
+fi
+
+# The layers in the table's order (rank), the layers each names (uses) and the table's line of each.
+declare -A rank uses table_line
+layers=()
+number=0
+while IFS= read -r entry || [ -n "$entry" ]; do
+  number=$((number + 1))
+  [[ "$entry" =~ ^[[:space:]]*(#|$) ]] && continue
+  if ! [[ "$entry" =~ ^([a-z_]+):([a-z_[:space:]]*)$ ]]; then
+    echo "$table:$number: \"$entry\" is no line \"layer: the layers it may use\""
+    violations=$((violations + 1))
+    continue
+  fi
+  layer="${BASH_REMATCH[1]}"
+  read -ra named <<<"${BASH_REMATCH[2]}"
+  for use in "${named[@]}"; do
+    if [ -z "${rank[$use]+x}" ]; then
+      echo "$table:$number: names \"$use\": the layer $layer names a layer that is not before it"
+      violations=$((violations + 1))
+    fi
+  done
+  rank[$layer]=${#layers[@]}
+  layers+=("$layer")
+  uses[$layer]=" ${named[*]} "
+  table_line[$layer]=$number
+done <"$table"
+
+# The layers each layer's production code includes, "layer use" pairs, one a line.
+used_pairs=""
 report() {  # file line included-path message
   echo "$1:$2: includes \"$3\": $4"
   violations=$((violations + 1))
@@ -116,21 +148,42 @@ while IFS=$'\t' read -r file line path; do
     case "$file" in
       host/*) report "$file" "$line" "$path" "the host depends on the plug-in" ;;
       tools/host-shell/*)
-        [ "$path" = base/WidgetIds.def ] || [ "$path" = base/Implementations.def ] ||
-          report "$file" "$line" "$path" "the host shell depends on the plug-in's headers" ;;
+        case "${path#*/}" in
+          WidgetIds.def | ActionIds.def | ClassIds.def | Implementations.def) ;;
+          *) report "$file" "$line" "$path" "the host shell depends on the plug-in's headers" ;;
+        esac ;;
     esac
   fi
 
-  # Layer order within the plug-in's folders, tests and demos included.
+  # The layer graph within the plug-in's folders, tests and demos included.
   if [ -n "$top" ] && [ -n "${rank[$top]+x}" ]; then
-    if [ -n "${rank[$first]+x}" ] && [ "${rank[$first]}" -gt "${rank[$top]}" ]; then
-      report "$file" "$line" "$path" "the layer $top depends on the later layer $first"
+    if [ -n "${rank[$first]+x}" ] && [ "$first" != "$top" ]; then
+      if [ "${rank[$first]}" -gt "${rank[$top]}" ]; then
+        report "$file" "$line" "$path" "the layer $top depends on the later layer $first"
+      elif is_plugin_production "$file"; then
+        if [[ "${uses[$top]}" == *" $first "* ]]; then
+          used_pairs+="$top $first"$'\n'
+        else
+          report "$file" "$line" "$path" "the layer $top may not use $first ($table names it not)"
+        fi
+      fi
     fi
     if is_plugin_production "$file" && [[ "$path" == host/* ]] && ! is_sdk_host_header "$path"; then
       report "$file" "$line" "$path" "plug-in code uses a control header of the host stand-in"
     fi
   fi
 done < <(includes)
+
+# Each layer uses what its line names: a named layer none of its production includes reaches is
+# reported at the table's line.
+for layer in "${layers[@]}"; do
+  for use in ${uses[$layer]}; do
+    if ! grep -qxF "$layer $use" <<<"$used_pairs"; then
+      echo "$table:${table_line[$layer]}: names \"$use\": the layer $layer does not use it"
+      violations=$((violations + 1))
+    fi
+  done
+done
 
 # The platform helpers only the stand-in has: the functions, types and aliases its header declares.
 standin_header=host/include/host/StandInPlatform.h

@@ -19,6 +19,7 @@
 
 #include "HostTypes.h"
 #include "PMString.h"
+#include "document_helpers/ServerFileNames.h"
 
 // True when the target now holds the download, or holds an earlier one that is reused.
 bool16 DownloadUrlToFile(const PMString& url, const PMString& targetPath);
@@ -103,27 +104,12 @@ constexpr std::int64_t kDefaultPublishDownloadSeconds = 3600;
 // remembered.
 std::vector<FileNotFetched> FilesNotFetched(const PMString& xmlPath);
 
-// A name that is a path of this or of another machine: rooted ("/..." or "\..."), with a drive
-// letter ("D:\...") or on a network path ("\\server\...").
-bool IsPathOfAMachine(const PMString& name);
-
-// Where a file a downloaded XML names is kept, relative to the XML's folder, "/" between levels: a
-// relative name whose levels (split at "/" and "\") are all plain (IsSafePathComponent) keeps
-// them ("pictures/chair.png"); any other name (a path of a machine, or one with a level "", "."
-// or "..") is kept by its file name alone ("D:\images\a.tif" gives "a.tif"). "" when that file
-// name is not plain ("masters/", ".", "a/..").
-PMString ReferencedFilePlace(const PMString& name);
-
 // Makes each level below the existing folder in turn, and answers the path of the last (the
 // folder itself for no level); "" when a level cannot be made or leads, through a symbolic link,
 // out of the folder as it resolves. made, when given, receives the paths of the folders it made,
 // outermost first.
 PMString MakeFoldersInside(const PMString& folder, const std::vector<PMString>& levels,
                            std::vector<std::string>* made = nullptr);
-
-// One component of a cache path that comes from the server or from an item id: not empty, not "."
-// or "..", and without "/", "\", ":", NUL or control characters.
-bool IsSafePathComponent(const PMString& component);
 
 // A file name that could run as a script of the host or as a program (by its extension, ignoring
 // case and trailing dots and blanks): such files are never downloaded.

@@ -141,7 +141,7 @@ struct RegisteredClass {
 
 // The rows of the implementation table: each class with its implementation id.
 std::vector<RegisteredClass> RegisteredClasses() {
-  const std::string table = CodeOnly(ReadFile(kSource / "base/Implementations.def"));
+  const std::string table = CodeOnly(ReadFile(kSource / "plugin_frame/Implementations.def"));
   static const std::regex row(R"(QV_IMPLEMENTATION\((\w+),\s*(0x[0-9A-Fa-f]+),)");
   std::vector<RegisteredClass> classes;
   for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it)

@@ -13,8 +13,8 @@
 #include "host/Journal.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
-#include "base/IMTFacade.h"
-#include "base/IMTOptions.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/IMTOptions.h"
 
 namespace {
 

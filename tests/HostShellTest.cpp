@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentServer.h"
-#include "base/FolionetID.h"
+#include "plugin_frame/FolionetID.h"
 #include "tests/FailureConditions.h"
 
 namespace {
@@ -82,7 +82,7 @@ TEST_F(HostShellTest, DemoShowsTheRegisteredPlugInAfterStartUp) {
   // Each by the class name the implementation table gives, its id beside it.
   static const char* const kNames[] = {
 #define QV_IMPLEMENTATION(Class, id, persistence, boss, interface) #Class,
-#include "base/Implementations.def"
+#include "plugin_frame/Implementations.def"
 #undef QV_IMPLEMENTATION
   };
   ASSERT_EQ(sizeof kNames / sizeof kNames[0], rows);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FolionetTest.h"
-#include "base/IniFileAccess.h"
+#include "plugin_frame/IniFileAccess.h"
 
 namespace {
 

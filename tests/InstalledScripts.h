@@ -8,7 +8,7 @@
 
 #include "host/FileRoot.h"
 #include "host/Scripts.h"
-#include "base/ConfigFile.h"
+#include "plugin_frame/ConfigFile.h"
 
 namespace qvtest {
 

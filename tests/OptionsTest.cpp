@@ -8,7 +8,7 @@
 #include "InterfacePtr.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
-#include "base/MTOptions.h"
+#include "plugin_frame/MTOptions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "InterfacePtr.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
-#include "base/IMTObjectData.h"
+#include "plugin_frame/IMTObjectData.h"
 
 namespace {
 

@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "HostIds.h"
 #include "HostTest.h"
+#include "MenuIds.h"
+#include "WidgetBaseIds.h"
 #include "host/ObjectModel.h"
 #include "host/PlugInLoader.h"
 #include "host/Failures.h"
 #include "host/PlugInResources.h"
 #include "host/Session.h"
 #include "host/UI.h"
-#include "base/FolionetID.h"
+#include "plugin_frame/FolionetID.h"
 
 namespace {
 
@@ -131,7 +134,7 @@ TEST_F(PlugInLoadTest, TheResourceFileBindsEveryImplementationAsTheTableSays) {
   const Row rows[] = {
 #define QV_IMPLEMENTATION(Class, id, persistence, boss, interface) \
   {#Class, ImplementationID(id), ClassID(boss), PMIID(interface)},
-#include "base/Implementations.def"
+#include "plugin_frame/Implementations.def"
 #undef QV_IMPLEMENTATION
   };
   ASSERT_EQ(sizeof rows / sizeof rows[0], kTableSize);

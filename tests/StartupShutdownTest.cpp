@@ -17,9 +17,9 @@
 #include "host/Session.h"
 #include "host/Signals.h"
 #include "panel_commands/ConfigValues.h"
-#include "base/ConfigFile.h"
-#include "base/IMTFacade.h"
-#include "base/IMTOptions.h"
+#include "plugin_frame/ConfigFile.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/IMTOptions.h"
 #include "service_client/ServiceClient.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "IControlView.h"
 #include "IPanelControlData.h"
-#include "base/FolionetID.h"
+#include "plugin_frame/FolionetID.h"
 #include "host/Documents.h"
 #include "host/UI.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"

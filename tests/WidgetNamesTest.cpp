@@ -1,4 +1,4 @@
-// The names of the widgets (base/WidgetIds.def) as the host shell reads and prints them: a word of
+// The names of the widgets (plugin_frame/WidgetIds.def) as the host shell reads and prints them: a word of
 // a script leads to its widget by name or by number, a widget prints with its name beside its
 // number, and every widget and view of the plug-in's resource file has a name.
 #include <fstream>

@@ -15,7 +15,7 @@
 #include "UtilsBoss.h"
 #include "page_builder/DocumentOperations.h"
 #include "host/Faults.h"
-#include "base/LayerHelpers.h"
+#include "document_helpers/LayerHelpers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "IObjectStyles.h"
 #include "ReaderFixture.h"
 #include "document_builder/PublishDocumentBuilder.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "host/Locale.h"
 
 namespace {

@@ -44,7 +44,7 @@
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
-#include "base/LayerHelpers.h"
+#include "document_helpers/LayerHelpers.h"
 #include "document_builder/StylesReader.h"
 #include "document_builder/tests/PublishFixture.h"
 #include "host/Exports.h"

@@ -26,7 +26,7 @@
 #include "host/Documents.h"
 #include "host/Faults.h"
 #include "page_builder/PageItemHelpers.h"
-#include "base/LayerHelpers.h"
+#include "document_helpers/LayerHelpers.h"
 
 namespace {
 

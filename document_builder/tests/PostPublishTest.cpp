@@ -31,7 +31,7 @@
 #include "document_builder/PostPublish.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
-#include "base/TextFrameLinks.h"
+#include "document_helpers/TextFrameLinks.h"
 #include "host/Faults.h"
 #include "host/Journal.h"
 #include "page_builder/PageItemHelpers.h"

@@ -17,7 +17,7 @@
 #include "document_sync/StyleExport.h"
 #include "document_sync/SwatchLayerExport.h"
 #include "host/Faults.h"
-#include "base/LayerHelpers.h"
+#include "document_helpers/LayerHelpers.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "InterfacePtr.h"
 #include "TestSupport.h"
 #include "document_sync/SwatchLayerExport.h"
-#include "base/LayerHelpers.h"
+#include "document_helpers/LayerHelpers.h"
 
 namespace {
 

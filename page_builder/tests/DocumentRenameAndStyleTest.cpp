@@ -26,7 +26,7 @@
 #include "host/Faults.h"
 #include "host/PageItemNames.h"
 #include "page_builder/DocumentHelpers.h"
-#include "base/TransformHelpers.h"
+#include "document_helpers/TransformHelpers.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "ITextWrap.h"
 #include "host/Faults.h"
 #include "host/Scripts.h"
-#include "base/XmlHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
-#include "base/LayerHelpers.h"
+#include "document_helpers/LayerHelpers.h"
 #include "tests/InstalledScripts.h"
 
 namespace {

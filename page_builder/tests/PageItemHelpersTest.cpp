@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "BuilderFixture.h"
-#include "base/UnitHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 #include "CmdUtils.h"
 #include "ICommand.h"
 #include "IGraphicAttributeUtils.h"

@@ -26,7 +26,7 @@
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/Pages.h"
 #include "page_builder/TextFrameOptions.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/StringHelpers.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/TextFrameOptions.h"
-#include "base/LayerHelpers.h"
+#include "document_helpers/LayerHelpers.h"
 #include "tests/InstalledScripts.h"
 
 namespace {

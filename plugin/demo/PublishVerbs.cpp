@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "PMString.h"
-#include "base/OptionKeys.h"
+#include "plugin_frame/OptionKeys.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
 #include "host/Images.h"

@@ -12,17 +12,17 @@
 #include "PMString.h"
 #include "host/Journal.h"
 #include "host/Signals.h"
-#include "base/IMTOptions.h"
+#include "plugin_frame/IMTOptions.h"
 #include "host/UI.h"
-#include "base/DocumentChangeBurst.h"
+#include "document_helpers/DocumentChangeBurst.h"
 #include "plugin/MTDocumentObserver.h"
-#include "base/MTDocumentServiceProvider.h"
+#include "plugin_frame/MTDocumentServiceProvider.h"
 #include "plugin/MTDrawablePageItemObserver.h"
-#include "base/IProjectTVDataModel.h"
+#include "item_trees/IProjectTVDataModel.h"
 #include "panels/RVDataModel.h"
 #include "panels/ReviewTree.h"
-#include "base/TreeQueries.h"
-#include "tests/base/CollectionsFixture.h"
+#include "item_trees/TreeQueries.h"
+#include "tests/item_trees/CollectionsFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "host/Journal.h"
 #include "host/Signals.h"
 #include "plugin/MTReplaceResponder.h"
-#include "tests/base/TagsFixture.h"
+#include "tests/plugin_frame/TagsFixture.h"
 
 namespace {
 

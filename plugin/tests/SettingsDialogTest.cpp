@@ -21,11 +21,11 @@
 #include "host/ObjectModel.h"
 #include "host/ScriptedUser.h"
 #include "host/UI.h"
-#include "base/MTDialogController.h"
-#include "base/FolionetID.h"
-#include "base/MTAddConnectionDialogController.h"
-#include "base/MTConnectionsNodeID.h"
-#include "base/WebHostList.h"
+#include "dialogs/MTDialogController.h"
+#include "plugin_frame/FolionetID.h"
+#include "dialogs/MTAddConnectionDialogController.h"
+#include "dialogs/MTConnectionsNodeID.h"
+#include "dialogs/WebHostList.h"
 #include "tests/FolionetTest.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "ContentServer.h"
 #include "IPlugIn.h"
-#include "base/ConfigFile.h"
-#include "base/IniFileAccess.h"
+#include "plugin_frame/ConfigFile.h"
+#include "plugin_frame/IniFileAccess.h"
 #include "plugin/demo/PublishVerbs.h"
 #include "tests/document_builder/PublishShellFixture.h"
 #include "tools/host-shell/HostShell.h"

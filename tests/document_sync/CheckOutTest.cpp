@@ -11,8 +11,8 @@
 #include "document_sync/LinkedPages.h"
 #include "tests/document_sync/LinkedPagesFixture.h"
 #include "panel_commands/PanelButtonCommands.h"
-#include "base/PageItemCollections.h"
-#include "base/WidgetHelpers.h"
+#include "item_trees/PageItemCollections.h"
+#include "dialogs/WidgetHelpers.h"
 
 namespace {
 

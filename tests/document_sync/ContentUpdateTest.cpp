@@ -10,13 +10,13 @@
 #include "ISelection.h"
 #include "document_sync/ContentUpdate.h"
 #include "document_sync/LinkedPages.h"
-#include "base/PageItemKind.h"
-#include "base/PageItemTags.h"
+#include "document_helpers/PageItemKind.h"
+#include "document_helpers/PageItemTags.h"
 #include "tests/document_sync/LinkedPagesFixture.h"
-#include "base/TreeQueries.h"
-#include "base/PageItemCollections.h"
-#include "base/LayerHelpers.h"
-#include "base/UnitHelpers.h"
+#include "item_trees/TreeQueries.h"
+#include "item_trees/PageItemCollections.h"
+#include "document_helpers/LayerHelpers.h"
+#include "document_helpers/UnitHelpers.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "ITextModel.h"
 #include "UtilsBoss.h"
 #include "TestSupport.h"
-#include "base/PageItemTags.h"
+#include "document_helpers/PageItemTags.h"
 #include "tests/panel_commands/SessionFixture.h"
-#include "base/PageItemCollections.h"
+#include "item_trees/PageItemCollections.h"
 
 class LinkedPagesFixture : public SessionFixture {
  protected:

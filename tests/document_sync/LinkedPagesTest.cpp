@@ -9,9 +9,9 @@
 #include "IDocumentCommands.h"
 #include "document_sync/CheckOut.h"
 #include "document_sync/LinkedPages.h"
-#include "base/PageItemTags.h"
+#include "document_helpers/PageItemTags.h"
 #include "tests/document_sync/LinkedPagesFixture.h"
-#include "base/PageItemCollections.h"
+#include "item_trees/PageItemCollections.h"
 
 namespace {
 

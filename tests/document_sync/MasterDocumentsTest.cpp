@@ -26,8 +26,8 @@
 #include "document_sync/MasterDocuments.h"
 #include "document_sync/SwatchLayerExport.h"
 #include "tests/document_sync/LinkedPagesFixture.h"
-#include "base/ProjectTVDataNode.h"
-#include "base/LayerHelpers.h"
+#include "item_trees/ProjectTVDataNode.h"
+#include "document_helpers/LayerHelpers.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "IHierarchy.h"
 #include "document_sync/NewServerItems.h"
 #include "tests/document_sync/SaveFixture.h"
-#include "base/PageItemCollections.h"
+#include "item_trees/PageItemCollections.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "host/Faults.h"
 #include "host/Journal.h"
 #include "document_sync/PageItemAttributeXml.h"
-#include "base/PageItemKind.h"
+#include "document_helpers/PageItemKind.h"
 #include "document_sync/PageSave.h"
 #include "tests/document_sync/SaveFixture.h"
 

@@ -18,9 +18,9 @@
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingSteps.h"
 #include "page_builder/PageContentBuilder.h"
-#include "base/IMTFacade.h"
-#include "base/MTFacade.h"
-#include "base/ConfigFile.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/MTFacade.h"
+#include "plugin_frame/ConfigFile.h"
 #include "tests/FolionetTest.h"
 #include "tests/InstalledScripts.h"
 

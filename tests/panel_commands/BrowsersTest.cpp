@@ -25,9 +25,9 @@
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "tests/panel_commands/SessionFixture.h"
-#include "base/ProjectTVDataNode.h"
-#include "base/PageItemTags.h"
-#include "base/PageItemCollections.h"
+#include "item_trees/ProjectTVDataNode.h"
+#include "document_helpers/PageItemTags.h"
+#include "item_trees/PageItemCollections.h"
 
 namespace {
 

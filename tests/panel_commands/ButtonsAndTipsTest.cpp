@@ -7,7 +7,7 @@
 #include "panel_commands/MTTipHandler.h"
 #include "host/Faults.h"
 #include "host/UI.h"
-#include "base/MTDialogController.h"
+#include "dialogs/MTDialogController.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "tests/panel_commands/SessionFixture.h"
 

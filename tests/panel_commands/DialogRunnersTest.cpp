@@ -1,7 +1,7 @@
 // The dialog runners: OK hands the widgets back, Cancel leaves every out-argument untouched, and a
 // cancelled flag left from an earlier dialog never cancels a later one.
-#include "base/MTDialogController.h"
-#include "base/ModalDialogs.h"
+#include "dialogs/MTDialogController.h"
+#include "dialogs/ModalDialogs.h"
 #include "tests/panel_commands/SessionFixture.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "panel_commands/SessionCommands.h"
 #include "tests/panel_commands/SessionFixture.h"
 #include "panels/ImageViewerGrid.h"
-#include "base/ProjectTVDataNode.h"
+#include "item_trees/ProjectTVDataNode.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
-#include "base/ProjectTVDataNode.h"
+#include "item_trees/ProjectTVDataNode.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "panel_commands/ItemProperties.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
-#include "base/ProjectTVDataNode.h"
+#include "item_trees/ProjectTVDataNode.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "IDocument.h"
 #include "IDocumentCommands.h"
 #include "ISession.h"
-#include "base/OptionKeys.h"
+#include "plugin_frame/OptionKeys.h"
 #include "host/Locale.h"
 #include "document_sync/LinkedPages.h"
 #include "panel_commands/CommandSupport.h"

@@ -18,8 +18,8 @@
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/SessionCommands.h"
 #include "tests/panel_commands/SessionFixture.h"
-#include "base/PanelServerAccess.h"
-#include "base/PanelTrees.h"
+#include "item_trees/PanelServerAccess.h"
+#include "item_trees/PanelTrees.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/ProjectTreeDrop.h"
 #include "panel_commands/TreeNodeMouse.h"
-#include "panels/DragFlavors.h"
-#include "base/ProjectTVDataNode.h"
+#include "drag_and_drop/DragFlavors.h"
+#include "item_trees/ProjectTVDataNode.h"
 #include "tests/panels/TreeRowFinder.h"
 #include "tests/panels/OfferedFlavors.h"
 

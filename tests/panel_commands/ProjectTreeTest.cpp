@@ -16,7 +16,7 @@
 #include "panel_commands/PanelButtonCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "tests/panel_commands/SessionFixture.h"
-#include "base/ProjectTVDataNode.h"
+#include "item_trees/ProjectTVDataNode.h"
 
 namespace {
 

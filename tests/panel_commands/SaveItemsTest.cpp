@@ -13,7 +13,7 @@
 #include "tests/document_sync/SaveFixture.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "panel_commands/SaveItems.h"
-#include "base/ISelectionSuite.h"
+#include "plugin_frame/ISelectionSuite.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "tests/panels/ItemTreeFixture.h"
 #include "UtilsBoss.h"
 #include "host/UI.h"
-#include "base/FolionetID.h"
-#include "base/IMTOptions.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/IMTOptions.h"
 
 class SessionFixture : public ItemTreeFixture {
  protected:

@@ -7,7 +7,7 @@
 #include "ITreeViewController.h"
 #include "ITreeViewMgr.h"
 #include "tests/panel_commands/SessionFixture.h"
-#include "base/ProjectTVDataNode.h"
+#include "item_trees/ProjectTVDataNode.h"
 
 namespace {
 

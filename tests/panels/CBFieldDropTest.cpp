@@ -4,9 +4,9 @@
 // placed at the point, and the tags each case writes.
 #include <string>
 
-#include "base/TextFrameLinks.h"
+#include "document_helpers/TextFrameLinks.h"
 #include "ISpread.h"
-#include "panels/CBFieldDrop.h"
+#include "drag_and_drop/CBFieldDrop.h"
 #include "tests/panels/DropFixture.h"
 
 namespace {

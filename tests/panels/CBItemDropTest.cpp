@@ -8,11 +8,11 @@
 #include "IDragDropTarget.h"
 #include "ILayoutHitTest.h"
 #include "ISpread.h"
-#include "base/TextFrameLinks.h"
-#include "panels/CBGroupFlavorHelper.h"
-#include "panels/DragFlavors.h"
+#include "document_helpers/TextFrameLinks.h"
+#include "drag_and_drop/CBGroupFlavorHelper.h"
+#include "drag_and_drop/DragFlavors.h"
 #include "host/Locale.h"
-#include "panels/CBItemDrop.h"
+#include "drag_and_drop/CBItemDrop.h"
 #include "tests/panels/DropFixture.h"
 
 namespace {

@@ -19,15 +19,15 @@
 #include "WidgetBaseIds.h"
 #include "host/Faults.h"
 #include "host/ScriptedUser.h"
-#include "panels/CBFieldFlavorHelper.h"
-#include "panels/CBGroupFlavorHelper.h"
-#include "panels/DragFlavors.h"
-#include "panels/EBFlavorHelper.h"
-#include "panels/IVCustomFlavorHelper.h"
+#include "drag_and_drop/CBFieldFlavorHelper.h"
+#include "drag_and_drop/CBGroupFlavorHelper.h"
+#include "drag_and_drop/DragFlavors.h"
+#include "drag_and_drop/EBFlavorHelper.h"
+#include "drag_and_drop/IVCustomFlavorHelper.h"
 #include "panels/ImageViewerGrid.h"
-#include "panels/MTProjectFlavorHelper.h"
+#include "drag_and_drop/MTProjectFlavorHelper.h"
 #include "tests/panels/RenderingMediaDropFixture.h"
-#include "base/IMTDragData.h"
+#include "plugin_frame/IMTDragData.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "ITextModel.h"
 #include "page_builder/ImagePlacement.h"
 #include "page_builder/PageContentBuilder.h"
-#include "panels/DropFrame.h"
+#include "drag_and_drop/DropFrame.h"
 #include "TestSupport.h"
 #include "IControlView.h"
 #include "ILayoutHitTest.h"
@@ -31,9 +31,9 @@
 #include "tests/panels/ItemTreeFixture.h"
 #include "tests/panels/TreeRowFinder.h"
 #include "tests/StoryReading.h"
-#include "base/FolionetID.h"
-#include "base/IMTOptions.h"
-#include "base/PageItemCollections.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/IMTOptions.h"
+#include "item_trees/PageItemCollections.h"
 
 class DropFixture : public ItemTreeFixture {
  protected:

@@ -3,7 +3,7 @@
 // an empty one, the tags written through the tag command and the content's server id.
 #include <string>
 
-#include "panels/FieldImageDrop.h"
+#include "drag_and_drop/FieldImageDrop.h"
 #include "tests/panels/DropFixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "TestSupport.h"
 #include "UtilsBoss.h"
 #include "host/Faults.h"
-#include "panels/HitTestHelper.h"
+#include "drag_and_drop/HitTestHelper.h"
 #include "tests/FolionetTest.h"
 
 namespace {

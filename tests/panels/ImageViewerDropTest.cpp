@@ -10,7 +10,7 @@
 
 #include "IGeometry.h"
 #include "host/Faults.h"
-#include "panels/ImageViewerDrop.h"
+#include "drag_and_drop/ImageViewerDrop.h"
 #include "tests/panels/RenderingMediaDropFixture.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include "IGeometry.h"
 #include "ISelection.h"
 #include "host/Faults.h"
-#include "panels/DragFlavors.h"
-#include "panels/MTProjectFlavorHelper.h"
+#include "drag_and_drop/DragFlavors.h"
+#include "drag_and_drop/MTProjectFlavorHelper.h"
 #include "tests/panels/OfferedFlavors.h"
-#include "panels/MasterSnippetDrop.h"
-#include "base/PanelTrees.h"
-#include "base/TreeQueries.h"
+#include "drag_and_drop/MasterSnippetDrop.h"
+#include "item_trees/PanelTrees.h"
+#include "item_trees/TreeQueries.h"
 #include "tests/panels/RenderingMediaDropFixture.h"
-#include "base/PageItemCollections.h"
+#include "item_trees/PageItemCollections.h"
 
 namespace {
 

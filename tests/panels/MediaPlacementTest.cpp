@@ -19,9 +19,9 @@
 #include "host/Documents.h"
 #include "host/Faults.h"
 #include "host/Journal.h"
-#include "panels/MediaPlacement.h"
-#include "base/LayerHelpers.h"
-#include "base/PageItemCollections.h"
+#include "drag_and_drop/MediaPlacement.h"
+#include "document_helpers/LayerHelpers.h"
+#include "item_trees/PageItemCollections.h"
 #include "tests/FolionetTest.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "panels/RenderingDrop.h"
+#include "drag_and_drop/RenderingDrop.h"
 #include "tests/panels/RenderingMediaDropFixture.h"
 
 namespace {

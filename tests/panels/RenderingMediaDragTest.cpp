@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "DragDropTypes.h"
-#include "panels/DragFlavors.h"
-#include "panels/EBFlavorHelper.h"
-#include "panels/IVCustomFlavorHelper.h"
+#include "drag_and_drop/DragFlavors.h"
+#include "drag_and_drop/EBFlavorHelper.h"
+#include "drag_and_drop/IVCustomFlavorHelper.h"
 #include "tests/panels/OfferedFlavors.h"
 
 namespace {

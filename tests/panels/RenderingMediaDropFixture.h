@@ -9,7 +9,7 @@
 #include "IHierarchy.h"
 #include "ITextModel.h"
 #include "host/Journal.h"
-#include "base/IMTOptions.h"
+#include "plugin_frame/IMTOptions.h"
 #include "tests/panels/DropFixture.h"
 #include "tests/StoryReading.h"
 

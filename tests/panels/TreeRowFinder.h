@@ -8,7 +8,7 @@
 #include "InterfacePtr.h"
 #include "PMString.h"
 #include "host/UI.h"
-#include "base/TreeQueries.h"
+#include "item_trees/TreeQueries.h"
 
 // The row of the item in the tree (the tree lays its rows out when asked); null without one.
 inline IControlView* FindTreeRow(WidgetID panel, WidgetID tree, const std::string& id) {

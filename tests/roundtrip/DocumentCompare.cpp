@@ -25,10 +25,10 @@
 #include "document_sync/AttributeGroups.h"
 #include "document_sync/PageItemAttributes.h"
 #include "page_builder/PageItemHelpers.h"
-#include "base/ColorHelpers.h"
-#include "base/DocumentHelpers.h"
-#include "base/PageItemKind.h"
-#include "base/StringHelpers.h"
+#include "document_helpers/ColorHelpers.h"
+#include "document_helpers/DocumentHelpers.h"
+#include "document_helpers/PageItemKind.h"
+#include "document_helpers/StringHelpers.h"
 
 namespace roundtrip {
 namespace {

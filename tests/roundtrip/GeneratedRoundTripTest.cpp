@@ -22,7 +22,7 @@
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_sync/StyleExport.h"
 #include "document_sync/SwatchLayerExport.h"
-#include "base/PageItemKind.h"
+#include "document_helpers/PageItemKind.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/tests/BuilderFixture.h"
 

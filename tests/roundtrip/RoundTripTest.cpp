@@ -48,13 +48,13 @@
 #include "document_sync/SwatchLayerExport.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/PageItemAttributeLists.h"
-#include "base/PageItemKind.h"
-#include "base/PageItemTags.h"
+#include "document_helpers/PageItemKind.h"
+#include "document_helpers/PageItemTags.h"
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/ImagePlacement.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/tests/BuilderFixture.h"
-#include "base/TransformHelpers.h"
+#include "document_helpers/TransformHelpers.h"
 
 namespace {
 

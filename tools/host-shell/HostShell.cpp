@@ -851,9 +851,11 @@ std::string HostShell::HostTextNamed(const std::string& text) const {
 
 namespace {
 
-// The popup menu's log-in and log-off actions of the plug-in.
-constexpr uint32 kLogInAction = 0x149706;
-constexpr uint32 kLogOffAction = 0x149707;
+// The actions of the plug-in's popup menu, k<Name>Action, by the plug-in's table of their names
+// and numbers; the shell chooses log in and log off.
+#define QV_ACTION(Name, id) constexpr uint32 k##Name##Action = id;
+#include "plugin_frame/ActionIds.def"
+#undef QV_ACTION
 
 // Chooses the action from its menu as the user does; the answers queued for it go when the host
 // refuses the choice (the action is no menu item or is disabled), so that none is left over.
@@ -906,13 +908,13 @@ bool HostShell::LogIn(const std::string& rest) {
   host::QueueAnswer("dialog",
                     host::ui::DialogAction("choose", WidgetID(widget_names::kLogInServer), std::to_string(found)));
   host::QueueAnswer("dialog", "ok");
-  RunPlugInAction(kLogInAction);
+  RunPlugInAction(kMTLogInAction);
   return true;
 }
 
 void HostShell::LogOff() {
   host::QueueAnswer("alert", "Yes");
-  RunPlugInAction(kLogOffAction);
+  RunPlugInAction(kMTLogOffAction);
 }
 
 // Every open document, in the host's document-list order, as host::DescribeDocument pictures it

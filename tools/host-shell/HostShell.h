@@ -55,7 +55,7 @@ class HostShell {
   void Failed(const std::string& line);
   // Runs one verb line and prints what the user saw; false when the verb is unknown or malformed.
   bool Run(const std::string& line);
-  // The widget a word of a verb names, by its name (base/WidgetIds.def) or its number. False for
+  // The widget a word of a verb names, by its name (plugin_frame/WidgetIds.def) or its number. False for
   // a word that is neither; for a name the table lacks, the verb's error says so.
   bool WidgetWord(const std::string& word, uint32* id);
   // The verb line as the shell prints it: a log-in's password is never shown.

@@ -6,7 +6,9 @@
 #include <regex>
 #include <sstream>
 
+#include "HostIds.h"
 #include "IDTypes.h"
+#include "MenuIds.h"
 #include "WidgetBaseIds.h"
 
 namespace widget_names {
@@ -20,7 +22,7 @@ struct NamedWidget {
 constexpr NamedWidget kWidgets[] = {
 #define QV_WIDGET(Name, id) {#Name, id},
 #define QV_HOST_WIDGET(Name, hostConstant) {#Name, hostConstant.Get()},
-#include "base/WidgetIds.def"
+#include "plugin_frame/WidgetIds.def"
 #undef QV_HOST_WIDGET
 #undef QV_WIDGET
 };
@@ -34,9 +36,17 @@ struct NamedImplementation {
   uint32 interface;
 };
 
+// The plug-in's interface and class ids by their constants, which the table of implementation
+// classes names beside the host's.
+#define QV_INTERFACE(Name, id) constexpr PMIID Name{id};
+#define QV_CLASS(Name, id) constexpr ClassID Name{id};
+#include "plugin_frame/ClassIds.def"
+#undef QV_CLASS
+#undef QV_INTERFACE
+
 constexpr NamedImplementation kImplementations[] = {
-#define QV_IMPLEMENTATION(Class, id, persistence, boss, interface) {#Class, id, boss, interface},
-#include "base/Implementations.def"
+#define QV_IMPLEMENTATION(Class, id, persistence, boss, interface) {#Class, id, boss.Get(), interface.Get()},
+#include "plugin_frame/Implementations.def"
 #undef QV_IMPLEMENTATION
 };
 

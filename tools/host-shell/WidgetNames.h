@@ -1,4 +1,4 @@
-// The names of the widgets that the plug-in and the host define (base/WidgetIds.def): a script of
+// The names of the widgets that the plug-in and the host define (plugin_frame/WidgetIds.def): a script of
 // the host shell names a widget by its name or by its number, and the shell prints the name beside
 // the number.
 #pragma once
@@ -15,7 +15,7 @@ namespace widget_names {
 // k<Name>: the number of every widget of the table that the plug-in defines.
 #define QV_WIDGET(Name, id) constexpr uint32 k##Name = id;
 #define QV_HOST_WIDGET(Name, hostConstant)
-#include "base/WidgetIds.def"
+#include "plugin_frame/WidgetIds.def"
 #undef QV_HOST_WIDGET
 #undef QV_WIDGET
 

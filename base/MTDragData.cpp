@@ -1,5 +1,0 @@
-#include "base/MTDragData.h"
-
-#include "base/ImplementationGlue.h"
-
-DEFINE_IMPLEMENTATION_GLUE(MTDragData)

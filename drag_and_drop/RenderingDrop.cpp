@@ -1,0 +1,85 @@
+#include "drag_and_drop/RenderingDrop.h"
+
+#include "CAlert.h"
+#include "ICommand.h"
+#include "ILayoutHitTest.h"
+#include "InterfacePtr.h"
+#include "document_helpers/TextFrameThreads.h"
+#include "document_sync/ItemListXml.h"
+#include "document_helpers/PageItemKind.h"
+#include "document_helpers/PageItemTags.h"
+#include "document_sync/Render.h"
+#include "page_builder/ImagePlacement.h"
+#include "drag_and_drop/FieldImageDrop.h"
+#include "drag_and_drop/DropFrame.h"
+#include "drag_and_drop/HitTestHelper.h"
+#include "item_trees/PanelServerAccess.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/IMTOptions.h"
+#include "service_client/Downloads.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+// Writes the frame's "RenderingID" through the set-tag command; its error code is not looked at.
+void TagRendering(const UIDRef& frame, const PMString& renderingId) {
+  InterfacePtr<IMTOptions> tags;
+  InterfacePtr<ICommand> command = NewTagCommand(&tags);
+  if (!command) return;
+  tags->SetValue(PMString("RenderingID", kFalse), renderingId);
+  ProcessCommandOn(command, frame);
+}
+
+// The page item under the point in the front layout view; the null reference when none.
+UIDRef PageItemUnder(const PMPoint& point) {
+  InterfacePtr<ILayoutHitTest> hitTest(HitTestHelper::QueryFrontViewHitTest());
+  InterfacePtr<IGraphicFrameData> frame(HitTestHelper().FindPageItemAtPoint(hitTest, point));
+  return frame ? ::GetUIDRef(frame) : UIDRef();
+}
+
+}  // namespace
+
+void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, const PMString& renderingId) {
+  // The id comes from the drag and names the cache folder of the rendition.
+  if (!downloads::IsSafePathComponent(downloads::NormalizeCacheId(renderingId))) return;
+  ServiceClient* client = GetPanelServiceClient();
+  const bool16 highRes = UseHighResOption() ? kTrue : kFalse;
+
+  // Only a text frame takes a rendering, and a locked one keeps its text.
+  if (!IsTextFrameItem(pageItem) || IsPageItemLocked(pageItem)) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+    return;
+  }
+  if (StorySpansSeveralFrames(pageItem) && GetPreviousFrameInThread(pageItem).IsValid()) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTRenderingAssignmentDisallowed1"));
+    return;
+  }
+
+  const PMString id = GetPageItemServerId(pageItem);
+  const PMString kind = GetPageItemKind(pageItem);
+  const PMString field = GetPageItemTag(pageItem, PMString(kFieldNameTagKey, kFalse));
+  const PMString reference = GetPageItemTag(pageItem, PMString("ItemReferenceID", kFalse));
+  PMString path;
+  if (!id.IsEmpty() || !field.IsEmpty() || !reference.IsEmpty()) {
+    path = client->RenderItem(id, renderingId, kind, reference, field, highRes);
+  } else {
+    PMString story;
+    GetFrameStoryXml(pageItem, story);
+    path = client->RenderTextFrame(renderingId, kind, story, highRes);
+  }
+  if (!IsExistingFile(path)) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenditionNotAvailableStringKey"));
+    return;
+  }
+
+  if (!ApplyRenditionKeepingStyle(document, pageItem, IDFile(path))) {
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+    return;
+  }
+  TagRendering(pageItem, renderingId);
+}
+
+void DropRenderingAtPoint(const DropSite& site) {
+  IDocument* document = site.layout ? site.layout->GetDocument() : nullptr;
+  DropRenderingOnPageItem(document ? ::GetUIDRef(document) : UIDRef(), PageItemUnder(site.point), site.itemId);
+}

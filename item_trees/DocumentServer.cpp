@@ -1,0 +1,106 @@
+#include "item_trees/DocumentServer.h"
+
+#include <filesystem>
+#include <iterator>
+
+#include "CAlert.h"
+#include "IDocument.h"
+#include "ISession.h"
+#include "InterfacePtr.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/MTFacade.h"
+#include "plugin_frame/OptionKeys.h"
+#include "item_trees/PageItemCollections.h"
+#include "document_helpers/PageItemTags.h"
+#include "plugin_frame/ProjectFolder.h"
+#include "item_trees/TreeQueries.h"
+
+namespace {
+
+PMString Option(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key)) : PMString();
+}
+
+// The first folder below the project folder that the document's file lies in: the server host
+// folder of the cache; "" when the file lies outside the project folder or the document has none.
+PMString CacheServerFolder(const UIDRef& document) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  const PMString projectFolder = Option(kProjectFolderOptionKey);
+  if (!doc || !IsAbsoluteProjectFolder(projectFolder)) return PMString();
+  const std::string file = doc->GetDocFile().GetSysPath();
+  if (file.empty()) return PMString();
+  namespace fs = std::filesystem;
+  const fs::path relative = fs::path(file).lexically_normal().lexically_relative(
+      fs::path(IDFile(projectFolder).GetSysPath()).lexically_normal());
+  if (relative.empty() || *relative.begin() == ".." || std::distance(relative.begin(), relative.end()) < 2)
+    return PMString();
+  return PMString(relative.begin()->string().c_str());
+}
+
+}  // namespace
+
+PMString DocumentServerHost(const UIDRef& document) {
+  const PMString recorded = GetPageItemTag(document, PMString(kServerHostTagKey));
+  return recorded.IsEmpty() ? CacheServerFolder(document) : recorded;
+}
+
+bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  const PMString session = Option(kServerHostOptionKey);
+  if (!doc || session.IsEmpty()) return kTrue;
+  const PMString owner = DocumentServerHost(document);
+  if (!owner.IsEmpty() && owner != session) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kDocumentOfAnotherServerStringKey"));
+    return kFalse;
+  }
+  // A server told only by the cache folder is recorded too: the folder is a setting, and a
+  // document of this session must not pass to another server when the setting changes.
+  if (!Option(kUsernameOptionKey).IsEmpty()) RecordSessionServer(document);
+  return kTrue;
+}
+
+void RecordSessionServer(const UIDRef& document) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  const PMString session = Option(kServerHostOptionKey);
+  if (doc && !session.IsEmpty() && GetPageItemTag(document, PMString(kServerHostTagKey)) != session)
+    SetPageItemTag(document, PMString(kServerHostTagKey), session);
+}
+
+PMString ServerDocumentOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  if (itemId.IsEmpty()) return PMString();
+  return FindAncestorIdOfType(itemId, PMString("P_Document"), panelWidgetId, treeWidgetId);
+}
+
+IDocument* FindOpenDocumentOf(const PMString& documentItemId) {
+  if (documentItemId.IsEmpty()) return nullptr;
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
+  for (int32 i = 0; documents && i < documents->GetDocCount(); ++i) {
+    IDocument* document = documents->GetNthDoc(i);
+    if (document && GetPageItemTag(::GetUIDRef(document), PMString(kServerIdTagKey)) == documentItemId) return document;
+  }
+  return nullptr;
+}
+
+bool BringDocumentOfNodeToFront(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  IDocument* own = FindOpenDocumentOf(ServerDocumentOfNode(itemId, panelWidgetId, treeWidgetId));
+  if (!own) return false;
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  if (!application) return false;
+  if (application->GetFrontDocument() != own) application->SetFrontDocument(own);
+  return application->GetFrontDocument() == own;
+}
+
+bool16 FrontDocumentIsOfNodeOrAlert(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  IDocument* front = GetFrontDocument();
+  const PMString owner = ServerDocumentOfNode(itemId, panelWidgetId, treeWidgetId);
+  if (!front || owner.IsEmpty()) return kTrue;
+  const PMString linked = GetPageItemTag(::GetUIDRef(front), PMString(kServerIdTagKey));
+  // A document built from no server document holds no server page: a page id it carries was put
+  // there by a render into the wrong document. Without one it only takes a document's master.
+  if (linked == owner || (linked.IsEmpty() && ListDocumentServerIds(front).empty())) return kTrue;
+  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kFrontDocumentNotOfItemStringKey"));
+  return kFalse;
+}

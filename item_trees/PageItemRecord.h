@@ -1,0 +1,35 @@
+// PageItemRecord: one page item as the review tree shows it, an item record filled from the page
+// item's tags and kind instead of a server string.
+#pragma once
+
+#include "UIDRef.h"
+#include "item_trees/ItemDataRecord.h"
+
+class PageItemRecord : public ItemDataRecord {
+ public:
+  // ItemID from "QuorvaneID" ("tempID" and the UID when empty), FieldName and DisplayName from
+  // "QuorvaneFieldname" (DisplayName the item's name when that is empty), ItemReferenceID from "ItemReferenceID", ItemReferenceDisplayName from
+  // "ItemReferenceDisplayName", RenderingID from "RenderingID"; the kind and its icon from the
+  // item's kind. Without a tag store only the kind and the reference are filled.
+  explicit PageItemRecord(const UIDRef& pageItem);
+  PageItemRecord(const PageItemRecord&) = default;
+  PageItemRecord& operator=(const PageItemRecord&) = default;
+  ~PageItemRecord() override = default;
+
+  PMString GetRenderingID() const { return fRenderingID; }
+  PMString GetPageItemType() const { return fPageItemType; }
+  UIDRef GetPageItemRef() const { return fPageItemRef; }
+  int32 GetIconId() const { return fIconId; }
+
+  // The review tree's id of a page item without a server id: "tempID" and its UID in decimal.
+  static PMString TemporaryId(const UIDRef& pageItem);
+
+  // The row icon of an item kind (compared without case): 300 for anything unknown.
+  static int32 IconIdOfKind(const PMString& kind);
+
+ private:
+  PMString fRenderingID;
+  PMString fPageItemType;
+  UIDRef fPageItemRef;
+  int32 fIconId = 300;
+};

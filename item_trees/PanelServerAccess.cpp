@@ -1,0 +1,67 @@
+#include "plugin_frame/OptionKeys.h"
+#include "item_trees/PanelServerAccess.h"
+
+#include "CAlert.h"
+#include "InterfacePtr.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/MTFacade.h"
+#include "service_client/ServiceClient.h"
+
+ServiceClient* GetPanelServiceClient() {
+  PMString language;
+  PMString user;
+  PMString url;
+  PMString folder;
+  PMString host;
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  if (facade) {
+    language = facade->GetValue(PMString(kLanguageIndexOptionKey));
+    user = facade->GetValue(PMString(kUsernameOptionKey));
+    url = facade->GetValue(PMString(kURLOptionKey));
+    folder = facade->GetValue(PMString(kProjectFolderOptionKey));
+    host = facade->GetValue(PMString(kServerHostOptionKey));
+  }
+  return GetServiceClient(user, language.GetAsNumber(), url, folder, host);
+}
+
+ItemOnServer AskItemOnServer(ServiceClient* client, const PMString& itemId) {
+  const bool16 exists = client->CheckIfItemExist(itemId);
+  if (client->LastCallFailed()) return ItemOnServer::kUnanswered;
+  return exists ? ItemOnServer::kExists : ItemOnServer::kGone;
+}
+
+bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId) {
+  switch (AskItemOnServer(client, itemId)) {
+    case ItemOnServer::kExists:
+      return true;
+    case ItemOnServer::kGone:
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+      return false;
+    case ItemOnServer::kUnanswered:
+      AlertCallFailed(client);
+      return false;
+  }
+  return false;
+}
+
+void AlertCallFailed(const ServiceClient* client) {
+  // A call the user action's time bound refused or cut: the end of the action names every call
+  // not made, in one alert.
+  if (client->LastFailurePastActionBound()) return;
+  const bool sessionEnded = client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded;
+  CAlert::ErrorAlert(PMString(sessionEnded ? kFolionetStringPrefix "kSessionEndedStringKey"
+                                           : kFolionetStringPrefix "kServerUnansweredStringKey"));
+}
+
+bool AlertIfCallFailed(const ServiceClient* client) {
+  if (!client->LastCallFailed()) return false;
+  AlertCallFailed(client);
+  return true;
+}
+
+bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long failedBefore) {
+  if (client->FailedCallCount() == failedBefore) return false;
+  AlertCallFailed(client);
+  return true;
+}

@@ -1,0 +1,258 @@
+#include "panel_commands/ReviewCommands.h"
+
+#include "CAlert.h"
+#include "FileUtils.h"
+#include "HostIds.h"
+#include "IDataBase.h"
+#include "IDocument.h"
+#include "IObserver.h"
+#include "IPageItem.h"
+#include "ISelection.h"
+#include "InterfacePtr.h"
+#include "UIDList.h"
+#include "UtilsBoss.h"
+#include "item_trees/DocumentServer.h"
+#include "plugin_frame/OptionKeys.h"
+#include "document_helpers/PageItemTags.h"
+#include "document_sync/Render.h"
+#include "page_builder/ImagePlacement.h"
+#include "drag_and_drop/FieldImageDrop.h"
+#include "panels/ImageViewerGrid.h"
+#include "item_trees/PageItemRecord.h"
+#include "item_trees/PanelServerAccess.h"
+#include "panels/RVDataModel.h"
+#include "panels/ReviewTree.h"
+#include "item_trees/TreeQueries.h"
+#include "plugin_frame/FolionetID.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/ISelectionSuite.h"
+#include "plugin_frame/MTFacade.h"
+#include "item_trees/PageItemCollections.h"
+#include "service_client/ServiceClient.h"
+
+namespace {
+
+// Detaches the document's observer for as long as it lives, so that the renders and placements
+// of the update do not rebuild the review tree under the command; attached again on every path.
+class ObserverDetached {
+ public:
+  explicit ObserverDetached(IObserver* observer) : fObserver(observer) { fObserver->AutoDetach(); }
+  ~ObserverDetached() { fObserver->AutoAttach(); }
+  ObserverDetached(const ObserverDetached&) = delete;
+  ObserverDetached& operator=(const ObserverDetached&) = delete;
+
+ private:
+  IObserver* fObserver;
+};
+
+PMString Option(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key, kFalse)) : PMString();
+}
+
+bool SameKind(const PMString& a, const char* b) { return a.Compare(kFalse, PMString(b, kFalse)) == 0; }
+
+bool FileExists(const PMString& path) { return !path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path)); }
+
+// What the update needs of a frame's node, copied out: a render may rebuild the tree.
+struct FrameToUpdate {
+  PMString item;
+  PMString field;
+  PMString renderingId;
+  PMString kind;
+  UIDRef pageItem;
+};
+
+// Why a frame kept what it showed; kUpdated when it took the server's content.
+enum class FrameUpdate { kUpdated, kLocked, kNoRendition, kNoPicture, kNotTaken, kGone };
+
+const char* FrameUpdateReason(FrameUpdate result) {
+  switch (result) {
+    case FrameUpdate::kLocked: return "is locked (its page is checked in)";
+    case FrameUpdate::kNoRendition: return "failed (the server rendered nothing for it)";
+    case FrameUpdate::kNoPicture: return "failed (the field's picture did not come)";
+    case FrameUpdate::kNotTaken: return "failed (the server's content did not go in)";
+    case FrameUpdate::kGone: return "is gone from the document";
+    case FrameUpdate::kUpdated: break;
+  }
+  return "";
+}
+
+// Renders the text frame again from the server, keeping its paragraph style. A frame whose story
+// is locked is not rendered at all: it could not take the text.
+FrameUpdate UpdateTextFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
+  if (IsFrameStoryInsertLocked(frame.pageItem)) return FrameUpdate::kLocked;
+  const bool useHighRes = Option(kUseHighResOptionKey).Compare(kFalse, PMString("true", kFalse)) == 0;
+  // An unlinked frame ("tempID" in the tree) is rendered with an empty item id.
+  const PMString path = client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, frame.kind,
+                                           frame.item, frame.field, useHighRes ? kTrue : kFalse);
+  if (!FileExists(path)) return FrameUpdate::kNoRendition;
+  return ApplyRenditionKeepingStyle(::GetUIDRef(document), frame.pageItem, IDFile(path)) ? FrameUpdate::kUpdated
+                                                                                          : FrameUpdate::kNotTaken;
+}
+
+// Gives the image frame the field's image: the cached media file, else a download. A frame that
+// holds an image is relinked to it, an empty one gets it placed. Without a file nothing changes.
+FrameUpdate UpdateImageFrame(ServiceClient* client, const FrameToUpdate& frame) {
+  const PMString media = client->GetMediaItemIDByFieldName(frame.item, frame.field);
+  const PMString local = FetchFieldImageFile(client, frame.item, frame.field, media);
+  if (local.IsEmpty()) return FrameUpdate::kNoPicture;
+  InterfacePtr<IGraphicFrameData> data(frame.pageItem, kGraphicFrameDataIID);
+  const bool16 taken = data && data->HasContent() ? RelinkFrameGraphic(frame.pageItem, IDFile(local))
+                                                   : PlaceImageInFrame(frame.pageItem, IDFile(local));
+  return taken ? FrameUpdate::kUpdated : FrameUpdate::kNotTaken;
+}
+
+FrameUpdate UpdateFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
+  IDataBase* db = frame.pageItem.GetDataBase();
+  if (db != ::GetDataBase(document) || !db->IsValidUID(frame.pageItem.GetUID())) return FrameUpdate::kGone;
+  if (SameKind(frame.kind, "P_TextFrame")) return UpdateTextFrame(client, document, frame);
+  if (SameKind(frame.kind, "P_ImageFrame") || SameKind(frame.kind, "P_EmptyImageFrame"))
+    return UpdateImageFrame(client, frame);
+  return FrameUpdate::kUpdated;  // other kinds show no content of the field: they are only selected
+}
+
+// The frame as the publish log names an element: its kind, its server id, and the field it shows.
+PMString FrameNamed(const FrameToUpdate& frame, FrameUpdate result) {
+  // An empty image frame is an image frame still, as the publish file names it.
+  PMString kind(SameKind(frame.kind, "P_EmptyImageFrame") ? PMString("P_ImageFrame", kFalse) : frame.kind);
+  if (kind.IndexOf(PMString("P_", kFalse)) == 0) kind.Remove(0, 2);
+  PMString text(kind);
+  text.SetTranslatable(kFalse);
+  const PMString id = result == FrameUpdate::kGone ? PMString() : GetPageItemServerId(frame.pageItem);
+  if (!id.IsEmpty()) {
+    text.Append(PMString(" QuorvaneID=\"", kFalse));
+    text.Append(id);
+    text.Append(PMString("\"", kFalse));
+  }
+  text.Append(PMString(" of field \"", kFalse));
+  text.Append(frame.field);
+  text.Append(PMString("\" ", kFalse));
+  text.Append(PMString(FrameUpdateReason(result), kFalse));
+  return text;
+}
+
+}  // namespace
+
+void SetReviewNodeStatus(RVDataNode* node, ITreeViewMgr* manager, bool16 updated) {
+  if (!node) return;
+  const bool text = SameKind(node->GetPageItemType(), "P_TextFrame");
+  node->fIconId = updated ? (text ? 313 : 312) : (text ? 343 : 342);
+  if (manager) manager->NodeChanged(MakeProjectTVNodeID(node->GetItemID()), kFalse, kFalse);
+}
+
+void UpdateSelectedFramesFromServer(const PMString& nodeId) {
+  IDocument* document = GetFrontDocument();
+  if (!document) return;
+  InterfacePtr<IObserver> observer(document, IID_IMTDOCUMENTOBSERVER);
+  if (!observer) return;
+  const ObserverDetached detached(observer);
+  if (nodeId.IsEmpty()) return;
+
+  PanelTreeView tree(kReviewPanelWidgetID, kReviewTreeWidgetID);
+  if (!tree.Complete()) return;
+  auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
+  if (!model || !model->FindReviewNode(nodeId)) return;
+  if (Option(kUsernameOptionKey).IsEmpty()) return;
+  // The frames are updated only from the server the document belongs to.
+  if (!ClaimDocumentForSessionOrAlert(::GetUIDRef(document))) return;
+  ServiceClient* client = GetPanelServiceClient();
+
+  K2Vector<PMString> ids;
+  const bool group = model->GetParentId(nodeId) == model->GetRootId();
+  if (group) {
+    const ItemOnServer content = AskItemOnServer(client, nodeId);
+    if (content == ItemOnServer::kUnanswered) {
+      AlertCallFailed(client);
+      return;
+    }
+    if (content == ItemOnServer::kGone) {
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTContentItemDoesNotExistsItemStringKey"));
+      return;
+    }
+    tree.manager->ExpandNode(MakeProjectTVNodeID(nodeId));
+    for (int32 i = 0; i < model->GetChildCount(nodeId); ++i) ids.push_back(model->GetNthChildId(nodeId, i));
+  } else {
+    ids.push_back(nodeId);
+  }
+
+  K2Vector<PMString> missing;
+  K2Vector<PMString> notUpdated;
+  IDataBase* db = ::GetDataBase(document);
+  UIDList frames(db);
+  for (const PMString& id : ids) {
+    const RVDataNode* node = model->FindReviewNode(id);
+    if (!node) break;
+    const FrameToUpdate frame{node->GetItemReferenceID(), node->GetFieldName(), node->GetRenderingID(),
+                              node->GetPageItemType(), node->GetPageItemRef()};
+    // A question the server does not answer says nothing of the frame's field: the update stops
+    // there, and the user is told why.
+    const unsigned long long failedBefore = client->FailedCallCount();
+    const bool present = client->CheckIfItemExist(frame.item) && client->HasField(frame.item, frame.field);
+    if (AlertIfCallsFailedSince(client, failedBefore)) break;
+    if (!present) {
+      missing.push_back(id);
+      continue;
+    }
+    if (frame.pageItem.GetDataBase() == db) frames.Append(frame.pageItem.GetUID());
+    const FrameUpdate result = UpdateFrame(client, document, frame);
+    const bool updated = result == FrameUpdate::kUpdated;
+    if (!updated) notUpdated.push_back(FrameNamed(frame, result));
+    SetReviewNodeStatus(model->FindReviewNode(id), tree.manager, updated ? kTrue : kFalse);
+  }
+
+  if (!missing.empty()) {
+    for (const PMString& id : missing) SetReviewNodeStatus(model->FindReviewNode(id), tree.manager, kFalse);
+    const char* key = !group                ? kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey2"
+                      : missing.size() > 1 ? kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey1"
+                                           : kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey3";
+    CAlert::WarningAlert(PMString(key));
+  }
+  // Frames whose field exists but that kept what they showed: how many, in one warning that names
+  // each and why.
+  if (!notUpdated.empty()) {
+    PMString text(kFolionetStringPrefix "kMTFramesNotUpdatedStringKey");
+    text.Translate();
+    PMString count;
+    count.AppendNumber(static_cast<int32>(notUpdated.size()));
+    PMString list;
+    list.SetTranslatable(kFalse);
+    for (const PMString& named : notUpdated) {
+      if (!list.IsEmpty()) list.Append(PMString("; ", kFalse));
+      list.Append(named);
+    }
+    StringUtils::ReplaceStringParameters(&text, count, list);
+    text.SetTranslatable(kFalse);
+    CAlert::WarningAlert(text);
+  }
+  SelectPageItems(frames, kTrue);
+}
+
+void ShowSelectedFrameInReviewTree() {
+  PanelTreeView tree(kReviewPanelWidgetID, kReviewTreeWidgetID);
+  if (!tree.Complete()) return;
+  tree.controller->DeselectAll(kTrue, kTrue);
+  InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
+  InterfacePtr<ISelectionSuite> suite(utils ? static_cast<ISelectionSuite*>(utils->QuerySuite(IID_ISELECTIONSUITE))
+                                            : nullptr);
+  if (!suite) {
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoSelectedFrameInDocStringKey"));
+    return;
+  }
+  if (suite->IsSelectionEmpty()) return;
+  const UIDList selected = suite->GetSelectedItems();
+  if (selected.IsEmpty()) return;
+  const UIDRef item = selected.GetRef(0);
+  PMString id = GetPageItemServerId(item);
+  if (id.IsEmpty()) id = PageItemRecord::TemporaryId(item);
+  // A second frame of the same server id has a node of its own.
+  const auto* node = dynamic_cast<const RVDataNode*>(tree.model->GetNode(id));
+  if (node && node->GetPageItemRef() != item) {
+    id = RVDataModel::DuplicateFrameId(id, item);
+    node = dynamic_cast<const RVDataNode*>(tree.model->GetNode(id));
+  }
+  if (!node) return;
+  const NodeID_rv nodeId = MakeProjectTVNodeID(id);
+  tree.controller->Select(nodeId, kTrue, kTrue);
+  tree.controller->ScrollToNode(nodeId);
+}

@@ -1,5 +1,0 @@
-#include "panels/EBTreeNodeDataExchangeHandler.h"
-
-#include "base/ImplementationGlue.h"
-
-DEFINE_IMPLEMENTATION_GLUE(EBTreeNodeDataExchangeHandler)

@@ -1,5 +1,0 @@
-#include "panels/IVCustomDataExchangeHandler.h"
-
-#include "base/ImplementationGlue.h"
-
-DEFINE_IMPLEMENTATION_GLUE(IVCustomDataExchangeHandler)
