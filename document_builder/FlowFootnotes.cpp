@@ -166,7 +166,7 @@ int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const 
       ReportMissingStyle(builder, first.get(), true, paragraphStyle);
     }
     if (paragraphStyle == kInvalidUID) return counter;
-    builder.InsertStyledText(story, marker, paragraphStyle, characterStyle, text->TotalLength() - 1);
+    InsertStyledText(story, marker, paragraphStyle, characterStyle, text->TotalLength() - 1);
     ++counter;
   }
   for (int32 i = 0; i < element->GetChildCount(); ++i) {

@@ -22,7 +22,7 @@ namespace {
 // setting off); not set when absent or empty. Any other text is not set either, and is reported as
 // every True/False attribute's (FlagErrorMessage).
 enum class FlagState { kNotSet, kOff, kOn };
-FlagState Flag(PageContentBuilder& builder, const IIDXMLElement* xml, vocabulary::Name attribute) {
+FlagState Flag(AttributeReader& builder, const IIDXMLElement* xml, vocabulary::Name attribute) {
   const char* const name = vocabulary::ReadName(attribute);
   const ElementAttribute flag = ReadElementAttribute(xml, name);
   if (flag.value.IsEmpty()) return FlagState::kNotSet;

@@ -73,7 +73,7 @@ void PageContentBuilder::TakeStatesOutOfGroups(const UIDRef& object, const UIDLi
   }
 }
 
-void ApplyHyperlink(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+void ApplyHyperlink(AttributeReader& builder, const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml || !builder.ReadFlag(element, vocabulary::kHyperlinkHLink, false, "the item is no hyperlink source")) return;
   InterfacePtr<IHyperlinkUtils> hyperlinks(UtilsBoss::QueryUtils<IHyperlinkUtils>());

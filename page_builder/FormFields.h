@@ -5,7 +5,7 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 
-class PageContentBuilder;
+class AttributeReader;
 
 // Converts the items (the one new item) into a button. The element's "Actions" child gives the
 // button no actions.
@@ -15,4 +15,4 @@ void ConvertItemToButton(const UIDList& items);
 // builder's) makes the item a hyperlink source; a "HLLinkTo" that is not empty
 // after trimming white space also makes a URL destination for it (kept as written, no scheme
 // added or changed) in the item's document and the hyperlink joining the two.
-void ApplyHyperlink(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element);
+void ApplyHyperlink(AttributeReader& builder, const UIDRef& item, const XMLReference& element);

@@ -23,7 +23,7 @@
 #include "UtilsBoss.h"
 #include "document_helpers/XmlHelpers.h"
 #include "page_builder/ItemAppliers.h"
-#include "page_builder/PageContentBuilder.h"
+#include "page_builder/AttributeReader.h"
 #include "document_helpers/DocumentHelpers.h"
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/UnitHelpers.h"
@@ -209,7 +209,7 @@ bool16 IsPageItemLocked(const UIDRef& item) {
   return locks->GetAttributeLock() || locks->GetInsertLock() ? kTrue : kFalse;
 }
 
-void ApplyImagePlacement(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
+void ApplyImagePlacement(AttributeReader& builder, const UIDRef& frame, const XMLReference& element) {
   InterfacePtr<IFrameContentUtils> fitting(UtilsBoss::QueryUtils<IFrameContentUtils>());
   if (!fitting) return;
   const UIDList frames(frame);

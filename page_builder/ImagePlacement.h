@@ -13,7 +13,7 @@
 #include "WideString.h"
 
 class IDataBase;
-class PageContentBuilder;
+class AttributeReader;
 
 // How the image-frame builders size and move an image, from a Scaling text (any case).
 enum class ImageMode : int32 {
@@ -58,7 +58,7 @@ bool16 IsPageItemLocked(const UIDRef& item);
 // "Fit Content Proportionally", "Fill Frame Proportionally", "None"). What the element does not
 // set keeps the frame's options (reference point 4 when the frame has none); the options are
 // written back also when nothing changed.
-void ApplyImagePlacement(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element);
+void ApplyImagePlacement(AttributeReader& builder, const UIDRef& frame, const XMLReference& element);
 
 // Centres the image in its frame (when the host's fitting applies to it), then sizes it about its
 // centre along its frame's axes: its inner size times its scale factors in the frame (its matrix

@@ -24,7 +24,7 @@
 #include "page_builder/ColorSwatches.h"
 #include "document_helpers/XmlHelpers.h"
 #include "page_builder/NamedFiles.h"
-#include "page_builder/PageContentBuilder.h"
+#include "page_builder/AttributeReader.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/PageItemVocabulary.h"
 #include "plugin_frame/OptionKeys.h"
@@ -64,7 +64,7 @@ UID FindSwatchByName(const UIDRef& document, const WideString& name) {
 // Fill (fill set) or stroke colour and, for a swatch named by the text, its tint. A swatch name
 // the document lacks is a publish error: the grey swatch of that name that the colour texts make
 // for it is used.
-void ApplyColor(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item, const XMLReference& element,
+void ApplyColor(AttributeReader& builder, const UIDRef& document, const UIDRef& item, const XMLReference& element,
                 bool fill) {
   const char* const name = ReadName(fill ? kItemBackground : kItemStroke);
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
@@ -134,23 +134,23 @@ bool Same(PMReal held, double value) { return HoldsExactly(held, value); }
 
 // ---- Geometry ------------------------------------------------------------------------------------
 
-void ApplyRotation(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element, int32 coordinateSpace,
+void ApplyRotation(AttributeReader& builder, const UIDRef& item, const XMLReference& element, int32 coordinateSpace,
                    const PMMatrix& /*transform*/) {
   PMReal angle = 0.0;
   if (builder.ReadGeometry(element, kItemRotation, angle, "the rotation is left out") !=
-      PageContentBuilder::GeometryRead::kRead)
+      AttributeReader::GeometryRead::kRead)
     return;
   PMPoint centre;
   if (!ItemCentre(item, centre)) return;
   RotatePageItemAboutPoint(item, centre, angle, coordinateSpace);
 }
 
-void ApplyRotation(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+void ApplyRotation(AttributeReader& builder, const UIDRef& item, const XMLReference& element) {
   ApplyRotation(builder, item, element, kInnerSpace, PMMatrix());
 }
 
-bool16 ApplyScale(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
-  using ReadAs = PageContentBuilder::GeometryRead;
+bool16 ApplyScale(AttributeReader& builder, const UIDRef& item, const XMLReference& element) {
+  using ReadAs = AttributeReader::GeometryRead;
   const Attribute horizontal = Read(element, ReadName(kItemHorizontalScale));
   const Attribute vertical = Read(element, ReadName(kItemVerticalScale));
   if (!horizontal.present || !vertical.present || horizontal.value.IsEmpty() || vertical.value.IsEmpty())
@@ -164,10 +164,10 @@ bool16 ApplyScale(PageContentBuilder& builder, const UIDRef& item, const XMLRefe
   return kTrue;
 }
 
-void ApplySkew(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+void ApplySkew(AttributeReader& builder, const UIDRef& item, const XMLReference& element) {
   PMReal angle = 0.0;
   if (builder.ReadGeometry(element, kItemSkew, angle, "the skew is left out") !=
-      PageContentBuilder::GeometryRead::kRead)
+      AttributeReader::GeometryRead::kRead)
     return;
   PMPoint centre;
   if (!ItemCentre(item, centre)) return;
@@ -197,16 +197,16 @@ bool ItemCentre(const UIDRef& item, PMPoint& centre) {
 
 // ---- Fill and stroke ---------------------------------------------------------------------------
 
-void ApplyBackground(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+void ApplyBackground(AttributeReader& builder, const UIDRef& document, const UIDRef& item,
                      const XMLReference& element) {
   ApplyColor(builder, document, item, element, true);
 }
 
-void ApplyStroke(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item, const XMLReference& element) {
+void ApplyStroke(AttributeReader& builder, const UIDRef& document, const UIDRef& item, const XMLReference& element) {
   ApplyColor(builder, document, item, element, false);
 }
 
-void ApplyStrokeType(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+void ApplyStrokeType(AttributeReader& builder, const UIDRef& document, const UIDRef& item,
                      const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   const Attribute type = ReadElementAttribute(xml.get(), ReadName(kItemStrokeType));
@@ -228,7 +228,7 @@ bool16 ApplyStrokeTypeByName(const UIDRef& document, const UIDRef& item, const P
   return kTrue;
 }
 
-void ApplyStrokeThickness(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+void ApplyStrokeThickness(AttributeReader& builder, const UIDRef& item, const XMLReference& element) {
   PMReal weight = 0.0;
   if (builder.ReadNumber(element, kItemStrokeThickness, weight,
                          "the stroke weight is left as it is") != NumberRead::kRead)
@@ -256,7 +256,7 @@ void ApplyBlendModeByName(const UIDRef& item, const PMString& blendModeName) {
   utils->SetBlendMode(UIDList(item), mode);
 }
 
-void ApplyTransparency(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+void ApplyTransparency(AttributeReader& builder, const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   const Attribute mode = ReadElementAttribute(xml.get(), ReadName(kItemTransparency));
   if (!mode.present || mode.value.IsEmpty()) return;
@@ -267,7 +267,7 @@ void ApplyTransparency(PageContentBuilder& builder, const UIDRef& item, const XM
   ApplyBlendModeByName(item, PMString(mode.value));
 }
 
-void ApplyCornerTypes(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+void ApplyCornerTypes(AttributeReader& builder, const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   const Attribute corners = ReadElementAttribute(xml.get(), ReadName(kItemCornerType));
   if (!corners.present) return;
@@ -291,7 +291,7 @@ void ApplyCornerType(const UIDRef& item, const PMString& corners) {
   });
 }
 
-void ApplyCornerRadius(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+void ApplyCornerRadius(AttributeReader& builder, const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   const Attribute corners = ReadElementAttribute(xml.get(), ReadName(kItemCornerRadius));
   if (!corners.present) return;
@@ -341,7 +341,7 @@ PMString ArrowheadName(ClassID arrowhead) {
   return PMString(arrowhead.Get() >= kArrowSimpleBoss.Get() && index < 11 ? kArrowheadNames[index] : "None", kFalse);
 }
 
-void ApplyStrokeEnds(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+void ApplyStrokeEnds(AttributeReader& builder, const UIDRef& item, const XMLReference& element) {
   InterfacePtr<IGraphicAttributeUtils> utils(QueryAttributeUtils());
   if (!utils) return;
   const UIDList items(item);
@@ -405,7 +405,7 @@ namespace {
 constexpr const char* kWrapNotIgnored = "the frame's text wraps around other items";
 }  // namespace
 
-void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+void ApplyTextWrap(AttributeReader& builder, const UIDRef& item, const XMLReference& element) {
   // An element without a wrap mode leaves the wrap alone, and is told so before anything is asked.
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   const Attribute mode = ReadElementAttribute(xml.get(), ReadName(kWrapWMode));
@@ -452,7 +452,7 @@ void ApplyTextWrap(PageContentBuilder& builder, const UIDRef& item, const XMLRef
   if (!held || held->GetSide() != sideCode) wrap->SetSide(items, sideCode);
 }
 
-void ApplyWrapIgnore(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
+void ApplyWrapIgnore(AttributeReader& builder, const UIDRef& frame, const XMLReference& element) {
   const Attribute ignore = Read(element, ReadName(kWrapWIgnore));
   if (!ignore.present) return;
   // ApplyTextWrap has read (and reported) WIgnore already when the element has the wrap parts
@@ -481,7 +481,7 @@ void ApplyWrapContour(const UIDRef& image, const XMLReference& element) {
 
 // ---- Object style and locks --------------------------------------------------------------------
 
-void ApplyObjectStyle(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+void ApplyObjectStyle(AttributeReader& builder, const UIDRef& document, const UIDRef& item,
                       const XMLReference& element) {
   // An element that names no style is told before the document and the item are asked for.
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
@@ -510,13 +510,13 @@ bool16 ApplyObjectStyleByName(const UIDRef& document, const UIDRef& item, const 
   return kTrue;
 }
 
-void ApplyLock(PageContentBuilder& builder, const UIDRef& item, const XMLReference& element) {
+void ApplyLock(AttributeReader& builder, const UIDRef& item, const XMLReference& element) {
   if (!builder.ReadFlag(element, kItemLock, false, "the item is not locked", FlagWords::kContained)) return;
   InterfacePtr<IPositionLock> position(item, kPositionLockIID);
   if (position) position->SetLocked(kTrue);
 }
 
-void ApplyInsLckAttribute(PageContentBuilder& builder, const UIDRef& story, const XMLReference& element) {
+void ApplyInsLckAttribute(AttributeReader& builder, const UIDRef& story, const XMLReference& element) {
   if (!builder.ReadFlag(element, kTextFrameInsLck, false, "the story is not locked against inserts", FlagWords::kContained))
     return;
   InterfacePtr<IItemLockData> locks(story, kItemLockDataIID);
@@ -598,7 +598,7 @@ PMString ResolveInstalledScript(const WideString& name, const PMString& publishF
   return resolved;
 }
 
-PMString ResolveItemScript(PageContentBuilder& builder, const WideString& name, const PMString& attribute) {
+PMString ResolveItemScript(AttributeReader& builder, const WideString& name, const PMString& attribute) {
   PMString error;
   const PMString resolved = ResolveInstalledScript(name, builder.PublishFolder(), &error);
   if (resolved.IsEmpty()) builder.AddPublishError(attribute, error);
@@ -625,7 +625,7 @@ bool16 RunScriptForItem(const UIDRef& document, const UIDRef& item, const XMLRef
   return kTrue;
 }
 
-void RunItemScript(PageContentBuilder& builder, const UIDRef& document, const UIDRef& item,
+void RunItemScript(AttributeReader& builder, const UIDRef& document, const UIDRef& item,
                    const XMLReference& element) {
   const Attribute script = Read(element, ReadName(kItemRunScript));
   if (!script.present || script.value.IsEmpty()) return;

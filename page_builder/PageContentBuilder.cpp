@@ -165,63 +165,9 @@ const std::vector<std::pair<PMString, PMString>>& SpecialCharacterTable() {
 }  // namespace
 
 PageContentBuilder::PageContentBuilder(bool16 lengthsInMillimetres, bool16 highResolution, PMString publishFolder)
-    : fPublishFolder(std::move(publishFolder)),
-      fLengthsInMillimetres(lengthsInMillimetres),
+    : AttributeReader(lengthsInMillimetres, std::move(publishFolder)),
       fHighResolution(highResolution),
       fSpecialCharacters(SpecialCharacterTable()) {}
-
-namespace {
-
-// A report of the build as the run logs it: `<function>: <message>`.
-PMString Report(const PMString& function, const PMString& message) {
-  PMString entry(function);
-  entry.SetTranslatable(kFalse);
-  entry.Append(Fixed(": "));
-  entry.Append(message);
-  return entry;
-}
-
-}  // namespace
-
-void PageContentBuilder::AddPublishError(const PMString& function, const PMString& message) {
-  fPublishErrors.push_back(Report(function, message));
-}
-
-void PageContentBuilder::AddSubstitution(const PMString& function, const PMString& message) {
-  fSubstitutions.push_back(Report(function, message));
-}
-
-void PageContentBuilder::AddUnknownValueError(const IIDXMLElement* xml, const char* name, const WideString& text,
-                                              const char* values, const char* used) {
-  AddSubstitution(Fixed(name), UnknownValueMessage(xml ? xml->GetTagString() : WideString(), name, text, values, used));
-}
-
-bool PageContentBuilder::ReadFlag(const XMLReference& element, const char* name, bool otherwise, const char* used,
-                                  FlagWords words) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  const ElementAttribute value = ReadElementAttribute(xml.get(), name);
-  bool other = false;
-  const bool on = ReadFlagText(value.value, otherwise, words, &other);
-  if (other)
-    AddSubstitution(Fixed(name),
-                    FlagErrorMessage(xml ? xml->GetTagString() : WideString(), name, value.value, Fixed(used), words));
-  return on;
-}
-
-void PageContentBuilder::TakeReports(const PageContentBuilder& part) {
-  for (const PMString& error : part.fPublishErrors) fPublishErrors.push_back(error);
-  for (const PMString& substitution : part.fSubstitutions) fSubstitutions.push_back(substitution);
-}
-
-void PageContentBuilder::AddMissingNameError(const IIDXMLElement* xml, const char* attribute, const WideString& name,
-                                             const char* what, const char* used) {
-  PMString message = AttributeText(xml ? xml->GetTagString() : WideString(), attribute, name);
-  message.Append(Fixed(": the document has no "));
-  message.Append(Fixed(what));
-  message.Append(Fixed(" of that name; "));
-  message.Append(Fixed(used));
-  AddSubstitution(Fixed(attribute), message);
-}
 
 // ---- Dispatch ----------------------------------------------------------------------------------
 
@@ -414,71 +360,6 @@ void PageContentBuilder::ApplyServerIdAttribute(const UIDRef& object, const XMLR
   const PMString id(Value(element, kItemQuorvaneID));
   if (id.IsEmpty()) return;
   SetItemTag(object, id, Fixed(TextOf(kItemQuorvaneID)));
-}
-
-// ---- Numbers ------------------------------------------------------------------------------------
-
-PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometryText(const WideString& text, GeometryKind kind,
-                                                                      bool16 millimetres, PMReal& value,
-                                                                      const MillimetreUnit* unit) {
-  return ReadNumberText(text, kind, millimetres, value, unit);
-}
-
-PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const XMLReference& element, const char* name,
-                                                                  GeometryKind kind, PMReal& value, const char* unused) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return ReadGeometry(xml.get(), name, kind, value, unused);
-}
-
-PageContentBuilder::GeometryRead PageContentBuilder::ReadGeometry(const IIDXMLElement* xml, const char* name,
-                                                                  GeometryKind kind, PMReal& value, const char* unused,
-                                                                  const MillimetreUnit* unit) {
-  WideString text;
-  if (!xml || !xml->FindAttribute(name, &text)) return GeometryRead::kAbsent;
-  const GeometryRead read = ReadNumberText(text, kind, fLengthsInMillimetres, value, unit ? unit : &fMillimetreUnit);
-  if (read == GeometryRead::kRefused)
-    AddPublishError(Fixed(name), RefusedNumberMessage(xml->GetTagString(), name, text, kind, unused));
-  return read;
-}
-
-NumberRead PageContentBuilder::ReadNumber(const XMLReference& element, const char* name, NumberKind kind,
-                                          bool16 millimetres, PMReal& value, const char* unused) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return ReadNumber(xml.get(), name, kind, millimetres, value, unused);
-}
-
-NumberRead PageContentBuilder::ReadNumber(const IIDXMLElement* xml, const char* name, NumberKind kind,
-                                          bool16 millimetres, PMReal& value, const char* unused) {
-  WideString text;
-  if (!xml || !xml->FindAttribute(name, &text)) return NumberRead::kAbsent;
-  const NumberRead read = ReadNumberText(text, kind, millimetres, value, &fMillimetreUnit);
-  if (read == NumberRead::kRefused)
-    AddPublishError(Fixed(name), RefusedNumberMessage(xml->GetTagString(), name, text, kind, unused));
-  return read;
-}
-
-NumberRead PageContentBuilder::ReadNumber(const XMLReference& element, vocabulary::Name name, PMReal& value,
-                                          const char* unused) {
-  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-  return ReadNumber(xml.get(), name, value, unused);
-}
-
-NumberRead PageContentBuilder::ReadNumber(const IIDXMLElement* xml, vocabulary::Name name, PMReal& value,
-                                          const char* unused, const MillimetreUnit* unit) {
-  const char* const text = vocabulary::ReadName(name);
-  const vocabulary::ValueRule rule = vocabulary::EntryOf(name).rule;
-  if (rule.form == vocabulary::ValueForm::kLength) return ReadGeometry(xml, text, rule.number, value, unused, unit);
-  return ReadNumber(xml, text, rule.number, vocabulary::AlwaysMillimetres(name), value, unused);
-}
-
-NumberRead PageContentBuilder::ReadListNumber(const IIDXMLElement* xml, const char* name, const WideString& text,
-                                              const WideString& field, NumberKind kind, bool16 millimetres,
-                                              PMReal& value, const char* unused) {
-  const NumberRead read = ReadNumberText(field, kind, millimetres, value, &fMillimetreUnit);
-  if (read == NumberRead::kRefused)
-    AddPublishError(Fixed(name), RefusedNumberMessage(xml ? xml->GetTagString() : WideString(), name, text, kind,
-                                                      unused, &field));
-  return read;
 }
 
 bool PageContentBuilder::ReadItemSize(const XMLReference& element, PMRect& bounds, const char* unused) {

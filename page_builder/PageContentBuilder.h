@@ -1,7 +1,9 @@
 // The page-content builder: made on its caller's stack for one build, it turns page-item
 // elements of publish XML (already imported into a document's XML structure) into page items,
 // and keeps what must last from one item to the next: the z-order list, the group map and the
-// special-character table.
+// special-character table. Its callers build through the entry points below and read its reports
+// afterwards; the attribute appliers of this folder take the part of it they use, its
+// AttributeReader (AttributeReader.h).
 #pragma once
 
 #include <map>
@@ -18,63 +20,94 @@
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
-#include "document_helpers/UnitHelpers.h"
+#include "page_builder/AttributeReader.h"
 #include "page_builder/PageItemVocabulary.h"
 #include "page_builder/PublishNumbers.h"
 
 class IPageItemUtils;
-class MillimetreUnit;
 
-class PageContentBuilder {
+class PageContentBuilder : private AttributeReader {
  public:
+  // ---- Construction ----
   // Lengths of the publish XML (item geometry, path points, corner radii) are millimetres when
   // the first flag is set, points otherwise; images take HighResSrc when the second is set.
   PageContentBuilder(bool16 lengthsInMillimetres, bool16 highResolution, PMString publishFolder);
   PageContentBuilder(const PageContentBuilder&) = delete;
   PageContentBuilder& operator=(const PageContentBuilder&) = delete;
 
-  const PMString& PublishFolder() const { return fPublishFolder; }
-  bool16 LengthsInMillimetres() const { return fLengthsInMillimetres; }
-  bool16 HighResolution() const { return fHighResolution; }
-  // (key, one-character text) pairs in lookup order: "&lt;", "&gt;", then decimal codes.
-  const std::vector<std::pair<PMString, PMString>>& SpecialCharacters() const { return fSpecialCharacters; }
-  // Messages of what the build refused (a script path that leads outside the allowed folders),
-  // for the publishing run's log.
-  const K2Vector<PMString>& PublishErrors() const { return fPublishErrors; }
-  void AddPublishError(const PMString& function, const PMString& message);
-  // What the build used in place of what an element names: a swatch, style or stroke style the
-  // document lacks, a colour text read otherwise than written. The item stands, built otherwise
-  // than asked; the publishing run logs these as errors beside PublishErrors(), while a render,
-  // which takes a build whole when PublishErrors() is empty, keeps it.
-  const K2Vector<PMString>& Substitutions() const { return fSubstitutions; }
-  void AddSubstitution(const PMString& function, const PMString& message);
-  // A swatch, style or stroke style that the element names and the document lacks: the
-  // substitution `<tag> <attribute>="<name>": the document has no <what> of that name; <used>`
-  // under the attribute's name.
-  void AddMissingNameError(const IIDXMLElement* xml, const char* attribute, const WideString& name, const char* what,
-                           const char* used);
-  // A text of an enumerated attribute that names none of its values: the substitution
-  // UnknownValueMessage (PublishNumbers.h) under the attribute's name.
-  void AddUnknownValueError(const IIDXMLElement* xml, const char* name, const WideString& text, const char* values,
-                            const char* used);
-  // Takes over what a builder of a part of this build (an inline object) refused and substituted.
-  void TakeReports(const PageContentBuilder& part);
-  // A True/False attribute of the element by the one rule (ReadFlagText): absent or empty gives
-  // otherwise, and so does any other text, the substitution FlagErrorMessage under the attribute's
-  // name (used: what the builder does without it).
-  bool ReadFlag(const XMLReference& element, const char* name, bool otherwise, const char* used,
-                FlagWords words = FlagWords::kAnyCase);
-  // The same for a name of the page-item vocabulary (PageItemVocabulary.h).
-  bool ReadFlag(const XMLReference& element, vocabulary::Name name, bool otherwise, const char* used,
-                FlagWords words = FlagWords::kAnyCase) {
-    return ReadFlag(element, vocabulary::ReadName(name), otherwise, used, words);
-  }
-
-  // ---- Pages (Pages.cpp) and flows of pages (PageFlows.cpp) ----
+  // ---- Entry points ----
+  // Pages and their items:
   // A Pages element: its Page children become pages with their items, a Flow child a page whose
   // overflowing flows continue on further pages; any other element: each child, the same way.
   // Each call ends by threading the flows its pages registered and making their groups.
   void BuildPages(const UIDRef& document, const XMLReference& element);
+  // The Page and Flow elements of several builders of one document go on pages the others took:
+  // each reports a page another one took first (its record lives as long as the builders).
+  void SharePagesPlaced(std::map<uint32, PMString>* placed) { fPagesPlaced = placed; }
+  // Builds the children of the element (Grid children included) that carry a non-negative
+  // Z-Index, lowest first; equal indexes in element-reference order. A child of a page-item kind
+  // without a Z-Index (or with an empty or negative one), a child with a Z-Index that is of no
+  // kind BuildPageItem builds, and one whose builder made nothing without saying why are publish
+  // errors naming the element; so are the entries left when an element can no longer be read.
+  void BuildPageItems(const UIDRef& document, UID page, const XMLReference& element);
+  // One page-item element to one page item, chosen by the element's tag (exact case): Path,
+  // Ellipse, Rectangle, TextFrame, StickyNote, Line, Polygon, ImageFrame. Any other tag, or an
+  // element that does not resolve, makes nothing and answers kInvalidUIDRef.
+  UIDRef BuildPageItem(const UIDRef& document, UID page, const XMLReference& element);
+  // Whether the tag names a kind of page item that BuildPageItem builds.
+  static bool IsPageItemTag(const WideString& tag);
+  // Groups every recorded list of two or more items, then forgets them all.
+  void MakeGroups();
+  // Story text:
+  // Reads each child of the element as a paragraph (ReadParagraph) at the end of the frame's
+  // story, before its end-of-story character, a carriage return between two, makes their
+  // hyperlinks (one over a paragraph break as one), then applies InsLck.
+  void FillStory(const UIDRef& frame, const XMLReference& element);
+  // A ParagraphStyle element (exact tag): its text in its paragraph style (Style, "Default" when
+  // absent or empty, made when the document lacks it; a style that cannot be had drops the
+  // paragraph) and the root character style, its CharacterStyle, Format, SpecialCharacter,
+  // InsertVar, Inline, Table and HyperlinkTextSource children where they stand; the paragraph's
+  // Format runs are applied after all of it is in, in the order met. The whole paragraph holds its
+  // style, also one with no text of its own or none at all. Text takes no local attributes but
+  // those of its own Formats. With breakBefore a carriage return goes in first, whatever the
+  // element holds (the end of the paragraph before it, in that paragraph's style): in the same
+  // insertion as the paragraph's text when that goes in as one text.
+  // The hyperlinks of its HyperlinkTextSource elements are made at its end (MakeHyperlinks); with
+  // makeHyperlinks false they wait for the caller's MakeHyperlinks, so that an element that
+  // continues the hyperlink of the one just before it, across the paragraph break between them
+  // (as the story writer writes a hyperlink over a break), makes one hyperlink of both.
+  // Answers the position just after what it inserted (the position given when it inserted
+  // nothing).
+  int32 ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position, bool breakBefore = false,
+                      bool makeHyperlinks = true);
+  // Makes the hyperlinks that the paragraphs read since the last call hold: each text source, its
+  // URL destination and the hyperlink joining them.
+  void MakeHyperlinks();
+
+  // ---- What the caller reads afterwards ----
+  // What the build refused and what it used in place of what an element names (AttributeReader.h:
+  // PublishErrors(), Substitutions()), for the run's log; a render keeps a build only without
+  // publish errors.
+  using AttributeReader::PublishErrors;
+  using AttributeReader::Substitutions;
+  // The z-order list of the last BuildPageItems, the group map and the flow tables (names once
+  // each in registration order, (name, frame) per registered frame), for those who inspect a
+  // build.
+  const std::vector<std::pair<int32, XMLReference>>& ZOrderList() const { return fZOrderList; }
+  const std::map<uint32, std::map<PMString, UIDList>>& GroupMap() const { return fGroupMap; }
+  const std::vector<PMString>& FlowNames() const { return fFlowNames; }
+  const std::vector<std::pair<PMString, UIDRef>>& FlowEntries() const { return fFlowEntries; }
+
+ private:
+  // The page-builder tests reach the steps they check one at a time through it
+  // (page_builder/tests/PageContentBuilderTestAccess.h).
+  friend struct PageContentBuilderTestAccess;
+  // The report of a style the build made for an element (StoryText.h), also for a caller that
+  // reads paragraphs through ReadParagraph.
+  friend void ReportMissingStyle(PageContentBuilder& builder, const IIDXMLElement* element, bool paragraph,
+                                 UID style);
+
+  // ---- Pages (Pages.cpp) and flows of pages (PageFlows.cpp) ----
   // The page of the element (FindOrAddPage) with its master, server-id tag, guides, transition,
   // size and margins, then its page items.
   void BuildPage(const UIDRef& document, const XMLReference& element);
@@ -85,9 +118,6 @@ class PageContentBuilder {
   // Number given twice, the document's only page taken by two Pages elements), is a substitution
   // naming the element and the page its items are on.
   UID FindOrAddPage(const UIDRef& document, const XMLReference& element);
-  // The Page and Flow elements of several builders of one document go on pages the others took:
-  // each reports a page another one took first (its record lives as long as the builders).
-  void SharePagesPlaced(std::map<uint32, PMString>* placed) { fPagesPlaced = placed; }
   // The first page whose page text equals the text exactly; kInvalidUID when none. Found through
   // the texts of the document's pages kept in fPageNames.
   UID FindPageByName(const UIDRef& document, const PMString& text) const;
@@ -128,13 +158,6 @@ class PageContentBuilder {
   // The states are then taken out of the group map, and the object takes the place of the items
   // it was made from: grouping a state afterwards would take it out of the object.
   UIDRef ReadStates(const UIDRef& document, UID page, const XMLReference& element, const UIDList& items);
-
-  // One page-item element to one page item, chosen by the element's tag (exact case): Path,
-  // Ellipse, Rectangle, TextFrame, StickyNote, Line, Polygon, ImageFrame. Any other tag, or an
-  // element that does not resolve, makes nothing and answers kInvalidUIDRef.
-  UIDRef BuildPageItem(const UIDRef& document, UID page, const XMLReference& element);
-  // Whether the tag names a kind of page item that BuildPageItem builds.
-  static bool IsPageItemTag(const WideString& tag);
 
   // The shape builders: each creates its item on the page's spread and applies the element's
   // attributes in its fixed order. A creation that makes no item answers kInvalidUIDRef and
@@ -220,34 +243,11 @@ class PageContentBuilder {
   // path given (no search by file name). Answers the frame that stands: the frame when nothing
   // was deleted, the rebuilt frame, or kInvalidUIDRef.
   UIDRef RunOverflowScript(const UIDRef& document, UID page, const UIDRef& frame, const XMLReference& element);
-  // Reads each child of the element as a paragraph (ReadParagraph) at the end of the frame's
-  // story, before its end-of-story character, a carriage return between two, makes their
-  // hyperlinks (one over a paragraph break as one), then applies InsLck.
-  void FillStory(const UIDRef& frame, const XMLReference& element);
 
   // ---- Story text ----
   // Every reader takes the story (its text model), the element and the position where it starts
   // inserting, and answers the position just after what it inserted (the position given when it
   // inserted nothing). Text the story refuses moves the position not at all.
-  //
-  // A ParagraphStyle element (exact tag): its text in its paragraph style (Style, "Default" when
-  // absent or empty, made when the document lacks it; a style that cannot be had drops the
-  // paragraph) and the root character style, its CharacterStyle, Format, SpecialCharacter,
-  // InsertVar, Inline, Table and HyperlinkTextSource children where they stand; the paragraph's
-  // Format runs are applied after all of it is in, in the order met. The whole paragraph holds its
-  // style, also one with no text of its own or none at all. Text takes no local attributes but
-  // those of its own Formats. With breakBefore a carriage return goes in first, whatever the
-  // element holds (the end of the paragraph before it, in that paragraph's style): in the same
-  // insertion as the paragraph's text when that goes in as one text.
-  // The hyperlinks of its HyperlinkTextSource elements are made at its end (MakeHyperlinks); with
-  // makeHyperlinks false they wait for the caller's MakeHyperlinks, so that an element that
-  // continues the hyperlink of the one just before it, across the paragraph break between them
-  // (as the story writer writes a hyperlink over a break), makes one hyperlink of both.
-  int32 ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position, bool breakBefore = false,
-                      bool makeHyperlinks = true);
-  // Makes the hyperlinks that the paragraphs read since the last call hold: each text source, its
-  // URL destination and the hyperlink joining them.
-  void MakeHyperlinks();
   // Where the Format runs of one paragraph start and end, and their elements, in the order met.
   struct PendingFormats {
     std::vector<int32> starts;
@@ -273,23 +273,6 @@ class PageContentBuilder {
   // instance character in the two styles.
   int32 ReadTextVariable(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
                          UID& characterStyle, int32 position);
-  // A HyperlinkTextSource: its text, and with a non-empty URL a text source over it, a URL
-  // destination and the hyperlink joining them, all named Name (the URL when absent), the
-  // source in character style Style ("Hyperlink"; none when neither exists). Its Format,
-  // SpecialCharacter, InsertVar, Inline and Table children are read as a Format run reads them
-  // (the story writer writes the local formatting and special characters of a hyperlink's text
-  // inside it); its Format runs are applied once its text is in.
-  int32 ReadHyperlinkTextSource(const UIDRef& story, const XMLReference& element, int32 position);
-  // Inserts the text with the styles (each unless kInvalidUID) in one command sequence.
-  static int32 InsertStyledText(const UIDRef& story, const PMString& text, UID& paragraphStyle,
-                                UID& characterStyle, int32 position);
-  // The text at position 0 in the paragraph style of that name (made when missing and the name
-  // is not empty) and the root character style; 0 when the style cannot be had.
-  static int32 InsertParagraphText(const UIDRef& story, const WideString& styleName, const WideString& text);
-  // Inserts the text at the position (not moved) through the text model's insert command: the
-  // host's error code; 1 without a text model, and without inserting at a position between the
-  // two halves of a surrogate pair. An empty text inserts nothing and succeeds.
-  static ErrorCode InsertText(const UIDRef& story, const PMString& text, int32& position);
   // Applies the Format element's attributes over (start, end) of the story in one command, also
   // when it sets none.
   void ApplyCharacterFormat(const UIDRef& story, int32 start, int32 end, const XMLReference& element);
@@ -297,12 +280,6 @@ class PageContentBuilder {
   // anchored frame with the element's anchoring, size, styles and content; answers the position.
   int32 BuildInlineObject(const UIDRef& story, const XMLReference& element, int32 position);
 
-  // Builds the children of the element (Grid children included) that carry a non-negative
-  // Z-Index, lowest first; equal indexes in element-reference order. A child of a page-item kind
-  // without a Z-Index (or with an empty or negative one), a child with a Z-Index that is of no
-  // kind BuildPageItem builds, and one whose builder made nothing without saying why are publish
-  // errors naming the element; so are the entries left when an element can no longer be read.
-  void BuildPageItems(const UIDRef& document, UID page, const XMLReference& element);
   void CollectZOrder(const XMLReference& element);
   // A page-item element that BuildPageItems or a multi-state object lists: BuildPageItem, with
   // the publish error `<element> is left out: <why>` for an element of no page-item kind and for
@@ -314,8 +291,6 @@ class PageContentBuilder {
   // Records the item under its spread and its non-empty GroupID; for an item that is a state of
   // a multi-state object, the object.
   void CollectGroupItem(const UIDRef& item, const XMLReference& element);
-  // Groups every recorded list of two or more items, then forgets them all.
-  void MakeGroups();
   // The fitting that the element's Scaling names, run on a frame that holds content (a first
   // child); nothing for an empty frame or an element that does not resolve.
   void ApplyFrameFitting(const UIDRef& frame, const XMLReference& element);
@@ -323,54 +298,6 @@ class PageContentBuilder {
   void ApplyServerIdAttribute(const UIDRef& object, const XMLReference& element);
   // Opacity, a percentage from 0 to 100 (PublishNumbers.h); absent or empty: nothing.
   void ApplyOpacity(const UIDRef& item, const XMLReference& element);
-
-  // ---- Numbers of the publish XML (PublishNumbers.h) ----
-  // What a number stands for decides the values it may take (NumberKind): a length in the
-  // builder's units is converted to points and must lie within the host's page bounds, an angle is
-  // any finite number of degrees, a scale factor lies from kMinScaleFactor to kMaxScaleFactor in
-  // size, a tint from 0 to 100, a stroke weight, corner radius, font size ... within what the host
-  // takes.
-  using GeometryKind = NumberKind;
-  using GeometryRead = NumberRead;
-  // The attribute as a number of the kind, lengths in the builder's units. kAbsent (value
-  // unchanged) for an absent or empty attribute; kRefused (value unchanged) for text that is no
-  // number or a number the kind does not take, with a publish error naming the element, the
-  // attribute, its text and what is done without it (unused: "the item is left out", "the
-  // rotation is left out" ...).
-  GeometryRead ReadGeometry(const XMLReference& element, const char* name, GeometryKind kind, PMReal& value,
-                            const char* unused);
-  // The same of an element already instantiated (none: kAbsent).
-  // A length in millimetres converts through the unit when one is given (asked for once for
-  // several lengths), else through the builder's.
-  GeometryRead ReadGeometry(const IIDXMLElement* xml, const char* name, GeometryKind kind, PMReal& value,
-                            const char* unused, const MillimetreUnit* unit = nullptr);
-  // The same with the lengths' unit given: millimetres when millimetres is set (the attributes
-  // that are millimetres whatever the builder's units), else points.
-  NumberRead ReadNumber(const XMLReference& element, const char* name, NumberKind kind, bool16 millimetres,
-                        PMReal& value, const char* unused);
-  NumberRead ReadNumber(const IIDXMLElement* xml, const char* name, NumberKind kind, bool16 millimetres,
-                        PMReal& value, const char* unused);
-  // The same for a name of the page-item vocabulary (PageItemVocabulary.h), the kind and the unit
-  // by the name's rule: a length in the builder's units, a number in millimetres where the rule
-  // says so, any other without a unit.
-  NumberRead ReadNumber(const XMLReference& element, vocabulary::Name name, PMReal& value, const char* unused);
-  NumberRead ReadNumber(const IIDXMLElement* xml, vocabulary::Name name, PMReal& value, const char* unused,
-                        const MillimetreUnit* unit = nullptr);
-  GeometryRead ReadGeometry(const XMLReference& element, vocabulary::Name name, PMReal& value, const char* unused) {
-    return ReadNumber(element, name, value, unused);
-  }
-  GeometryRead ReadGeometry(const IIDXMLElement* xml, vocabulary::Name name, PMReal& value, const char* unused,
-                            const MillimetreUnit* unit = nullptr) {
-    return ReadNumber(xml, name, value, unused, unit);
-  }
-  // One field of a list the attribute holds ("a|b|c|d"), read as the kind, with the publish error
-  // naming the element, the attribute, its whole text and the field.
-  NumberRead ReadListNumber(const IIDXMLElement* xml, const char* name, const WideString& text,
-                            const WideString& field, NumberKind kind, bool16 millimetres, PMReal& value,
-                            const char* unused);
-  // The same check of a text, without a message.
-  static GeometryRead ReadGeometryText(const WideString& text, GeometryKind kind, bool16 lengthsInMillimetres,
-                                       PMReal& value, const MillimetreUnit* unit = nullptr);
 
   // Width x Height centred on (X, Y), in points, relative to the page's top-left corner; false,
   // with a publish error, when one of them is refused (unused says what is then not done).
@@ -385,17 +312,6 @@ class PageContentBuilder {
   void ReadLinePoints(const UIDRef& document, UID page, const XMLReference& element,
                       K2Vector<PMPathPoint>& points);
 
-  // The z-order list of the last BuildPageItems and the group map, for those who inspect a build.
-  const std::vector<std::pair<int32, XMLReference>>& ZOrderList() const { return fZOrderList; }
-  const std::map<uint32, std::map<PMString, UIDList>>& GroupMap() const { return fGroupMap; }
-  // The flow tables: names once each in registration order, (name, frame) and (order, frame)
-  // per registered frame, and the first frame of every thread made so far.
-  const std::vector<PMString>& FlowNames() const { return fFlowNames; }
-  const std::vector<std::pair<PMString, UIDRef>>& FlowEntries() const { return fFlowEntries; }
-  const std::vector<std::pair<int32, UIDRef>>& FlowOrders() const { return fFlowOrders; }
-  const std::vector<UIDRef>& ThreadHeads() const { return fThreadHeads; }
-
- private:
   enum Step : int {
     kRotation = 1, kScale, kSkew, kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode,
     kCornerType, kCornerRadius, kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kHyperlink,
@@ -449,9 +365,14 @@ class PageContentBuilder {
   enum class Container { kParagraph, kRun, kFormat, kHyperlink };
   int32 ReadContent(const UIDRef& story, const XMLReference& element, Container container, UID paragraphStyle,
                     UID characterStyle, PendingFormats* formats, int32 position);
-  // ReadHyperlinkTextSource in a paragraph: its Format runs go to the paragraph's formats when
-  // there are such (applied with the paragraph's), else they are applied once its text is in.
-  // Its text takes the paragraph style and the character style of the paragraph or run it stands in.
+  // A HyperlinkTextSource in a paragraph: its text, and with a non-empty URL a text source over it,
+  // a URL destination and the hyperlink joining them (made by MakeHyperlinks), all named Name (the
+  // URL when absent), the source in character style Style ("Hyperlink"; none when neither exists).
+  // Its Format, SpecialCharacter, InsertVar, Inline and Table children are read as a Format run
+  // reads them (the story writer writes the local formatting and special characters of a
+  // hyperlink's text inside it). Its Format runs go to the paragraph's formats when there are such
+  // (applied with the paragraph's), else they are applied once its text is in. Its text takes the
+  // paragraph style and the character style of the paragraph or run it stands in.
   int32 ReadHyperlinkIn(const UIDRef& story, const XMLReference& element, UID paragraphStyle, UID characterStyle,
                         PendingFormats* formats, int32 position);
   // The element's own text inserted plain, each range in its own command sequence; children skipped.
@@ -463,7 +384,6 @@ class PageContentBuilder {
   // first time its text is asked for and kept for this build.
   std::string ResolvedFolder(const std::string& folder);
 
-  PMString fPublishFolder;
   // The folders resolved so far: their texts and what they resolved to.
   std::vector<std::pair<std::string, std::string>> fResolvedFolders;
   // The resolved publish folder, once the image search has asked for it.
@@ -472,17 +392,13 @@ class PageContentBuilder {
   // The session server's cache folder, resolved once for the builder.
   std::string fResolvedServerFolder;
   bool fServerFolderResolved = false;
-  bool16 fLengthsInMillimetres;
   bool16 fHighResolution;
-  // The millimetre unit for every length this builder converts, asked for at the first of them.
-  MillimetreUnit fMillimetreUnit;
   std::vector<std::pair<int32, XMLReference>> fZOrderList;
   // Set when the overflow script of the text frame being built deleted it.
   bool fDeletedByScript = false;
+  // (key, one-character text) pairs in lookup order: "&lt;", "&gt;", then decimal codes.
   const std::vector<std::pair<PMString, PMString>>& fSpecialCharacters;
   std::map<uint32, std::map<PMString, UIDList>> fGroupMap;
-  K2Vector<PMString> fPublishErrors;
-  K2Vector<PMString> fSubstitutions;
   // A hyperlink read and not made yet (MakeHyperlinks): its range of its story, its name, URL and
   // source style.
   struct ReadHyperlink {

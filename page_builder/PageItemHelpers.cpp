@@ -13,7 +13,7 @@
 #include "UIDList.h"
 #include "UtilsBoss.h"
 #include "WLocaleSetting.h"
-#include "page_builder/PageContentBuilder.h"
+#include "page_builder/AttributeReader.h"
 #include "document_helpers/DocumentHelpers.h"
 #include "document_helpers/UnitHelpers.h"
 #include "document_helpers/XmlHelpers.h"
@@ -112,7 +112,7 @@ PMString BlendModeName(int32 blendMode) {
   return PMString(blendMode >= 0 && blendMode < 18 ? kBlendModeNames[blendMode] : "", kFalse);
 }
 
-void ApplyFrameInsets(PageContentBuilder& builder, const UIDRef& textFrame, const XMLReference& element) {
+void ApplyFrameInsets(AttributeReader& builder, const UIDRef& textFrame, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
   const auto side = [&](vocabulary::Name name) {

@@ -14,7 +14,7 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 
-class PageContentBuilder;
+class AttributeReader;
 
 class MillimetreUnit;
 
@@ -45,7 +45,7 @@ bool HoldsExactly(PMReal held, PMReal value);
 // Reads margin-left, margin-top, margin-right and margin-bottom of the element, lengths in the
 // builder's units (absent, empty or refused with a publish error: 0) and sets all four insets of
 // the text frame.
-void ApplyFrameInsets(PageContentBuilder& builder, const UIDRef& textFrame, const XMLReference& element);
+void ApplyFrameInsets(AttributeReader& builder, const UIDRef& textFrame, const XMLReference& element);
 // Insets as left, top, right, bottom in points, on the text frame of a text frame item; insets it
 // already has are left as they are.
 void SetTextFrameInsets(const UIDRef& textFrame, const PMRect& insets);

@@ -165,7 +165,7 @@ ErrorCode InsertAround(const ITextModel* model, ITextModelCmds* commands, const 
   return kSuccess;
 }
 
-// PageContentBuilder::InsertText with the story's text model and commands at hand.
+// InsertText with the story's text model and commands at hand.
 ErrorCode InsertInto(const ITextModel* model, ITextModelCmds* commands, const WideString& text, int32 position) {
   if (!model || !commands) return 1;
   if (text.IsEmpty()) return kSuccess;
@@ -214,8 +214,8 @@ class RunStyles {
       : fStory(story), fParagraphStyle(paragraphStyle), fCharacterStyle(characterStyle) {}
   void Forget() { fRead = false; }
   // Inserts the text at the position and applies the styles over it in one command sequence, as
-  // PageContentBuilder::InsertStyledText does; the position after it, or the position given when
-  // the story did not take the text.
+  // InsertStyledText does; the position after it, or the position given when the story did not
+  // take the text.
   int32 Insert(const WideString& text, int32 position) {
     InterfacePtr<ITextModel> model(fStory, kTextModelIID);
     if (!model) return position;
@@ -276,7 +276,7 @@ struct ParagraphContext {
   const ITextModel* model;
   IStyleGroupManager* paragraphs;
   IStyleGroupManager* characters;
-  PageContentBuilder* builder;  // that reports a style the document lacks
+  AttributeReader* builder;  // that reports a style the document lacks
 };
 
 // What InsertParagraphAtOnce did with a paragraph.
@@ -453,6 +453,10 @@ void EnsureCharacterStyle(const UIDRef& workspace, const WideString& name) {
 }
 
 void ReportMissingStyle(PageContentBuilder& builder, const IIDXMLElement* element, bool paragraph, UID style) {
+  ReportMissingStyle(static_cast<AttributeReader&>(builder), element, paragraph, style);
+}
+
+void ReportMissingStyle(AttributeReader& builder, const IIDXMLElement* element, bool paragraph, UID style) {
   if (!element) return;
   const char* const attribute =
       vocabulary::ReadName(paragraph ? vocabulary::kParagraphStyleStyle : vocabulary::kCharacterStyleStyle);
@@ -474,7 +478,7 @@ void ReportMissingStyle(PageContentBuilder& builder, const IIDXMLElement* elemen
   builder.AddPublishError(PMString(attribute, kFalse), message);
 }
 
-ErrorCode PageContentBuilder::InsertText(const UIDRef& story, const PMString& text, int32& position) {
+ErrorCode InsertText(const UIDRef& story, const PMString& text, int32& position) {
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
   return InsertInto(model, commands, WideString(text), position);
@@ -482,7 +486,7 @@ ErrorCode PageContentBuilder::InsertText(const UIDRef& story, const PMString& te
 
 ErrorCode InsertAnchorCharacter(const UIDRef& story, int32& position) {
   PMString anchor(std::u16string(1, kTextChar_ObjectReplacementCharacter));
-  return PageContentBuilder::InsertText(story, anchor, position);
+  return InsertText(story, anchor, position);
 }
 
 ErrorCode InsertParagraphEnd(const UIDRef& story, int32 position) {
@@ -502,8 +506,8 @@ WideString GetTextRangeText(const UIDRef& story, int32 start, int32 end) {
   return RangeText(model, start, end);
 }
 
-int32 PageContentBuilder::InsertStyledText(const UIDRef& story, const PMString& text, UID& paragraphStyle,
-                                           UID& characterStyle, int32 position) {
+int32 InsertStyledText(const UIDRef& story, const PMString& text, UID& paragraphStyle, UID& characterStyle,
+                       int32 position) {
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   if (!model) return position;
   CmdUtils::SequenceContext sequence;
@@ -514,7 +518,7 @@ int32 PageContentBuilder::InsertStyledText(const UIDRef& story, const PMString& 
   return position + count;
 }
 
-int32 PageContentBuilder::InsertParagraphText(const UIDRef& story, const WideString& styleName, const WideString& text) {
+int32 InsertParagraphText(const UIDRef& story, const WideString& styleName, const WideString& text) {
   const UIDRef workspace = WorkspaceOfStory(story);
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   InterfacePtr<IStyleGroupManager> paragraphs(QueryStyles(workspace, kParaStyleGroupManagerIID));
@@ -747,12 +751,6 @@ int32 PageContentBuilder::ReadOwnText(const UIDRef& story, const XMLReference& e
     InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
     if (InsertInto(model, commands, text, position) == kSuccess) position += text.CharCount();
   }
-  return position;
-}
-
-int32 PageContentBuilder::ReadHyperlinkTextSource(const UIDRef& story, const XMLReference& element, int32 position) {
-  position = ReadHyperlinkIn(story, element, kInvalidUID, kInvalidUID, nullptr, position);
-  MakeHyperlinks();
   return position;
 }
 

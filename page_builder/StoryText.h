@@ -1,14 +1,28 @@
-// The text operations under the story readers: inserting a text or the anchor character into a
-// story, reading the text of a range, and making a missing paragraph or character style.
+// The text operations under the story readers: inserting a text (plain, in given styles, or as a
+// paragraph in a named style) or the anchor character into a story, reading the text of a range,
+// and making and reporting a missing paragraph or character style.
 #pragma once
 
 #include "PMReal.h"
+#include "PMString.h"
 #include "UIDRef.h"
 #include "WideString.h"
 
+class AttributeReader;
 class IIDXMLElement;
 class PageContentBuilder;
 
+// Inserts the text at the position (not moved) through the text model's insert command: the
+// host's error code; 1 without a text model, and without inserting at a position between the
+// two halves of a surrogate pair. An empty text inserts nothing and succeeds.
+ErrorCode InsertText(const UIDRef& story, const PMString& text, int32& position);
+// Inserts the text with the styles (each unless kInvalidUID) in one command sequence; the position
+// after it, or the position given when the story did not take the text.
+int32 InsertStyledText(const UIDRef& story, const PMString& text, UID& paragraphStyle, UID& characterStyle,
+                       int32 position);
+// The text at position 0 in the paragraph style of that name (made when missing and the name
+// is not empty) and the root character style; 0 when the style cannot be had.
+int32 InsertParagraphText(const UIDRef& story, const WideString& styleName, const WideString& text);
 // Inserts U+FFFC at the position of the story (the position is not moved): the host's error
 // code, 1 without a text model.
 ErrorCode InsertAnchorCharacter(const UIDRef& story, int32& position);
@@ -28,6 +42,8 @@ void EnsureCharacterStyle(const UIDRef& workspace, const WideString& name);
 // (style; kInvalidUID when none could be made): a publish error of the builder naming the element
 // and the style, and what is used instead (the new style has no attributes of its own, so its text
 // looks as the root style makes it). Nothing for an element without a Style of its own.
+void ReportMissingStyle(AttributeReader& builder, const IIDXMLElement* element, bool paragraph, UID style);
+// The same into the builder's reports, for a caller that reads paragraphs through it.
 void ReportMissingStyle(PageContentBuilder& builder, const IIDXMLElement* element, bool paragraph, UID style);
 // The workspace of the document that holds the story; kInvalidUIDRef when none.
 UIDRef WorkspaceOfStory(const UIDRef& story);

@@ -12,7 +12,8 @@
 #include "UtilsBoss.h"
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/XmlHelpers.h"
-#include "page_builder/PageContentBuilder.h"
+#include "page_builder/AttributeReader.h"
+#include "page_builder/StoryText.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ ITextFrameColumn* QueryFrameColumnItem(const UIDRef& frame) {
       InstantiateUIDRef(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), kTextFrameColumnIID));
 }
 
-void ApplyBalanceColumns(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
+void ApplyBalanceColumns(AttributeReader& builder, const UIDRef& frame, const XMLReference& element) {
   const Attribute balance = Read(element, vocabulary::ReadName(vocabulary::kTextFrameBalCols));
   if (!balance.present) return;
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
@@ -54,7 +55,7 @@ int32 VerticalJustificationByName(const WideString& name) {
   return -1;
 }
 
-void ApplyVerticalAlignment(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
+void ApplyVerticalAlignment(AttributeReader& builder, const UIDRef& frame, const XMLReference& element) {
   const Attribute alignment = Read(element, vocabulary::ReadName(vocabulary::kTextFrameVerticalAlignment));
   if (!alignment.present) return;
   const int32 code = VerticalJustificationByName(alignment.value);
@@ -72,7 +73,7 @@ void ApplyVerticalAlignment(PageContentBuilder& builder, const UIDRef& frame, co
   db->EndTransaction();
 }
 
-void ApplyFitFrame(PageContentBuilder& builder, const UIDRef& frame, const XMLReference& element) {
+void ApplyFitFrame(AttributeReader& builder, const UIDRef& frame, const XMLReference& element) {
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
   if (!column) return;
   if (!builder.ReadFlag(element, vocabulary::kTextFrameFitFrame, false, "the frame is not fitted to its content")) return;
@@ -95,5 +96,5 @@ void SetFrameColumns(const UIDRef& frame, int32 columns, PMReal gutter) {
 void FillFrameWithStyledText(const UIDRef& frame, const WideString& text, const WideString& styleName) {
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
   if (!column) return;
-  PageContentBuilder::InsertParagraphText(UIDRef(frame.GetDataBase(), column->GetTextModelUID()), styleName, text);
+  InsertParagraphText(UIDRef(frame.GetDataBase(), column->GetTextModelUID()), styleName, text);
 }

@@ -408,7 +408,7 @@ TEST_F(PageItemAttributeXmlTest, AnImageFrameShowsTheSkewAndScaleItWasGiven) {
   const UIDRef plain = Build(R"(<ImageFrame X="40" Y="140" Width="60" Height="20" Scaling="None" Z-Index="2">)"
                              R"(<Image LowResSrc="pic.png"/></ImageFrame>)");
   const XMLReference element = ImportChild("<Page><ImageFrame" + transform + "/></Page>");
-  PageContentBuilder builder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
+  AttributeReader builder(kTrue, PMString(fPublishFolder.c_str()));
   ApplyRotation(builder, plain, element);
   ApplySkew(builder, plain, element);
   ApplyScale(builder, plain, element);

@@ -24,6 +24,7 @@
 #include "UtilsBoss.h"
 #include "host/Journal.h"
 #include "page_builder/PageContentBuilder.h"
+#include "PageContentBuilderTestAccess.h"
 
 class BuilderFixture : public host::HostTest {
  protected:
@@ -38,9 +39,10 @@ class BuilderFixture : public host::HostTest {
     fAppliers.reset();
     host::HostTest::TearDown();
   }
-  // A builder for the appliers that read numbers and names (lengths in points): it lives from
-  // SetUp to TearDown, within the host's session, whose millimetre unit it may hold.
-  PageContentBuilder& Appliers() { return *fAppliers; }
+  // The reads and reports of a builder (its AttributeReader), for the appliers that read numbers
+  // and names (lengths in points): the builder lives from SetUp to TearDown, within the host's
+  // session, whose millimetre unit it may hold.
+  AttributeReader& Appliers() { return PageContentBuilderTestAccess::Reader(*fAppliers); }
 
   // Imports the fragment (one root element) and answers its element.
   XMLReference Import(const std::string& xml) {

@@ -16,6 +16,9 @@
 #include "host/Faults.h"
 #include "page_builder/ImagePlacement.h"
 #include "page_builder/PageContentBuilder.h"
+#include "PageContentBuilderTestAccess.h"
+
+using Access = PageContentBuilderTestAccess;
 
 namespace {
 
@@ -437,7 +440,7 @@ TEST_F(ImageFrameBuilderTest, InlineImagesFillTheAnchoredFrame) {
     SCOPED_TRACE(c.inlineElement);
     const UIDRef frame = items->CreateGraphicFrame(fDoc.layer, PMRect(0, 0, 50, 50));
     PageContentBuilder builder(kFalse, c.highResolution, PMString(fPublishFolder.c_str()));
-    builder.ReadImageElement(frame, ImportChild(std::string("<P>") + c.inlineElement + "</P>"));
+    Access::ReadImageElement(builder, frame, ImportChild(std::string("<P>") + c.inlineElement + "</P>"));
     const UIDRef placed = ImageOf(frame);
     EXPECT_EQ(placed.IsValid(), c.placed);
     if (!c.placed) {

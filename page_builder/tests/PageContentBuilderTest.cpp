@@ -23,6 +23,9 @@
 #include "page_builder/PageItemHelpers.h"
 #include "document_helpers/LayerHelpers.h"
 #include "tests/InstalledScripts.h"
+#include "PageContentBuilderTestAccess.h"
+
+using Access = PageContentBuilderTestAccess;
 
 namespace {
 
@@ -63,9 +66,9 @@ class PageContentBuilderTest : public BuilderFixture {
 TEST_F(PageContentBuilderTest, SpecialCharacterTable) {
   PageContentBuilder first(kFalse, kTrue, PMString("folder"));
   PageContentBuilder second(kFalse, kTrue, PMString("folder"));
-  const auto& table = first.SpecialCharacters();
+  const auto& table = Access::SpecialCharacters(first);
   ASSERT_EQ(table.size(), 21u);
-  EXPECT_EQ(table, second.SpecialCharacters());
+  EXPECT_EQ(table, Access::SpecialCharacters(second));
   EXPECT_EQ(table[0].first, PMString("&lt;"));
   EXPECT_EQ(table[0].second, PMString("<"));
   const struct { const char* key; char16_t character; } rows[] = {
@@ -78,9 +81,9 @@ TEST_F(PageContentBuilderTest, SpecialCharacterTable) {
   }
   for (const char* absent : {"010", "1396927554"})
     EXPECT_TRUE(std::none_of(table.begin(), table.end(), [&](const auto& e) { return e.first == PMString(absent); }));
-  EXPECT_EQ(first.PublishFolder(), PMString("folder"));
-  EXPECT_FALSE(first.LengthsInMillimetres());
-  EXPECT_TRUE(first.HighResolution());
+  EXPECT_EQ(Access::Reader(first).PublishFolder(), PMString("folder"));
+  EXPECT_FALSE(Access::Reader(first).LengthsInMillimetres());
+  EXPECT_TRUE(Access::HighResolution(first));
 }
 
 // Attribute names are matched whole and exactly, names beyond ASCII too; an empty value is present.
@@ -269,8 +272,8 @@ TEST_F(PageContentBuilderTest, ScaleNeedsBothFactors) {
 // finite angles taken modulo 360, scale factors from 0.001 to 1000 in size; an empty text is
 // absent, any text that is no number is refused.
 TEST_F(PageContentBuilderTest, GeometryNumbersByKind) {
-  using Kind = PageContentBuilder::GeometryKind;
-  using Read = PageContentBuilder::GeometryRead;
+  using Kind = AttributeReader::GeometryKind;
+  using Read = AttributeReader::GeometryRead;
   const struct {
     const char* text;
     Kind kind;
@@ -304,7 +307,7 @@ TEST_F(PageContentBuilderTest, GeometryNumbersByKind) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     PMReal value = 7.0;
-    EXPECT_EQ(PageContentBuilder::ReadGeometryText(WideString(c.text), c.kind, c.mm, value), c.read);
+    EXPECT_EQ(AttributeReader::ReadGeometryText(WideString(c.text), c.kind, c.mm, value), c.read);
     EXPECT_NEAR(double(value), c.read == Read::kRead ? c.value : 7.0, 1e-6);
   }
   // A refused value names the element, the attribute, its text (cut to 40 characters) and what is
@@ -312,9 +315,12 @@ TEST_F(PageContentBuilderTest, GeometryNumbersByKind) {
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
   PMReal value = 0.0;
   const XMLReference element = ImportChild("<P><Rectangle X='" + std::string(50, '9') + "' Y='1'/></P>");
-  EXPECT_EQ(builder.ReadGeometry(element, "X", Kind::kLength, value, "the item is left out"), Read::kRefused);
-  EXPECT_EQ(builder.ReadGeometry(element, "Y", Kind::kLength, value, "the item is left out"), Read::kRead);
-  EXPECT_EQ(builder.ReadGeometry(element, "Width", Kind::kLength, value, "the item is left out"), Read::kAbsent);
+  EXPECT_EQ(Access::Reader(builder).ReadGeometry(element, "X", Kind::kLength, value, "the item is left out"),
+            Read::kRefused);
+  EXPECT_EQ(Access::Reader(builder).ReadGeometry(element, "Y", Kind::kLength, value, "the item is left out"),
+            Read::kRead);
+  EXPECT_EQ(Access::Reader(builder).ReadGeometry(element, "Width", Kind::kLength, value, "the item is left out"),
+            Read::kAbsent);
   ASSERT_EQ(builder.PublishErrors().size(), 1u);
   EXPECT_EQ(builder.PublishErrors()[0].GetUTF8String(),
             "X: Rectangle X=\"" + std::string(40, '9') +
@@ -648,7 +654,7 @@ TEST_F(PageContentBuilderTest, PathPointsSkipIncompleteAndUnknownPoints) {
     const double unit = mm ? kMm : 1.0;
     PageContentBuilder builder(mm, kFalse, PMString(fPublishFolder));
     K2Vector<PMPathPoint> read;
-    builder.ReadLinePoints(fDoc.document, Page(), ImportChild("<P><Path>" + points + "</Path></P>"), read);
+    Access::ReadLinePoints(builder, fDoc.document, Page(), ImportChild("<P><Path>" + points + "</Path></P>"), read);
     ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(read[0].type, PMPathPoint::kL);
     EXPECT_NEAR(read[0].anchor.X(), page.Left() + 10 * unit, 1e-9);

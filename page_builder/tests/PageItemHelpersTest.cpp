@@ -17,6 +17,9 @@
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/TextFrameOptions.h"
+#include "PageContentBuilderTestAccess.h"
+
+using Access = PageContentBuilderTestAccess;
 
 namespace {
 
@@ -132,7 +135,7 @@ TEST_F(PageItemHelpersTest, FrameFittingNeedsContent) {
   };
   for (const auto& c : cases) {
     const size_t from = host::GetJournal().Size();
-    builder.ApplyFrameFitting(c.frame, c.element);
+    Access::ApplyFrameFitting(builder, c.frame, c.element);
     EXPECT_EQ(Fittings(from).size(), c.fittings);
   }
 }
@@ -166,7 +169,8 @@ TEST_F(PageItemHelpersTest, FrameInsets) {
     const UIDRef frame = TextFrame();
     Column(frame)->SetInsets(PMRect(9, 9, 9, 9));
     PageContentBuilder builder(c.mm, kFalse, PMString());
-    ApplyFrameInsets(builder, frame, ImportChild(std::string("<P><TextFrame ") + c.attributes + "/></P>"));
+    ApplyFrameInsets(Access::Reader(builder), frame,
+                     ImportChild(std::string("<P><TextFrame ") + c.attributes + "/></P>"));
     const PMRect insets = Column(frame)->GetInsets();
     EXPECT_NEAR(insets.Left(), c.insets.Left(), 1e-9);
     EXPECT_NEAR(insets.Top(), c.insets.Top(), 1e-9);

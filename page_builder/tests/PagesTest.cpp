@@ -27,6 +27,9 @@
 #include "page_builder/Pages.h"
 #include "page_builder/TextFrameOptions.h"
 #include "document_helpers/StringHelpers.h"
+#include "PageContentBuilderTestAccess.h"
+
+using Access = PageContentBuilderTestAccess;
 
 namespace {
 
@@ -128,37 +131,37 @@ TEST_F(PagesTest, SectionPrefixesArePartOfThePageText) {
   const UIDRef doc = NewDocument(2);
   InterfacePtr<IPageList>(doc, kPageListIID)->SetSection(PageOf(doc, 1).GetUID(), 5, "A");
   PageContentBuilder builder(kFalse, kFalse, PMString());
-  EXPECT_EQ(builder.FindPageByName(doc, "A5"), PageOf(doc, 1).GetUID());
-  EXPECT_EQ(builder.FindPageByName(doc, "1"), PageOf(doc, 0).GetUID());
-  EXPECT_EQ(builder.FindPageByName(doc, "a5"), kInvalidUID);
-  EXPECT_EQ(builder.FindPageByName(doc, "5"), kInvalidUID);
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "A5"), PageOf(doc, 1).GetUID());
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "1"), PageOf(doc, 0).GetUID());
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "a5"), kInvalidUID);
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "5"), kInvalidUID);
 }
 
 TEST_F(PagesTest, TheBuilderFindsPagesByTheirTextsAsTheDocumentChanges) {
   const UIDRef doc = NewDocument(2);
   InterfacePtr<IPageList> pages(doc, kPageListIID);
   PageContentBuilder builder(kFalse, kFalse, PMString());
-  EXPECT_EQ(builder.FindPageByName(doc, "2"), PageOf(doc, 1).GetUID());
-  EXPECT_EQ(builder.FindPageByName(doc, "3"), kInvalidUID);
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "2"), PageOf(doc, 1).GetUID());
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "3"), kInvalidUID);
   // Pages added at the end are found.
   const UID third = AddPage(doc, -1, kInvalidUIDRef);
-  EXPECT_EQ(builder.FindPageByName(doc, "3"), third);
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "3"), third);
   // A section that renames the last pages.
   pages->SetSection(PageOf(doc, 1).GetUID(), 7, "B");
-  EXPECT_EQ(builder.FindPageByName(doc, "3"), kInvalidUID);
-  EXPECT_EQ(builder.FindPageByName(doc, "B8"), third);
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "3"), kInvalidUID);
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "B8"), third);
   // A section that renames an earlier page only, the last page keeping its text.
   pages->SetSection(PageOf(doc, 0).GetUID(), 4, "C");
-  EXPECT_EQ(builder.FindPageByName(doc, "1"), kInvalidUID);
-  EXPECT_EQ(builder.FindPageByName(doc, "C4"), PageOf(doc, 0).GetUID());
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "1"), kInvalidUID);
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "C4"), PageOf(doc, 0).GetUID());
   // Another document.
   const UIDRef other = NewDocument(1);
-  EXPECT_EQ(builder.FindPageByName(other, "1"), PageOf(other, 0).GetUID());
-  EXPECT_EQ(builder.FindPageByName(other, "B8"), kInvalidUID);
+  EXPECT_EQ(Access::FindPageByName(builder, other, "1"), PageOf(other, 0).GetUID());
+  EXPECT_EQ(Access::FindPageByName(builder, other, "B8"), kInvalidUID);
   // A page that goes.
   DeletePage(third, doc);
-  EXPECT_EQ(builder.FindPageByName(doc, "B8"), kInvalidUID);
-  EXPECT_EQ(builder.FindPageByName(doc, "B7"), PageOf(doc, 1).GetUID());
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "B8"), kInvalidUID);
+  EXPECT_EQ(Access::FindPageByName(builder, doc, "B7"), PageOf(doc, 1).GetUID());
 }
 
 TEST_F(PagesTest, MarginsAreLeftRightTopBottomMillimetres) {

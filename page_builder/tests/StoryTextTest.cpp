@@ -27,6 +27,9 @@
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/StoryText.h"
 #include "page_builder/TextFrameOptions.h"
+#include "PageContentBuilderTestAccess.h"
+
+using Access = PageContentBuilderTestAccess;
 
 namespace {
 
@@ -371,15 +374,15 @@ TEST_F(StoryTextTest, FillStoryJoinsParagraphsBeforeTheEndOfStory) {
 }
 
 TEST_F(StoryTextTest, ParagraphTextGoesInAtTheStartInItsStyle) {
-  EXPECT_EQ(PageContentBuilder::InsertParagraphText(fStory, WideString("OverFlow"), WideString("12")), 2);
-  EXPECT_EQ(PageContentBuilder::InsertParagraphText(fStory, WideString("OverFlow"), WideString("ab")), 2);
+  EXPECT_EQ(InsertParagraphText(fStory, WideString("OverFlow"), WideString("12")), 2);
+  EXPECT_EQ(InsertParagraphText(fStory, WideString("OverFlow"), WideString("ab")), 2);
   EXPECT_EQ(Text(), u"ab12");
   EXPECT_EQ(ParaStyle(0), "OverFlow");
   EXPECT_EQ(CharStyle(0), "[None]");
   EXPECT_NE(Styles(kParaStyleGroupManagerIID)->FindByName("OverFlow"), kInvalidUID) << "made once";
   EXPECT_EQ(Commands(kCreateParaStyleCmdBoss), 1u);
   // An empty name is no style the document has, and none is made for it.
-  EXPECT_EQ(PageContentBuilder::InsertParagraphText(fStory, WideString(""), WideString("x")), 0);
+  EXPECT_EQ(InsertParagraphText(fStory, WideString(""), WideString("x")), 0);
   EXPECT_EQ(Text(), u"ab12");
 }
 
@@ -628,7 +631,7 @@ TEST_F(StoryTextTest, TextTheStoryRefusesMovesThePositionNotAtAll) {
 TEST_F(StoryTextTest, SurrogatePairsAreNeverSplit) {
   ASSERT_EQ(Read("<ParagraphStyle>a&#x1F600;b</ParagraphStyle>"), 4);
   int32 inside = 2;  // between the two halves of the pair
-  EXPECT_NE(PageContentBuilder::InsertText(fStory, PMString("x"), inside), kSuccess);
+  EXPECT_NE(InsertText(fStory, PMString("x"), inside), kSuccess);
   EXPECT_EQ(Text(), u"a\U0001F600b");
   EXPECT_EQ(GetTextRangeText(fStory, 0, 2).GetUTF16(), u"a\U0001F600") << "a range ending inside takes the pair";
   EXPECT_EQ(GetTextRangeText(fStory, 2, 4).GetUTF16(), u"\U0001F600b") << "a range starting inside takes the pair";
@@ -762,7 +765,7 @@ TEST_F(StoryTextTest, AnInlineThatMakesNoFrameChangesNothingElse) {
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
   int32 at = Model()->TotalLength() - 1;
   ASSERT_EQ(InsertAnchorCharacter(fStory, at), kSuccess);
-  EXPECT_EQ(builder.BuildInlineObject(fStory, Import("<inline Width='10'/>"), at + 1), at + 1);
+  EXPECT_EQ(Access::BuildInlineObject(builder, fStory, Import("<inline Width='10'/>"), at + 1), at + 1);
   EXPECT_EQ(Model()->GetAnchoredItem(at), kInvalidUID);
   // A failed create command stops the object: no attribute reaches the story or anything else.
   host::FailCommand(kCreateAnchoredObjectCmdBoss);

@@ -20,6 +20,9 @@
 #include "page_builder/TextFrameOptions.h"
 #include "document_helpers/LayerHelpers.h"
 #include "tests/InstalledScripts.h"
+#include "PageContentBuilderTestAccess.h"
+
+using Access = PageContentBuilderTestAccess;
 
 namespace {
 
@@ -126,9 +129,9 @@ TEST_F(TextFrameBuilderTest, BalanceAndVerticalAlignment) {
   const UIDRef frame = Build(builder, Frame("BalCols='True' VerticalAlignment='Bottom'"));
   InterfacePtr<ITextFrameColumn> column(Column(frame));
   PageContentBuilder applier(kFalse, kFalse, PMString(fPublishFolder));
-  ApplyVerticalAlignment(applier, frame, Element("<TextFrame VerticalAlignment='Sideways'/>"));
-  ApplyBalanceColumns(applier, frame, Element("<TextFrame BalCols='maybe'/>"));
-  ApplyBalanceColumns(applier, frame, Element("<TextFrame/>"));
+  ApplyVerticalAlignment(Access::Reader(applier), frame, Element("<TextFrame VerticalAlignment='Sideways'/>"));
+  ApplyBalanceColumns(Access::Reader(applier), frame, Element("<TextFrame BalCols='maybe'/>"));
+  ApplyBalanceColumns(Access::Reader(applier), frame, Element("<TextFrame/>"));
   EXPECT_EQ(column->GetVerticalJustification(), 2);
   EXPECT_TRUE(column->GetBalanceColumns());
   // The unknown texts are said.
@@ -138,8 +141,8 @@ TEST_F(TextFrameBuilderTest, BalanceAndVerticalAlignment) {
             "frame keeps its vertical justification");
   EXPECT_EQ(applier.Substitutions()[1].GetUTF8String(),
             "BalCols: TextFrame BalCols=\"maybe\" is neither True nor False; the frame's columns stay as they are");
-  ApplyVerticalAlignment(applier, frame, Element("<TextFrame VerticalAlignment=''/>"));
-  ApplyBalanceColumns(applier, frame, Element("<TextFrame BalCols=''/>"));
+  ApplyVerticalAlignment(Access::Reader(applier), frame, Element("<TextFrame VerticalAlignment=''/>"));
+  ApplyBalanceColumns(Access::Reader(applier), frame, Element("<TextFrame BalCols=''/>"));
   EXPECT_EQ(column->GetVerticalJustification(), 0);
   EXPECT_FALSE(column->GetBalanceColumns());
 }
@@ -226,8 +229,8 @@ TEST_F(TextFrameBuilderTest, AttributesApplyInTheTextFrameOrder) {
   EXPECT_EQ(trace, expected);
   EXPECT_EQ(Tag(frame, "FitFrame"), PMString("True"));
   EXPECT_EQ(Tag(frame, "FlowOrder"), PMString("2"));
-  ASSERT_EQ(builder.FlowOrders().size(), 1u);
-  EXPECT_EQ(builder.FlowOrders()[0].first, 2);
+  ASSERT_EQ(Access::FlowOrders(builder).size(), 1u);
+  EXPECT_EQ(Access::FlowOrders(builder)[0].first, 2);
 }
 
 // ---- Flows -------------------------------------------------------------------------------------
@@ -249,12 +252,12 @@ TEST_F(TextFrameBuilderTest, FlowsThreadByOrderThenUid) {
     PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
     std::vector<UIDRef> frames;
     for (const std::string& attributes : c.frames) frames.push_back(Build(builder, Frame(attributes)));
-    builder.ThreadFlows();
+    Access::ThreadFlows(builder);
     std::vector<UID> expected;
     for (size_t index : c.thread) expected.push_back(frames[index].GetUID());
     EXPECT_EQ(Thread(frames[0]), expected) << c.name;
-    ASSERT_EQ(builder.ThreadHeads().size(), c.heads) << c.name;
-    EXPECT_EQ(builder.ThreadHeads()[0], frames[c.thread[0]]) << c.name;
+    ASSERT_EQ(Access::ThreadHeads(builder).size(), c.heads) << c.name;
+    EXPECT_EQ(Access::ThreadHeads(builder)[0], frames[c.thread[0]]) << c.name;
   }
 }
 
@@ -262,12 +265,12 @@ TEST_F(TextFrameBuilderTest, EqualOrdersFollowUidNotRegistration) {
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
   const UIDRef low = Build(builder, Frame(""));
   const UIDRef high = Build(builder, Frame(""));
-  builder.AddFlowEntry(PMString("F"), PMString("3"), high);
-  builder.AddFlowEntry(PMString("F"), PMString("3"), low);
-  builder.ThreadFlows();
+  Access::AddFlowEntry(builder, PMString("F"), PMString("3"), high);
+  Access::AddFlowEntry(builder, PMString("F"), PMString("3"), low);
+  Access::ThreadFlows(builder);
   EXPECT_EQ(Thread(high), (std::vector<UID>{low.GetUID(), high.GetUID()}));
-  ASSERT_EQ(builder.ThreadHeads().size(), 1u);
-  EXPECT_EQ(builder.ThreadHeads()[0], low);
+  ASSERT_EQ(Access::ThreadHeads(builder).size(), 1u);
+  EXPECT_EQ(Access::ThreadHeads(builder)[0], low);
 }
 
 TEST_F(TextFrameBuilderTest, NamesDifferingInCaseAreTwoFlowsAndALoneFrameIsAHead) {
@@ -276,15 +279,15 @@ TEST_F(TextFrameBuilderTest, NamesDifferingInCaseAreTwoFlowsAndALoneFrameIsAHead
   const UIDRef lower = Build(builder, Frame("FlowName='main'"));
   const UIDRef unnamed = Build(builder, Frame("FlowName=''"));
   EXPECT_EQ(builder.FlowNames(), (std::vector<PMString>{PMString("Main"), PMString("main")}));
-  builder.ThreadFlows();
+  Access::ThreadFlows(builder);
   EXPECT_EQ(Thread(upper), std::vector<UID>{upper.GetUID()});
   EXPECT_EQ(Thread(lower), std::vector<UID>{lower.GetUID()});
-  EXPECT_EQ(builder.ThreadHeads(), (std::vector<UIDRef>{upper, lower}));
+  EXPECT_EQ(Access::ThreadHeads(builder), (std::vector<UIDRef>{upper, lower}));
   EXPECT_EQ(Tag(upper, "FlowName"), PMString("Main"));
   EXPECT_EQ(Tag(unnamed, "FlowName"), PMString(""));
-  builder.ClearFlowTables();
+  Access::ClearFlowTables(builder);
   EXPECT_TRUE(builder.FlowNames().empty());
-  EXPECT_TRUE(builder.ThreadHeads().empty());
+  EXPECT_TRUE(Access::ThreadHeads(builder).empty());
 }
 
 TEST_F(TextFrameBuilderTest, FitFrameInsideAndOutsideAFlow) {
@@ -306,7 +309,7 @@ TEST_F(TextFrameBuilderTest, FitFrameInsideAndOutsideAFlow) {
     const UIDRef frame = Build(builder, Frame(c.attributes));
     EXPECT_EQ(Tag(frame, "FitFrame"), PMString(c.tag)) << c.attributes;
     EXPECT_DOUBLE_EQ(double(Bounds(frame).Height()), c.fittedAtBuild ? 12.0 : 24.0) << c.attributes;
-    builder.ThreadFlows();
+    Access::ThreadFlows(builder);
     EXPECT_DOUBLE_EQ(double(Bounds(frame).Height()), c.fittedByThreading ? 12.0 : 24.0) << c.attributes;
   }
 }
@@ -383,7 +386,7 @@ TEST_F(TextFrameBuilderTest, MarkerSitsOnTheFrameCornerAndHoldsTheOverflowCount)
   // The marker rectangle itself, before the page offset: 14 x 6 mm centred 7 and 3 mm beyond the
   // frame's corner at (120, 60) mm.
   PageContentBuilder mm(kTrue, kFalse, PMString(fPublishFolder));
-  const PMRect r = mm.ReadTextFrameSize(Element("<TextFrame X='100' Y='50' Width='40' Height='20'/>"));
+  const PMRect r = Access::ReadTextFrameSize(mm, Element("<TextFrame X='100' Y='50' Width='40' Height='20'/>"));
   EXPECT_NEAR(double((r.Left() + r.Right()) / 2.0), 127 * kMm, 1e-6);
   EXPECT_NEAR(double((r.Top() + r.Bottom()) / 2.0), 63 * kMm, 1e-6);
 }
@@ -510,13 +513,13 @@ TEST_F(OverflowScriptTest, ScriptThatShortensTheTextEndsTheOverflow) {
   // Only the rebuilt frame is left in the flow tables and the group map.
   ASSERT_EQ(builder.FlowEntries().size(), 1u);
   EXPECT_EQ(builder.FlowEntries()[0].second, result);
-  ASSERT_EQ(builder.FlowOrders().size(), 1u);
-  EXPECT_EQ(builder.FlowOrders()[0].second, result);
+  ASSERT_EQ(Access::FlowOrders(builder).size(), 1u);
+  EXPECT_EQ(Access::FlowOrders(builder)[0].second, result);
   const UIDList& group = builder.GroupMap().begin()->second.at(PMString("g"));
   ASSERT_EQ(group.Length(), 1);
   EXPECT_EQ(group.GetRef(0), result);
-  builder.ThreadFlows();
-  EXPECT_EQ(builder.ThreadHeads(), std::vector<UIDRef>{result});
+  Access::ThreadFlows(builder);
+  EXPECT_EQ(Access::ThreadHeads(builder), std::vector<UIDRef>{result});
 }
 
 TEST_F(OverflowScriptTest, ScriptThatNeverClearsTheOverflowRebuildsOnce) {

@@ -18,7 +18,7 @@
 #include "document_sync/Render.h"
 #include "tests/document_sync/LinkedPagesFixture.h"
 #include "IGroupItemUtils.h"
-#include "page_builder/PageContentBuilder.h"
+#include "page_builder/StoryText.h"
 #include "item_trees/TreeQueries.h"
 #include "CmdUtils.h"
 #include "FileUtils.h"
@@ -83,7 +83,7 @@ class RenderTest : public LinkedPagesFixture {
   }
   // The text in a paragraph style of the document (made when missing).
   static void InsertText(const UIDRef& frame, const char* text, const char* style) {
-    ASSERT_GT(PageContentBuilder::InsertParagraphText(StoryOf(frame), WideString(style), WideString(text)), 0);
+    ASSERT_GT(InsertParagraphText(StoryOf(frame), WideString(style), WideString(text)), 0);
   }
   static std::string Warning() { return "warning " kFolionetStringPrefix "kRenditionNotAvailableStringKey"; }
   // The renders a rendition file is tried with: the page render of page-cover, the pages render of

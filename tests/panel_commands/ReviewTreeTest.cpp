@@ -24,7 +24,7 @@
 #include "host/PageItemNames.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "tests/panel_commands/SessionFixture.h"
-#include "page_builder/PageContentBuilder.h"
+#include "page_builder/StoryText.h"
 #include "item_trees/PageItemRecord.h"
 #include "panel_commands/ReviewCommands.h"
 #include "panels/RVDataModel.h"
@@ -398,7 +398,7 @@ class ReviewCommandsTest : public ReviewTreeTest {
   }
 
   static void InsertText(const UIDRef& frame, const char* text, const char* style) {
-    ASSERT_GT(PageContentBuilder::InsertParagraphText(qvtest::StoryOf(frame), WideString(style), WideString(text)), 0);
+    ASSERT_GT(InsertParagraphText(qvtest::StoryOf(frame), WideString(style), WideString(text)), 0);
   }
   // The file of the image in the graphic frame; "" when it holds none.
   static std::string ImageFileOf(const UIDRef& frame) {

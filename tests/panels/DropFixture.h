@@ -17,7 +17,7 @@
 #include "IPageItem.h"
 #include "ITextModel.h"
 #include "page_builder/ImagePlacement.h"
-#include "page_builder/PageContentBuilder.h"
+#include "page_builder/StoryText.h"
 #include "drag_and_drop/DropFrame.h"
 #include "TestSupport.h"
 #include "IControlView.h"
@@ -137,7 +137,7 @@ class DropFixture : public ItemTreeFixture {
   }
 
   static void InsertText(const UIDRef& frame, const char* text, const char* style) {
-    ASSERT_GT(PageContentBuilder::InsertParagraphText(qvtest::StoryOf(frame), WideString(style), WideString(text)), 0);
+    ASSERT_GT(InsertParagraphText(qvtest::StoryOf(frame), WideString(style), WideString(text)), 0);
   }
   // The page items of the test document's first spread layer, in order.
   UIDList PageItems() const {
