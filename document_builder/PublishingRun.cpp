@@ -723,7 +723,13 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   fOutOfMemory = false;
   K2Vector<PMString> results;
   try {
-    results = Publish(path, snapshotMode, snapshotFile, snapshotResolution, snapshotFirstPage);
+    PublishRequest request;
+    request.publishPath = std::move(path);
+    request.snapshotMode = snapshotMode;
+    request.snapshotFile = std::move(snapshotFile);
+    request.snapshotResolution = std::move(snapshotResolution);
+    request.snapshotFirstPage = snapshotFirstPage;
+    results = Publish(std::move(request));
   } catch (const std::bad_alloc&) {
     // What the run held is freed by now; the Books finished keep their files.
     fOutOfMemory = true;
@@ -775,39 +781,34 @@ void PublishingRun::StopForWantOfMemory() {
   fBookFiles.clear();
 }
 
-K2Vector<PMString> PublishingRun::Publish(const PMString& path, int16 snapshotMode, const PMString& snapshotFile,
-                                          const PMString& snapshotResolution, int16 snapshotFirstPage) {
+K2Vector<PMString> PublishingRun::Publish(PublishRequest request) {
   Trace(Plain("Start of publishing instance"));
   PublishFile file;
-  if (!ReadPublishFile(path, &file)) return K2Vector<PMString>();
+  if (!ReadPublishFile(request.publishPath, &file)) return K2Vector<PMString>();
   const PMString& text = file.text;
   const PublishMarkup& markup = *file.markup;
 
   const int32 projectStart =
       markup.StartTag("Project", markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0);
   const PMString units = ReadPublishAttribute(text, "Units", projectStart);
-  const int16 unitsMm = units.IsEqual(Plain("mm"), kFalse) ? 1 : 0;
+  request.unitsMm = units.IsEqual(Plain("mm"), kFalse) ? 1 : 0;
   // Lengths are points but for "mm": a unit that is neither is read as points, never silently.
-  if (!units.IsEmpty() && !unitsMm && !units.IsEqual(Plain("pt"), kFalse))
+  if (!units.IsEmpty() && !request.unitsMm && !units.IsEqual(Plain("pt"), kFalse))
     Error(UnknownValueMessage(WideString("Project"), "Units", WideString(units), "mm and pt",
                               "every length of the file is read as points"));
   const PMString sender = ReadPublishAttribute(text, "RequestSender", projectStart);
-  const int16 closeDocuments = !sender.IsEqual(Plain("1"), kFalse) || IsHostProduct(0x04) ? 1 : 0;
+  request.closeDocuments = !sender.IsEqual(Plain("1"), kFalse) || IsHostProduct(0x04) ? 1 : 0;
 
   Trace(Plain("Reading book"));
-  fCloseDocuments = closeDocuments;
-  K2Vector<PMString> results = PublishBooks(text, markup, file.structure, file.temporaryFiles, snapshotMode, path,
-                                            unitsMm, snapshotFile, snapshotResolution, snapshotFirstPage,
-                                            closeDocuments);
+  fCloseDocuments = request.closeDocuments;
+  K2Vector<PMString> results = PublishBooks(text, markup, file.structure, file.temporaryFiles, request);
   Trace(Plain("result files size: ") + Number(static_cast<int64_t>(results.size())));
   Trace(Plain("End of cycle"));
   return results;
 }
 
-K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snapshotMode, const PMString& publishPath,
-                                               const std::vector<TempDocumentFile>& tempFiles, int16 unitsMm,
-                                               const PMString& snapshotFile, const PMString& snapshotResolution,
-                                               int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart) {
+K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const std::vector<TempDocumentFile>& tempFiles,
+                                               int32 projectStart, const PublishRequest& request) {
   // Books, Documents and their ends as an XML reader sees them: never inside a comment, a CDATA
   // section or an attribute value.
   const PublishMarkup markup(text);
@@ -819,19 +820,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, int16 snaps
     const auto temp = byStart.find(document.begin);
     tempPaths.push_back(temp == byStart.end() ? PMString() : *temp->second);
   }
-  return PublishBooks(text, markup, structure, tempPaths, snapshotMode, publishPath, unitsMm, snapshotFile,
-                      snapshotResolution, snapshotFirstPage, closeDocuments);
+  return PublishBooks(text, markup, structure, tempPaths, request);
 }
-
-namespace {
-
-// A file the run wrote for a Book, listed in the result when it was written as asked.
-struct Produced {
-  PMString path;
-  bool written = true;
-};
-
-}  // namespace
 
 namespace {
 
@@ -863,15 +853,95 @@ PMString ProgressTask(const char* what, const PMString& path) {
 
 }  // namespace
 
+// What every Book of a run works with: the publish text and what was found in it, the request,
+// the folders outputs and masters are resolved in, the host's utilities and the progress bar.
+struct PublishingRun::RunScope {
+  const PMString& text;
+  const PublishMarkup& markup;
+  const PublishStructure& structure;
+  const std::vector<PMString>& tempPaths;  // per Document of the structure; "" for one without
+  const PublishRequest& request;
+  const PMString& folder;   // the publish folder
+  const PMString& project;  // the server's cache folder: outputs named by a full path are kept only there
+  // The publish folder and the server's cache folder resolved: masters are read only there.
+  const std::filesystem::path& publish;
+  const std::filesystem::path& server;
+  IDocFileHandler* handler;
+  IDocumentUtils* documents;
+  IXMLUtils* xml;
+  IApplication* application;
+  TaskProgressBar& progress;
+};
+
+// One Book of the run: what it asks for and where its outputs go (PlanBook, PlanBookOutputs), its
+// book (StartBook), what its Documents made (PublishDocument), and what FinishBook saves, exports,
+// lists and closes.
+struct PublishingRun::BookRun {
+  // A file the Book wrote, listed in the result when it was written as asked.
+  struct Produced {
+    PMString path;
+    bool written = true;
+  };
+
+  int32 start = -1;       // its "<Book"
+  PMString tag;           // its start tag, the only place the output steps read their settings from
+  PMString elementLabel;  // the Book as the log names it
+  PMString name;          // elementLabel and ":"
+  PMString label;         // name and " ": the beginning of the Book's messages
+  // Its True/False attributes.
+  bool bookOn = false;  // a book is made; false again when it cannot be
+  bool exportPdf = false;
+  bool exportSwf = false;
+  bool convertVars = false;
+  int16 highRes = 0;
+  bool printBook = false;
+  // A Book that asks for a book exports no document on its own, also when its book cannot be made.
+  bool bookAsked = false;
+  // Its outputs: the book, the book's PDF, each document's PDF and SWF (the names the Book gives
+  // them, "" for a generated one per document), the print style.
+  PMString bookPath;
+  bool bookNamed = false;
+  bool bookPdfOn = false;
+  bool documentPdfs = false;
+  bool documentSwfs = false;
+  PMString pdfName;
+  PMString swfName;
+  PMString bookPdfPath;
+  PMString printPreset;
+  IDFile bookFile;
+  // The book made; where it is in produced (listed when its last save wrote it); whether the file
+  // at its path is the run's own (nothing was there before the book was made, or the run's first
+  // save wrote it), so that a book whose last save fails is removed.
+  UIDRef book;
+  size_t bookProduced = SIZE_MAX;
+  bool bookWritten = false;
+  // What the Book wrote, in order; listed at its end when written as asked.
+  std::vector<Produced> produced;
+  // The documents listed, with where each is in produced and its label; those to update as a table
+  // of contents or an index; those of a Type that is none of the four.
+  std::vector<UIDRef> listed;
+  std::vector<size_t> listedProduced;
+  std::vector<PMString> listedLabels;
+  std::vector<UIDRef> tocDocuments;
+  std::vector<UIDRef> unlisted;
+};
+
+// One Document of a Book as PublishDocument builds it.
+struct PublishingRun::DocumentRun {
+  int32 start = -1;  // its "<Document"
+  PMString label;    // the Document as the log names it, and ": "
+  PMString target;   // the file it is saved as
+  bool fromMaster = false;
+  UIDRef document;
+  size_t produced = 0;  // where it is in the Book's produced
+};
+
 K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const PublishMarkup& markup,
                                                const PublishStructure& structure,
-                                               const std::vector<PMString>& tempPaths, int16 snapshotMode,
-                                               const PMString& publishPath, int16 unitsMm,
-                                               const PMString& snapshotFile, const PMString& snapshotResolution,
-                                               int16 snapshotFirstPage, int16 closeDocuments) {
+                                               const std::vector<PMString>& tempPaths, const PublishRequest& request) {
   K2Vector<PMString> results;
   fExports.clear();
-  const PMString folder = FileUtils::GetPathOnly(publishPath);
+  const PMString folder = FileUtils::GetPathOnly(request.publishPath);
   // Outputs named by a full path are kept only in the server's cache folder, masters read only
   // there and in the publish folder.
   const PMString project = SessionServerCacheFolder();
@@ -885,364 +955,431 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
   InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
   // The run shows its progress, a task per document and export; it is not cancelled halfway.
   TaskProgressBar progress(PMString(kFolionetStringPrefix "kPublishingProgressStringKey"),
-                           PlannedProgressTasks(text, structure, snapshotMode), kFalse);
+                           PlannedProgressTasks(text, structure, request.snapshotMode), kFalse);
+  const RunScope run{text,    markup,   structure, tempPaths, request,     folder,      project,
+                     publish, server,   handler,   documents, xml,         application, progress};
 
-  for (const PublishBookElement& bookElement : structure.books) {
-    const int32 bookStart = bookElement.begin;
-    const int32 tagEnd = StartTagEnd(text, bookStart);
-    const PMString bookTag = text.Substring(bookStart, tagEnd < 0 ? -1 : tagEnd - bookStart);
-    const PMString bookElementLabel = PublishElementLabel(text, markup, "Book", bookStart);
-    fStage = bookElementLabel;
-    const PMString bookName = bookElementLabel + Plain(":");
-    const PMString bookLabel = bookName + Plain(" ");
-    // What the Book wrote, in order; listed at its end when written as asked.
-    std::vector<Produced> produced;
-
-    // The Book's True/False attributes, each by the one rule (ReadFlagText): a text that is neither
-    // word is an error naming it, and the attribute takes its default. The book's own options are
-    // read where they are applied, by the same rule, and reported here when there is a book.
-    const auto flag = [&](const char* name, bool otherwise, FlagWords words = FlagWords::kAnyCase) {
-      const PMString value = ReadPublishAttribute(text, name, bookStart);
-      bool other = false;
-      const bool on = ReadFlagText(WideString(value), otherwise, words, &other);
-      if (other)
-        Error(FlagErrorMessage(WideString(bookName), name, WideString(value),
-                               Plain(on ? "it is taken as True" : "it is taken as False")));
-      return on;
-    };
-    bool bookOn = flag("CreateBook", false);
-    const bool exportPdf = flag("ExportPDF", false);
-    const bool exportSwf = flag("ExportSWF", false);
-    const bool convertVars = flag("ConvertVars", false);
-    const int16 highRes = flag("UseHighRes", false) ? 1 : 0;
-    const bool printBook = bookOn && flag("PrintBook", false);
-    if (bookOn) {
-      flag("UpdateBook", true, FlagWords::kExactCase);
-      flag("BlankPage", false);
-      flag("AutoUpdate", true);
-    }
-    const PMString bookFileAsked = ReadPublishAttribute(text, "BookFilename", bookStart);
-    PMString bookPath = ResolveRelativePath(bookFileAsked, folder, project);
-    const bool bookNamed = !bookFileAsked.IsEmpty();
-    if (bookOn && bookPath.IsEmpty()) bookPath = MakeOutputFileName(text, folder, bookStart, Plain(".indb"), fLog);
-    if (bookOn && !snapshotMode) ReportOutputName(bookFileAsked, bookPath, "book", folder, true);
-    const bool bookPdfOn = bookOn && !snapshotMode && exportPdf;
-    // The PDF and SWF names serve the book or each document; their kinds' extensions are theirs
-    // once for the Book, and a name changed for it is an error when a file of it is written.
-    const bool documentPdfs = !snapshotMode && !bookOn && exportPdf;
-    const bool documentSwfs = !snapshotMode && !bookOn && exportSwf;
-    const PMString pdfAsked = ReadPublishAttribute(text, "PDFFilename", bookStart);
-    const PMString swfAsked = ReadPublishAttribute(text, "SWFFilename", bookStart);
-    const PMString pdfAttribute = ResolveRelativePath(pdfAsked, folder, project);
-    const PMString swfAttribute = ResolveRelativePath(swfAsked, folder, project);
-    ReportOutputName(pdfAsked, pdfAttribute, "PDF", folder, bookPdfOn || documentPdfs);
-    ReportOutputName(swfAsked, swfAttribute, "SWF", folder, documentSwfs);
-    const PMString pdfName = FitOutput(pdfAttribute, "PDF", ".pdf", true, bookPdfOn || documentPdfs);
-    const PMString swfName = FitOutput(swfAttribute, "SWF", ".swf", true, documentSwfs);
-    PMString bookPdfPath =
-        !bookPdfOn ? PMString() : pdfName.IsEmpty() ? MakeOutputFileName(text, folder, bookStart, Plain(".pdf"), fLog) : pdfName;
-    if (snapshotMode) {
-      Trace(Plain("Creating snapshot, no book file needed"));
-      bookOn = false;
-    }
-    const PMString printPreset = ReadPublishAttribute(text, "PrintPreset", bookStart);
-
-    UIDRef book;
-    if (bookOn) {
-      bookPath = ClaimOutputPath(FitOutput(bookPath, "book", ".indb", bookNamed, true), "book", bookNamed);
-      if (bookPdfOn)
-        bookPdfPath = ClaimOutputPath(FitOutput(bookPdfPath, "book PDF", ".pdf", false, true), "book PDF", !pdfName.IsEmpty());
-    }
-    const IDFile bookFile(bookPath);
-    // Where the book is in what the Book wrote; it is listed when its last save wrote it.
-    size_t bookProduced = SIZE_MAX;
-    // A Book that asks for a book exports no document on its own, also when its book cannot be
-    // made.
-    const bool bookAsked = bookOn;
-    // Whether the file at the book's path is the run's own: nothing was there before the book was
-    // made, or the run's first save wrote it. A book whose last save fails is removed then.
-    bool bookWritten = false;
-    if (bookOn) {
-      Trace(Plain("Creating book"));
-      struct stat before;
-      bookWritten = !PathStatus(bookFile.GetSysPath(), false, &before) && errno == ENOENT;
-      book = CreateBook(bookFile);
-      fBook = book;
-      if (!book.GetDataBase()) {
-        Error(bookLabel + Plain("Book of BookFilename attribute could not be created: ") + bookPath);
-        bookOn = false;
-      } else {
-        // Written at once, and again when the Book ends: the last save decides.
-        if (SaveBook(book))
-          bookWritten = true;
-        else
-          Trace(Plain("book not written yet: ") + bookPath);
-        Trace(bookPath, "BookFilename");
-        bookProduced = produced.size();
-        produced.push_back({bookPath, true});
-        fBookFiles.push_back(bookPath);
-      }
-    } else {
-      Trace(Plain("No book needed"));
-    }
-    const int16 swfFlag = exportSwf ? 1 : 0;
-    Trace(Plain("start of publish all documents"));
-
-    std::vector<UIDRef> listed;
-    std::vector<size_t> listedProduced;  // per listed document, where it is in produced
-    std::vector<PMString> listedLabels;
-    std::vector<UIDRef> tocDocuments;
-    std::vector<UIDRef> unlisted;  // the documents of a Type that is none of the four
-    for (const size_t index : bookElement.documents) {
-      const int32 docStart = structure.documents[index].begin;
-      Trace(Plain("publishing document"));
-      fStage = PublishElementLabel(text, markup, "Document", docStart);
-      const PMString label = fStage + Plain(": ");
-      const PMString tempPath = index < tempPaths.size() ? tempPaths[index] : PMString();
-      if (tempPath.IsEmpty()) {
-        // Nothing of the Document could be imported: no document is made for it.
-        Error(label + Plain("its XML could not be written to a temporary file; it is left out."));
-        continue;
-      }
-
-      const MasterFile masterFile = LocateMaster(ReadPublishAttribute(text, "MasterFilename", docStart), publish, server);
-      const PMString& master = masterFile.path;
-      const PMString targetAsked = ReadPublishAttribute(text, "DocFilename", docStart);
-      PMString target = ResolveRelativePath(targetAsked, folder, project);
-      const bool targetNamed = !targetAsked.IsEmpty();
-      if (target.IsEmpty()) target = MakeOutputFileName(text, folder, docStart, Plain(".indd"), fLog);
-      ReportOutputName(targetAsked, target, "document", folder, true);
-      target = ClaimOutputPath(FitOutput(target, "document", ".indd", targetNamed, true), "document", targetNamed);
-      Trace(Plain("document filename: ") + target);
-      progress.DoTask(ProgressTask("Building", target));
-
-      // The application's list of open documents, searched by file.
-      InterfacePtr<IDocumentList> open(application ? application->QueryDocumentList() : nullptr);
-      if (open && open->FindDoc(IDFile(target))) {
-        Error(label + Plain("Document of DocFilename attribute is already open."));
-        continue;
-      }
-      Trace(Plain("Opening master document"));
-      if (!masterFile.error.IsEmpty()) Error(label + masterFile.error);
-      if (masterFile.leftOut) continue;
-      UIDRef document;
-      if (master.IsEmpty()) {
-        document = CreateDefaultDocument();
-        if (!document.GetDataBase()) {
-          Error(label + Plain("no new document could be made; it is left out."));
-          continue;
-        }
-      } else {
-        if (!FileUtils::DoesFileExist(IDFile(master)) || FileUtils::IsDirectory(IDFile(master))) {
-          Error(label + Plain("Document of MasterFilename attribute not found."));
-          continue;
-        }
-        if (open && open->FindDoc(IDFile(master))) {
-          Error(label + Plain("Document of MasterFilename attribute is already open."));
-          continue;
-        }
-        // An untitled copy of the master: the master file itself is never written.
-        if (documents) document = documents->OpenDocumentCopy(IDFile(master));
-        if (!document.GetDataBase()) {
-          Error(label + Plain("Document of MasterFilename attribute could not be opened."));
-          continue;
-        }
-      }
-      fBookDocuments.push_back(document);
-      // The Document's XML goes into the untitled document before it is saved under its name, so
-      // that a Document whose XML does not import leaves a file of that name as it was.
-      ImportXmlFileIntoDocument(IDFile(tempPath), document);
-      Trace(Plain("XML file imported"));
-      const XMLReference root = xml ? xml->GetRootElement(document.GetDataBase()) : XMLReference();
-      InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
-      if (!rootElement || rootElement->GetTagString() != WideString("Document")) {
-        // An untitled document with nothing of the publication in it: it goes again, unsaved.
-        const bool existing = FileUtils::DoesFileExist(IDFile(target));
-        Error(label + Plain("XML file of the Document could not be imported; nothing of it is built, and ") +
-              (existing ? target + Plain(" is left as it was.") : Plain("no file ") + target + Plain(" is written.")));
-        rootElement.reset();
-        CloseBookDocument(handler, document);
-        continue;
-      }
-      if (handler && handler->CanSaveAs(document)) {
-        if (handler->SaveAs(document, IDFile(target)) != kSuccess) {
-          // An untitled document that holds nothing of the publication yet: it goes again.
-          Error(label + Plain("Document could not be saved under its DocFilename: ") + target);
-          rootElement.reset();
-          CloseBookDocument(handler, document);
-          continue;
-        }
-      }
-      fBookFiles.push_back(target);
-      InterfacePtr<IDocument> doc(document, kDocumentIID);
-      if (!doc) continue;
-      const size_t documentProduced = produced.size();
-      produced.push_back({target, true});
-
-      PMString type(rootElement->GetAttributeValue(WideString("Type")));
-      if (type.IsEmpty()) type = Plain("Dynamic");
-      bool isListed = false;
-      if (type.IsEqual(Plain("Dynamic"), kFalse)) {
-        PublishDocumentBuilder builder(unitsMm, highRes, folder, fLog);
-        builder.BuildDocument(document, root, swfFlag);
-        if (doc->IsModified() && handler && handler->CanSave(document) && handler->Save(document) != kSuccess) {
-          Error(label + Plain("Document could not be saved: ") + target);
-          produced[documentProduced].written = false;
-        }
-        isListed = true;
-      } else if (type.IsEqual(Plain("Static"), kFalse)) {
-        isListed = true;
-      } else if (type.IsEqual(Plain("TableOfContents"), kFalse) || type.IsEqual(Plain("Index"), kFalse)) {
-        isListed = true;
-        tocDocuments.push_back(document);
-      }
-      // A Type that is none of the four builds nothing: the file keeps what it was saved as, the
-      // document goes where every other one goes (its book, the book's PDF) and is closed as they
-      // are, and the error says what the file holds and where it went.
-      PMString unknownType;
-      if (!isListed) {
-        unknownType = UnknownDocumentTypeMessage(text, docStart, type, target, !master.IsEmpty());
-        unlisted.push_back(document);
-      }
-      if (isListed) {
-        listed.push_back(document);
-        listedProduced.push_back(documentProduced);
-        listedLabels.push_back(label);
-        // Each document's exports get their own file: the Book's name for the first document that
-        // uses it, numbered for the others; a generated name per document otherwise. Only exports
-        // that are written claim their paths.
-        PlannedExports exports;
-        exports.document = document;
-        exports.pdf = pdfName.IsEmpty() ? MakeOutputFileName(text, folder, docStart, Plain(".pdf"), fLog) : pdfName;
-        exports.swf = swfName.IsEmpty() ? MakeOutputFileName(text, folder, docStart, Plain(".swf"), fLog) : swfName;
-        if (documentPdfs)
-          exports.pdf = ClaimOutputPath(FitOutput(exports.pdf, "PDF", ".pdf", false, true), "PDF", !pdfName.IsEmpty());
-        if (documentSwfs)
-          exports.swf = ClaimOutputPath(FitOutput(exports.swf, "SWF", ".swf", false, true), "SWF", !swfName.IsEmpty());
-        fExports.push_back(exports);
-      }
-      InterfacePtr<ICommand> built(CmdUtils::CreateCommand(kDocumentBuiltCmdBoss));
-      if (built) {
-        built->SetItemList(UIDList(document));
-        CmdUtils::ProcessCommand(built);
-      }
-      RunDocumentScript(document, root, folder, fLog);
-      ApplyPageCountParity(document, root, fLog, PublishElementLabel(text, markup, "Document", docStart) + Plain(":"));
-      const bool inBook = bookOn && AddDocumentToBook(bookFile, book, document);
-      if (bookOn && !inBook) Error(label + Plain("the document could not be added to the book ") + bookPath);
-      if (!unknownType.IsEmpty()) {
-        if (inBook) {
-          unknownType.Append(Plain(" It is in the book ") + bookPath);
-          if (bookPdfOn) unknownType.Append(Plain(" and goes into the book's PDF ") + bookPdfPath);
-          unknownType.Append(Plain("."));
-        }
-        Error(unknownType);
-      }
-    }
-    fStage = bookElementLabel;  // what follows the Book's documents
-    Trace(Plain("end of publishing all documents"));
-    Trace(Plain("Updating toc and indexes"));
-    for (const UIDRef& toc : tocDocuments) UpdateTocAndIndexDocuments(folder, toc, fLog);
-    if (bookOn) ApplyBookOptions(book, bookTag);
-    Trace(Plain("start of converting variables"));
-    for (const UIDRef& document : listed) {
-      FillPageNumberVariables(folder, document, listed);
-      if (!convertVars) continue;
-      ConvertIndexVariables(folder, document);
-      ProcessFlowFrames(folder, document);
-    }
-    Trace(Plain("end of converting variables"));
-    if (listed.empty()) {
-      Trace(Plain("number of documents empty"));
-    } else if (snapshotMode) {
-      Trace(Plain("Creating snapshot"));
-      // The one snapshot file of the run serves each Book: a later Book's takes the next number, as
-      // the run's own rule, traced.
-      const PMString snapshot =
-          ClaimOutputPath(FitOutput(snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot", false);
-      progress.DoTask(ProgressTask("Writing the snapshot", snapshot));
-      if (MakeSnapshots(listed.front(), snapshot, snapshotResolution, snapshotFirstPage).IsEmpty())
-        Error(listedLabels.front() + Plain("the snapshot could not be written: ") + snapshot);
-    } else {
-      Trace(Plain("no snapshot needed"));
-    }
-    int32 missingFonts = 0;
-    for (size_t i = 0; i < listed.size(); ++i) {
-      const UIDRef& document = listed[i];
-      const PMString& label = listedLabels[i];
-      const int32 missing = ReportMissingFonts(document);
-      if (missing >= 0) missingFonts += missing;
-      InterfacePtr<IDocument> doc(document, kDocumentIID);
-      if (!doc) continue;
-      if (doc->IsModified()) {
-        Trace(Plain("trying to save document"));
-        if (handler && handler->CanSave(document) && handler->Save(document) != kSuccess) {
-          Error(label + Plain("Document could not be saved: ") + produced[listedProduced[i]].path);
-          produced[listedProduced[i]].written = false;
-        }
-      }
-      if (!snapshotMode && !bookAsked) {
-        const PlannedExports& exports = fExports[fExports.size() - listed.size() + i];
-        if (documentPdfs) progress.DoTask(ProgressTask("Exporting the PDF", exports.pdf));
-        if (ExportDocumentToPdf(document, bookTag, missing, exports.pdf)) {
-          produced.push_back({exports.pdf, true});
-          fBookFiles.push_back(exports.pdf);
-        } else if (documentPdfs) {
-          Error(label + Plain("the PDF could not be written: ") + exports.pdf);
-        }
-        if (documentSwfs) progress.DoTask(ProgressTask("Exporting the SWF", exports.swf));
-        if (ExportDocumentToSwf(document, bookTag, missing, exports.swf)) {
-          produced.push_back({exports.swf, true});
-          fBookFiles.push_back(exports.swf);
-        } else if (documentSwfs) {
-          Error(label + Plain("the SWF could not be written: ") + exports.swf);
-        }
-      }
-      if (closeDocuments) CloseBookDocument(handler, document);
-    }
-    // Closed as the listed ones are, unsaved: their files keep what the error says they hold.
-    for (const UIDRef& document : unlisted)
-      if (closeDocuments) CloseBookDocument(handler, document);
-    if (bookOn) {
-      Trace(Plain("saving book"));
-      if (!SaveBook(book)) {
-        Error(bookLabel + Plain("the book could not be written: ") + bookPath);
-        produced[bookProduced].written = false;
-        // What the run started of it goes: a file it made or wrote is no book of this run.
-        struct stat left;
-        if (bookWritten && PathStatus(bookFile.GetSysPath(), false, &left) && S_ISREG(left.st_mode))
-          FileUtils::DeleteFile(bookFile);
-      }
-      Trace(Plain("exporting book to PDF"));
-      if (bookPdfOn) {
-        progress.DoTask(ProgressTask("Exporting the book's PDF", bookPdfPath));
-        if (ExportBookToPdf(book, bookTag, missingFonts, bookPdfPath)) {
-          produced.push_back({bookPdfPath, true});
-          fBookFiles.push_back(bookPdfPath);
-        } else {
-          Error(bookLabel + Plain("the book's PDF could not be written: ") + bookPdfPath);
-        }
-      }
-      if (printBook && !PrintBook(book, printPreset))
-        Error(bookLabel + Plain("the book could not be printed."));
-      CloseBook(book);
-      fBook = UIDRef();
-    } else if (bookAsked && bookPdfOn) {
-      Error(bookLabel + Plain("the book's PDF is not written: the book could not be created."));
-    }
-    for (const Produced& file : produced)
-      if (file.written) {
-        results.push_back(file.path);
-        fFinished.push_back(file.path);
-      }
-    // The Book is done with: what it opened is closed or stays open as the run asks.
-    fBook = UIDRef();
-    fBookDocuments.clear();
-    fBookFiles.clear();
+  for (const PublishBookElement& element : structure.books) {
+    BookRun book;
+    PlanBook(run, element.begin, &book);
+    StartBook(&book);
+    for (const size_t index : element.documents) PublishDocument(run, index, &book);
+    FinishBook(run, &book, &results);
   }
   Trace(Plain("pictures decoded: ") + Number(pictures.FilesDecoded()) + Plain(", pixels placed: ") +
         Number(pictures.PixelsPlaced()));
   return results;
+}
+
+void PublishingRun::PlanBook(const RunScope& run, int32 bookStart, BookRun* book) {
+  const PMString& text = run.text;
+  book->start = bookStart;
+  const int32 tagEnd = StartTagEnd(text, bookStart);
+  book->tag = text.Substring(bookStart, tagEnd < 0 ? -1 : tagEnd - bookStart);
+  book->elementLabel = PublishElementLabel(text, run.markup, "Book", bookStart);
+  fStage = book->elementLabel;
+  book->name = book->elementLabel + Plain(":");
+  book->label = book->name + Plain(" ");
+
+  // The Book's True/False attributes, each by the one rule (ReadFlagText): a text that is neither
+  // word is an error naming it, and the attribute takes its default. The book's own options are
+  // read where they are applied, by the same rule, and reported here when there is a book.
+  const auto flag = [&](const char* name, bool otherwise, FlagWords words = FlagWords::kAnyCase) {
+    const PMString value = ReadPublishAttribute(text, name, bookStart);
+    bool other = false;
+    const bool on = ReadFlagText(WideString(value), otherwise, words, &other);
+    if (other)
+      Error(FlagErrorMessage(WideString(book->name), name, WideString(value),
+                             Plain(on ? "it is taken as True" : "it is taken as False")));
+    return on;
+  };
+  book->bookOn = flag("CreateBook", false);
+  book->exportPdf = flag("ExportPDF", false);
+  book->exportSwf = flag("ExportSWF", false);
+  book->convertVars = flag("ConvertVars", false);
+  book->highRes = flag("UseHighRes", false) ? 1 : 0;
+  book->printBook = book->bookOn && flag("PrintBook", false);
+  if (book->bookOn) {
+    flag("UpdateBook", true, FlagWords::kExactCase);
+    flag("BlankPage", false);
+    flag("AutoUpdate", true);
+  }
+  PlanBookOutputs(run, book);
+}
+
+void PublishingRun::PlanBookOutputs(const RunScope& run, BookRun* book) {
+  const PMString& text = run.text;
+  const PMString& folder = run.folder;
+  const int32 bookStart = book->start;
+  const int16 snapshotMode = run.request.snapshotMode;
+  const PMString bookFileAsked = ReadPublishAttribute(text, "BookFilename", bookStart);
+  PMString bookPath = ResolveRelativePath(bookFileAsked, folder, run.project);
+  const bool bookNamed = !bookFileAsked.IsEmpty();
+  if (book->bookOn && bookPath.IsEmpty()) bookPath = MakeOutputFileName(text, folder, bookStart, Plain(".indb"), fLog);
+  if (book->bookOn && !snapshotMode) ReportOutputName(bookFileAsked, bookPath, "book", folder, true);
+  const bool bookPdfOn = book->bookOn && !snapshotMode && book->exportPdf;
+  // The PDF and SWF names serve the book or each document; their kinds' extensions are theirs
+  // once for the Book, and a name changed for it is an error when a file of it is written.
+  const bool documentPdfs = !snapshotMode && !book->bookOn && book->exportPdf;
+  const bool documentSwfs = !snapshotMode && !book->bookOn && book->exportSwf;
+  const PMString pdfAsked = ReadPublishAttribute(text, "PDFFilename", bookStart);
+  const PMString swfAsked = ReadPublishAttribute(text, "SWFFilename", bookStart);
+  const PMString pdfAttribute = ResolveRelativePath(pdfAsked, folder, run.project);
+  const PMString swfAttribute = ResolveRelativePath(swfAsked, folder, run.project);
+  ReportOutputName(pdfAsked, pdfAttribute, "PDF", folder, bookPdfOn || documentPdfs);
+  ReportOutputName(swfAsked, swfAttribute, "SWF", folder, documentSwfs);
+  const PMString pdfName = FitOutput(pdfAttribute, "PDF", ".pdf", true, bookPdfOn || documentPdfs);
+  const PMString swfName = FitOutput(swfAttribute, "SWF", ".swf", true, documentSwfs);
+  PMString bookPdfPath =
+      !bookPdfOn ? PMString() : pdfName.IsEmpty() ? MakeOutputFileName(text, folder, bookStart, Plain(".pdf"), fLog) : pdfName;
+  if (snapshotMode) {
+    Trace(Plain("Creating snapshot, no book file needed"));
+    book->bookOn = false;
+  }
+  book->printPreset = ReadPublishAttribute(text, "PrintPreset", bookStart);
+
+  if (book->bookOn) {
+    bookPath = ClaimOutputPath(FitOutput(bookPath, "book", ".indb", bookNamed, true), "book", bookNamed);
+    if (bookPdfOn)
+      bookPdfPath = ClaimOutputPath(FitOutput(bookPdfPath, "book PDF", ".pdf", false, true), "book PDF", !pdfName.IsEmpty());
+  }
+  book->bookPath = bookPath;
+  book->bookNamed = bookNamed;
+  book->bookPdfOn = bookPdfOn;
+  book->documentPdfs = documentPdfs;
+  book->documentSwfs = documentSwfs;
+  book->pdfName = pdfName;
+  book->swfName = swfName;
+  book->bookPdfPath = bookPdfPath;
+  book->bookFile = IDFile(bookPath);
+  book->bookAsked = book->bookOn;
+}
+
+void PublishingRun::StartBook(BookRun* book) {
+  if (book->bookOn) {
+    Trace(Plain("Creating book"));
+    struct stat before;
+    book->bookWritten = !PathStatus(book->bookFile.GetSysPath(), false, &before) && errno == ENOENT;
+    book->book = CreateBook(book->bookFile);
+    fBook = book->book;
+    if (!book->book.GetDataBase()) {
+      Error(book->label + Plain("Book of BookFilename attribute could not be created: ") + book->bookPath);
+      book->bookOn = false;
+    } else {
+      // Written at once, and again when the Book ends: the last save decides.
+      if (SaveBook(book->book))
+        book->bookWritten = true;
+      else
+        Trace(Plain("book not written yet: ") + book->bookPath);
+      Trace(book->bookPath, "BookFilename");
+      book->bookProduced = book->produced.size();
+      book->produced.push_back({book->bookPath, true});
+      fBookFiles.push_back(book->bookPath);
+    }
+  } else {
+    Trace(Plain("No book needed"));
+  }
+  Trace(Plain("start of publish all documents"));
+}
+
+void PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* book) {
+  DocumentRun doc;
+  doc.start = run.structure.documents[index].begin;
+  Trace(Plain("publishing document"));
+  fStage = PublishElementLabel(run.text, run.markup, "Document", doc.start);
+  doc.label = fStage + Plain(": ");
+  const PMString tempPath = index < run.tempPaths.size() ? run.tempPaths[index] : PMString();
+  if (tempPath.IsEmpty()) {
+    // Nothing of the Document could be imported: no document is made for it.
+    Error(doc.label + Plain("its XML could not be written to a temporary file; it is left out."));
+    return;
+  }
+  if (!OpenDocumentForElement(run, &doc)) return;
+  const UIDRef& document = doc.document;
+  fBookDocuments.push_back(document);
+  // The Document's XML goes into the untitled document before it is saved under its name, so
+  // that a Document whose XML does not import leaves a file of that name as it was.
+  ImportXmlFileIntoDocument(IDFile(tempPath), document);
+  Trace(Plain("XML file imported"));
+  const XMLReference root = run.xml ? run.xml->GetRootElement(document.GetDataBase()) : XMLReference();
+  InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
+  if (!rootElement || rootElement->GetTagString() != WideString("Document")) {
+    // An untitled document with nothing of the publication in it: it goes again, unsaved.
+    const bool existing = FileUtils::DoesFileExist(IDFile(doc.target));
+    Error(doc.label + Plain("XML file of the Document could not be imported; nothing of it is built, and ") +
+          (existing ? doc.target + Plain(" is left as it was.") : Plain("no file ") + doc.target + Plain(" is written.")));
+    rootElement.reset();
+    CloseBookDocument(run.handler, document);
+    return;
+  }
+  if (run.handler && run.handler->CanSaveAs(document)) {
+    if (run.handler->SaveAs(document, IDFile(doc.target)) != kSuccess) {
+      // An untitled document that holds nothing of the publication yet: it goes again.
+      Error(doc.label + Plain("Document could not be saved under its DocFilename: ") + doc.target);
+      rootElement.reset();
+      CloseBookDocument(run.handler, document);
+      return;
+    }
+  }
+  fBookFiles.push_back(doc.target);
+  InterfacePtr<IDocument> hostDocument(document, kDocumentIID);
+  if (!hostDocument) return;
+  doc.produced = book->produced.size();
+  book->produced.push_back({doc.target, true});
+
+  PMString type(rootElement->GetAttributeValue(WideString("Type")));
+  if (type.IsEmpty()) type = Plain("Dynamic");
+  // A Type that is none of the four builds nothing: the file keeps what it was saved as, the
+  // document goes where every other one goes (its book, the book's PDF) and is closed as they
+  // are, and the error says what the file holds and where it went.
+  PMString unknownType;
+  if (BuildDocumentOfType(run, type, root, hostDocument, doc, book)) {
+    ListDocument(run, doc, book);
+  } else {
+    unknownType = UnknownDocumentTypeMessage(run.text, doc.start, type, doc.target, doc.fromMaster);
+    book->unlisted.push_back(document);
+  }
+  CompleteDocument(run, root, doc, unknownType, book);
+}
+
+bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc) {
+  const PMString& text = run.text;
+  const MasterFile masterFile =
+      LocateMaster(ReadPublishAttribute(text, "MasterFilename", doc->start), run.publish, run.server);
+  const PMString& master = masterFile.path;
+  const PMString targetAsked = ReadPublishAttribute(text, "DocFilename", doc->start);
+  PMString target = ResolveRelativePath(targetAsked, run.folder, run.project);
+  const bool targetNamed = !targetAsked.IsEmpty();
+  if (target.IsEmpty()) target = MakeOutputFileName(text, run.folder, doc->start, Plain(".indd"), fLog);
+  ReportOutputName(targetAsked, target, "document", run.folder, true);
+  target = ClaimOutputPath(FitOutput(target, "document", ".indd", targetNamed, true), "document", targetNamed);
+  doc->target = target;
+  Trace(Plain("document filename: ") + target);
+  run.progress.DoTask(ProgressTask("Building", target));
+
+  // The application's list of open documents, searched by file.
+  InterfacePtr<IDocumentList> open(run.application ? run.application->QueryDocumentList() : nullptr);
+  if (open && open->FindDoc(IDFile(target))) {
+    Error(doc->label + Plain("Document of DocFilename attribute is already open."));
+    return false;
+  }
+  Trace(Plain("Opening master document"));
+  if (!masterFile.error.IsEmpty()) Error(doc->label + masterFile.error);
+  if (masterFile.leftOut) return false;
+  doc->fromMaster = !master.IsEmpty();
+  UIDRef document;
+  if (master.IsEmpty()) {
+    document = CreateDefaultDocument();
+    if (!document.GetDataBase()) {
+      Error(doc->label + Plain("no new document could be made; it is left out."));
+      return false;
+    }
+  } else {
+    if (!FileUtils::DoesFileExist(IDFile(master)) || FileUtils::IsDirectory(IDFile(master))) {
+      Error(doc->label + Plain("Document of MasterFilename attribute not found."));
+      return false;
+    }
+    if (open && open->FindDoc(IDFile(master))) {
+      Error(doc->label + Plain("Document of MasterFilename attribute is already open."));
+      return false;
+    }
+    // An untitled copy of the master: the master file itself is never written.
+    if (run.documents) document = run.documents->OpenDocumentCopy(IDFile(master));
+    if (!document.GetDataBase()) {
+      Error(doc->label + Plain("Document of MasterFilename attribute could not be opened."));
+      return false;
+    }
+  }
+  doc->document = document;
+  return true;
+}
+
+bool PublishingRun::BuildDocumentOfType(const RunScope& run, const PMString& type, const XMLReference& root,
+                                        IDocument* hostDocument, const DocumentRun& doc, BookRun* book) {
+  const UIDRef& document = doc.document;
+  if (type.IsEqual(Plain("Dynamic"), kFalse)) {
+    PublishDocumentBuilder builder(run.request.unitsMm, book->highRes, run.folder, fLog);
+    builder.BuildDocument(document, root, book->exportSwf ? 1 : 0);
+    if (hostDocument->IsModified() && run.handler && run.handler->CanSave(document) &&
+        run.handler->Save(document) != kSuccess) {
+      Error(doc.label + Plain("Document could not be saved: ") + doc.target);
+      book->produced[doc.produced].written = false;
+    }
+    return true;
+  }
+  if (type.IsEqual(Plain("Static"), kFalse)) return true;
+  if (type.IsEqual(Plain("TableOfContents"), kFalse) || type.IsEqual(Plain("Index"), kFalse)) {
+    book->tocDocuments.push_back(document);
+    return true;
+  }
+  return false;
+}
+
+void PublishingRun::ListDocument(const RunScope& run, const DocumentRun& doc, BookRun* book) {
+  book->listed.push_back(doc.document);
+  book->listedProduced.push_back(doc.produced);
+  book->listedLabels.push_back(doc.label);
+  // Each document's exports get their own file: the Book's name for the first document that
+  // uses it, numbered for the others; a generated name per document otherwise. Only exports
+  // that are written claim their paths.
+  PlannedExports exports;
+  exports.document = doc.document;
+  exports.pdf = book->pdfName.IsEmpty() ? MakeOutputFileName(run.text, run.folder, doc.start, Plain(".pdf"), fLog)
+                                        : book->pdfName;
+  exports.swf = book->swfName.IsEmpty() ? MakeOutputFileName(run.text, run.folder, doc.start, Plain(".swf"), fLog)
+                                        : book->swfName;
+  if (book->documentPdfs)
+    exports.pdf =
+        ClaimOutputPath(FitOutput(exports.pdf, "PDF", ".pdf", false, true), "PDF", !book->pdfName.IsEmpty());
+  if (book->documentSwfs)
+    exports.swf =
+        ClaimOutputPath(FitOutput(exports.swf, "SWF", ".swf", false, true), "SWF", !book->swfName.IsEmpty());
+  fExports.push_back(exports);
+}
+
+void PublishingRun::CompleteDocument(const RunScope& run, const XMLReference& root, const DocumentRun& doc,
+                                     PMString unknownType, BookRun* book) {
+  const UIDRef& document = doc.document;
+  InterfacePtr<ICommand> built(CmdUtils::CreateCommand(kDocumentBuiltCmdBoss));
+  if (built) {
+    built->SetItemList(UIDList(document));
+    CmdUtils::ProcessCommand(built);
+  }
+  RunDocumentScript(document, root, run.folder, fLog);
+  ApplyPageCountParity(document, root, fLog, PublishElementLabel(run.text, run.markup, "Document", doc.start) + Plain(":"));
+  const bool inBook = book->bookOn && AddDocumentToBook(book->bookFile, book->book, document);
+  if (book->bookOn && !inBook) Error(doc.label + Plain("the document could not be added to the book ") + book->bookPath);
+  if (!unknownType.IsEmpty()) {
+    if (inBook) {
+      unknownType.Append(Plain(" It is in the book ") + book->bookPath);
+      if (book->bookPdfOn) unknownType.Append(Plain(" and goes into the book's PDF ") + book->bookPdfPath);
+      unknownType.Append(Plain("."));
+    }
+    Error(unknownType);
+  }
+}
+
+void PublishingRun::FinishBook(const RunScope& run, BookRun* book, K2Vector<PMString>* results) {
+  fStage = book->elementLabel;  // what follows the Book's documents
+  Trace(Plain("end of publishing all documents"));
+  UpdateBookDocuments(run, *book);
+  const int32 missingFonts = SaveAndExportDocuments(run, book);
+  if (book->bookOn) {
+    FinishBookFile(run, book, missingFonts);
+  } else if (book->bookAsked && book->bookPdfOn) {
+    Error(book->label + Plain("the book's PDF is not written: the book could not be created."));
+  }
+  for (const BookRun::Produced& file : book->produced)
+    if (file.written) {
+      results->push_back(file.path);
+      fFinished.push_back(file.path);
+    }
+  // The Book is done with: what it opened is closed or stays open as the run asks.
+  fBook = UIDRef();
+  fBookDocuments.clear();
+  fBookFiles.clear();
+}
+
+void PublishingRun::UpdateBookDocuments(const RunScope& run, const BookRun& book) {
+  const PMString& folder = run.folder;
+  Trace(Plain("Updating toc and indexes"));
+  for (const UIDRef& toc : book.tocDocuments) UpdateTocAndIndexDocuments(folder, toc, fLog);
+  if (book.bookOn) ApplyBookOptions(book.book, book.tag);
+  Trace(Plain("start of converting variables"));
+  for (const UIDRef& document : book.listed) {
+    FillPageNumberVariables(folder, document, book.listed);
+    if (!book.convertVars) continue;
+    ConvertIndexVariables(folder, document);
+    ProcessFlowFrames(folder, document);
+  }
+  Trace(Plain("end of converting variables"));
+  const PublishRequest& request = run.request;
+  if (book.listed.empty()) {
+    Trace(Plain("number of documents empty"));
+  } else if (request.snapshotMode) {
+    Trace(Plain("Creating snapshot"));
+    // The one snapshot file of the run serves each Book: a later Book's takes the next number, as
+    // the run's own rule, traced.
+    const PMString snapshot =
+        ClaimOutputPath(FitOutput(request.snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot", false);
+    run.progress.DoTask(ProgressTask("Writing the snapshot", snapshot));
+    if (MakeSnapshots(book.listed.front(), snapshot, request.snapshotResolution, request.snapshotFirstPage).IsEmpty())
+      Error(book.listedLabels.front() + Plain("the snapshot could not be written: ") + snapshot);
+  } else {
+    Trace(Plain("no snapshot needed"));
+  }
+}
+
+int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) {
+  IDocFileHandler* handler = run.handler;
+  int32 missingFonts = 0;
+  for (size_t i = 0; i < book->listed.size(); ++i) {
+    const UIDRef& document = book->listed[i];
+    const PMString& label = book->listedLabels[i];
+    const int32 missing = ReportMissingFonts(document);
+    if (missing >= 0) missingFonts += missing;
+    InterfacePtr<IDocument> doc(document, kDocumentIID);
+    if (!doc) continue;
+    if (doc->IsModified()) {
+      Trace(Plain("trying to save document"));
+      if (handler && handler->CanSave(document) && handler->Save(document) != kSuccess) {
+        BookRun::Produced& file = book->produced[book->listedProduced[i]];
+        Error(label + Plain("Document could not be saved: ") + file.path);
+        file.written = false;
+      }
+    }
+    if (!run.request.snapshotMode && !book->bookAsked)
+      ExportDocument(run, fExports[fExports.size() - book->listed.size() + i], missing, label, book);
+    if (run.request.closeDocuments) CloseBookDocument(handler, document);
+  }
+  // Closed as the listed ones are, unsaved: their files keep what the error says they hold.
+  for (const UIDRef& document : book->unlisted)
+    if (run.request.closeDocuments) CloseBookDocument(handler, document);
+  return missingFonts;
+}
+
+void PublishingRun::ExportDocument(const RunScope& run, const PlannedExports& exports, int32 missingFonts,
+                                   const PMString& label, BookRun* book) {
+  if (book->documentPdfs) run.progress.DoTask(ProgressTask("Exporting the PDF", exports.pdf));
+  if (ExportDocumentToPdf(exports.document, book->tag, missingFonts, exports.pdf)) {
+    book->produced.push_back({exports.pdf, true});
+    fBookFiles.push_back(exports.pdf);
+  } else if (book->documentPdfs) {
+    Error(label + Plain("the PDF could not be written: ") + exports.pdf);
+  }
+  if (book->documentSwfs) run.progress.DoTask(ProgressTask("Exporting the SWF", exports.swf));
+  if (ExportDocumentToSwf(exports.document, book->tag, missingFonts, exports.swf)) {
+    book->produced.push_back({exports.swf, true});
+    fBookFiles.push_back(exports.swf);
+  } else if (book->documentSwfs) {
+    Error(label + Plain("the SWF could not be written: ") + exports.swf);
+  }
+}
+
+void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 missingFonts) {
+  Trace(Plain("saving book"));
+  if (!SaveBook(book->book)) {
+    Error(book->label + Plain("the book could not be written: ") + book->bookPath);
+    book->produced[book->bookProduced].written = false;
+    // What the run started of it goes: a file it made or wrote is no book of this run.
+    struct stat left;
+    if (book->bookWritten && PathStatus(book->bookFile.GetSysPath(), false, &left) && S_ISREG(left.st_mode))
+      FileUtils::DeleteFile(book->bookFile);
+  }
+  Trace(Plain("exporting book to PDF"));
+  if (book->bookPdfOn) {
+    run.progress.DoTask(ProgressTask("Exporting the book's PDF", book->bookPdfPath));
+    if (ExportBookToPdf(book->book, book->tag, missingFonts, book->bookPdfPath)) {
+      book->produced.push_back({book->bookPdfPath, true});
+      fBookFiles.push_back(book->bookPdfPath);
+    } else {
+      Error(book->label + Plain("the book's PDF could not be written: ") + book->bookPdfPath);
+    }
+  }
+  if (book->printBook && !PrintBook(book->book, book->printPreset))
+    Error(book->label + Plain("the book could not be printed."));
+  CloseBook(book->book);
+  fBook = UIDRef();
 }
 
 int64_t PublishingRun::PicturePixelBudget() {

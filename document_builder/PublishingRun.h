@@ -18,7 +18,9 @@
 #include "document_builder/PublishText.h"
 
 class IDocFileHandler;
+class IDocument;
 class PublishLog;
+class XMLReference;
 
 // A temporary file cut from the publish file, and where its Document element starts in the
 // publish text.
@@ -60,6 +62,19 @@ struct PlannedExports {
   PMString swf;
 };
 
+// What a publishing run is asked for besides the publish text: the publish file, how the text's
+// lengths are read, whether each Book makes a snapshot rather than its book and exports, and
+// whether a Book closes its documents when it ends.
+struct PublishRequest {
+  PMString publishPath;         // the publish file; its folder is the folder the run writes to
+  int16 unitsMm = 0;            // 1: the lengths are millimetres (the Project's Units), else points
+  int16 snapshotMode = 0;       // 1: each Book writes a snapshot of its first document, no book and no exports
+  PMString snapshotFile;        // the snapshot's file, as the run was given it
+  PMString snapshotResolution;  // the snapshot's resolution, as the run was given it
+  int16 snapshotFirstPage = 0;  // 1: the snapshot is of the first page, else of all page items
+  int16 closeDocuments = 1;     // 1: each Book closes its documents when it ends
+};
+
 // Publish files larger than this are not read: the run holds the file twice in memory (bytes and
 // text), and no publication of this system comes near it.
 constexpr int64_t kMaxPublishFileBytes = int64_t{512} * 1024 * 1024;
@@ -70,7 +85,8 @@ class PublishingRun {
   explicit PublishingRun(PublishLog* log = nullptr) : fLog(log) {}
 
   // Publishes the file and answers every result path, each followed by ";"; "" when nothing was
-  // produced or the file could not be read. The snapshot values go unchanged to PublishBooks.
+  // produced or the file could not be read. The snapshot values go unchanged to PublishBooks, in
+  // its PublishRequest.
   // Running out of memory anywhere in the run is an error of the run, never an abort: the run stops
   // where it is, answers the files of the Books it finished, closes what the Book it stopped in
   // opened (as the Book would have), and leaves no temporary file; the error names where it stopped
@@ -90,16 +106,15 @@ class PublishingRun {
   // The loop over the Books of the publish text; answers every file written as the publish file
   // asks, per Book in the order produced: the book, the documents, their exports, the book's PDF.
   // A file that was not written, or not as asked, is not listed; its error is in the log.
-  K2Vector<PMString> PublishBooks(const PMString& text, int16 snapshotMode, const PMString& publishPath,
-                                  const std::vector<TempDocumentFile>& tempFiles, int16 unitsMm,
-                                  const PMString& snapshotFile, const PMString& snapshotResolution,
-                                  int16 snapshotFirstPage, int16 closeDocuments, int32 projectStart);
+  // The Books and Documents are those after the Project's start tag (projectStart; from the
+  // text's start when below 0), each Document's temporary file the one of tempFiles that starts
+  // where it does.
+  K2Vector<PMString> PublishBooks(const PMString& text, const std::vector<TempDocumentFile>& tempFiles,
+                                  int32 projectStart, const PublishRequest& request);
   // The same with the markup and structure of the text, found already, and the temporary file of
   // each Document of the structure ("" for one that has none).
   K2Vector<PMString> PublishBooks(const PMString& text, const PublishMarkup& markup, const PublishStructure& structure,
-                                  const std::vector<PMString>& tempPaths, int16 snapshotMode,
-                                  const PMString& publishPath, int16 unitsMm, const PMString& snapshotFile,
-                                  const PMString& snapshotResolution, int16 snapshotFirstPage, int16 closeDocuments);
+                                  const std::vector<PMString>& tempPaths, const PublishRequest& request);
 
   // The export paths planned for the documents listed by the last PublishBooks, in listing order.
   const std::vector<PlannedExports>& Exports() const { return fExports; }
@@ -186,9 +201,46 @@ class PublishingRun {
   // source (LowResSrc, HighResSrc), as the run and the builders resolve them in the folder.
   void AddNamedInputs(const PMString& text, const PublishMarkup& markup, const PMString& folder);
 
-  // RunPublishingInstance's work, which a want of memory may end anywhere.
-  K2Vector<PMString> Publish(const PMString& path, int16 snapshotMode, const PMString& snapshotFile,
-                             const PMString& snapshotResolution, int16 snapshotFirstPage);
+  // RunPublishingInstance's work, which a want of memory may end anywhere. The request holds the
+  // publish file and the snapshot values; the Project's Units and RequestSender decide the rest.
+  K2Vector<PMString> Publish(PublishRequest request);
+
+  // The pieces of PublishBooks (defined in PublishingRun.cpp): what all Books of a run use, one
+  // Book, one Document of it.
+  struct RunScope;
+  struct BookRun;
+  struct DocumentRun;
+  // Planning a Book: its labels and True/False attributes (fStage becomes the Book), then where
+  // its book, book PDF and exports go, the book's paths claimed.
+  void PlanBook(const RunScope& run, int32 bookStart, BookRun* book);
+  void PlanBookOutputs(const RunScope& run, BookRun* book);
+  // Makes and first saves the Book's book when it asks for one.
+  void StartBook(BookRun* book);
+  // Builds the Document of the structure at index (fStage becomes it): opens its document, imports
+  // its XML, saves it under its name, builds it by its Type and adds it to the book. A Document
+  // that fails leaves an error and is left out.
+  void PublishDocument(const RunScope& run, size_t index, BookRun* book);
+  // Claims the Document's target and opens an untitled copy of its master, or a new default
+  // document; false, with the error logged, when it is left out.
+  bool OpenDocumentForElement(const RunScope& run, DocumentRun* doc);
+  // Builds the document as its Type asks; false for a Type that is none of the four.
+  bool BuildDocumentOfType(const RunScope& run, const PMString& type, const XMLReference& root, IDocument* hostDocument,
+                           const DocumentRun& doc, BookRun* book);
+  // Lists a built document and plans its exports (fExports).
+  void ListDocument(const RunScope& run, const DocumentRun& doc, BookRun* book);
+  // What follows the build: the built command, the script, the page count's parity, the book;
+  // then the error of an unknown Type (unknownType; "" for none), saying where the document went.
+  void CompleteDocument(const RunScope& run, const XMLReference& root, const DocumentRun& doc, PMString unknownType,
+                        BookRun* book);
+  // Finishing a Book: its tables of contents, variables and snapshot, its documents saved, exported
+  // and closed, its book saved, exported and printed, and what it wrote as asked added to results.
+  void FinishBook(const RunScope& run, BookRun* book, K2Vector<PMString>* results);
+  void UpdateBookDocuments(const RunScope& run, const BookRun& book);
+  // Answers the listed documents' missing fonts, together.
+  int32 SaveAndExportDocuments(const RunScope& run, BookRun* book);
+  void ExportDocument(const RunScope& run, const PlannedExports& exports, int32 missingFonts, const PMString& label,
+                      BookRun* book);
+  void FinishBookFile(const RunScope& run, BookRun* book, int32 missingFonts);
   // Ends a run that ran out of memory: closes what the Book in progress opened and logs the error.
   void StopForWantOfMemory();
   // Closes a document of the Book in progress (when the handler can) and forgets it.
