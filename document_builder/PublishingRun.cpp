@@ -807,22 +807,6 @@ K2Vector<PMString> PublishingRun::Publish(PublishRequest request) {
   return results;
 }
 
-K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const std::vector<TempDocumentFile>& tempFiles,
-                                               int32 projectStart, const PublishRequest& request) {
-  // Books, Documents and their ends as an XML reader sees them: never inside a comment, a CDATA
-  // section or an attribute value.
-  const PublishMarkup markup(text);
-  const PublishStructure structure = FindPublishStructure(markup, std::max(projectStart, 0), text.CharCount());
-  std::unordered_map<int32, const PMString*> byStart;
-  for (const TempDocumentFile& temp : tempFiles) byStart[temp.start] = &temp.path;
-  std::vector<PMString> tempPaths;
-  for (const PublishDocumentElement& document : structure.documents) {
-    const auto temp = byStart.find(document.begin);
-    tempPaths.push_back(temp == byStart.end() ? PMString() : *temp->second);
-  }
-  return PublishBooks(text, markup, structure, tempPaths, request);
-}
-
 namespace {
 
 // The tasks of the run's progress bar: one per Document, and one per export the Books ask for

@@ -22,13 +22,6 @@ class IDocument;
 class PublishLog;
 class XMLReference;
 
-// A temporary file cut from the publish file, and where its Document element starts in the
-// publish text.
-struct TempDocumentFile {
-  int32 start = -1;
-  PMString path;
-};
-
 // The temporary files a run writes: each is removed when this goes, when it is there still (a
 // Document's import removes its file), so that no run leaves one behind, whatever fails.
 class TemporaryFiles {
@@ -106,12 +99,7 @@ class PublishingRun {
   // The loop over the Books of the publish text; answers every file written as the publish file
   // asks, per Book in the order produced: the book, the documents, their exports, the book's PDF.
   // A file that was not written, or not as asked, is not listed; its error is in the log.
-  // The Books and Documents are those after the Project's start tag (projectStart; from the
-  // text's start when below 0), each Document's temporary file the one of tempFiles that starts
-  // where it does.
-  K2Vector<PMString> PublishBooks(const PMString& text, const std::vector<TempDocumentFile>& tempFiles,
-                                  int32 projectStart, const PublishRequest& request);
-  // The same with the markup and structure of the text, found already, and the temporary file of
+  // The markup and structure are the text's, found already; tempPaths holds the temporary file of
   // each Document of the structure ("" for one that has none).
   K2Vector<PMString> PublishBooks(const PMString& text, const PublishMarkup& markup, const PublishStructure& structure,
                                   const std::vector<PMString>& tempPaths, const PublishRequest& request);
