@@ -93,16 +93,20 @@ void ScaleAndSkewAsAUser(const UIDRef& item) {
   ASSERT_NE(GetSkewAngle(item), 0.0);
 }
 
-// A hyperlink a user makes over "a", an em dash and "c" of "see a—c." (the dash a special
-// character of the story, written as an element inside the hyperlink's text source).
-void LinkAcrossASpecialCharacter(const UIDRef& frame) {
+// A hyperlink of no style, with a URL destination, that a user makes over length characters of
+// the frame's story from start, the link, its source and its destination all named name.
+void LinkAsAUser(const UIDRef& frame, int32 start, int32 length, const char* name, const char* url) {
   InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
   InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
   const UIDRef story = text->GetStory(frame);
-  const UIDRef source = links->CreateTextSource(story, 4, 3, PMString("L4"), kInvalidUID, kTrue);
-  const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString("http://h/x"), PMString("L4"), kTrue, 0);
-  ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("L4"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
+  const UIDRef source = links->CreateTextSource(story, start, length, PMString(name), kInvalidUID, kTrue);
+  const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString(url), PMString(name), kTrue, 0);
+  ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString(name), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
 }
+
+// A hyperlink a user makes over "a", an em dash and "c" of "see a—c." (the dash a special
+// character of the story, written as an element inside the hyperlink's text source).
+void LinkAcrossASpecialCharacter(const UIDRef& frame) { LinkAsAUser(frame, 4, 3, "L4", "http://h/x"); }
 
 // A user applies the character style Em over "bc" of "abcd" and Bold over "b".
 void EmOverBoldB(const UIDRef& frame) {
@@ -114,24 +118,10 @@ void EmOverBoldB(const UIDRef& frame) {
 }
 
 // A user makes one hyperlink "PB", of no style, over "b", the paragraph break and "c" of "ab|cd".
-void LinkOverAParagraphBreak(const UIDRef& frame) {
-  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
-  InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
-  const UIDRef story = text->GetStory(frame);
-  const UIDRef source = links->CreateTextSource(story, 1, 3, PMString("PB"), kInvalidUID, kTrue);
-  const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString("http://h/pb"), PMString("PB"), kTrue, 0);
-  ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("PB"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
-}
+void LinkOverAParagraphBreak(const UIDRef& frame) { LinkAsAUser(frame, 1, 3, "PB", "http://h/pb"); }
 
 // A user makes the whole second paragraph of "ab|cd|ef", "cd", one hyperlink of no style.
-void LinkOverAWholeParagraph(const UIDRef& frame) {
-  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
-  InterfacePtr<IHyperlinkUtils> links(UtilsBoss::QueryUtils<IHyperlinkUtils>());
-  const UIDRef story = text->GetStory(frame);
-  const UIDRef source = links->CreateTextSource(story, 3, 2, PMString("WP"), kInvalidUID, kTrue);
-  const UIDRef destination = links->CreateURLDestination(story.GetDataBase(), PMString("http://h/wp"), PMString("WP"), kTrue, 0);
-  ASSERT_TRUE(links->CreateHyperlink(source, destination, PMString("WP"), kTrue, kTrue, kFalse, 1, kInvalidUID, 0, 0).IsValid());
-}
+void LinkOverAWholeParagraph(const UIDRef& frame) { LinkAsAUser(frame, 3, 2, "WP", "http://h/wp"); }
 
 // A user takes back, on "bc" of the paragraph, what its style sets: the bold face, the underline,
 // the superscript, the strikethrough and the capitals.
