@@ -1324,20 +1324,21 @@ int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) 
 
 void PublishingRun::ExportDocument(const RunScope& run, const PlannedExports& exports, int32 missingFonts,
                                    const PMString& label, BookRun* book) {
+  // Each export lists its file when written, and is an error when the Book asked for it.
+  const auto listed = [&](bool written, bool asked, const char* notWritten, const PMString& path) {
+    if (written) {
+      book->produced.push_back({path, true});
+      fBookFiles.push_back(path);
+    } else if (asked) {
+      Error(label + Plain(notWritten) + path);
+    }
+  };
   if (book->documentPdfs) run.progress.DoTask(ProgressTask("Exporting the PDF", exports.pdf));
-  if (ExportDocumentToPdf(exports.document, book->tag, missingFonts, exports.pdf)) {
-    book->produced.push_back({exports.pdf, true});
-    fBookFiles.push_back(exports.pdf);
-  } else if (book->documentPdfs) {
-    Error(label + Plain("the PDF could not be written: ") + exports.pdf);
-  }
+  listed(ExportDocumentToPdf(exports.document, book->tag, missingFonts, exports.pdf), book->documentPdfs,
+         "the PDF could not be written: ", exports.pdf);
   if (book->documentSwfs) run.progress.DoTask(ProgressTask("Exporting the SWF", exports.swf));
-  if (ExportDocumentToSwf(exports.document, book->tag, missingFonts, exports.swf)) {
-    book->produced.push_back({exports.swf, true});
-    fBookFiles.push_back(exports.swf);
-  } else if (book->documentSwfs) {
-    Error(label + Plain("the SWF could not be written: ") + exports.swf);
-  }
+  listed(ExportDocumentToSwf(exports.document, book->tag, missingFonts, exports.swf), book->documentSwfs,
+         "the SWF could not be written: ", exports.swf);
 }
 
 void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 missingFonts) {
