@@ -1223,7 +1223,8 @@ TEST_F(ExportsTest, SnapshotModeWritesTheJpegAndNoExport) {
 }
 
 // A resolution that would make an image over the host's limits (30000 pixels a side, 40 million
-// in all) is lowered to fit; when even 72 pixels an inch is too many, nothing is written.
+// in all) is lowered to fit, an error saying so; when even 72 pixels an inch is too many, nothing
+// is written.
 TEST_F(ExportsTest, SnapshotResolutionIsLoweredToTheImageLimitsNeverBelow72) {
   const host::TestDocument made = host::NewTestDocument(PMString("limits"));
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
@@ -1231,21 +1232,30 @@ TEST_F(ExportsTest, SnapshotResolutionIsLoweredToTheImageLimitsNeverBelow72) {
     double width, height;  // points
     const char* resolution;
     std::pair<int, int> size;  // (0, 0): nothing written
+    const char* error;         // the log's error, "" none
   } cases[] = {
-      {1, 1000, "720", {10, 10000}},     // as asked
-      {1, 1000, "2880", {30, 30000}},    // 40000 pixels high asked: lowered to the side limit
-      {1, 40000, "72", {0, 0}},          // over the side limit at 72
-      {7000, 7000, "72", {0, 0}},        // 49 million pixels at 72
+      {1, 1000, "720", {10, 10000}, ""},  // as asked
+      {1, 1000, "100", {1, 1389}, ""},    // as asked, a rounding apart
+      // 40000 pixels high asked: lowered to the side limit.
+      {1, 1000, "2880", {30, 30000},
+       "Snapshot resolution \"2880\" would make an image of more pixels than the host draws; it "
+       "is drawn at 2159.96 pixels an inch instead (30 x 30000 pixels)."},
+      {1, 40000, "72", {0, 0}, ""},    // over the side limit at 72
+      {7000, 7000, "72", {0, 0}, ""},  // 49 million pixels at 72
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.height) + " " + c.resolution);
     const UIDRef item = items->CreateRectangle(made.layer, PMRect(0, 0, c.width, c.height));
     const std::string file = Path("limit.jpg");
     std::remove(file.c_str());
+    const int32 errors = fLog.ErrorCount();
     const PMString written =
         fRun.ExportItemsSnapshotJpeg(made.document, UIDList(item), PMString(file.c_str()), PMString(c.resolution));
     EXPECT_EQ(written.IsEmpty(), c.size.first == 0);
     EXPECT_EQ(JpegSize(file), c.size);
+    std::string logged;
+    for (int32 i = errors; i < fLog.ErrorCount(); ++i) logged += fLog.ErrorMessage(static_cast<size_t>(i)).GetUTF8String();
+    EXPECT_EQ(logged, c.error);
   }
 }
 
