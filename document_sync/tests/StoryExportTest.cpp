@@ -113,10 +113,10 @@ TEST_F(StoryExportTest, GoldenStoryWithEveryElement) {
             R"(RelativeToSpine="No" Alignment="Left" AnchObjPtHor="Left" AnchObjPtVer="Top" AnchPosPtHor="Left" )"
             R"(AnchPosPtVer="Top" XRelativeTo="TextFrame" YRelativeTo="Baseline" BottomTopBoundries="No" Type="Graphic" )"
             R"(Scaling="None" ReferencePoint="Center" CropAmount="0|0|0|0|" Width="10" Height="5" Opacity="100" )"
-            R"(Transparency="Normal" Name="" CornerRadius="0|0|0|0" )"
+            R"(Transparency="Normal" Name="" ScriptLabel="" CornerRadius="0|0|0|0" )"
             R"(CornerType="None|None|None|None" StrokeType="" Stroke="" StrokeThickness="1" Rotation="0" Background="" )"
             R"(Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" ><Image  Width="14.11111111111111" )"
-            R"(Height="7.055555555555555" X="0.000000000000001" Y="0" Name="" LowResSrc="pic.png" )"
+            R"(Height="7.055555555555555" X="0.000000000000001" Y="0" Name="" ScriptLabel="" LowResSrc="pic.png" )"
             R"(HighResSrc="" Rotation="0" Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" )"
             R"(QuorvaneMediaID="" WMode="0" WInvert="0" WOffset="0;0;0;0;0;" WIgnore="0" WSide="0" WCont="" /></Inline>)"
             R"(<![CDATA[]]><Table HeaderRows="1" FooterRows="0" ColCount="2" RowCount="2" TableStyle="" )"
@@ -269,9 +269,11 @@ TEST_F(StoryExportTest, InlineObjectsByKind) {
     std::vector<const char*> present, absent;
   };
   const Case cases[] = {
-      // The frame's fitting is set with its image: an empty frame has none to write.
+      // The frame's fitting is set with its image: an empty frame has none to write. Its Image
+      // element has no source, as an empty frame's on a page.
       {"<Inline Type='Graphic' Width='10' Height='10' ReferencePoint='Top Right' CropAmount='1|2|3|4|'/>",
-       {R"(Type="Graphic" Scaling="" ReferencePoint="" CropAmount="")"}, {"<Image"}},
+       {R"(Type="Graphic" Scaling="" ReferencePoint="" CropAmount="")", R"(<Image LowResSrc="" HighResSrc="" /></Inline>)"},
+       {"LowResSrc=\"pic.png\""}},
       {"<Inline Type='Graphic' Width='10' Height='10' ReferencePoint='Top Right' CropAmount='1|2|3|4|'>"
        "<Image LowResSrc='pic.png' Width='8' Height='4' WMode='2' WOffset='1;1;1;1'/></Inline>",
        {R"(Type="Graphic" Scaling="None" ReferencePoint="Top right" CropAmount="1|2|3|4|")",
