@@ -2,8 +2,8 @@
 // every element the export writes, the same XML again after the reader builds it back, one Format
 // per run of equal local overrides and overrides that switch a setting off, a hyperlink's own
 // style, an empty inline text frame's paragraph style, hostile story texts and style names parsed back with pugixml,
-// special characters, merged table cells, inline objects, the item-list envelope and the
-// sticky note's content.
+// special characters, merged table cells, the row heights a host-made table's rows hold (none),
+// inline objects, the item-list envelope and the sticky note's content.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -18,6 +18,7 @@
 #include "IDocumentCommands.h"
 #include "ISession.h"
 #include "ITextAttributes.h"
+#include "ITables.h"
 #include "ITextModel.h"
 #include "UtilsBoss.h"
 #include "document_builder/StylesReader.h"
@@ -260,6 +261,33 @@ TEST_F(StoryExportTest, EachSpecialCharacterIsAnElementByItsCode) {
   // dropped); the column break is an element by the type the story reader inserts it for.
   EXPECT_EQ(Story(FrameWithText(u"\u0002\u001D\u2015")), "<ParagraphStyle Style=\"Body\" Tag=\"p\"><![CDATA[]]>"
                                                          "<SpecialCharacter Type=\"1396927554\" /><![CDATA[\u2015]]></ParagraphStyle>");
+}
+
+// A table the host made holds no row heights: its rows are written without them, for the reader's
+// defaults (written as the table's 10 points, the maximum capped a row typed into), and the text
+// typed into its cell, which holds no paragraph style, in the root style, which reads back as
+// none ("" reads as "Default").
+TEST_F(StoryExportTest, ARowIsWrittenWithTheHeightsItHolds) {
+  const UIDRef frame = FrameWithText(u"ab");
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  ASSERT_EQ(tables->InsertTable(StoryOf(frame), 1, 2, 1, 0, 0, 10.0, 10.0, kTableBoss, kInvalidUID), kSuccess);
+  InterfacePtr<ITableModel> table(tables->GetTableAt(StoryOf(frame), 1), kTableModelIID);
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(table->GetRowAttributes(0).empty() && table->GetRowAttributes(1).empty());
+  InterfacePtr<ITextModelCmds> cell(table->GetCellTextRef(table->GetGridID(GridAddress{1, 0})), kTextModelCmdsIID);
+  ASSERT_TRUE(cell);
+  InterfacePtr<ICommand> type(cell->InsertCmd(0, WideString("typed")));
+  ASSERT_EQ(CmdUtils::ProcessCommand(type), kSuccess);
+  const std::string xml = Story(frame);
+  const std::string row = R"(<Row RowHeight="AtLeast" StartRow="AnyWhere" KeepWithNext="False">)";
+  const size_t first = xml.find(row);
+  ASSERT_NE(first, std::string::npos) << xml;
+  EXPECT_NE(xml.find(row, first + row.size()), std::string::npos) << "both rows\n" << xml;
+  EXPECT_EQ(xml.find("RowMin"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("RowMax"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(R"(<ParagraphStyle Style="[No Paragraph Style]" Tag="p"><![CDATA[typed]]></ParagraphStyle>)"),
+            std::string::npos)
+      << xml;
 }
 
 TEST_F(StoryExportTest, InlineObjectsByKind) {
