@@ -56,6 +56,15 @@ inline std::string QpdfProblems(const std::string& pdf) {
   return report;
 }
 
+// The words with their boxes, one a line, for a failure's message.
+inline std::string Listed(const std::vector<PdfWord>& words) {
+  std::string listed;
+  for (const PdfWord& w : words)
+    listed += w.text + " at " + std::to_string(w.left) + ".." + std::to_string(w.right) + ", " + std::to_string(w.top) +
+              ".." + std::to_string(w.bottom) + "\n";
+  return listed;
+}
+
 // A page of a PDF as pdftoppm draws it at a resolution (dots an inch), in grey or in colour.
 struct Raster {
   int width = 0, height = 0, channels = 1;

@@ -20,20 +20,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pdfread::Listed;
 using pdfread::PdfText;
 using pdfread::PdfWord;
 using pdfread::PdfWords;
 using pdfread::QpdfProblems;
 using pdfread::Raster;
 using qvtest::ErrorMessages;
-
-std::string Listed(const std::vector<PdfWord>& words) {
-  std::string listed;
-  for (const PdfWord& w : words)
-    listed += w.text + " at " + std::to_string(w.left) + ".." + std::to_string(w.right) + ", " +
-              std::to_string(w.top) + ".." + std::to_string(w.bottom) + "\n";
-  return listed;
-}
 
 // The first word that reads the text; an empty word (no text) when none does.
 PdfWord WordOf(const std::vector<PdfWord>& words, const std::string& text) {

@@ -462,10 +462,12 @@ std::vector<LaidLine> SetCellText(const Model& m, UID story, double width) {
   // A table in a cell stands on lines of its own, as in a frame, as deep as tables nest (a table
   // in cells deeper than that, which no document holds, counts as one character).
   thread_local int depth = 0;
-  ++depth;
+  struct Deeper {
+    Deeper() { ++depth; }
+    ~Deeper() { --depth; }
+  } deeper;
   StorySetter setter(m, *s);
   SetColumn(setter, 0, 0, width, -1, setter.End(), &lines, depth <= kMaxCellTableDepth);
-  --depth;
   return lines;
 }
 
