@@ -20,8 +20,9 @@ packages=(
   libcairo2-dev fonts-dejavu-core fonts-dejavu-extra
   python3
 )
-# What only the tests use: they read the text and the pages of the PDFs the runs export.
-test_packages=(poppler-utils)
+# What only the tests use: they read the text and the pages of the PDFs the runs export, and check
+# that every PDF is well formed.
+test_packages=(poppler-utils qpdf)
 case "${1:-}" in
   run) ;;
   fuzz) packages+=("${test_packages[@]}" clang libclang-rt-14-dev) ;;

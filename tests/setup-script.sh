@@ -5,7 +5,7 @@
 #   - as a user without sudo: the missing packages named, and the one command that installs them,
 #     status 1, nothing installed;
 #   - with sudo: the missing packages installed through it;
-#   - "run" needs no package of the tests alone (poppler-utils).
+#   - "run" needs no package of the tests alone (poppler-utils, qpdf).
 #
 # Usage: tests/setup-script.sh <repository root>
 set -euo pipefail
@@ -75,10 +75,10 @@ setup 0 "python3" 0 no
   fail "as root the package was not installed: $calls"
 
 # The tests' PDF reader is no part of what the demo needs.
-setup 0 "poppler-utils" 1000 no run
+setup 0 "poppler-utils qpdf" 1000 no run
 [ -z "$err$calls" ] || fail "run asked for a package only the tests use: $err$calls"
-setup 1 "poppler-utils" 1000 no
-[[ "$err" == *"missing: poppler-utils"* ]] || fail "the tests' package was not asked for: $err"
+setup 1 "poppler-utils qpdf" 1000 no
+[[ "$err" == *"missing: poppler-utils qpdf"* ]] || fail "the tests' packages were not asked for: $err"
 
 setup 2 "" 1000 no bogus
 [[ "$err" == "usage: bash scripts/setup.sh [run|fuzz]" ]] || fail "an unknown argument was not refused: $err"
