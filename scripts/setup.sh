@@ -14,7 +14,7 @@ packages=(
   libboost-dev
   libpugixml-dev libxml2-dev
   libpng-dev libjpeg-dev
-  libcairo2-dev fonts-dejavu-core fonts-dejavu-extra poppler-utils
+  libcairo2-dev fonts-dejavu-core fonts-dejavu-extra poppler-utils qpdf
   python3
 )
 case "${1:-}" in
