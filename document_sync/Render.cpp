@@ -540,11 +540,14 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID
 }
 
 ServerPage ReadServerPage(const UIDRef& document, const PMString& pageId) {
-  ServerPage server;
   ServiceClient* client = GetPanelServiceClient();
-  if (!document.IsValid() || !client) return server;
-  const PMString path = client->BuildPublishXml(pageId, UseHighResolution(), kTrue);
-  if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) return server;
+  if (!document.IsValid() || !client) return ServerPage();
+  return ReadServerPageFile(document, pageId, client->BuildPublishXml(pageId, UseHighResolution(), kTrue));
+}
+
+ServerPage ReadServerPageFile(const UIDRef& document, const PMString& pageId, const PMString& path) {
+  ServerPage server;
+  if (!document.IsValid() || path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) return server;
   TemporaryElement element(document, "tmp");
   const XMLReference root = ImportUnder(document, element, path);
   ForEachRenditionPage(root, [&](const XMLReference& pageElement) {

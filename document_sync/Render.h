@@ -105,6 +105,8 @@ struct ServerPage {
   ServerIdList itemIds;    // the ids of the items it holds
 };
 ServerPage ReadServerPage(const UIDRef& document, const PMString& pageId);
+// The same with the rendition downloaded to the path (nothing read for "" or no file).
+ServerPage ReadServerPageFile(const UIDRef& document, const PMString& pageId, const PMString& path);
 
 // What a check-out found of the server's page.
 enum class PageUpdate {
