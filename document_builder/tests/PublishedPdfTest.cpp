@@ -310,7 +310,7 @@ TEST_F(PublishedPdfTest, TextInRotatedAndSkewedFramesFollowsTheFrame) {
 
 // What the drawing cannot draw is an error naming it: a frame anchored in the text of a frame
 // anchored in ... more than 64 deep is not drawn, and the run reports it with its page; the PDF
-// is not listed. At 64 deep every frame is drawn.
+// (or SWF) is not listed. At 64 deep every frame is drawn.
 TEST_F(PublishedPdfTest, AFrameAnchoredTooDeepIsAnErrorNamingItAndThePage) {
   for (const int depth : {64, 65}) {
     SCOPED_TRACE(depth);
@@ -341,6 +341,18 @@ TEST_F(PublishedPdfTest, AFrameAnchoredTooDeepIsAnErrorNamingItAndThePage) {
     EXPECT_NE(error.find("the PDF could not be written: " + Path("out.pdf") + ": page 1: the page item "), std::string::npos)
         << error;
     EXPECT_NE(error.find("anchored in a text lies more than 64 anchors deep and is not drawn"), std::string::npos) << error;
+
+    // The SWF export draws the same pages: it fails as well, and its file is not listed.
+    CloseAll();
+    PublishLog swfLog;
+    const std::vector<std::string> swf =
+        Run(PublishPage(TextFrame(36, 100, 300, 200, Paragraph("top " + nested)),
+                        "<Book ExportSWF=\"True\" SWFFilename=\"out.swf\">"),
+            swfLog);
+    EXPECT_EQ(swf, std::vector<std::string>{Path("d.indd")});
+    ASSERT_EQ(swfLog.ErrorCount(), 1) << Errors(swfLog);
+    EXPECT_NE(ErrorMessages(swfLog)[0].find("the SWF could not be written: " + Path("out.swf")), std::string::npos)
+        << Errors(swfLog);
   }
 }
 
