@@ -1221,6 +1221,29 @@ TEST_F(ExportsTest, SnapshotModeWritesTheJpegAndNoExport) {
   EXPECT_NE(fLog.WriteTracesXml().GetUTF8String().find("Creating snapshot"), std::string::npos);
 }
 
+// A page snapshot asked at a resolution whose image the host cannot draw is drawn at the most it
+// can, and the run's error says so with the pixels it is drawn at.
+TEST_F(ExportsTest, ASnapshotModeRunAtAnUnreachableResolutionSaysItIsLowered) {
+  const std::string publish =
+      WritePublishFile("snapshot.xml", "<Book><Documents><Document DocFilename=\"a.indd\"></Document></Documents></Book>");
+  const std::string jpeg = Path("huge.jpg");
+  fRun.RunPublishingInstance(PMString(publish.c_str()), 1, PMString(jpeg.c_str()), PMString("100000"), 1);
+  const std::pair<int, int> size = JpegSize(jpeg);
+  ASSERT_GT(size.first, 0);
+  EXPECT_LE(int64_t{size.first} * size.second, int64_t{40000000});
+  ASSERT_EQ(fLog.ErrorCount(), 1) << fLog.WriteErrorsXml().GetUTF8String();
+  const std::string error = fLog.ErrorMessage(0).GetUTF8String();
+  EXPECT_EQ(error.rfind("Snapshot resolution \"100000\" would make an image of more pixels than the host draws; it is "
+                        "drawn at ",
+                        0),
+            0u)
+      << error;
+  EXPECT_NE(error.find(" pixels an inch instead (" + std::to_string(size.first) + " x " + std::to_string(size.second) +
+                       " pixels)."),
+            std::string::npos)
+      << error;
+}
+
 // A resolution that would make an image over the host's limits (30000 pixels a side, 40 million
 // in all) is lowered to fit, an error saying so; when even 72 pixels an inch is too many, nothing
 // is written.
