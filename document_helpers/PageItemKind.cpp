@@ -4,46 +4,33 @@
 #include "IPageItem.h"
 #include "InterfacePtr.h"
 
-PMString GetPageItemKind(const UIDRef& pageItem) {
-  PMString kind;
-  kind.SetTranslatable(kFalse);
-  if (!pageItem.IsValid()) return kind;
+ItemKind PageItemKindOf(const UIDRef& pageItem) {
+  if (!pageItem.IsValid()) return ItemKind::kUnknown;
 
   // The frame type decides first: a text frame, or a graphic frame with or without content.
   InterfacePtr<IGraphicFrameData> frame(pageItem, IGraphicFrameData::kDefaultIID);
   if (frame && frame->IsGraphicFrame()) {
-    if (frame->IsTextFrame())
-      kind = "P_TextFrame";
-    else if (frame->HasContent())
-      kind = "P_ImageFrame";
-    else
-      kind = "P_EmptyImageFrame";
-    kind.SetTranslatable(kFalse);
-    return kind;
+    if (frame->IsTextFrame()) return ItemKind::kTextFrame;
+    return frame->HasContent() ? ItemKind::kImageFrame : ItemKind::kEmptyImageFrame;
   }
 
   // Otherwise the shape of its path.
   InterfacePtr<IPageItemKind> shape(pageItem, IPageItemKind::kDefaultIID);
-  if (!shape) return kind;
+  if (!shape) return ItemKind::kUnknown;
   switch (shape->GetKind()) {
     case IPageItemKind::kRectangle:
-      kind = "P_Rectangle";
-      break;
+      return ItemKind::kRectangle;
     case IPageItemKind::kEllipse:
-      kind = "P_Ellipse";
-      break;
+      return ItemKind::kEllipse;
     case IPageItemKind::kLine:
-      kind = "P_Line";
-      break;
+      return ItemKind::kLine;
     case IPageItemKind::kPolygon:
-      kind = "P_Polygon";
-      break;
+      return ItemKind::kPolygon;
     case IPageItemKind::kPath:
-      kind = "P_Path";
-      break;
+      return ItemKind::kPath;
     default:
-      break;
+      return ItemKind::kUnknown;
   }
-  kind.SetTranslatable(kFalse);
-  return kind;
 }
+
+PMString GetPageItemKind(const UIDRef& pageItem) { return WireText(PageItemKindOf(pageItem)); }

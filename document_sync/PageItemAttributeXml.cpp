@@ -18,6 +18,7 @@
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/StoryExport.h"
 #include "document_sync/XmlExport.h"
+#include "document_helpers/ItemKind.h"
 #include "document_helpers/UnitHelpers.h"
 #include "page_builder/PageItemVocabulary.h"
 
@@ -80,18 +81,28 @@ PMMatrix PointsForRebuild(const UIDRef& item, const IPathGeometry& path, const I
 }  // namespace
 
 PMString ExportAttrsForKind(const UIDRef& item, const PMString& kind, const PMString& imageItemId) {
-  auto is = [&kind](const char* name) { return kind.IsEqual(PMString(name), kFalse) != 0; };
-  const Scope scope(ScopeOfKind(kind.GetUTF8String().c_str()));
-  if (is("P_TextFrame")) return ExportTextFrameAttrs(item);
-  if (is("P_ImageFrame") || is("P_EmptyImageFrame")) {
-    if (imageItemId.IsEmpty() || imageItemId == PMString("null")) return Text();
-    return ExportImageFrameXml(item, imageItemId);
+  const ItemKind itemKind = ParseItemKind(kind);
+  const Scope scope(ScopeOfKind(itemKind));
+  switch (itemKind) {
+    case ItemKind::kTextFrame:
+      return ExportTextFrameAttrs(item);
+    case ItemKind::kImageFrame:
+    case ItemKind::kEmptyImageFrame:
+      if (imageItemId.IsEmpty() || imageItemId == PMString("null")) return Text();
+      return ExportImageFrameXml(item, imageItemId);
+    case ItemKind::kRectangle:
+      return ExportRectangleAttrs(item);
+    case ItemKind::kEllipse:
+      return ExportEllipseAttrs(item);
+    case ItemKind::kPath:
+    case ItemKind::kLine:
+    case ItemKind::kPolygon:
+      return ExportPathAttrs(item);
+    case ItemKind::kStickyNote:
+      return ExportStickyNoteAttrs(item);
+    default:
+      return Text();
   }
-  if (is("P_Rectangle")) return ExportRectangleAttrs(item);
-  if (is("P_Ellipse")) return ExportEllipseAttrs(item);
-  if (is("P_Path") || is("P_Line") || is("P_Polygon")) return ExportPathAttrs(item);
-  if (is("P_StickyNote")) return ExportStickyNoteAttrs(item);
-  return Text();
 }
 
 PMString ExportTextFrameAttrs(const UIDRef& item) { return AttrsOf(item, CollectTextFrameAttributes); }

@@ -129,8 +129,7 @@ void DropTextField(const DropSite& site, bool modifier) {
   if (!serverId.IsEmpty()) {
     const PMString child = GetNthChildId(serverId, 0, kMainPanelWidgetID, kProjectTreeWidgetID);
     if (!child.IsEmpty() &&
-        GetNodeItemType(child, kMainPanelWidgetID, kProjectTreeWidgetID).Compare(kFalse, PMString("P_Text", kFalse)) ==
-            0) {
+        ParseItemKind(GetNodeItemType(child, kMainPanelWidgetID, kProjectTreeWidgetID)) == ItemKind::kText) {
       if (modifier) {
         fieldTag = site.dataItemId;
         pairs->SetValue(PMString("StaticToDynamic", kFalse), PMString("true", kFalse));

@@ -8,17 +8,26 @@
 #include "document_helpers/PageItemKind.h"
 #include "plugin_frame/FolionetID.h"
 
-int32 PageItemRecord::IconIdOfKind(const PMString& kind) {
-  static const struct {
-    const char* kind;
-    int32 icon;
-  } kIcons[] = {
-      {"P_ImageFrame", 312}, {"P_TextFrame", 313}, {"P_EmptyImageFrame", 312}, {"P_Rectangle", 310},
-      {"P_Ellipse", 308},    {"P_Line", 309},      {"P_Polygon", 324},         {"P_Path", 317},
-  };
-  for (const auto& entry : kIcons)
-    if (kind.IsEqual(PMString(entry.kind), kFalse)) return entry.icon;
-  return 300;
+int32 PageItemRecord::IconIdOfKind(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::kImageFrame:
+    case ItemKind::kEmptyImageFrame:
+      return 312;
+    case ItemKind::kTextFrame:
+      return 313;
+    case ItemKind::kRectangle:
+      return 310;
+    case ItemKind::kEllipse:
+      return 308;
+    case ItemKind::kLine:
+      return 309;
+    case ItemKind::kPolygon:
+      return 324;
+    case ItemKind::kPath:
+      return 317;
+    default:
+      return 300;
+  }
 }
 
 PMString PageItemRecord::TemporaryId(const UIDRef& pageItem) {
@@ -29,9 +38,9 @@ PMString PageItemRecord::TemporaryId(const UIDRef& pageItem) {
 }
 
 PageItemRecord::PageItemRecord(const UIDRef& pageItem) : fPageItemRef(pageItem) {
-  fPageItemType = GetPageItemKind(pageItem);
-  fPageItemType.SetTranslatable(kFalse);
-  fIconId = IconIdOfKind(fPageItemType);
+  const ItemKind kind = PageItemKindOf(pageItem);
+  fPageItemType = WireText(kind);
+  fIconId = IconIdOfKind(kind);
 
   InterfacePtr<ITagStore> tags(pageItem, kTagStoreIID);
   if (!tags) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "UIDRef.h"
+#include "document_helpers/ItemKind.h"
 #include "item_trees/ItemDataRecord.h"
 
 class PageItemRecord : public ItemDataRecord {
@@ -24,8 +25,8 @@ class PageItemRecord : public ItemDataRecord {
   // The review tree's id of a page item without a server id: "tempID" and its UID in decimal.
   static PMString TemporaryId(const UIDRef& pageItem);
 
-  // The row icon of an item kind (compared without case): 300 for anything unknown.
-  static int32 IconIdOfKind(const PMString& kind);
+  // The row icon of an item kind: 300 for any kind but the page items'.
+  static int32 IconIdOfKind(ItemKind kind);
 
  private:
   PMString fRenderingID;

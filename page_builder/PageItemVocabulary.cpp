@@ -81,10 +81,30 @@ ElementScope ScopeOfTag(const WideString& tag) {
   return ElementScope::kAnyElement;
 }
 
-ElementScope ScopeOfKind(const char* kind) {
-  if (!kind || std::strncmp(kind, "P_", 2) != 0) return ElementScope::kAnyElement;
-  if (std::strcmp(kind, "P_EmptyImageFrame") == 0) return ElementScope::kImageFrame;
-  return ScopeOfTag(WideString(kind + 2));
+ElementScope ScopeOfKind(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::kRectangle:
+      return ElementScope::kRectangle;
+    case ItemKind::kEllipse:
+      return ElementScope::kEllipse;
+    case ItemKind::kPolygon:
+      return ElementScope::kPolygon;
+    case ItemKind::kPath:
+      return ElementScope::kPath;
+    case ItemKind::kLine:
+      return ElementScope::kLine;
+    case ItemKind::kTextFrame:
+      return ElementScope::kTextFrame;
+    case ItemKind::kImageFrame:
+    case ItemKind::kEmptyImageFrame:
+      return ElementScope::kImageFrame;
+    case ItemKind::kImage:
+      return ElementScope::kImage;
+    case ItemKind::kStickyNote:
+      return ElementScope::kStickyNote;
+    default:
+      return ElementScope::kAnyElement;
+  }
 }
 
 const Entry& EntryOf(vocabulary::Name name) { return kEntries[name < kNameCount ? name : 0]; }

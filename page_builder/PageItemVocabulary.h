@@ -12,6 +12,7 @@
 
 #include "HostTypes.h"
 #include "WideString.h"
+#include "document_helpers/ItemKind.h"
 #include "page_builder/PublishNumbers.h"
 
 namespace vocabulary {
@@ -84,9 +85,9 @@ const char* ScopeName(ElementScope scope);
 // written as one; every other kind as itself.
 ElementScope WrittenAs(ElementScope scope);
 // The scope of a page-item element's tag ("Rectangle" ... "ImageFrame", "Image", "Inline"), of a
-// written kind ("P_Rectangle" ...); kAnyElement for another.
+// written item kind (an empty image frame's is that of an image frame); kAnyElement for another.
 ElementScope ScopeOfTag(const WideString& tag);
-ElementScope ScopeOfKind(const char* kind);
+ElementScope ScopeOfKind(ItemKind kind);
 
 struct Entry {
   const char* group;

@@ -8,6 +8,7 @@
 #include "ISignalMgr.h"
 #include "IPageItem.h"
 #include "InterfacePtr.h"
+#include "document_helpers/PageItemKind.h"
 #include "document_helpers/PageItemTags.h"
 #include "plugin_frame/IMTOptions.h"
 #include "plugin_frame/FolionetID.h"
@@ -18,13 +19,6 @@ namespace {
 
 // The place state of content that was placed.
 constexpr int32 kPlacedState = 1;
-
-// Whether the item is what the server knows as "P_ImageFrame" (GetPageItemKind): a graphic frame
-// that is no text frame and holds content. Asked of the frame data alone, with no kind text made.
-bool IsImageFrame(const UIDRef& item) {
-  InterfacePtr<IGraphicFrameData> frame(item, IGraphicFrameData::kDefaultIID);
-  return frame && frame->IsGraphicFrame() && !frame->IsTextFrame() && frame->HasContent();
-}
 
 }  // namespace
 
@@ -49,7 +43,7 @@ void MTReplaceResponder::Respond(ISignalMgr* signalMgr) {
   static const PMString kMediaKey("QuorvaneMediaID");
   static const PMString kReferenceKey("ItemReferenceID");
   static const PMString kCleared("");
-  if (!IsImageFrame(frame)) return;
+  if (PageItemKindOf(frame) != ItemKind::kImageFrame) return;
   if (!GetPageItemTag(frame, kFieldKey).IsEmpty()) return;
 
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kMTSetScriptTagCmdBoss));

@@ -1,0 +1,35 @@
+// The kinds of the server's items and of the browser trees' nodes as a type: one enumerator for
+// each name of ItemKinds.def, the table that holds them all. A name read from the server becomes
+// a kind through ParseItemKind, the one place kinds are compared; a kind goes back to the server
+// as its WireName. Code decides on kinds with switches over ItemKind, never on their names.
+#pragma once
+
+#include "HostTypes.h"
+#include "PMString.h"
+
+enum class ItemKind : uint8 {
+  kUnknown,  // a name the table does not hold, the empty name among them
+#define ITEM_KIND(group, id, name) k##id,
+#include "document_helpers/ItemKinds.def"
+#undef ITEM_KIND
+  kCount
+};
+
+// What a kind is (the groups of the table).
+enum class ItemKindGroup : uint8 {
+  kNone,        // kUnknown
+  kPageItem,    // an item of a page's content, made from a page item of the host
+  kServerItem,  // any other item of the server's content
+  kNode,        // a node kind of the browser trees
+  kFolder,      // a folder of the server
+};
+
+// The kind a name given by the server names, compared without regard to case (as the server's
+// names are); kUnknown for a name the table does not hold, which the caller tells as such.
+ItemKind ParseItemKind(const PMString& name);
+// The name of the kind as the server writes it; "" for kUnknown.
+const char* WireName(ItemKind kind);
+// The same as a text that is never translated, for the service client's requests.
+PMString WireText(ItemKind kind);
+ItemKindGroup GroupOf(ItemKind kind);
+inline bool IsPageItemKind(ItemKind kind) { return GroupOf(kind) == ItemKindGroup::kPageItem; }
