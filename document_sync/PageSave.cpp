@@ -21,6 +21,7 @@
 #include "plugin_frame/FolionetID.h"
 #include "item_trees/ItemDataRecord.h"
 #include "item_trees/PageItemCollections.h"
+#include "item_trees/PageItemRecord.h"
 #include "document_helpers/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 #include "page_builder/PageItemVocabulary.h"
@@ -30,7 +31,8 @@ namespace {
 constexpr WidgetID kPanel = kMainPanelWidgetID;
 constexpr WidgetID kTree = kProjectTreeWidgetID;
 
-PMString Updating() { return PMString(kFolionetStringPrefix "kUpdatingStringKey"); }
+// A task of a save's progress bar: what is done, in the string table's words, and to what.
+PMString SaveTask(const char* key, const PMString& what) { return KeyTextWithNames(key, {what}); }
 
 // The server items under the page that page items stand for: the children of its snippets and its
 // sticky notes, in tree order, in ids; the page's other children (frames the server keeps directly
@@ -40,8 +42,8 @@ PMString Updating() { return PMString(kFolionetStringPrefix "kUpdatingStringKey"
 void CollectPageChildIds(const PMString& pageId, TaskProgressBar& progress, ServerIdList* ids, ServerIdList* direct) {
   const int32 count = GetNodeChildCount(pageId, kPanel, kTree);
   for (int32 i = 0; i < count; ++i) {
-    progress.DoTask(Updating());
     const PMString child = GetNthChildId(pageId, i, kPanel, kTree);
+    progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveReadingTaskStringKey", GetNodeShownName(child, kPanel, kTree)));
     if (child.IsEmpty()) continue;
     const PMString kind = GetNodeItemType(child, kPanel, kTree);
     if (IsKindOf(kind, "P_Snippet")) {
@@ -184,8 +186,10 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
 bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress) {
   std::vector<ItemListEntry> texts;
   for (int32 i = 0; i < items.Length(); ++i) {
-    progress.DoTask(Updating());
     const UIDRef frame = FindContainingPageItem(items.GetRef(i));
+    // A story is saved with the first frame of its thread; an item without a story is named itself.
+    progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveTextTaskStringKey",
+                             PageItemShown(frame.IsValid() ? frame : items.GetRef(i))));
     const PMString id = GetPageItemServerId(frame);
     if (id.IsEmpty() || GetPageItemKind(frame) != PMString("P_TextFrame")) continue;
     PMString story;
@@ -201,8 +205,8 @@ bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskP
   bool16 stored = kTrue;
   std::vector<ItemListEntry> attributes;
   for (int32 i = 0; i < matched.Length(); ++i) {
-    progress.DoTask(Updating());
     const UIDRef item = matched.GetRef(i);
+    progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(item)));
     const PMString id = GetPageItemServerId(item);
     if (id.IsEmpty()) continue;
     attributes.emplace_back(id, ExportItemAttrs(item, id, kPanel, kTree));
@@ -242,7 +246,8 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     // only after the children are read: every item on the page with a server id may be one, so
     // the bar counts those and never runs past its count.
     const int32 passes = saveText == 1 ? 2 : 1;
-    TaskProgressBar progress(PMString(),
+    TaskProgressBar progress(SaveTask(kFolionetStringPrefix "kSavePageProgressStringKey",
+                                      GetNodeShownName(pageId, kPanel, kTree)),
                              GetNodeChildCount(pageId, kPanel, kTree) + passes * FilterTaggedPageItems(onPage).Length());
     ServerIdList collected;
     ServerIdList listed;  // every child id that a page item may carry: collected and direct
@@ -257,7 +262,7 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
         if (!SaveLinkedAttributes(client, matched, progress)) saved = kFalse;
       } else {
         for (int32 i = 0; i < matched.Length(); ++i) {
-          progress.DoTask(Updating());
+          progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(matched.GetRef(i))));
           if (IsKindOf(GetPageItemKind(matched.GetRef(i)), "P_TextFrame")) SwitchStaticDynamicText(matched.GetRef(i));
         }
       }
