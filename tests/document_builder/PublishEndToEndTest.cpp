@@ -314,6 +314,9 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_EQ(PdfPageCount(f + "spring-catalogue.pdf"), bookPages);
   EXPECT_EQ(PdfPageCount(f + "price-list.pdf"), pages.at("price-list.indd"));
   EXPECT_EQ(PdfPageCount(f + "order-form.pdf"), pages.at("order-form.indd"));
+  // Each PDF is whole: qpdf finds neither an error nor a warning in it.
+  for (const char* pdf : {"spring-catalogue.pdf", "price-list.pdf", "order-form.pdf"})
+    EXPECT_EQ(pdfread::QpdfProblems(f + pdf), "") << pdf;
   EXPECT_FALSE(fs::exists(f + "price-list-2.pdf"));
 
   // The workshop's first page in the book's PDF (page 5): the footnote reference after "joined."
