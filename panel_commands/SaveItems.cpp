@@ -33,6 +33,8 @@
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/ISelectionSuite.h"
 #include "item_trees/PageItemCollections.h"
+#include "item_trees/PageItemRecord.h"
+#include "document_helpers/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -123,9 +125,12 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
   }
   const UIDList items = FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(front), kFalse), ids);
   // One task per item saved: a folder's children are snippets, and a snippet holds any number.
-  TaskProgressBar progress(PMString(), frames ? items.Length() : 0);
+  TaskProgressBar progress(KeyTextWithNames(kFolionetStringPrefix "kSaveFramesProgressStringKey",
+                                            {GetNodeShownName(folderId, panelWidgetId, treeWidgetId)}),
+                           frames ? items.Length() : 0);
   if (items.IsEmpty() || !frames) return;
-  for (int32 i = 0; i < items.Length(); ++i) progress.DoTask(Key(kFolionetStringPrefix "kUpdatingStringKey"));
+  for (int32 i = 0; i < items.Length(); ++i)
+    progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {PageItemShown(items.GetRef(i))}));
   if (!SaveFramesToServer(panelWidgetId, treeWidgetId, 1, 0, items)) AlertSaveFailed();
 }
 
@@ -205,12 +210,13 @@ void SaveSelectedContent() {
   bool16 frames = kTrue, content = kFalse;
   if (!AskWhatToSave(&frames, &content, kTrue, kFalse)) return;
   // One task per item and pass.
-  TaskProgressBar progress(PMString(), selected.Length() * (content ? 2 : 1));
+  TaskProgressBar progress(Key(kFolionetStringPrefix "kSaveSelectionProgressStringKey"),
+                           selected.Length() * (content ? 2 : 1));
   bool stored = true;
   std::vector<ItemListEntry> attributes;
   const StackingOrderScope stacking;  // the save restacks nothing: each layer's order is read once
   for (int32 i = 0; i < selected.Length(); ++i) {
-    progress.DoTask(Key(kFolionetStringPrefix "kUpdatingStringKey"));
+    progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {PageItemShown(selected.GetRef(i))}));
     UIDRef item;
     PMString id;
     if (!SavedItemOf(selected.GetRef(i), &item, &id)) continue;
