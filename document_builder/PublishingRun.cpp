@@ -53,6 +53,7 @@
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/DocumentChangeBurst.h"
 #include "plugin_frame/ProjectFolder.h"
+#include "plugin_frame/ServerHostFolder.h"
 #include "service_client/Downloads.h"
 
 namespace {
@@ -1174,6 +1175,9 @@ bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc
       return false;
     }
   }
+  // The document's ids are of the session's server: the document carries it from the start, so
+  // that every file saved of it says which server its ids name items of.
+  RecordSessionServer(document);
   doc->document = document;
   return true;
 }

@@ -32,14 +32,19 @@ void ShowOwner(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenE
                      kMainPanelWidgetID);
 }
 
-// A front document, of the session's server (or of none yet); else the warning, and false.
-bool16 HasFrontDocumentOrWarn() {
+// The document the selected page is checked out or in for: the open document of the server
+// document the page lies under in the project tree, whichever document is in front; else the front
+// document. It must be of the session's server (or of none yet): else the warning, and an invalid
+// reference, as without a front document.
+UIDRef DocumentOfPageOrWarn(const PMString& itemId) {
   IDocument* front = GetFrontDocument();
   if (!front) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
-    return kFalse;
+    return UIDRef();
   }
-  return ClaimDocumentForSessionOrAlert(::GetUIDRef(front));
+  IDocument* own = FindOpenDocumentOf(ServerDocumentOfNode(itemId, kMainPanelWidgetID, kProjectTreeWidgetID));
+  const UIDRef document = ::GetUIDRef(own ? own : front);
+  return ClaimDocumentForSessionOrAlert(document) ? document : UIDRef();
 }
 
 // After a refusal: a failed call, or an item the server answers is gone (another session deleted
@@ -51,9 +56,10 @@ bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId) {
 }  // namespace
 
 bool16 CheckOutSelectedPageItem() {
-  if (!HasFrontDocumentOrWarn()) return kFalse;
-  ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = SelectedItemId();
+  const UIDRef document = DocumentOfPageOrWarn(itemId);
+  if (!document.IsValid()) return kFalse;
+  ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check out
   if (!client->CheckOutPageItem(itemId)) {
     if (!ToldWhyRefused(client, itemId))
@@ -61,15 +67,16 @@ bool16 CheckOutSelectedPageItem() {
     return kFalse;
   }
   ShowOwner(client, itemId, kFalse);
-  SetLinkedPageLockState(itemId, 0, 100.0);
+  SetLinkedPageLockState(document, itemId, 0, 100.0);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedOut"));
   return kTrue;
 }
 
 bool16 CheckInSelectedPageItem() {
-  if (!HasFrontDocumentOrWarn()) return kFalse;
-  ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = SelectedItemId();
+  const UIDRef document = DocumentOfPageOrWarn(itemId);
+  if (!document.IsValid()) return kFalse;
+  ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check in
   if (!client->CheckInPageItem(itemId)) {
     // A refused check-in leaves the page as it is: its edits were not saved, and locking them
@@ -80,7 +87,7 @@ bool16 CheckInSelectedPageItem() {
   }
   ShowOwner(client, itemId, kTrue);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedIn"));
-  SetLinkedPageLockState(itemId, 1, 40.0);
+  SetLinkedPageLockState(document, itemId, 1, 40.0);
   return kTrue;
 }
 
@@ -89,8 +96,7 @@ std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document) {
   InterfacePtr<IPageList> pages(document, kPageListIID);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (!pages || !facade || facade->GetValue(PMString(kUsernameOptionKey)).IsEmpty()) return held;
-  const PMString owner = DocumentServerHost(document);
-  if (!owner.IsEmpty() && owner != facade->GetValue(PMString(kServerHostOptionKey))) return held;
+  if (!DocumentIsOfSessionServer(document)) return held;
   ServiceClient* client = GetPanelServiceClient();
   ServerIdList asked;
   for (int32 i = 0; i < pages->GetPageCount(); ++i) {

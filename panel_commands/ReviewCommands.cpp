@@ -68,7 +68,7 @@ enum class FrameUpdate { kUpdated, kLocked, kNoRendition, kNoPicture, kNotTaken,
 
 const char* FrameUpdateReason(FrameUpdate result) {
   switch (result) {
-    case FrameUpdate::kLocked: return "is locked (its page is checked in)";
+    case FrameUpdate::kLocked: return "is locked (its page is not checked out to you)";
     case FrameUpdate::kNoRendition: return "failed (the server rendered nothing for it)";
     case FrameUpdate::kNoPicture: return "failed (the field's picture did not come)";
     case FrameUpdate::kNotTaken: return "failed (the server's content did not go in)";
