@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include "CmdUtils.h"
+#include "ErrorUtils.h"
 #include "FileUtils.h"
 #include "HostIds.h"
 #include "ICommand.h"
@@ -59,6 +60,13 @@
 namespace {
 
 PMString Plain(const char* text) { return PMString(text, kFalse); }
+
+// Why the host's last call failed, after ": ", as its global error string says; "" when it says
+// nothing.
+PMString HostFailureCause() {
+  const PMString* why = ErrorUtils::PMGetGlobalErrorString();
+  return why ? Plain(": ") + *why : PMString();
+}
 
 PMString Number(int64_t value) {
   PMString text = Plain(std::to_string(value).c_str());
@@ -1334,7 +1342,7 @@ void PublishingRun::ExportDocument(const RunScope& run, const PlannedExports& ex
       book->produced.push_back({path, true});
       fBookFiles.push_back(path);
     } else if (asked) {
-      Error(label + Plain(notWritten) + path);
+      Error(label + Plain(notWritten) + path + HostFailureCause());
     }
   };
   if (book->documentPdfs) run.progress.DoTask(ProgressTask("Exporting the PDF", exports.pdf));
@@ -1362,7 +1370,7 @@ void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 mis
       book->produced.push_back({book->bookPdfPath, true});
       fBookFiles.push_back(book->bookPdfPath);
     } else {
-      Error(book->label + Plain("the book's PDF could not be written: ") + book->bookPdfPath);
+      Error(book->label + Plain("the book's PDF could not be written: ") + book->bookPdfPath + HostFailureCause());
     }
   }
   if (book->printBook && !PrintBook(book->book, book->printPreset))

@@ -14,9 +14,11 @@
 class PMString;
 
 namespace ErrorUtils {
-// errorString: an optional text for the error; the stand-in keeps only the code.
+// errorString: an optional text for the error, saying why (kept with a code other than kSuccess).
 void PMSetGlobalErrorCode(ErrorCode code, const PMString* errorString = nullptr);
 ErrorCode PMGetGlobalErrorCode();
+// The text the global error code was set with; null when the code is kSuccess or came without one.
+const PMString* PMGetGlobalErrorString();
 }  // namespace ErrorUtils
 
 #pragma GCC visibility pop

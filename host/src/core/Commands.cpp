@@ -18,6 +18,7 @@
 namespace {
 
 ErrorCode gGlobalError = kSuccess;
+PMString gErrorString;  // the text given with gGlobalError, when it was set with one
 int gCommandDepth = 0;                       // commands being processed, nested
 std::vector<ICommandSequence*> gSequences;   // open sequences, innermost last
 
@@ -62,8 +63,14 @@ std::vector<UIDRef> ItemsOf(const ICommand* command) {
 }  // namespace
 
 namespace ErrorUtils {
-void PMSetGlobalErrorCode(ErrorCode code, const PMString*) { gGlobalError = code; }
+void PMSetGlobalErrorCode(ErrorCode code, const PMString* errorString) {
+  gGlobalError = code;
+  gErrorString = code != kSuccess && errorString ? *errorString : PMString();
+}
 ErrorCode PMGetGlobalErrorCode() { return gGlobalError; }
+const PMString* PMGetGlobalErrorString() {
+  return gGlobalError != kSuccess && !gErrorString.IsEmpty() ? &gErrorString : nullptr;
+}
 }  // namespace ErrorUtils
 
 namespace CmdUtils {
@@ -75,7 +82,7 @@ ICommand* CreateCommand(ClassID commandClass) {
 ErrorCode ProcessCommand(ICommand* command) {
   if (!command) return kFailure;
   const bool topLevel = AtTopLevel();
-  if (topLevel) gGlobalError = kSuccess;
+  if (topLevel) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 
   host::Journal& journal = host::GetJournal();
   const bool recording = journal.IsRecording();
@@ -111,7 +118,7 @@ ErrorCode ProcessCommand(ICommand* command) {
     what = "skipped";  // an earlier command of the sequence failed
   } else if (injected != kSuccess) {
     what = "failed by fault";
-    gGlobalError = injected;
+    ErrorUtils::PMSetGlobalErrorCode(injected);
     command->SetCommandState(ICommand::kFailed);
   } else {
     ++gCommandDepth;
@@ -139,7 +146,7 @@ ErrorCode ProcessCommand(ICommand* command) {
 }
 
 ICommandSequence* BeginCommandSequence() {
-  if (AtTopLevel()) gGlobalError = kSuccess;
+  if (AtTopLevel()) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
   auto* sequence = static_cast<ICommandSequence*>(::CreateObject(kCommandSequenceBoss, kCommandSequenceIID));
   if (!sequence) return nullptr;
   gSequences.push_back(sequence);
@@ -219,7 +226,7 @@ void FailCommandCreation(ClassID commandClass) {
 // Called when a session starts and ends: no command or sequence is open and the error code is clear.
 void ResetCommandState() {
   if (!gSequences.empty()) ReportFailure("a command sequence was still open when the session ended");
-  gGlobalError = kSuccess;
+  ErrorUtils::PMSetGlobalErrorCode(kSuccess);
   gCommandDepth = 0;
   for (ICommandSequence* sequence : gSequences) sequence->Release();
   gSequences.clear();
