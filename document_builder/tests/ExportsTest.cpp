@@ -479,7 +479,8 @@ TEST_F(ExportsTest, ExportedPdfPutsEveryCharacterAfterTheAdvancesBeforeIt) {
 }
 
 // A surrogate that has no partner in the story shows U+FFFD and leaves the characters after it (here
-// a surrogate pair, one character) where their advances put them.
+// a surrogate pair, one character) where their advances put them. U+FFFE and U+FFFF, which no XML
+// brings but a story may hold, are drawn as the face's missing glyph and read as U+FFFD.
 TEST_F(ExportsTest, ExportedPdfShowsAnUnpairedSurrogateAsTheReplacementCharacter) {
   const host::TestDocument made = host::NewTestDocument(PMString("lone"), 1, 1, 500, 700);
   InterfacePtr<IPage> page(made.page, IPage::kDefaultIID);
@@ -489,20 +490,24 @@ TEST_F(ExportsTest, ExportedPdfShowsAnUnpairedSurrogateAsTheReplacementCharacter
       items->CreateTextFrame(made.layer, PMRect(b.Left() + 36, b.Top() + 50, b.Left() + 236, b.Top() + 150));
   const UIDRef story = InterfacePtr<ITextUtils>(UtilsBoss::QueryUtils<ITextUtils>())->GetStory(frame);
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
-  // a, a lone high surrogate, a pair (U+1D670), b, a blank, a lone low surrogate, c.
+  // a, a lone high surrogate, a pair (U+1D670), b, a blank, a lone low surrogate, c; then a line
+  // of d, U+FFFE, e, a blank, f, U+FFFF.
   InterfacePtr<ICommand> insert(
-      commands->InsertCmd(0, WideString(std::u16string(u"a\xD800\xD835\xDE70" u"b \xDE70" u"c"))));
+      commands->InsertCmd(0, WideString(std::u16string(u"a\xD800\xD835\xDE70" u"b \xDE70" u"c\r" u"d\xFFFE" u"e f\xFFFF"))));
   ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
   const std::string pdf = Path("lone.pdf");
   ASSERT_EQ(fRun.ExportDocumentToPdf(made.document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str())),
             1);
   const std::vector<PdfWord> words = PdfWords(pdf);
   const std::string read = Listed(words);
-  ASSERT_EQ(words.size(), 2u) << read;
+  ASSERT_EQ(words.size(), 4u) << read;
   EXPECT_EQ(words[0].text, "a\xEF\xBF\xBD\xF0\x9D\x99\xB0" "b") << read;
   EXPECT_EQ(words[1].text, "\xEF\xBF\xBD" "c") << read;
   EXPECT_NEAR(words[0].left, 36, 0.05) << read;
   EXPECT_GT(words[1].left, words[0].right + 1.0) << read;  // a blank between
+  EXPECT_EQ(words[2].text, "d\xEF\xBF\xBD" "e") << read;
+  EXPECT_EQ(words[3].text, "f\xEF\xBF\xBD") << read;
+  EXPECT_GT(words[2].top, words[0].top + 5) << read;  // the next line
 }
 
 // The PDF draws what the styles say: the heading in its size and colour, a word of a character
