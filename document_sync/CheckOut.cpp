@@ -48,6 +48,16 @@ UIDRef DocumentOfPageOrWarn(const PMString& itemId) {
   return ClaimDocumentForSessionOrAlert(document) ? document : UIDRef();
 }
 
+// Locks or unlocks the page's items in its document; in the front document the page is also shown
+// in the layout view, where the user goes on with it.
+void SetPageLockState(const UIDRef& document, const PMString& itemId, int16 lockFlag, PMReal opacity) {
+  IDocument* front = GetFrontDocument();
+  if (front && ::GetUIDRef(front) == document)
+    SetLinkedPageLockState(itemId, lockFlag, opacity);
+  else
+    SetLinkedPageLockState(document, itemId, lockFlag, opacity);
+}
+
 // After a refusal: a failed call, or an item the server answers is gone (another session deleted
 // it: its node leaves the project tree), is told instead of the refusal. True when told.
 bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId) {
@@ -80,7 +90,7 @@ bool16 CheckOutSelectedPageItem() {
     return kFalse;
   }
   ShowOwner(client, itemId, kFalse);
-  SetLinkedPageLockState(document, itemId, 0, 100.0);
+  SetPageLockState(document, itemId, 0, 100.0);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedOut"));
   if (update == PageUpdate::kRefreshed)
     CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kPageBroughtUpToDateStringKey",
@@ -103,7 +113,7 @@ bool16 CheckInSelectedPageItem() {
   }
   ShowOwner(client, itemId, kTrue);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedIn"));
-  SetLinkedPageLockState(document, itemId, 1, 40.0);
+  SetPageLockState(document, itemId, 1, 40.0);
   return kTrue;
 }
 
