@@ -8,15 +8,16 @@
 #pragma once
 
 #include "HostTypes.h"
+#include "PMString.h"
 
 #pragma GCC visibility push(default)
 
-class PMString;
-
 namespace ErrorUtils {
-// errorString: an optional text for the error; the stand-in keeps only the code.
+// errorString: an optional text for the error, saying why (kept with a code other than kSuccess).
 void PMSetGlobalErrorCode(ErrorCode code, const PMString* errorString = nullptr);
 ErrorCode PMGetGlobalErrorCode();
+// The text set with the error code, "" when none was; it goes when the code is cleared.
+PMString PMGetGlobalErrorString();
 }  // namespace ErrorUtils
 
 #pragma GCC visibility pop

@@ -18,6 +18,16 @@
 namespace {
 
 ErrorCode gGlobalError = kSuccess;
+// The text given with the error code, "" when none was.
+PMString& GlobalErrorString() {
+  static PMString text;
+  return text;
+}
+// Clears the error code and its text.
+void ClearGlobalError() {
+  gGlobalError = kSuccess;
+  GlobalErrorString().clear();
+}
 int gCommandDepth = 0;                       // commands being processed, nested
 std::vector<ICommandSequence*> gSequences;   // open sequences, innermost last
 
@@ -62,8 +72,13 @@ std::vector<UIDRef> ItemsOf(const ICommand* command) {
 }  // namespace
 
 namespace ErrorUtils {
-void PMSetGlobalErrorCode(ErrorCode code, const PMString*) { gGlobalError = code; }
+void PMSetGlobalErrorCode(ErrorCode code, const PMString* errorString) {
+  gGlobalError = code;
+  GlobalErrorString() = code != kSuccess && errorString ? *errorString : PMString();
+  GlobalErrorString().SetTranslatable(kFalse);
+}
 ErrorCode PMGetGlobalErrorCode() { return gGlobalError; }
+PMString PMGetGlobalErrorString() { return GlobalErrorString(); }
 }  // namespace ErrorUtils
 
 namespace CmdUtils {
@@ -75,7 +90,7 @@ ICommand* CreateCommand(ClassID commandClass) {
 ErrorCode ProcessCommand(ICommand* command) {
   if (!command) return kFailure;
   const bool topLevel = AtTopLevel();
-  if (topLevel) gGlobalError = kSuccess;
+  if (topLevel) ClearGlobalError();
 
   host::Journal& journal = host::GetJournal();
   const bool recording = journal.IsRecording();
@@ -111,7 +126,7 @@ ErrorCode ProcessCommand(ICommand* command) {
     what = "skipped";  // an earlier command of the sequence failed
   } else if (injected != kSuccess) {
     what = "failed by fault";
-    gGlobalError = injected;
+    ErrorUtils::PMSetGlobalErrorCode(injected);
     command->SetCommandState(ICommand::kFailed);
   } else {
     ++gCommandDepth;
@@ -139,7 +154,7 @@ ErrorCode ProcessCommand(ICommand* command) {
 }
 
 ICommandSequence* BeginCommandSequence() {
-  if (AtTopLevel()) gGlobalError = kSuccess;
+  if (AtTopLevel()) ClearGlobalError();
   auto* sequence = static_cast<ICommandSequence*>(::CreateObject(kCommandSequenceBoss, kCommandSequenceIID));
   if (!sequence) return nullptr;
   gSequences.push_back(sequence);
@@ -219,7 +234,7 @@ void FailCommandCreation(ClassID commandClass) {
 // Called when a session starts and ends: no command or sequence is open and the error code is clear.
 void ResetCommandState() {
   if (!gSequences.empty()) ReportFailure("a command sequence was still open when the session ended");
-  gGlobalError = kSuccess;
+  ClearGlobalError();
   gCommandDepth = 0;
   for (ICommandSequence* sequence : gSequences) sequence->Release();
   gSequences.clear();
