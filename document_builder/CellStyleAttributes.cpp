@@ -32,8 +32,7 @@ void AddEdgeStroke(const FourSidesRow& row, const XMLReference& element, const U
 
 }  // namespace
 
-void BuildCellStyleAttributes(const XMLReference& styleElement, AttributeBossList& list) {
-  const UIDRef document = DocumentOfElement(styleElement);
+void BuildCellStyleAttributes(const UIDRef& document, const XMLReference& styleElement, AttributeBossList& list) {
   ForEachChild(styleElement, [&](const XMLReference& child) {
     InterfacePtr<IIDXMLElement> xml(child.Instantiate());
     if (!xml) return;

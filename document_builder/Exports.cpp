@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CmdUtils.h"
+#include "ErrorUtils.h"
 #include "HostIds.h"
 #include "IBook.h"
 #include "ICommand.h"
@@ -203,6 +204,9 @@ int16 PublishingRun::ExportDocumentToPdf(const UIDRef& document, const PMString&
     InterfacePtr<IExportProvider> exporter(provider, kExportProviderIID);
     if (!exporter || !exporter->CanExportThisFormat(doc, format)) continue;
     const IDFile file(pdfPath);
+    // A provider that fails says why in the global error string (HostFailureCause), not in what
+    // an earlier call left there.
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (exporter->ExportToFile(file, doc, format, 1) != kSuccess) break;  // the provider able to do it failed
     result = 1;
     Trace(Plain("Outputfile: ") + file.GetPath());

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include "CmdUtils.h"
+#include "ErrorUtils.h"
 #include "FileUtils.h"
 #include "HostIds.h"
 #include "ICommand.h"
@@ -60,6 +61,13 @@
 namespace {
 
 PMString Plain(const char* text) { return PMString(text, kFalse); }
+
+// Why the host's last call failed, after ": ", as its global error string says; "" when it says
+// nothing.
+PMString HostFailureCause() {
+  const PMString* why = ErrorUtils::PMGetGlobalErrorString();
+  return why ? Plain(": ") + *why : PMString();
+}
 
 PMString Number(int64_t value) {
   PMString text = Plain(std::to_string(value).c_str());
@@ -1137,7 +1145,7 @@ bool PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* 
     }
     if (run.handler->SaveAs(document, IDFile(doc.target)) != kSuccess) {
       // An untitled document that holds nothing of the publication yet: it goes again.
-      const PMString reason = HostReason();
+      const PMString reason = HostFailureCause();
       Error(doc.label + Plain("Document could not be saved under its DocFilename: ") + doc.target + reason +
             PutBackEarlierFile(&earlier, doc.target));
       rootElement.reset();
@@ -1174,12 +1182,6 @@ bool PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* 
       break;
   }
   return CompleteDocument(run, root, doc, unknownType, book);
-}
-
-PMString PublishingRun::HostReason() {
-  const PMString reason = ErrorUtils::PMGetGlobalErrorString();
-  if (reason.IsEmpty()) return PMString();
-  return Plain(" (") + reason + Plain(")");
 }
 
 PMString PublishingRun::PutBackEarlierFile(EarlierFile* earlier, const PMString& path) {
@@ -1277,7 +1279,7 @@ PublishingRun::BuiltAs PublishingRun::BuildDocumentOfType(const RunScope& run, c
 }
 
 void PublishingRun::DocumentNotSaved(const PMString& label, const PMString& path) {
-  const PMString reason = HostReason();
+  const PMString reason = HostFailureCause();
   PMString putBack;
   const auto earlier = fEarlierFiles.find(path.GetUTF8String());
   if (earlier != fEarlierFiles.end()) {
@@ -1430,7 +1432,7 @@ void PublishingRun::ExportDocument(const RunScope& run, const PlannedExports& ex
       book->produced.push_back({path, true});
       fBookFiles.push_back(path);
     } else if (asked) {
-      Error(label + Plain(notWritten) + path);
+      Error(label + Plain(notWritten) + path + HostFailureCause());
     }
   };
   if (book->documentPdfs) run.progress.DoTask(ProgressTask("Exporting the PDF", exports.pdf));
@@ -1454,7 +1456,7 @@ void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 mis
     Error(book->label + Plain("the book ") + keptBecause(book->bookPath));
     book->produced[book->bookProduced].written = false;
   } else if (!SaveBook(book->book)) {
-    Error(book->label + Plain("the book could not be written: ") + book->bookPath + HostReason());
+    Error(book->label + Plain("the book could not be written: ") + book->bookPath + HostFailureCause());
     book->produced[book->bookProduced].written = false;
     // What the run started of it goes: a file it made or wrote is no book of this run.
     struct stat left;
@@ -1472,7 +1474,7 @@ void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 mis
         book->produced.push_back({book->bookPdfPath, true});
         fBookFiles.push_back(book->bookPdfPath);
       } else {
-        Error(book->label + Plain("the book's PDF could not be written: ") + book->bookPdfPath);
+        Error(book->label + Plain("the book's PDF could not be written: ") + book->bookPdfPath + HostFailureCause());
       }
     }
   }

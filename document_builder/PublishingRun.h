@@ -219,8 +219,6 @@ class PublishingRun {
   enum class BuiltAs { kBuilt, kNotSaved, kUnknownType };
   BuiltAs BuildDocumentOfType(const RunScope& run, const PMString& type, const XMLReference& root,
                               IDocument* hostDocument, const DocumentRun& doc, BookRun* book);
-  // The reason the host gave for the command that just failed, as " (reason)"; "" for none.
-  static PMString HostReason();
   // A save of the document at path failed: the error says why, and the file it replaced is put back
   // (or the file the run wrote there goes).
   void DocumentNotSaved(const PMString& label, const PMString& path);

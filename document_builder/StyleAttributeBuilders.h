@@ -10,9 +10,11 @@
 #include "IXMLElement.h"
 #include "UIDRef.h"
 
-void BuildTextStyleAttributes(const XMLReference& styleElement, AttributeBossList& list);
-void BuildCellStyleAttributes(const XMLReference& styleElement, AttributeBossList& list);
-void BuildTableStyleAttributes(const XMLReference& styleElement, AttributeBossList& list);
+// The names the values name (swatches, stroke styles, character styles, fonts, languages) are those
+// of the document the style is read into, wherever the Style element lies.
+void BuildTextStyleAttributes(const UIDRef& document, const XMLReference& styleElement, AttributeBossList& list);
+void BuildCellStyleAttributes(const UIDRef& document, const XMLReference& styleElement, AttributeBossList& list);
+void BuildTableStyleAttributes(const UIDRef& document, const XMLReference& styleElement, AttributeBossList& list);
 
 // The compound elements of text styles. The readers of elements that name colours, stroke types or
 // character styles take the document.

@@ -373,12 +373,4 @@ bool FindStyleEnumText(const EnumText* table, size_t count, const WideString& te
   return false;
 }
 
-UIDRef DocumentOfElement(const XMLReference& element) {
-  IDataBase* db = element.GetDataBase();
-  if (!db) return UIDRef();
-  const UIDRef root(db, db->GetRootUID());
-  InterfacePtr<IDocument> doc(root, kDocumentIID);
-  return doc ? root : UIDRef();
-}
-
 WideString ElementText(const XMLReference& element) { return WideString(GetXmlElementText(element)); }

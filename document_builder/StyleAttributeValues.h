@@ -172,8 +172,5 @@ bool FindStyleEnumText(const EnumText (&table)[N], const WideString& text, bool1
   return FindStyleEnumText(table, N, text, caseSensitive, attribute, used, value);
 }
 
-// The document that holds the element: the root object of the element's database, when it is a
-// document; the invalid UIDRef otherwise.
-UIDRef DocumentOfElement(const XMLReference& element);
 // The text of an element of the style vocabulary, as a WideString (GetXmlElementText).
 WideString ElementText(const XMLReference& element);

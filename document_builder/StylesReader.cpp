@@ -25,7 +25,7 @@ struct StyleKind {
   ClassID editCommand;
   PMIID attributes;         // attribute interface of the commands and the styles
   int32 styleType;
-  void (*build)(const XMLReference& styleElement, AttributeBossList& list);
+  void (*build)(const UIDRef& document, const XMLReference& styleElement, AttributeBossList& list);
 };
 
 const StyleKind kCharacter{"CharacterStyles", kCharStyleGroupManagerIID, ClassID(0x20D), ClassID(0x25D),
@@ -42,10 +42,13 @@ UIDRef WorkspaceOf(const UIDRef& document) {
   return doc ? doc->GetDocWorkSpace() : UIDRef();
 }
 
-// A new attribute list filled by the kind's builder from the Style element.
-std::unique_ptr<AttributeBossList> BuildAttributes(const StyleKind& kind, const XMLReference& styleElement) {
+// A new attribute list filled by the kind's builder from the Style element, the names its values
+// name those of the document the style is read into (the element may lie in another: the one the
+// publish file was imported into).
+std::unique_ptr<AttributeBossList> BuildAttributes(const StyleKind& kind, const UIDRef& document,
+                                                   const XMLReference& styleElement) {
   auto list = std::make_unique<AttributeBossList>();
-  kind.build(styleElement, *list);
+  kind.build(document, styleElement, *list);
   return list;
 }
 
@@ -64,7 +67,7 @@ void CreateStyle(const StyleKind& kind, const UIDRef& document, const XMLReferen
   info->SetName(PMString(name.value), kFalse);
   info->SetStyleType(kind.styleType);
   info->SetFlag(kFalse);
-  const std::unique_ptr<AttributeBossList> list = BuildAttributes(kind, styleElement);
+  const std::unique_ptr<AttributeBossList> list = BuildAttributes(kind, document, styleElement);
   attributes->ClearAttributes();
   attributes->ApplyAttributes(list.get());
   CmdUtils::ProcessCommand(create);
@@ -86,7 +89,7 @@ void EditStyle(const StyleKind& kind, const UIDRef& document, UID style, const X
   // The style's own attributes first: those the element gives replace them class by class.
   const std::unique_ptr<AttributeBossList> kept(presentAttributes->CreateAttributeList());
   attributes->ApplyAttributes(kept.get());
-  const std::unique_ptr<AttributeBossList> list = BuildAttributes(kind, styleElement);
+  const std::unique_ptr<AttributeBossList> list = BuildAttributes(kind, document, styleElement);
   attributes->ApplyAttributes(list.get());
   info->SetBasedOn(present->GetBasedOn());
   info->SetNextStyle(present->GetNextStyle());

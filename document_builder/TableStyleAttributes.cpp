@@ -17,8 +17,7 @@ const struct {
 
 }  // namespace
 
-void BuildTableStyleAttributes(const XMLReference& styleElement, AttributeBossList& list) {
-  const UIDRef document = DocumentOfElement(styleElement);
+void BuildTableStyleAttributes(const UIDRef& document, const XMLReference& styleElement, AttributeBossList& list) {
   ForEachChild(styleElement, [&](const XMLReference& child) {
     InterfacePtr<IIDXMLElement> xml(child.Instantiate());
     if (!xml) return;

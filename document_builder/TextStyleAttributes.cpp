@@ -124,8 +124,7 @@ void ReadRule(const UIDRef& document, const XMLReference& element, AttributeBoss
 
 }  // namespace
 
-void BuildTextStyleAttributes(const XMLReference& styleElement, AttributeBossList& list) {
-  const UIDRef document = DocumentOfElement(styleElement);
+void BuildTextStyleAttributes(const UIDRef& document, const XMLReference& styleElement, AttributeBossList& list) {
   ForEachChild(styleElement, [&](const XMLReference& child) {
     InterfacePtr<IIDXMLElement> xml(child.Instantiate());
     if (!xml) return;

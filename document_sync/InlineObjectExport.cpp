@@ -7,6 +7,7 @@
 #include "ITextModel.h"
 #include "InterfacePtr.h"
 #include "document_sync/AttributeGroups.h"
+#include "document_sync/PageItemAttributeLists.h"
 #include "document_sync/PageItemAttributes.h"
 #include "page_builder/PageItemHelpers.h"
 #include "document_helpers/PageItemTags.h"
@@ -68,6 +69,10 @@ void Attribute(WideString& xml, Name name, const WideString& value) {
 void Attribute(WideString& xml, Name name, const PMString& value) { Attribute(xml, name, WideString(value)); }
 void Attribute(WideString& xml, Name name, const char* value) { Attribute(xml, name, WideString(value)); }
 WideString Millimetres(PMReal points) { return RealToWideString(PointsToMillimetres(points)); }
+// The pairs as attributes, names as the writer of the pairs gave them.
+void Attributes(WideString& xml, const AttrPairList& pairs) {
+  for (const AttrPair& pair : pairs) xml.Append(MakeXmlAttributeText(PMString(pair.name).GetUTF8String().c_str(), pair.value));
+}
 
 }  // namespace
 
@@ -91,7 +96,9 @@ WideString ExportInlineImage(int16, const UIDRef& frame) {
   Attribute(xml, kBoxY, Millimetres(offset.Y()));
   // The image's script label under "Name", for the server: no reader reads it back so (a page
   // image's Name is its tag, the known loss "Tags"), and the use is not noted as a written Name.
+  // Under "ScriptLabel" it comes back, as the image of a frame on a page does.
   xml.Append(MakeXmlAttributeText(TextOf(kItemName), WideString(GetScriptLabel(image))));
+  Attribute(xml, kItemScriptLabel, GetScriptLabel(image));
   Attribute(xml, kImageLowResSrc, sources.low);
   Attribute(xml, kImageHighResSrc, sources.high);
   Attribute(xml, kItemRotation, RealToWideString(GetRotationAngle(image)));
@@ -103,7 +110,7 @@ WideString ExportInlineImage(int16, const UIDRef& frame) {
   // The image's own wrap and contour, as the image of a frame on a page has them.
   AttrPairList wrap = CollectTextWrapAttributes(image);
   AppendPairs(wrap, CollectWrapContourAttribute(image));
-  for (const AttrPair& pair : wrap) xml.Append(MakeXmlAttributeText(PMString(pair.name).GetUTF8String().c_str(), pair.value));
+  Attributes(xml, wrap);
   xml.Append(WideString(" />"));
   return xml;
 }
@@ -170,6 +177,7 @@ WideString ExportInlineObject(int16 flag, const UIDRef& item, const UIDRef& docu
   // The builder reads an inline's Name into the item's "Name" tag: written from there, it comes
   // back where it was.
   Attribute(xml, kItemName, GetPageItemTag(item, PMString(TextOf(kItemName))));
+  Attribute(xml, kItemScriptLabel, GetScriptLabel(item));
   Attribute(xml, kItemCornerRadius, GetCornerRadii(item));
   Attribute(xml, kItemCornerType, GetCornerTypes(item));
   Attribute(xml, kItemStrokeType, GetStrokeTypeName(item));
@@ -185,6 +193,12 @@ WideString ExportInlineObject(int16 flag, const UIDRef& item, const UIDRef& docu
 
   if (kind == PMString("ImageFrame")) {
     xml.Append(ExportInlineImage(flag, item));
+  } else if (kind == PMString("EmptyImageFrame")) {
+    // An Image of no source, as an empty frame on a page is written: the reader builds a graphic
+    // inline from its Image element, and refuses one without it.
+    xml.Append(OpenElement(kImageFrameImage));
+    Attributes(xml, CollectEmptyImageAttributes());
+    xml.Append(WideString(" />"));
   } else if (kind == PMString("TextFrame")) {
     StoryExportContext context;
     context.documentRef = document;

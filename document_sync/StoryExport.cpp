@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "HostIds.h"
@@ -130,6 +131,10 @@ const char* ParagraphTag(const UIDRef& workspace, const PMString& styleName) {
   return "p";
 }
 
+// Whether the story has a paragraph to write: text beside its end, or a style on its one empty
+// paragraph (which the container's attributes do not carry: a frame's or a cell's).
+bool HoldsParagraph(const ITextModel& model) { return model.TotalLength() > 1 || !model.GetParagraphStyleAt(0).IsEmpty(); }
+
 }  // namespace
 
 WideString OpenElement(vocabulary::Name element) {
@@ -168,7 +173,7 @@ void ExportStory(const StoryExportContext& context, const UIDRef& frameItem, Wid
   if (!model) return;
   // An empty story is written only when its paragraph holds a style, as one empty paragraph of
   // that style: the frame's attributes carry no style for a story without text.
-  if (model->TotalLength() <= 1 && model->GetParagraphStyleAt(0).IsEmpty()) return;
+  if (!HoldsParagraph(*model)) return;
   const int32 start = std::max<int32>(0, column->TextStart());
   ExportParagraphs(context, story, out, start, model->TotalLength());
 }
@@ -180,13 +185,17 @@ void ExportParagraphs(const StoryExportContext& context, const UIDRef& story, Wi
   if (start < 0 || start >= end) return;
   const std::u16string text = model->GetText(0, model->TotalLength()).GetUTF16();
   const UIDRef workspace = WorkspaceOfStory(story);
+  // Text of no paragraph style (typed where none was ever applied: a cell the table made empty)
+  // is written in the root style, which reads back as none; an empty Style reads as "Default".
+  InterfacePtr<IStyleGroupManager> paragraphStyles(workspace, kParaStyleGroupManagerIID);
+  const PMString rootStyle = paragraphStyles ? paragraphStyles->GetStyleName(paragraphStyles->GetRootStyleUID()) : PMString();
   for (int32 p = start; p < end;) {
     // The paragraph runs to its paragraph mark (or the story's end); always at least one unit.
     const size_t mark = text.find(char16_t(kTextChar_CR), static_cast<size_t>(p));
     const int32 length = std::max<int32>(1, (mark == std::u16string::npos ? static_cast<int32>(text.size()) - 1
                                                                             : static_cast<int32>(mark)) - p + 1);
     out.Append(OpenElement(kParagraphStyleElement));
-    const PMString style = model->GetParagraphStyleAt(p);
+    const PMString style = model->GetParagraphStyleAt(p).IsEmpty() ? rootStyle : model->GetParagraphStyleAt(p);
     out.Append(MakeXmlAttributeText(WrittenName(kParagraphStyleStyle), WideString(style)));
     out.Append(MakeXmlAttributeText(WrittenName(kParagraphStyleTag), WideString(ParagraphTag(workspace, style))));
     out.Append(WideString(">"));
@@ -313,7 +322,7 @@ PMString ExportTable(const StoryExportContext& context, const UIDRef& story, con
       if (cell != r * columns + c || model->GetCellStyle(cell) != kInvalidUID) return false;
       const GridSpan span = model->GetCellSpan(cell);
       InterfacePtr<ITextModel> cellText(model->GetCellTextRef(cell), kTextModelIID);
-      if (span.rows != 1 || span.columns != 1 || (cellText && cellText->TotalLength() > 1)) return false;
+      if (span.rows != 1 || span.columns != 1 || (cellText && HoldsParagraph(*cellText))) return false;
     }
     return true;
   };
@@ -323,8 +332,11 @@ PMString ExportTable(const StoryExportContext& context, const UIDRef& story, con
     const std::map<uint32, PMString> row = model->GetRowAttributes(r);
     xml.Append(PMString(OpenElement(kRowElement)));
     const Scope inRow(ElementScope::kRow);
-    AppendAttribute(xml, WrittenName(kRowRowMin), PMString(RealToWideString(PointsToMillimetres(RealAttribute(row, kTableAttrRowMinHeightBoss, 10.0)))));
-    AppendAttribute(xml, WrittenName(kRowRowMax), PMString(RealToWideString(PointsToMillimetres(RealAttribute(row, kTableAttrRowMaxHeightBoss, 10.0)))));
+    // A height the row does not hold is left out, for the reader's default: written as the
+    // table's first 10 points, a maximum capped the row.
+    for (const auto& [name, attribute] : {std::pair{kRowRowMin, kTableAttrRowMinHeightBoss}, std::pair{kRowRowMax, kTableAttrRowMaxHeightBoss}})
+      if (row.count(attribute.Get()))
+        AppendAttribute(xml, WrittenName(name), PMString(RealToWideString(PointsToMillimetres(RealAttribute(row, attribute, 0.0)))));
     AppendAttribute(xml, WrittenName(kRowRowHeight), IntAttribute(row, kTableAttrRowHeightRuleBoss, 1) == 0 ? "Exactly" : "AtLeast");
     AppendAttribute(xml, WrittenName(kRowStartRow), StartRowName(IntAttribute(row, kTableAttrStartRowBoss, 0)));
     AppendAttribute(xml, WrittenName(kRowKeepWithNext), IntAttribute(row, kTableAttrKeepWithNextBoss, 0) != 0 ? "True" : "False");
@@ -344,8 +356,9 @@ PMString ExportTable(const StoryExportContext& context, const UIDRef& story, con
       if (anchor) {
         const UIDRef cellStory = model->GetCellTextRef(cell);
         InterfacePtr<ITextModel> cellText(cellStory, kTextModelIID);
-        // A cell that holds only its end-of-story character has no paragraph to write.
-        if (cellText && cellText->TotalLength() > 1) {
+        // A cell that holds only its end-of-story character and no style has no paragraph to
+        // write; an empty one of a style is written as one empty paragraph of that style.
+        if (cellText && HoldsParagraph(*cellText)) {
           WideString paragraphs;
           ExportParagraphs(context, cellStory, paragraphs, 0, cellText->TotalLength());
           xml.Append(PMString(paragraphs));

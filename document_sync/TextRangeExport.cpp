@@ -99,7 +99,7 @@ WideString ExportFormatOverrides(const StoryExportContext&, const std::map<uint3
   const auto real = [](const PMString& value) { return WideStringToReal(WideString(value)); };
   PMString value;
   if (find(kTextAttrFontFamilyBoss, &value) && !value.IsEmpty()) xml.Append(MakeXmlAttributeText(WrittenName(kFormatFont), WideString(value)));
-  if (find(kTextAttrPointSizeBoss, &value) && real(value) > 1e-8)
+  if (find(kTextAttrPointSizeBoss, &value) && IsFontSize(real(value)))
     xml.Append(MakeXmlAttributeText(WrittenName(kFormatFontSize), RealToWideString(real(value))));
   // A flag is written only where the text overrides its style, "False" included: written for
   // every Format, "False" could not tell text that takes back what its style sets (not bold in a

@@ -4,9 +4,10 @@
 // again; every file it writes lies in the publish folder; every script that runs is the one
 // installed in the scripts folder; no temporary file is left; every result is named with its
 // kind's extension and listed once; and a run whose log holds no error lists only files that are
-// there and open again as what their names say (a document, a book, a PDF, a SWF), and its
-// documents hold the text of the publish file's stories (PublishedTextCheck.h). No host
-// failure, no reference held once the documents and books are closed.
+// there and open again as what their names say (a document, a book, a PDF, a SWF), its
+// documents hold the text of the publish file's stories, and its PDFs pass qpdf's check and show
+// the text their documents' frames show on their pages (PublishedTextCheck.h). No host failure,
+// no reference held once the documents and books are closed.
 #pragma once
 
 #include <cctype>
@@ -161,7 +162,7 @@ inline std::string PublishAndCheck(const std::string &bytes) {
   // The result list: paths joined by ";", each once, each named as its kind; without an error in
   // the log, each is there and opens again as that kind.
   std::set<std::string> seen;
-  std::vector<std::string> documentPaths;
+  std::vector<std::string> documentPaths, bookPaths, pdfPaths;
   for (size_t at = 0; at < results.size();) {
     const size_t end = results.find(';', at);
     QV_FUZZ_CHECK(end != std::string::npos);
@@ -169,6 +170,8 @@ inline std::string PublishAndCheck(const std::string &bytes) {
     QV_FUZZ_CHECK(seen.insert(path).second);
     QV_FUZZ_CHECK(EndsWith(path, ".indd") || EndsWith(path, ".indb") || EndsWith(path, ".pdf") || EndsWith(path, ".swf"));
     if (EndsWith(path, ".indd")) documentPaths.push_back(path);
+    if (EndsWith(path, ".indb")) bookPaths.push_back(path);
+    if (EndsWith(path, ".pdf")) pdfPaths.push_back(path);
     if (log.ErrorCount() == 0) {
       const bool opens = OpensAsItsKind(path);
       if (!opens) std::fprintf(stderr, "a run without errors lists %s, which does not open as its kind\n", path.c_str());
@@ -176,7 +179,10 @@ inline std::string PublishAndCheck(const std::string &bytes) {
     }
     at = end + 1;
   }
-  if (log.ErrorCount() == 0) CheckPublishedText(bytes, documentPaths);
+  if (log.ErrorCount() == 0) {
+    CheckPublishedText(bytes, documentPaths);
+    CheckPublishedPdfs(pdfPaths, documentPaths, bookPaths);
+  }
   for (const host::JournalEntry &entry : host::GetJournal().Entries())
     if (entry.kind == host::JournalKind::kFileWritten)
       QV_FUZZ_CHECK(entry.text.compare(0, folder.size() + 1, folder + "/") == 0 &&

@@ -1,6 +1,7 @@
 // The text of a publishing run that reports no error, against the publish file: every story a
 // text frame, an inline text frame or a table cell of the file gives holds the characters of its
-// paragraphs, in their order, in some story of the documents the run wrote.
+// paragraphs, in their order, in some story of the documents the run wrote; and the PDFs the run
+// wrote are whole (qpdf) and show the characters their documents' frames show on their pages.
 //
 // The characters of a story's paragraphs are their text and CDATA (white space alone between
 // inline elements too), and those of every element inside them but the ones that are characters
@@ -11,8 +12,12 @@
 // the rest of its thread); the inline text frames and the cells those that their stories hold.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -20,12 +25,19 @@
 #include "FuzzCheck.h"
 #include "HostIds.h"
 #include "IDocumentCommands.h"
+#include "IGeometry.h"
+#include "IHierarchy.h"
+#include "ILayer.h"
+#include "ISpread.h"
 #include "ITables.h"
 #include "ITextModel.h"
 #include "InterfacePtr.h"
 #include "PMString.h"
 #include "UtilsBoss.h"
 #include "document_builder/PublishText.h"
+#include "host/Books.h"
+#include "host/Unicode.h"
+#include "tests/PdfReading.h"
 
 namespace qv::fuzz {
 
@@ -135,6 +147,103 @@ inline void CheckPublishedText(const std::string &bytes, const std::vector<std::
     for (size_t i = 0; i < built.size() && !held; ++i) held = HoldsInOrder(built[i], story);
     if (!held) std::fprintf(stderr, "a run without errors built no story holding \"%s\"\n", story.c_str());
     QV_FUZZ_CHECK(held);
+  }
+}
+
+// The characters a PDF's text is checked for: ASCII letters and digits, and U+FFFD, which a
+// non-character (and an unpaired surrogate) reads as. Text taken from a PDF gives others back
+// changed (ligatures split, right-to-left text turned, compatibility forms normalised, blanks
+// where lines break, control characters and anchors as nothing).
+inline bool Countable(char32_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == host::kReplacementCharacter;
+}
+using CharacterCounts = std::map<char32_t, int64_t>;
+inline void CountCharacters(std::u16string_view text, CharacterCounts *counts) {
+  host::ForEachCodePoint(text, [&](char32_t c) {
+    if (host::IsNonCharacter(c)) c = host::kReplacementCharacter;
+    if (Countable(c)) ++(*counts)[c];
+  });
+}
+
+// The countable characters that the text frames of the document file show and that a PDF of it
+// shows whatever else it does: those of every frame that lies wholly on one of the document's
+// pages, on a visible layer (text beyond a page's edges is no text of the PDF's page).
+inline void CountShownOnPages(const std::string &path, CharacterCounts *counts) {
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  InterfacePtr<ILayerUtils> layers(UtilsBoss::QueryUtils<ILayerUtils>());
+  const UIDRef document = documents->OpenDocument(IDFile(PMString(path)));
+  QV_FUZZ_CHECK(document.IsValid());
+  IDataBase *db = document.GetDataBase();
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  InterfacePtr<IStoryList> stories(document, kStoryListIID);
+  for (int32 i = 0; pages && stories && layers && i < stories->GetStoryCount(); ++i) {
+    const UIDRef story(db, stories->GetNthStoryUID(i));
+    InterfacePtr<ITextModel> model(story, kTextModelIID);
+    InterfacePtr<IFrameList> frames(story, kFrameListIID);
+    if (!model || !frames) continue;
+    const std::u16string text = PMString(model->GetText(0, model->TotalLength())).GetUTF16();
+    for (int32 f = 0; f < frames->GetFrameCount(); ++f) {
+      InterfacePtr<ITextFrameColumn> column(UIDRef(db, frames->GetNthFrameUID(f)), kTextFrameColumnIID);
+      if (!column) continue;
+      const UIDRef item(db, column->GetFrameItemUID());
+      InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+      const UID page = hierarchy ? hierarchy->GetPageUID() : kInvalidUID;
+      if (page == kInvalidUID || pages->GetPageIndex(page) < 0) continue;
+      InterfacePtr<IGeometry> itemShape(item, kGeometryIID), pageShape(UIDRef(db, page), kGeometryIID);
+      InterfacePtr<IDocumentLayer> layer(layers->QueryDocumentLayer(item));
+      if (!itemShape || !pageShape || !layer || !layer->IsVisible()) continue;
+      const PMRect frame = itemShape->GetBoundsInPasteboard(), sheet = pageShape->GetBoundsInPasteboard();
+      if (frame.Left() < sheet.Left() || frame.Top() < sheet.Top() || frame.Right() > sheet.Right() ||
+          frame.Bottom() > sheet.Bottom())
+        continue;
+      const size_t start = static_cast<size_t>(std::max(0, column->TextStart()));
+      if (start >= text.size()) continue;
+      CountCharacters(std::u16string_view(text).substr(start, static_cast<size_t>(std::max(0, column->TextSpan()))), counts);
+    }
+  }
+  QV_FUZZ_CHECK(documents->CloseDocument(document) == kSuccess);
+}
+
+// The file name at the end of a path.
+inline std::string BaseName(const std::string &path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The PDFs of a run whose log holds no error, with the documents and books of its result list:
+// qpdf checks each without an error or a warning, and the text of each holds (counted) the
+// countable characters that the documents it was exported from show on their pages. A PDF tells
+// what it holds by its title: a document's file name, or that of the book whose documents it
+// holds.
+inline void CheckPublishedPdfs(const std::vector<std::string> &pdfPaths, const std::vector<std::string> &documentPaths,
+                               const std::vector<std::string> &bookPaths) {
+  for (const std::string &pdf : pdfPaths) {
+    const std::string problems = pdfread::QpdfProblems(pdf);
+    if (!problems.empty()) std::fprintf(stderr, "qpdf finds fault with %s:\n%s", pdf.c_str(), problems.c_str());
+    QV_FUZZ_CHECK(problems.empty());
+    std::string title;
+    std::istringstream info(pdfread::Shell("pdfinfo '" + pdf + "' 2>/dev/null"));
+    for (std::string line; std::getline(info, line);)
+      if (line.rfind("Title:", 0) == 0) title = line.substr(std::min(line.size(), line.find_first_not_of(' ', 6)));
+    std::vector<std::string> sources;
+    for (const std::string &document : documentPaths)
+      if (BaseName(document) == title) sources = {document};
+    for (const std::string &bookPath : bookPaths) {
+      host::BookFileContents book;
+      std::string problem;
+      if (BaseName(bookPath) == title && host::ReadBookFile(bookPath, &book, &problem)) sources = book.documents;
+    }
+    CharacterCounts wanted, shown;
+    for (const std::string &document : sources) CountShownOnPages(document, &wanted);
+    const std::string text = pdfread::PdfText(pdf);
+    CountCharacters(PMString(text).GetUTF16(), &shown);
+    for (const auto &[c, count] : wanted) {
+      const int64_t drawn = shown.count(c) ? shown.at(c) : 0;
+      if (drawn < count)
+        std::fprintf(stderr, "%s shows U+%04X %lld times, its documents %lld times; its text:\n%s\n", pdf.c_str(),
+                     static_cast<unsigned>(c), static_cast<long long>(drawn), static_cast<long long>(count), text.c_str());
+      QV_FUZZ_CHECK(drawn >= count);
+    }
   }
 }
 

@@ -109,10 +109,13 @@ void PageContentBuilder::ApplyCharacterFormat(const UIDRef& story, int32 start, 
   // From here on an attribute the host cannot make leaves the whole Format unapplied. A number
   // the host does not take is left out, with a publish error.
   PMReal points = 0.0;
-  if (ReadNumber(xml.get(), kFormatFontSize, points, "the run keeps its size") ==
-          NumberRead::kRead &&
-      !Add(list, CreateRealAttribute(kTextAttrPointSizeBoss, points)))
-    return;
+  if (ReadNumber(xml.get(), kFormatFontSize, points, "the run keeps its size") == NumberRead::kRead) {
+    if (!IsFontSize(points))
+      AddUnknownValueError(xml.get(), TextOf(kFormatFontSize), ReadElementAttribute(xml.get(), TextOf(kFormatFontSize)).value,
+                           "a size above 0 and at most 1296 points", "the run keeps its size");
+    else if (!Add(list, CreateRealAttribute(kTextAttrPointSizeBoss, points)))
+      return;
+  }
   // A flag that is off takes back what the style sets: underline off, the normal position.
   if (underline != FlagState::kNotSet && !Add(list, CreateTextAttribute(kTextAttrUnderlineBoss, On(underline) ? 1 : 0)))
     return;

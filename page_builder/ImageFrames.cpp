@@ -406,7 +406,9 @@ void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReferenc
   if (!hierarchy || hierarchy->GetChildCount() < 1) return;
   const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
   {
+    // The image's label as that of the image of a frame on a page (its Name is its frame's).
     const Scope scope(ElementScope::kImage);
+    ApplySteps(document, kInvalidUID, image, imageElement, {kScriptLabel});
     KeepImageSources(image, imageElement);
   }
   ShapeImage(document, frame, image, inlineElement, imageElement, imageSized ? &imageBounds : nullptr);

@@ -204,6 +204,8 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   ApplyTransparency(*this, frame, element);
   const ElementAttribute name = ReadElementAttribute(element, ReadName(kItemName));
   if (name.present) SetItemTag(frame, PMString(name.value), PMString(TextOf(kItemName)));
+  // Its label, as a page item's: the inline writer writes it.
+  ApplySteps(document, kInvalidUID, frame, element, {kScriptLabel});
   if (ReadFlag(element, kInlinePreventManualPositioning, false, "the object may be moved by hand", FlagWords::kYesNo)) {
     InterfacePtr<ICommand> prevent(CmdUtils::CreateCommand(kPreventManualPositioningCmdBoss));
     InterfacePtr<IBoolData> flag(prevent, kBoolDataIID);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "CmdUtils.h"
 #include "ICommand.h"
@@ -320,15 +321,20 @@ void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference
 void PageContentBuilder::MakeGroups() {
   // The innermost groups first: each group made (or the one item of a list of one) joins the list
   // of the group around it, which is made at the next depth, so the nesting comes back whatever
-  // order the items were built in. Within a depth the groups go in GroupID order.
+  // order the items were built in. Within a depth the groups go in GroupID order. A group that
+  // holds one group made here and nothing else is made too: a user grouped that group alone. One
+  // item of its own stays ungrouped (a rendition of one member of a group names its group).
   for (auto& spread : fGroupMap) {
     std::map<PMString, UIDList>& groups = spread.second;
+    std::set<UID> madeHere;
     int32 deepest = 0;
     for (const auto& group : groups) deepest = std::max(deepest, GroupDepth(group.first));
     for (int32 depth = deepest; depth >= 0; --depth) {
       for (auto& [id, items] : groups) {
         if (GroupDepth(id) != depth) continue;
-        const UIDRef made = GroupPageItems(items);
+        const bool groupAlone = items.Length() == 1 && madeHere.count(items[0]) > 0;
+        const UIDRef made = GroupPageItems(items, groupAlone);
+        if (made.IsValid() && !items.Contains(made.GetUID())) madeHere.insert(made.GetUID());
         if (depth == 0) continue;
         UIDList& around = groups.try_emplace(OuterGroupId(id), UIDList(items.GetDataBase())).first->second;
         // A group the host did not make leaves its items to the group around it.

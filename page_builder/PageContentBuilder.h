@@ -260,9 +260,9 @@ class PageContentBuilder : private AttributeReader {
                               PendingFormats& formats, int32 position);
   // A Format run: its text in the paragraph style and the character style of the paragraph or run
   // it stands in (the root style, or the CharacterStyle run's); the formatting comes later from
-  // its record.
+  // its record. A Format inside it goes to the same list after it, so that its text takes both.
   int32 ReadFormatRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle, UID characterStyle,
-                      int32 position);
+                      PendingFormats& formats, int32 position);
   // A SpecialCharacter: Type looked up in the special-character table (exact keys, table
   // order), "1396927554" the column break, any other Type inserted as its own text.
   int32 ReadSpecialCharacter(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,

@@ -153,9 +153,9 @@ UIDRef CreateTextFrameInBounds(const UIDRef& parent, const PMRect& bounds, int32
   return frame;
 }
 
-UIDRef GroupPageItems(const UIDList& items) {
+UIDRef GroupPageItems(const UIDList& items, bool alone) {
   if (items.IsEmpty()) return kInvalidUIDRef;
-  if (items.Length() == 1) return items.GetRef(0);
+  if (items.Length() == 1 && !alone) return items.GetRef(0);
   InterfacePtr<IPageItemUtils> utils(UtilsBoss::QueryUtils<IPageItemUtils>());
   if (!utils) return kInvalidUIDRef;
   const UIDRef group = utils->Group(items);

@@ -56,10 +56,10 @@ void SetTextFrameInsets(const UIDRef& textFrame, const PMRect& insets);
 UIDRef CreateTextFrameInBounds(const UIDRef& parent, const PMRect& bounds, int32 columns, bool16 vertical,
                                PMReal gutter);
 
-// One item stays as it is and is the answer; two or more are grouped by the host's group command
-// and the group is the answer; an empty list, or a group command that fails, answers the null
-// reference (never one of the items).
-UIDRef GroupPageItems(const UIDList& items);
+// One item stays as it is and is the answer (unless alone is set: then it is grouped by itself);
+// two or more are grouped by the host's group command and the group is the answer; an empty list,
+// or a group command that fails, answers the null reference (never one of the items).
+UIDRef GroupPageItems(const UIDList& items, bool alone = false);
 
 // Whether the high byte of the host locale's feature set is 0xFF or 0x04: such hosts show the
 // overflow marker and make no page guides.

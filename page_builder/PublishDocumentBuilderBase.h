@@ -83,6 +83,9 @@ class PublishDocumentBuilderBase {
   // What every row and cell of one table asks for, found once for the table (PublishTables.cpp).
   struct TableParts;
   void BuildRow(TableParts& parts, const IIDXMLElement& row, int32 rowIndex);
+  // The row attributes of the Row element (none: those of a Row element without attributes) on
+  // count rows from first.
+  void ApplyRowValues(TableParts& parts, const IIDXMLElement* row, int32 first, int32 count);
   void BuildCell(TableParts& parts, const IIDXMLElement& cell, int32 rowIndex, int32 cellIndex);
   void AddPublishError(const PMString& message);
   // A text of a table element's enumerated attribute that names none of its values: the

@@ -54,7 +54,8 @@ void AddReal(AttributeBossList& list, ClassID attribute, PMReal value) {
 
 // Processes a table or row attribute command over the table with the list (rows: the first row
 // and count, or none for the table's own attributes).
-void ApplyAttributes(ClassID command, const UIDRef& table, const AttributeBossList& list, int32 row = -1) {
+void ApplyAttributes(ClassID command, const UIDRef& table, const AttributeBossList& list, int32 row = -1,
+                     int32 count = 1) {
   InterfacePtr<ICommand> apply(CmdUtils::CreateCommand(command));
   InterfacePtr<ITableAttrListData> data(apply, kTableAttrListDataIID);
   if (!apply || !data) return;
@@ -62,7 +63,7 @@ void ApplyAttributes(ClassID command, const UIDRef& table, const AttributeBossLi
   if (row >= 0) {
     InterfacePtr<IRowRangeData> rows(apply, kRowRangeDataIID);
     if (!rows) return;
-    rows->Set(row, 1);
+    rows->Set(row, count);
   }
   apply->SetItemList(UIDList(table));
   CmdUtils::ProcessCommand(apply);
@@ -284,6 +285,12 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
         InterfacePtr<IIDXMLElement> row(tableElement->GetNthChild(i).Instantiate());
         if (row && row->HasTag(ReadTag(kRowElement))) BuildRow(parts, *row, i);
       }
+    // The rows the RowCount adds beyond the Row elements take what a Row element of no attributes
+    // gives its row, in one command. Left as the table made them they held no row attributes,
+    // which no Row element gives: the story writer wrote them with heights of its own, and a row
+    // after them that a user typed into came back capped.
+    const Scope inRow(ElementScope::kRow);
+    if (parts.model && rows > rowElements) ApplyRowValues(parts, nullptr, rowElements, rows - rowElements);
   }
   // After everything the table put into the story, whatever the rows held.
   const int32 after = position + (model->TotalLength() - lengthBefore);
@@ -320,8 +327,15 @@ void PublishDocumentBuilderBase::BuildTableRowAt(const UIDRef& story, const UIDR
 }
 
 void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const IIDXMLElement& rowXml, int32 rowIndex) {
-  const IIDXMLElement* const row = &rowXml;
   const Scope inRow(ElementScope::kRow);
+  ApplyRowValues(parts, &rowXml, rowIndex, 1);
+  for (int32 i = 0; i < rowXml.GetChildCount(); ++i) {
+    InterfacePtr<IIDXMLElement> cell(rowXml.GetNthChild(i).Instantiate());
+    if (cell && cell->HasTag(ReadTag(kCellElement))) BuildCell(parts, *cell, rowIndex, i);
+  }
+}
+
+void PublishDocumentBuilderBase::ApplyRowValues(TableParts& parts, const IIDXMLElement* row, int32 first, int32 count) {
   const WideString heightRule = ValueOr(row, ReadName(kRowRowHeight), "AtLeast");
   // A height that is refused is the one the row has without it.
   const auto height = [&](Name attribute, const char* fallback, TableParts::Length& length) {
@@ -379,11 +393,7 @@ void PublishDocumentBuilderBase::BuildRow(TableParts& parts, const IIDXMLElement
     parts.rowValues = values;
     parts.rowRead = true;
   }
-  ApplyAttributes(kRowAttrCmdBoss, parts.table, parts.rowList, rowIndex);
-  for (int32 i = 0; i < row->GetChildCount(); ++i) {
-    InterfacePtr<IIDXMLElement> cell(row->GetNthChild(i).Instantiate());
-    if (cell && cell->HasTag(ReadTag(kCellElement))) BuildCell(parts, *cell, rowIndex, i);
-  }
+  ApplyAttributes(kRowAttrCmdBoss, parts.table, parts.rowList, first, count);
 }
 
 void PublishDocumentBuilderBase::BuildTableCell(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,

@@ -556,13 +556,10 @@ int32 PageContentBuilder::ReadContent(const UIDRef& story, const XMLReference& e
       read = container == Container::kParagraph;
       if (read) position = ReadCharacterStyleRun(story, item.child, paragraphStyle, *formats, position);
     } else if (tag.GetUTF16() == vocabulary::ReadTag(vocabulary::kFormatElement)) {
-      read = container != Container::kFormat && formats;
-      if (read) {
-        formats->starts.push_back(position);
-        formats->elements.push_back(item.child);
-        position = ReadFormatRun(story, item.child, paragraphStyle, characterStyle, position);
-        formats->ends.push_back(position);
-      }
+      // A Format inside a Format is read as its own run after the one around it, so that its
+      // text takes both formats, its own where both set one: left out, its text was lost.
+      read = formats != nullptr;
+      if (read) position = ReadFormatRun(story, item.child, paragraphStyle, characterStyle, *formats, position);
     } else if (tag.GetUTF16() == vocabulary::ReadTag(vocabulary::kSpecialCharacterElement)) {
       position = ReadSpecialCharacter(story, item.child, paragraphStyle, specialCharacterStyle, position);
     } else if (tag.GetUTF16() == vocabulary::ReadTag(vocabulary::kInsertVarElement)) {
@@ -678,8 +675,14 @@ int32 PageContentBuilder::ReadCharacterStyleRun(const UIDRef& story, const XMLRe
 }
 
 int32 PageContentBuilder::ReadFormatRun(const UIDRef& story, const XMLReference& element, UID paragraphStyle,
-                                        UID characterStyle, int32 position) {
-  return ReadContent(story, element, Container::kFormat, paragraphStyle, characterStyle, nullptr, position);
+                                        UID characterStyle, PendingFormats& formats, int32 position) {
+  // The record goes in before those of the Formats inside the run, its end once the run is read.
+  const size_t record = formats.elements.size();
+  formats.starts.push_back(position);
+  formats.elements.push_back(element);
+  formats.ends.push_back(position);
+  formats.ends[record] = ReadContent(story, element, Container::kFormat, paragraphStyle, characterStyle, &formats, position);
+  return formats.ends[record];
 }
 
 int32 PageContentBuilder::ReadSpecialCharacter(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,

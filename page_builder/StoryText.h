@@ -3,6 +3,7 @@
 // and making and reporting a missing paragraph or character style.
 #pragma once
 
+#include "ITextAttributes.h"
 #include "PMReal.h"
 #include "PMString.h"
 #include "UIDRef.h"
@@ -50,3 +51,7 @@ UIDRef WorkspaceOfStory(const UIDRef& story);
 // Whether a text's horizontal or vertical scale (a percentage) is one: above 0. The Format reader
 // takes no other, and the story writer writes no other.
 inline bool IsTextScale(PMReal percent) { return percent > 1e-8; }
+// Whether a size a letter is set in is one: above 0 and at most kMaxPointSize points (a letter the
+// host keeps below kMinPointSize it sets in that size). The Format reader takes no other, and the
+// story writer writes no other: a user's letter of half a point comes back at half a point.
+inline bool IsFontSize(PMReal points) { return points > 1e-8 && points <= kMaxPointSize; }

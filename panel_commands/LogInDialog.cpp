@@ -1,5 +1,6 @@
 #include "panel_commands/LogInDialog.h"
 
+#include "AcquireWaitCursor.h"
 #include "CAlert.h"
 #include "IControlView.h"
 #include "IDialog.h"
@@ -12,6 +13,7 @@
 #include "IStringListControlData.h"
 #include "InterfacePtr.h"
 #include "RsrcSpec.h"
+#include "TaskProgressBar.h"
 #include "WLocaleSetting.h"
 #include "host/WinApi.h"
 #include "document_sync/CheckOut.h"
@@ -89,15 +91,28 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   SetOption(facade, kServerHostOptionKey, serverHost);
 
   const PMString folder = Option(facade, kProjectFolderOptionKey);
+  // The server's answer may take as long as the call's time-outs: the user sees the wait cursor
+  // and a bar naming the server waited for.
+  AcquireWaitCursor wait;
   ServiceClient* client = GetServiceClient(user, 0, url, folder, serverHost);
-  if (!client || !client->LogIn(password)) {
+  bool accepted = false;
+  if (client) {
+    TaskProgressBar waiting(PMString(kFolionetStringPrefix "kMTLogInDialogTitleKey"), 1, kFalse);
+    PMString task = FormatTranslated(kFolionetStringPrefix "kLogInWaitingStringKey", {url});
+    task.SetTranslatable(kFalse);
+    waiting.DoTask(task);
+    accepted = client->LogIn(password);
+  }
+  if (!accepted) {
     // The user action ran past its time bound: it stops, and its end says so.
     if (client && client->LastCallPastActionBound()) return Attempt::kPastTimeBound;
-    // A server that could not be reached, or whose certificate was not accepted, did not refuse:
-    // the user is told which it was.
+    // A server that could not be reached, that did not answer in time, or whose certificate was
+    // not accepted, did not refuse: the user is told which it was.
     const bool unreached = client && client->LastCallFoundNoServer();
+    const bool silent = client && client->LastCallTimedOut();
     const bool certificate = client && client->LastCallRefusedCertificate();
     CAlert::ErrorAlert(PMString(unreached     ? kFolionetStringPrefix "kServerNotReachedStringKey"
+                                : silent      ? kFolionetStringPrefix "kServerDidNotAnswerStringKey"
                                 : certificate ? kFolionetStringPrefix "kServerCertificateRefusedStringKey"
                                               : kFolionetStringPrefix "kLoginFailedStringKey"));
     return Attempt::kRefused;

@@ -7,11 +7,13 @@
 #include "IDocument.h"
 #include "IObserver.h"
 #include "IPageItem.h"
+#include "IPageItemData.h"
 #include "ISelection.h"
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
 #include "item_trees/DocumentServer.h"
+#include "panel_commands/MenuStates.h"
 #include "plugin_frame/OptionKeys.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/Render.h"
@@ -66,13 +68,14 @@ struct FrameToUpdate {
 // Why a frame kept what it showed; kUpdated when it took the server's content.
 enum class FrameUpdate { kUpdated, kLocked, kNoRendition, kNoPicture, kNotTaken, kGone };
 
-const char* FrameUpdateReason(FrameUpdate result) {
+// Why a frame kept what it showed, as the string table says it.
+const char* FrameUpdateReasonKey(FrameUpdate result) {
   switch (result) {
-    case FrameUpdate::kLocked: return "is locked (its page is checked in)";
-    case FrameUpdate::kNoRendition: return "failed (the server rendered nothing for it)";
-    case FrameUpdate::kNoPicture: return "failed (the field's picture did not come)";
-    case FrameUpdate::kNotTaken: return "failed (the server's content did not go in)";
-    case FrameUpdate::kGone: return "is gone from the document";
+    case FrameUpdate::kLocked: return kFolionetStringPrefix "kMTFrameLockedStringKey";
+    case FrameUpdate::kNoRendition: return kFolionetStringPrefix "kMTFrameNoRenditionStringKey";
+    case FrameUpdate::kNoPicture: return kFolionetStringPrefix "kMTFrameNoPictureStringKey";
+    case FrameUpdate::kNotTaken: return kFolionetStringPrefix "kMTFrameContentNotTakenStringKey";
+    case FrameUpdate::kGone: return kFolionetStringPrefix "kMTFrameGoneStringKey";
     case FrameUpdate::kUpdated: break;
   }
   return "";
@@ -112,23 +115,30 @@ FrameUpdate UpdateFrame(ServiceClient* client, IDocument* document, const FrameT
   return FrameUpdate::kUpdated;  // other kinds show no content of the field: they are only selected
 }
 
-// The frame as the publish log names an element: its kind, its server id, and the field it shows.
+// The frame as the user knows it: its kind, its name (the one the layers list gives it, else the
+// one its publish file gave it; a frame gone from the document has none left), the field it shows,
+// and why it kept what it showed.
 PMString FrameNamed(const FrameToUpdate& frame, FrameUpdate result) {
-  // An empty image frame is an image frame still, as the publish file names it.
-  PMString kind(SameKind(frame.kind, "P_EmptyImageFrame") ? PMString("P_ImageFrame", kFalse) : frame.kind);
-  if (kind.IndexOf(PMString("P_", kFalse)) == 0) kind.Remove(0, 2);
-  PMString text(kind);
-  text.SetTranslatable(kFalse);
-  const PMString id = result == FrameUpdate::kGone ? PMString() : GetPageItemServerId(frame.pageItem);
-  if (!id.IsEmpty()) {
-    text.Append(PMString(" QuorvaneID=\"", kFalse));
-    text.Append(id);
-    text.Append(PMString("\"", kFalse));
+  const char* kind = SameKind(frame.kind, "P_TextFrame") ? kFolionetStringPrefix "kMTTextFrameStringKey"
+                     : SameKind(frame.kind, "P_ImageFrame") || SameKind(frame.kind, "P_EmptyImageFrame")
+                         ? kFolionetStringPrefix "kMTImageFrameStringKey"
+                         : kFolionetStringPrefix "kMTFrameStringKey";
+  PMString kindText(kind);
+  kindText.Translate();
+  PMString reason(FrameUpdateReasonKey(result));
+  reason.Translate();
+  PMString name;
+  if (result != FrameUpdate::kGone) {
+    InterfacePtr<IPageItemNameUtils> names(UtilsBoss::QueryUtils<IPageItemNameUtils>());
+    if (names) name = names->GetPageItemName(frame.pageItem);
+    if (name.IsEmpty()) name = GetPageItemTag(frame.pageItem, PMString("Name", kFalse));
   }
-  text.Append(PMString(" of field \"", kFalse));
-  text.Append(frame.field);
-  text.Append(PMString("\" ", kFalse));
-  text.Append(PMString(FrameUpdateReason(result), kFalse));
+  PMString text = name.IsEmpty()
+                      ? FormatTranslated(kFolionetStringPrefix "kMTUnnamedFrameNotUpdatedStringKey",
+                                         {kindText, frame.field, reason})
+                      : FormatTranslated(kFolionetStringPrefix "kMTFrameNotUpdatedStringKey",
+                                         {kindText, name, frame.field, reason});
+  text.SetTranslatable(kFalse);
   return text;
 }
 

@@ -52,7 +52,24 @@ if ! { [ $# -eq 0 ] || { [ $# -eq 2 ] && [ "$1" = --resources ]; }; }; then
   usage >&2
   exit 2
 fi
-bash scripts/setup.sh
+# A QV_ROOT the run cannot write into stops it before anything starts, with one line saying why.
+if [ -n "${QV_ROOT:-}" ]; then
+  why=""
+  if [ -e "$QV_ROOT" ] && [ ! -d "$QV_ROOT" ]; then
+    why="it is a file, not a folder"
+  elif ! made="$(mkdir -p -- "$QV_ROOT" 2>&1)"; then
+    why="the folder cannot be made (${made##*: })"
+  elif ! probe="$(mktemp -p "$QV_ROOT" .run-probe.XXXXXX 2>&1)"; then
+    why="nothing can be written in it (${probe##*: })"
+  else
+    rm -f -- "$probe"
+  fi
+  if [ -n "$why" ]; then
+    echo "run: QV_ROOT $QV_ROOT cannot be used: $why" >&2
+    exit 2
+  fi
+fi
+bash scripts/setup.sh run
 build="${BUILD_DIR:-$here/build/release}"
 if [ -n "${QV_PUBLISH_SHELL:-}" ]; then
   # A publish-shell built elsewhere (the tests' own build): nothing is built.
@@ -68,7 +85,11 @@ else
     echo "run: waiting for another run's build in $build to end" >&2
     flock 8
   fi
-  echo "run: building the plug-in and the host shell in $build" >&2
+  if [ -f "$build/CMakeCache.txt" ]; then
+    echo "run: building the plug-in and the host shell in $build" >&2
+  else
+    echo "run: building the plug-in and the host shell in $build for the first time: this takes several minutes" >&2
+  fi
   # Warnings stop the tests' build (scripts/test.sh), not this one: a warning that only the optimiser
   # gives, and only some compiler versions, must not keep the shell from being built and run.
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=OFF >&2
@@ -80,21 +101,75 @@ root="${QV_ROOT:-$(mktemp -d "${TMPDIR:-/tmp}/folionet-$demo.XXXXXX")}"
 kept="the folder is kept; remove it with: rm -r $root"
 [ -n "${QV_ROOT:-}" ] && kept="the folder is yours (QV_ROOT)"
 work="$(mktemp -d)"
+# The run leaves the folder as it found it but for its results: it takes the server it adds to
+# config.ini's WebHosts out again at its end, and a run into a reused folder first removes the
+# server folder the run before it left there (named in the record below), whose server is gone.
+config="$root/CachedData/InDesignFolionet/config.ini"
+record="$root/.run-server-folder"
+if [ -f "$record" ] && [ ! -L "$record" ]; then
+  earlier="$(head -n 1 -- "$record")"
+  if [[ "$earlier" =~ ^CachedData/InDesignProjects/127\.0\.0\.1_[0-9]+$ ]] && [ -d "$root/$earlier" ] &&
+    [ ! -L "$root/$earlier" ]; then
+    rm -rf -- "${root:?}/$earlier"
+    echo "run: removed the server folder of the run before, $root/$earlier" >&2
+  fi
+  rm -f -- "$record"
+fi
+# Edits the value of WebHosts in config.ini's section IDFolionet: "has <server>" answers whether the
+# list offers it, "remove <server>" takes it out.
+web_hosts() {
+  python3 - "$config" "$@" <<'PYTHON'
+import os, sys
+path, mode, server = sys.argv[1:4]
+try:
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+except OSError:
+    sys.exit(1)
+section = None
+for i, line in enumerate(lines):
+    text = line.strip()
+    if text.startswith("[") and text.endswith("]"):
+        section = text[1:-1].strip().lower()
+        continue
+    if section != "idfolionet" or "=" not in line:
+        continue
+    key, value = line.split("=", 1)
+    if key.strip().lower() != "webhosts":
+        continue
+    hosts = value.strip().split("|")
+    if mode == "has":
+        sys.exit(0 if server in hosts else 1)
+    if server in hosts:
+        lines[i] = key + "=" + "|".join(h for h in hosts if h != server)
+        with open(path + ".run", "w", encoding="utf-8") as f:
+            f.write("\n".join(lines))
+        os.replace(path + ".run", path)
+    sys.exit(0)
+sys.exit(1)
+PYTHON
+}
 # What this run wrote: the files below the root changed after this mark (an earlier run's files
 # in a reused QV_ROOT are not this run's).
 touch "$work/started"
 port=""
+offered=no
 status=1
 # Whatever happened, the run ends the same way: it names its folder and what it wrote there.
 finish() {
   trap - EXIT
+  if [ -n "$port" ]; then
+    [ "$offered" = yes ] || web_hosts remove "http://127.0.0.1:$port/" || true
+    [ -d "$root/CachedData/InDesignProjects/127.0.0.1_$port" ] &&
+      echo "CachedData/InDesignProjects/127.0.0.1_$port" >"$record"
+  fi
   echo "run: <root> above is $root ($kept)." >&2
   local folder="" written="" there=""
   # The publishing run writes beside the publish file, in the project's folder below this run's
   # server folder.
   [ "$demo" = publish ] && [ -n "$port" ] && folder="$root/CachedData/InDesignProjects/127.0.0.1_$port/demo/0/prj-spring"
   if [ -d "$root" ]; then
-    written="$(find "$root" -type f -newer "$work/started" -printf '%p\n' 2>/dev/null | sort || true)"
+    written="$(find "$root" -type f -newer "$work/started" ! -path "$record" -printf '%p\n' 2>/dev/null | sort || true)"
   fi
   if [ -n "$folder" ]; then
     there="$(printf '%s\n' "$written" | while IFS= read -r file; do
@@ -128,6 +203,8 @@ for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 [ -s "$work/port" ] || { echo "run: the content server did not start" >&2; exit 1; }
 port="$(cat "$work/port")"
 server="http://127.0.0.1:$port/"
+offered=no
+web_hosts has "$server" && offered=yes
 if [ "$demo" = scenario ]; then
   # The server's replies that the demo data does not give by itself (tools/host-shell/scenario-server.json),
   # through its control endpoint.

@@ -329,7 +329,8 @@ bool Fetch(const PMString& url, const PMString& targetPath, std::int64_t maxByte
 }
 
 const char kNotAPlainName[] = "not a plain file name";
-const char kCouldRun[] = "a file that could run as a script or program";
+const char kNotReadByARun[] =
+    "not a kind of file a publishing run reads (pictures, master and layout documents, XML)";
 const char kTransferFailed[] = "the transfer failed";
 
 // The files each recent XML's scan did not fetch, the newest last.
@@ -404,7 +405,8 @@ void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool1
     const PMString value(bytes);
     const PMString place = downloads::ReferencedFilePlace(value);
     if (place.IsEmpty()) return refuse(value, PMString(kNotAPlainName));
-    if (downloads::IsExecutableFileName(FileUtils::GetFileName(place))) return refuse(value, PMString(kCouldRun));
+    if (!downloads::IsKindAPublishingRunReads(FileUtils::GetFileName(place)))
+      return refuse(value, PMString(kNotReadByARun));
     const std::string placeText = place.GetUTF8String();
     if (picture && downloads::IsPathOfAMachine(value)) {
       elsewhere.emplace_back(value, placeText);  // used where it is, never fetched
@@ -619,23 +621,53 @@ bool HoldsImageOfItsKind(const PMString& path) {
   return read > 0 && KindOfImageBytes(head, static_cast<std::size_t>(read)) == claimed;
 }
 
-bool IsExecutableFileName(const PMString& name) {
-  // Scripts the host runs, scripts of the systems, and programs and libraries.
-  static const char* const kExtensions[] = {
-      "jsx", "jsxbin", "jsxinc", "js",  "mjs", "vbs", "vbe", "wsf", "wsh",     "scpt", "scptd", "applescript",
-      "exe", "bat",    "cmd",    "com", "scr", "pif", "msi", "cpl", "ps1",     "psm1", "sh",    "bash",
-      "zsh", "csh",    "command", "tool", "app", "dll", "so", "dylib", "bundle", "jar", "lnk",  "reg"};
-  // A system that drops trailing dots and blanks from names would run "run.jsx. " as "run.jsx".
+namespace {
+
+// Whether the name's extension is one of the list, ignoring case. A system that drops trailing
+// dots and blanks from names would take "run.jsx. " as "run.jsx": they are dropped first.
+template <std::size_t N>
+bool HasExtensionOf(const PMString& name, const char* const (&extensions)[N]) {
   std::u16string text = name.GetUTF16();
   while (!text.empty() && (text.back() == u'.' || text.back() == u' ')) text.pop_back();
   const std::size_t dot = text.rfind(u'.');
   if (dot == std::u16string::npos) return false;
   const std::u16string extension = text.substr(dot + 1);
-  for (const char* known : kExtensions) {
+  for (const char* known : extensions) {
     if (extension.size() != std::strlen(known)) continue;
     if (EndsWithIgnoringCase(extension, known)) return true;
   }
   return false;
+}
+
+bool HasAnExtension(const PMString& name) {
+  std::u16string text = name.GetUTF16();
+  while (!text.empty() && (text.back() == u'.' || text.back() == u' ')) text.pop_back();
+  return text.find(u'.') != std::u16string::npos;
+}
+
+}  // namespace
+
+bool IsExecutableFileName(const PMString& name) {
+  // Scripts the host runs, scripts of the systems and their interpreters, desktop and shortcut
+  // files, and programs, installers and libraries.
+  static const char* const kExtensions[] = {
+      "jsx", "jsxbin", "jsxinc", "js",   "mjs",  "jse",   "vbs",    "vbe",   "vb",     "wsf",  "wsh",  "ws",
+      "hta", "scpt",   "scptd",  "applescript", "exe", "bat", "cmd", "com",   "scr",    "pif",  "msi",  "msp",
+      "cpl", "msc",    "ps1",    "psm1", "psd1", "sh",    "bash",   "zsh",   "csh",    "ksh",  "fish", "command",
+      "tool", "py",    "pyw",    "pyc",  "pl",   "pm",    "rb",     "php",   "tcl",    "lua",  "desktop", "app",
+      "appimage", "run", "dll",  "so",   "dylib", "bundle", "jar",  "lnk",   "url",    "scf",  "inf",  "reg",
+      "workflow", "action", "deb", "rpm", "pkg", "mpkg"};
+  return HasExtensionOf(name, kExtensions);
+}
+
+bool IsKindAPublishingRunReads(const PMString& name) {
+  // Pictures a frame can show, master and other layout documents, and XML.
+  static const char* const kExtensions[] = {
+      "jpg", "jpeg", "jpe", "jfif", "png", "gif", "tif",  "tiff", "bmp", "dib", "psd", "psb", "eps", "epsf",
+      "ai",  "pdf",  "svg", "wmf",  "emf", "pct", "pict", "dcs",  "jp2", "j2k", "jpf", "jpx", "webp",
+      "indd", "indt", "idml", "xml"};
+  // A name without an extension claims no kind: what it holds is read by its bytes.
+  return !HasAnExtension(name) || HasExtensionOf(name, kExtensions);
 }
 
 PMString NormalizeCacheId(const PMString& id) {

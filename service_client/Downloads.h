@@ -111,9 +111,16 @@ std::vector<FileNotFetched> FilesNotFetched(const PMString& xmlPath);
 PMString MakeFoldersInside(const PMString& folder, const std::vector<PMString>& levels,
                            std::vector<std::string>* made = nullptr);
 
-// A file name that could run as a script of the host or as a program (by its extension, ignoring
-// case and trailing dots and blanks): such files are never downloaded.
+// A file name that could run as a script of the host or of the system, or as a program (by its
+// extension, ignoring case and trailing dots and blanks): such media, thumbnails and flags are
+// never downloaded.
 bool IsExecutableFileName(const PMString& name);
+// A file name of a kind the publishing run and the renders read from the files an XML names (by
+// its extension, ignoring case and trailing dots and blanks): a picture (JPEG, PNG, GIF, TIFF,
+// BMP, PSD, EPS, AI, PDF, SVG, WMF, EMF, PICT, DCS, JPEG 2000, WebP), a master or other layout
+// document (".indd", ".indt", ".idml") or XML. A name without an extension claims no kind and is
+// read by its bytes. Only these are fetched for an XML.
+bool IsKindAPublishingRunReads(const PMString& name);
 
 // The image kinds a file name claims by its extension (ignoring case): "jpg" and "jpeg", "png",
 // "gif", "tif" and "tiff", "bmp". KindOfImageBytes names the kind the first bytes of a file start

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <strings.h>
 #include <sys/socket.h>
 #include <new>
@@ -106,6 +108,7 @@ size_t InDesignFolionetServiceSoapProxy::ReceiveRaw(struct soap *context, char *
   Reply &reply = proxy->fReply;
   if (reply.refusal || proxy->fHead.Broken()) return 0;
   const size_t got = proxy->fReceiveNext(context, bytes, length);
+  if (got == 0 && !reply.timedOut) reply.timedOut = proxy->InputWaitedOut();
   if (!reply.headRead) {
     // The bytes of the heads pass their check before the runtime sees any of them; a reply whose
     // first bytes are no status line is withheld whole, so that nothing reads it as a message.
@@ -161,6 +164,14 @@ bool InDesignFolionetServiceSoapProxy::InputClosedByPeer() {
   if (ssl && (SSL_get_shutdown(ssl) & SSL_RECEIVED_SHUTDOWN)) return true;
   char next;
   return ::recv(socket, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+bool InDesignFolionetServiceSoapProxy::InputWaitedOut() {
+  if (fReceiveNext != fRuntimeReceive || !soap_valid_socket(socket)) return false;
+  if (ssl && (SSL_get_shutdown(ssl) & SSL_RECEIVED_SHUTDOWN)) return false;
+  char next;
+  const ssize_t peeked = ::recv(socket, &next, 1, MSG_PEEK | MSG_DONTWAIT);
+  return peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
 bool InDesignFolionetServiceSoapProxy::Reply::Ended() const {
@@ -429,6 +440,12 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
   const int refusal = fHead.Broken() ? SOAP_HTTP_ERROR : fReply.refusal;
   if (status != SOAP_OK && refusal != SOAP_OK)
     status = context->error = fReply.headRead && this->status > 0 && this->status != 200 ? this->status : refusal;
+  // The runtime ends a reply that outlasts the call's bound as an end of input, without reading
+  // again, by its own clock: the bound came before the server's whole answer did.
+  if (status != SOAP_OK && refusal == SOAP_OK && context->transfer_timeout > 0 &&
+      std::difftime(std::time(nullptr), static_cast<std::time_t>(context->start)) > context->transfer_timeout)
+    fReply.timedOut = true;
+  if (status == SOAP_OK) fReply.timedOut = false;
   if (status == SOAP_OK && !holdReplyCookies) KeepReplyCookies();
   return status;
 }

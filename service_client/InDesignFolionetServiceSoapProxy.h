@@ -101,6 +101,12 @@ class InDesignFolionetServiceSoapProxy : public soap {
   bool holdReplyCookies = false;
   void KeepReplyCookies();
 
+  // Whether the last exchange ended because the server, once connected, did not answer in time: a
+  // read waited its whole time-out with nothing to read and the connection still open, or the
+  // reply was not whole when the call's bound came. A server that closed the connection or sent
+  // something wrong did answer.
+  bool ReplyTimedOut() const { return fReply.timedOut; }
+
  private:
   InDesignFolionetServiceSoapProxy(const InDesignFolionetServiceSoapProxy &other);
   InDesignFolionetServiceSoapProxy &operator=(const InDesignFolionetServiceSoapProxy &) = delete;
@@ -116,6 +122,9 @@ class InDesignFolionetServiceSoapProxy : public soap {
   void ReadBodyXml(const char *bytes, size_t length);
   // Whether the connection was closed by the server, after the receive answered no more bytes.
   bool InputClosedByPeer();
+  // Whether the receive answered no bytes because it waited its time-out: the connection is open
+  // and holds nothing to read.
+  bool InputWaitedOut();
   // After the runtime read a result: the checks that only the whole reply can pass; SOAP_OK or the
   // status the call fails with.
   int FinishReply();
@@ -154,6 +163,7 @@ class InDesignFolionetServiceSoapProxy : public soap {
     reply::WellFormedXml xml;
     bool inputEnded = false;  // the receive answered no more bytes
     bool closedByPeer = false;
+    bool timedOut = false;  // a read waited out its time-out, or the call's bound came first
     int refusal = 0;  // the status the reply is refused with, 0 while it is not
 
     // The transport delimited the body: its length reached, its last chunk read or the input ended.

@@ -290,6 +290,7 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
   lastCallFoundNoServer = true;
   lastCallPastActionBound = false;
   lastCallRefusedCertificate = false;
+  lastCallTimedOut = false;
   lastFaultReason = PMString();
   lastCallOutcome = CallOutcome::kUnanswered;
   if (endpoint.empty()) {
@@ -334,6 +335,7 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
     }
   }
   lastCallFoundNoServer = status == SOAP_TCP_ERROR;
+  lastCallTimedOut = status != SOAP_OK && !lastCallPastActionBound && proxy->ReplyTimedOut();
   lastCallOutcome = status == SOAP_OK ? CallOutcome::kAnswered
                     : FaultSaysSessionEnded(*proxy) ? CallOutcome::kSessionEnded
                                                     : CallOutcome::kUnanswered;

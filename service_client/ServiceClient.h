@@ -88,6 +88,11 @@ class ServiceClient {
   // Whether the last call failed because the server's certificate was not accepted: it does not
   // chain to a trusted CA (the system's, or config.ini's "CAFile") or does not name the server.
   bool LastCallRefusedCertificate() const { return lastCallRefusedCertificate; }
+  // Whether the last call failed because the server took the connection but did not answer within
+  // the call's time-outs (a read that waited its whole time-out, or the call's bound), not because
+  // the user action's bound cut it: the server may be hung or overloaded, the user's credentials
+  // were never judged.
+  bool LastCallTimedOut() const { return lastCallTimedOut; }
   // How the last call ended: answered (the server's reply was read, whatever it says), refused
   // because the session has ended (the server's fault names NotLoggedIn: the user must log in
   // again), or unanswered (no server, a dropped or cut connection, an HTTP error, a reply that is
@@ -284,6 +289,7 @@ class ServiceClient {
   bool lastCallPastActionBound = false;
   bool lastFailurePastActionBound = false;
   bool lastCallRefusedCertificate = false;
+  bool lastCallTimedOut = false;
   CallOutcome lastCallOutcome = CallOutcome::kAnswered;
   CallOutcome lastFailure = CallOutcome::kAnswered;
   unsigned long long failedCalls = 0;

@@ -242,8 +242,8 @@ TEST_F(DropScenarioTest, AnUpdateFromTheServerThatFailsSaysHowManyFramesFailed) 
   size_t from = 0;
   const std::string update = SeenAfter(seen, "press ReviewPanel ReviewUpdateButton", &from);
   EXPECT_NE(update.find("alert (warning): \"Frames not updated from the server: 2. They keep what they showed: "
-                        "TextFrame of field \"Title\" failed (the server rendered nothing for it); TextFrame of "
-                        "field \"Price\" failed (the server rendered nothing for it).\""),
+                        "text frame \"Title\" of field \"Title\" failed (the server rendered nothing for it); text "
+                        "frame \"Price\" of field \"Price\" failed (the server rendered nothing for it).\""),
             std::string::npos)
       << update;
   EXPECT_EQ(scenario::Count(update, "alert ("), 1u) << update;

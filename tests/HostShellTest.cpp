@@ -1,9 +1,14 @@
 // The host shell end to end: the built shell loads the built plug-in and plays the demo script.
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -492,6 +497,47 @@ TEST_F(HostShellTest, AStepThatFailsEndsThePublishShellWithStatusOne) {
   ShellRun fine = PublishShell(Script("publish " + fRoot + "/pub/fine.xml\n"));
   EXPECT_EQ(fine.exitCode, 0) << fine.output;
   EXPECT_EQ(fine.output.find("failed"), std::string::npos) << fine.output;
+}
+
+// Into a file, the shell writes each line whole as it ends, and a progress bar as it opens: while a
+// log in waits for a server that never answers, the file already ends with the bar's task naming
+// that server, and a Ctrl-C then leaves no line cut in two.
+TEST_F(HostShellTest, WhileALogInWaitsTheFileHoldsWholeLinesUpToTheBarNamingTheServer) {
+  qvtest::SilentLoopbackServer silent;
+  const std::string url = silent.Url();
+  ASSERT_FALSE(url.empty());
+  const std::string script = Script("show registrations\nshow options\nlogin " + url + " demo demo-password\n");
+  const std::string output = fRoot + "-out.txt";
+  fScripts.push_back(output);
+  const std::string shell = std::string(QV_BINARY_DIR) + "/tools/host-shell/host-shell";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int file = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (file < 0 || ::dup2(file, STDOUT_FILENO) < 0 || ::dup2(file, STDERR_FILENO) < 0) ::_exit(127);
+    ::execl(shell.c_str(), shell.c_str(), "--plugin", fPlugin.c_str(), "--root", fRoot.c_str(), "--script",
+            script.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  auto written = [&] {
+    std::ifstream in(output, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string waiting = "  dialog progress task \"Waiting for the answer of " + url + "\" | 1/1\n";
+  const bool shown = qvtest::WaitUntil([&] { return silent.Accepted() == 1 && written().find(waiting) != std::string::npos; },
+                                       std::chrono::seconds(60));
+  ::kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const std::string out = written();
+  ASSERT_TRUE(shown) << out;
+  EXPECT_TRUE(WIFSIGNALED(status)) << out;
+  // Nothing was cut: the last line is the task, whole, and no alert of an answer came.
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), '\n') << out;
+  EXPECT_EQ(out.compare(out.size() - waiting.size(), waiting.size(), waiting), 0) << out;
+  EXPECT_NE(out.find("  dialog progress \"Log In\" | tasks 1 | level 0 | no cancel button\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("alert"), std::string::npos) << out;
 }
 
 }  // namespace

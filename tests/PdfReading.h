@@ -1,5 +1,6 @@
 // Reading a PDF back as a person sees it, through poppler's tools: the words pdftotext finds on a
-// page with their boxes, and a page as pdftoppm draws it.
+// page with their boxes, the text of the whole file, a page as pdftoppm draws it; and what qpdf's
+// check of the file's structure finds wrong.
 #pragma once
 
 #include <cstdio>
@@ -42,6 +43,26 @@ inline std::vector<PdfWord> PdfWords(const std::string& pdf, int page = 1) {
     words.push_back(word);
   }
   return words;
+}
+
+// The text of every page, in reading order, as pdftotext gives it (UTF-8).
+inline std::string PdfText(const std::string& pdf) { return Shell("pdftotext '" + pdf + "' - 2>/dev/null"); }
+
+// What qpdf --check says is wrong with the file: "" when it finds neither an error nor a warning,
+// else its whole report.
+inline std::string QpdfProblems(const std::string& pdf) {
+  const std::string report = Shell("qpdf --check '" + pdf + "' 2>&1; echo \"qpdf exit $?\"");
+  if (report.find("qpdf exit 0\n") != std::string::npos && report.find("WARNING") == std::string::npos) return "";
+  return report;
+}
+
+// The words with their boxes, one a line, for a failure's message.
+inline std::string Listed(const std::vector<PdfWord>& words) {
+  std::string listed;
+  for (const PdfWord& w : words)
+    listed += w.text + " at " + std::to_string(w.left) + ".." + std::to_string(w.right) + ", " + std::to_string(w.top) +
+              ".." + std::to_string(w.bottom) + "\n";
+  return listed;
 }
 
 // A page of a PDF as pdftoppm draws it at a resolution (dots an inch), in grey or in colour.

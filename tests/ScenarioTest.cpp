@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "host/Images.h"
+#include "tests/PdfReading.h"
 #include "tests/ScenarioFixture.h"
 
 namespace {
@@ -155,6 +156,7 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   // The PDF was exported before the delete: three pages, with the texts as the document held them.
   const fs::path pdf = fs::path(fRoot) / "Exports" / "Spring brochure.pdf";
   EXPECT_EQ(PdfPageCount(pdf), 3);
+  EXPECT_EQ(pdfread::QpdfProblems(pdf.string()), "");  // whole: qpdf finds neither an error nor a warning
   const std::string pdfText = CommandOutput("pdftotext '" + pdf.string() + "' -");
   EXPECT_NE(pdfText.find("Spring chairs on sale"), std::string::npos) << pdfText;
   EXPECT_NE(pdfText.find("499.00"), std::string::npos) << pdfText;

@@ -36,6 +36,27 @@ for arguments in "bogus" "publish --root /tmp" "scenario --resources"; do
   [[ "$err" == "run: unknown arguments: "*"usage: bash scripts/run.sh"* ]] || fail "run.sh $arguments said: $err"
   [ -z "$out" ] || fail "run.sh $arguments printed: $out"
 done
+# A QV_ROOT that cannot be used stops the run before anything starts, with one line naming it and
+# why: no set-up, no build folder, no server, status 2.
+touch "$scratch/a-file"
+roots=("$scratch/a-file|it is a file, not a folder"
+       "$scratch/a-file/below|the folder cannot be made (Not a directory)"
+       "/proc/nope|the folder cannot be made (No such file or directory)")
+if [ "$(id -u)" -ne 0 ]; then
+  mkdir -p "$scratch/read-only"
+  chmod 555 "$scratch/read-only"
+  roots+=("$scratch/read-only|nothing can be written in it (Permission denied)")
+fi
+for entry in "${roots[@]}"; do
+  qvroot="${entry%%|*}"
+  status=0
+  QV_ROOT="$qvroot" BUILD_DIR="$build" bash "$root/scripts/run.sh" publish >"$scratch/out" 2>"$scratch/err" </dev/null ||
+    status=$?
+  [ "$status" -eq 2 ] || fail "run.sh with QV_ROOT=$qvroot: status $status, 2 expected"
+  [ "$(cat "$scratch/err")" = "run: QV_ROOT $qvroot cannot be used: ${entry#*|}" ] ||
+    fail "run.sh with QV_ROOT=$qvroot said: $(cat "$scratch/err")"
+  [ ! -s "$scratch/out" ] || fail "run.sh with QV_ROOT=$qvroot printed: $(cat "$scratch/out")"
+done
 [ ! -e "$build" ] || fail "a build folder was made"
 
 shell="${2:-}"
@@ -61,22 +82,28 @@ if [ -n "$shell" ]; then
     fail "a relative QV_ROOT was not named from where the user stands: $err"
   [[ "$err" == *"run: the publishing run wrote nothing in $scratch/here/relative/CachedData/InDesignProjects/127.0.0.1_"* ]] ||
     fail "the failed run did not say that the publishing run wrote nothing: $err"
-  # A QV_ROOT that is a file, or below one, cannot be written at all.
-  touch "$scratch/a-file"
-  for qvroot in "$scratch/a-file" "$scratch/a-file/below"; do
-    played fail "$scratch" "$qvroot" publish
-    [[ "$err" == *"run: <root> above is $qvroot (the folder is yours (QV_ROOT))."*"run: this run wrote nothing below <root>"* ]] ||
-      fail "the run into $qvroot did not end by naming its folder: $err"
-  done
-  # Two runs into one folder: the second names and lists its own folder and files only.
+  # Two runs into one folder: the second names and lists its own folder and files only. Each takes
+  # its server out of the log-in list again, and the second first removes the first's server
+  # folder, whose server is gone; what the user had in the folder stays.
+  mkdir -p "$scratch/reused/mine"
+  echo kept >"$scratch/reused/mine/notes.txt"
+  web_hosts() { sed -n 's/^WebHosts=//p' "$scratch/reused/CachedData/InDesignFolionet/config.ini"; }
   played 0 "$scratch" "$scratch/reused" publish
   first="$(sed -n 's|^run: the publishing run wrote in \(.*\)/, beside.*|\1|p' <<<"$err")"
   [ -n "$first" ] && [ -f "$first/spring-catalogue.pdf" ] || fail "the first run named no folder with its PDF: $err"
+  first_server="$(dirname "$(dirname "$(dirname "$first")")")"
+  [ "$(web_hosts)" = localhost ] || fail "the first run left its server in WebHosts: $(web_hosts)"
   played 0 "$scratch" "$scratch/reused" publish
   second="$(sed -n 's|^run: the publishing run wrote in \(.*\)/, beside.*|\1|p' <<<"$err")"
   [ -n "$second" ] && [ "$second" != "$first" ] || fail "the second run named the first run's folder: $err"
-  first_port="$(basename "$(dirname "$(dirname "$(dirname "$first")")")")"
-  [[ "$err" != *"$first_port"* ]] || fail "the second run listed the first run's files: $err"
+  [ -f "$second/spring-catalogue.pdf" ] || fail "the second run's PDF is not there: $err"
+  [[ "$err" == *"run: removed the server folder of the run before, $first_server"$'\n'* ]] ||
+    fail "the second run did not say that it removed the first's server folder: $err"
+  [ ! -e "$first_server" ] || fail "the first run's server folder is still there"
+  [ "$(cat "$scratch/reused/mine/notes.txt")" = kept ] || fail "the user's own file did not stay"
+  [ "$(web_hosts)" = localhost ] || fail "the runs left their servers in WebHosts: $(web_hosts)"
+  [ -z "$(grep '^run:   ' <<<"$err" | grep -F "$(basename "$first_server")")" ] ||
+    fail "the second run listed the first run's files: $err"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -57,18 +57,12 @@
 
 namespace {
 
+using pdfread::Listed;
 using pdfread::PdfWord;
 using pdfread::PdfWords;
 using pdfread::Raster;
 using pdfread::Shell;
 
-// The words with their places, for a failure's message.
-std::string Listed(const std::vector<PdfWord>& words) {
-  std::string listed;
-  for (const PdfWord& w : words)
-    listed += w.text + " at " + std::to_string(w.left) + ".." + std::to_string(w.right) + ", " + std::to_string(w.top) + "\n";
-  return listed;
-}
 
 // The value of a "Name:   value" line of pdfinfo's output.
 std::string InfoField(const std::string& info, const std::string& name) {

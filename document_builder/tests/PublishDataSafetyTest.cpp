@@ -892,7 +892,7 @@ TEST_F(PublishDataSafetyTest, NumbersTheHostDoesNotTakeAreRefusedWithAnErrorNami
         "StrokeThickness: Rectangle StrokeThickness=\"1e308\" is no stroke weight from 0 to 1000 points",
         "CornerRadius: Rectangle CornerRadius=\"1e308\" is no corner radius from 0 to 10000 points",
         "Opacity: Rectangle Opacity=\"150\" is no tint from 0 to 100 percent",
-        "FontSize: Format FontSize=\"1e308\" is no font size from 1 to 1296 points; the run keeps its size",
+        "FontSize: Format FontSize=\"1e308\" is none of a size above 0 and at most 1296 points; the run keeps its size",
         "Width: Page Width=\"abc\" is no page length from 0.001 to 1000000000 points",
         "Margin: Page Margin=\"10|-4|10|10\": \"-4\" is no distance from 0 to 1000000000 points",
         "Swatch \"Hot\" Red=\"300\" is no RGB component from 0 to 255; the swatch is not made",

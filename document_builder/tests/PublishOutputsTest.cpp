@@ -601,7 +601,7 @@ TEST_F(PublishOutputsTest, ABookTheDiskCannotTakeLeavesNoFileAndAnEarlierBookAsI
             std::string::npos)
       << report;
   EXPECT_NE(report.find("Book BookFilename=\"earlier.indb\": the book could not be written: " + Path("earlier.indb") +
-                        " (cannot write: File too large)"),
+                        ": cannot write: File too large"),
             std::string::npos)
       << report;
   EXPECT_FALSE(fs::exists(Path("full.indb"))) << "no empty book is left";
@@ -797,7 +797,7 @@ TEST_F(PublishOutputsTest, ARerunOnAFullDiskLeavesEveryFileItCannotWriteWholeAsI
   EXPECT_LT(written, 4u) << Errors(second);
   for (const std::string& message : ErrorMessages(second)) {
     if (message.find("could not be saved") != std::string::npos) {
-      EXPECT_NE(message.find(" (cannot write: No space left on device); "), std::string::npos) << message;
+      EXPECT_NE(message.find(": cannot write: No space left on device; "), std::string::npos) << message;
     }
   }
   EXPECT_EQ(std::count(results.begin(), results.end(), Path("disk/pub/b.indb")), 0) << "the book is not listed";

@@ -209,23 +209,25 @@ TEST_F(PublishedStoryTextTest, AFormatInsideACharacterStyleRunKeepsTheRunsStyle)
 }
 
 // An element a paragraph, a character-style run, a Format or a hyperlink does not read there is
-// left out with its content, and the log names it and where it stood.
+// left out with its content, and the log names it and where it stood. A Format inside a Format is
+// read: its text takes both.
 TEST_F(PublishedStoryTextTest, AnElementNotReadWhereItStandsIsNamed) {
   PublishLog log;
-  EXPECT_EQ(Publish("<ParagraphStyle Style=\"Body\">a<Unknown>b</Unknown>c<Format Bold=\"True\">d<Format>e</Format>"
-                    "<CharacterStyle Style=\"Em\">f</CharacterStyle></Format>"
+  EXPECT_EQ(Publish("<ParagraphStyle Style=\"Body\">a<Unknown>b</Unknown>c<Format Bold=\"True\">d<Format Underline=\"True\">e"
+                    "</Format><CharacterStyle Style=\"Em\">f</CharacterStyle></Format>"
                     "<HyperlinkTextSource URL=\"http://h/\" Name=\"L\">g<HyperlinkTextSource URL=\"http://i/\">h"
                     "</HyperlinkTextSource></HyperlinkTextSource></ParagraphStyle>",
                     log),
             "ac [Body] [[None]]\n"
             "d [Body] [[None]] 40081=Bold\n"
+            "e [Body] [[None]] 40081=Bold 40083=1\n"
             "g [Body] [[None]]\n"
             "| [Body] []\n");
-  for (const char* named : {"Unknown: inside ParagraphStyle", "Format: inside Format", "CharacterStyle: inside Format",
+  for (const char* named : {"Unknown: inside ParagraphStyle", "CharacterStyle: inside Format",
                             "HyperlinkTextSource: inside HyperlinkTextSource"})
     EXPECT_TRUE(Logged(log, std::string(named) + " it is not read: it and its content are left out")) << named << "\n"
                                                                                                       << Errors(log);
-  EXPECT_EQ(log.ErrorCount(), 4) << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 3) << Errors(log);
 }
 
 // A character reference XML forbids neither ends nor garbles the text: U+FFFD stands in its place

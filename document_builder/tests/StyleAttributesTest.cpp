@@ -32,9 +32,9 @@ class StyleAttributesTest : public ReaderFixture {
     const XMLReference style = Root("<Style Stylename='S'>" + children + "</Style>");
     AttributeBossList list;
     switch (builder) {
-      case Builder::kText: BuildTextStyleAttributes(style, list); break;
-      case Builder::kCell: BuildCellStyleAttributes(style, list); break;
-      case Builder::kTable: BuildTableStyleAttributes(style, list); break;
+      case Builder::kText: BuildTextStyleAttributes(fDoc.document, style, list); break;
+      case Builder::kCell: BuildCellStyleAttributes(fDoc.document, style, list); break;
+      case Builder::kTable: BuildTableStyleAttributes(fDoc.document, style, list); break;
     }
     return AttributeValues(list);
   }

@@ -2,8 +2,8 @@
 // every element the export writes, the same XML again after the reader builds it back, one Format
 // per run of equal local overrides and overrides that switch a setting off, a hyperlink's own
 // style, an empty inline text frame's paragraph style, hostile story texts and style names parsed back with pugixml,
-// special characters, merged table cells, inline objects, the item-list envelope and the
-// sticky note's content.
+// special characters, merged table cells, the row heights a host-made table's rows hold (none),
+// inline objects, the item-list envelope and the sticky note's content.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -18,6 +18,7 @@
 #include "IDocumentCommands.h"
 #include "ISession.h"
 #include "ITextAttributes.h"
+#include "ITables.h"
 #include "ITextModel.h"
 #include "UtilsBoss.h"
 #include "document_builder/StylesReader.h"
@@ -113,10 +114,10 @@ TEST_F(StoryExportTest, GoldenStoryWithEveryElement) {
             R"(RelativeToSpine="No" Alignment="Left" AnchObjPtHor="Left" AnchObjPtVer="Top" AnchPosPtHor="Left" )"
             R"(AnchPosPtVer="Top" XRelativeTo="TextFrame" YRelativeTo="Baseline" BottomTopBoundries="No" Type="Graphic" )"
             R"(Scaling="None" ReferencePoint="Center" CropAmount="0|0|0|0|" Width="10" Height="5" Opacity="100" )"
-            R"(Transparency="Normal" Name="" CornerRadius="0|0|0|0" )"
+            R"(Transparency="Normal" Name="" ScriptLabel="" CornerRadius="0|0|0|0" )"
             R"(CornerType="None|None|None|None" StrokeType="" Stroke="" StrokeThickness="1" Rotation="0" Background="" )"
             R"(Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" ><Image  Width="14.11111111111111" )"
-            R"(Height="7.055555555555555" X="0.000000000000001" Y="0" Name="" LowResSrc="pic.png" )"
+            R"(Height="7.055555555555555" X="0.000000000000001" Y="0" Name="" ScriptLabel="" LowResSrc="pic.png" )"
             R"(HighResSrc="" Rotation="0" Skew="0" HorizontalScale="1" VerticalScale="1" ObjectStyle="[None]" )"
             R"(QuorvaneMediaID="" WMode="0" WInvert="0" WOffset="0;0;0;0;0;" WIgnore="0" WSide="0" WCont="" /></Inline>)"
             R"(<![CDATA[]]><Table HeaderRows="1" FooterRows="0" ColCount="2" RowCount="2" TableStyle="" )"
@@ -262,6 +263,33 @@ TEST_F(StoryExportTest, EachSpecialCharacterIsAnElementByItsCode) {
                                                          "<SpecialCharacter Type=\"1396927554\" /><![CDATA[\u2015]]></ParagraphStyle>");
 }
 
+// A table the host made holds no row heights: its rows are written without them, for the reader's
+// defaults (written as the table's 10 points, the maximum capped a row typed into), and the text
+// typed into its cell, which holds no paragraph style, in the root style, which reads back as
+// none ("" reads as "Default").
+TEST_F(StoryExportTest, ARowIsWrittenWithTheHeightsItHolds) {
+  const UIDRef frame = FrameWithText(u"ab");
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  ASSERT_EQ(tables->InsertTable(StoryOf(frame), 1, 2, 1, 0, 0, 10.0, 10.0, kTableBoss, kInvalidUID), kSuccess);
+  InterfacePtr<ITableModel> table(tables->GetTableAt(StoryOf(frame), 1), kTableModelIID);
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(table->GetRowAttributes(0).empty() && table->GetRowAttributes(1).empty());
+  InterfacePtr<ITextModelCmds> cell(table->GetCellTextRef(table->GetGridID(GridAddress{1, 0})), kTextModelCmdsIID);
+  ASSERT_TRUE(cell);
+  InterfacePtr<ICommand> type(cell->InsertCmd(0, WideString("typed")));
+  ASSERT_EQ(CmdUtils::ProcessCommand(type), kSuccess);
+  const std::string xml = Story(frame);
+  const std::string row = R"(<Row RowHeight="AtLeast" StartRow="AnyWhere" KeepWithNext="False">)";
+  const size_t first = xml.find(row);
+  ASSERT_NE(first, std::string::npos) << xml;
+  EXPECT_NE(xml.find(row, first + row.size()), std::string::npos) << "both rows\n" << xml;
+  EXPECT_EQ(xml.find("RowMin"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("RowMax"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(R"(<ParagraphStyle Style="[No Paragraph Style]" Tag="p"><![CDATA[typed]]></ParagraphStyle>)"),
+            std::string::npos)
+      << xml;
+}
+
 TEST_F(StoryExportTest, InlineObjectsByKind) {
   host::WriteImageFile(fPublishFolder + "/pic.png", host::TestImage::kPng, 40, 20);
   struct Case {
@@ -269,9 +297,11 @@ TEST_F(StoryExportTest, InlineObjectsByKind) {
     std::vector<const char*> present, absent;
   };
   const Case cases[] = {
-      // The frame's fitting is set with its image: an empty frame has none to write.
+      // The frame's fitting is set with its image: an empty frame has none to write. Its Image
+      // element has no source, as an empty frame's on a page.
       {"<Inline Type='Graphic' Width='10' Height='10' ReferencePoint='Top Right' CropAmount='1|2|3|4|'/>",
-       {R"(Type="Graphic" Scaling="" ReferencePoint="" CropAmount="")"}, {"<Image"}},
+       {R"(Type="Graphic" Scaling="" ReferencePoint="" CropAmount="")", R"(<Image LowResSrc="" HighResSrc="" /></Inline>)"},
+       {"LowResSrc=\"pic.png\""}},
       {"<Inline Type='Graphic' Width='10' Height='10' ReferencePoint='Top Right' CropAmount='1|2|3|4|'>"
        "<Image LowResSrc='pic.png' Width='8' Height='4' WMode='2' WOffset='1;1;1;1'/></Inline>",
        {R"(Type="Graphic" Scaling="None" ReferencePoint="Top right" CropAmount="1|2|3|4|")",

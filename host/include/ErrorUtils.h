@@ -8,16 +8,17 @@
 #pragma once
 
 #include "HostTypes.h"
-#include "PMString.h"
 
 #pragma GCC visibility push(default)
+
+class PMString;
 
 namespace ErrorUtils {
 // errorString: an optional text for the error, saying why (kept with a code other than kSuccess).
 void PMSetGlobalErrorCode(ErrorCode code, const PMString* errorString = nullptr);
 ErrorCode PMGetGlobalErrorCode();
-// The text set with the error code, "" when none was; it goes when the code is cleared.
-PMString PMGetGlobalErrorString();
+// The text the global error code was set with; null when the code is kSuccess or came without one.
+const PMString* PMGetGlobalErrorString();
 }  // namespace ErrorUtils
 
 #pragma GCC visibility pop

@@ -601,8 +601,8 @@ TEST_F(PageContentBuilderTest, GroupsBySpreadAndGroupId) {
 }
 
 // A GroupID names its groups outermost first: the innermost groups are made first and join the
-// group around them; a group around only one group adds nothing; a GroupID of more than 64
-// groups is one group, with a publish error.
+// group around them; a group around only one group is made too (a user grouped it alone); a
+// GroupID of more than 64 groups is one group, with a publish error.
 TEST_F(PageContentBuilderTest, GroupIdsNameNestedGroupsOutermostFirst) {
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
   std::string deep = "d";
@@ -630,7 +630,7 @@ TEST_F(PageContentBuilderTest, GroupIdsNameNestedGroupsOutermostFirst) {
   std::string stacking;
   for (int32 i = 0; i < layer->GetChildCount(); ++i)
     stacking += (i > 0 ? " " : "") + text(UIDRef(fDoc.document.GetDataBase(), layer->GetChildUID(i)));
-  EXPECT_EQ(stacking, "G(G(a b) G(c d) e) G(f g) G(h i) j");
+  EXPECT_EQ(stacking, "G(G(a b) G(c d) e) G(G(G(f g))) G(h i) j");
   ASSERT_EQ(builder.PublishErrors().size(), 1u);
   EXPECT_NE(builder.PublishErrors()[0].GetUTF8String().find("nests more than 64 groups"), std::string::npos)
       << builder.PublishErrors()[0].GetUTF8String();

@@ -98,9 +98,10 @@ TEST_F(StoryTextTest, ParagraphsTakeTheirStylesAndSkipWhatTheyDoNotRead) {
       {"<ParagraphStyle><CharacterStyle>b</CharacterStyle></ParagraphStyle>", u"b", "Default", {"Default"}},
       {"<ParagraphStyle>a<CharacterStyle Style='E'>b<CharacterStyle>x</CharacterStyle></CharacterStyle></ParagraphStyle>",
        u"ab", "Default", {"[None]", "E"}},
-      // Format text gets no style of its own: it takes its neighbour's, as inserted text does.
-      {"<ParagraphStyle>a<Format>b<Format>x</Format>c</Format>d</ParagraphStyle>", u"abcd", "Default",
-       {"[None]", "[None]", "[None]", "[None]"}},
+      // Format text gets no style of its own: it takes its neighbour's, as inserted text does; a
+      // Format inside a Format is a run of its own.
+      {"<ParagraphStyle>a<Format>b<Format>x</Format>c</Format>d</ParagraphStyle>", u"abxcd", "Default",
+       {"[None]", "[None]", "[None]", "[None]", "[None]"}},
       {"<ParagraphStyle>a<Bold>x</Bold><characterStyle>y</characterStyle>c</ParagraphStyle>", u"ac", "Default",
        {"[None]", "[None]"}},
       {"<ParagraphStyle>a\tb  c&#10;d</ParagraphStyle>", u"a\tb  c\nd", "Default",
@@ -259,9 +260,12 @@ TEST_F(StoryTextTest, FormatAttributesGoOnInOneCommand) {
       {"Bold='1' Italic='Yes'", {}},
       {"Italic='True'", {{face, "Italic"}}},
       {"Bold='True' Italic='True'", {{face, "Bold Italic"}}},
-      // A size the text composition does not set (1 to 1296 points) is left out, with a publish error.
+      // A size of 0 or below, or above 1296 points, is no size: left out, with a publish error. A
+      // size below 1 point is kept as given (the host sets it in its smallest size).
       {"FontSize='0'", {}},
-      {"FontSize='0.5'", {}},
+      {"FontSize='-3'", {}},
+      {"FontSize='0.5'", {{size, "0.5"}}},
+      {"FontSize='1296.5'", {}},
       {"FontSize='1e308'", {}},
       {"FontSize='12'", {{size, "12"}}},
       {"FontSize='1296'", {{size, "1296"}}},
@@ -328,16 +332,16 @@ TEST_F(StoryTextTest, AHyperlinkReadsTheFormattingAndCharactersInsideIt) {
   EXPECT_EQ(Attributes(at + 5), (std::map<uint32, std::string>{{face, "Bold"}}));
   EXPECT_EQ(Attributes(at + 6), (std::map<uint32, std::string>{{face, "Bold"}}));
   EXPECT_EQ(Attributes(at + 7), (std::map<uint32, std::string>{}));
-  // A hyperlink inside a Format run: its own Format runs go on once its text is in, the run's
-  // after the paragraph.
+  // A hyperlink inside a Format run: its own Format runs go on after the run's, and win where
+  // both set one.
   const int32 next = Model()->TotalLength() - 1;
-  EXPECT_EQ(Read("<ParagraphStyle><Format Underline='True'><HyperlinkTextSource URL='http://h/'>a<Format Bold='True'>b"
-                 "</Format></HyperlinkTextSource></Format></ParagraphStyle>"),
+  EXPECT_EQ(Read("<ParagraphStyle><Format Underline='True' FontSize='10'><HyperlinkTextSource URL='http://h/'>a"
+                 "<Format Bold='True' FontSize='20'>b</Format></HyperlinkTextSource></Format></ParagraphStyle>"),
             2);
   EXPECT_EQ(Model()->GetText(next, 2), WideString("ab"));
-  const uint32 underline = kTextAttrUnderlineBoss.Get();
-  EXPECT_EQ(Attributes(next), (std::map<uint32, std::string>{{underline, "1"}}));
-  EXPECT_EQ(Attributes(next + 1), (std::map<uint32, std::string>{{face, "Bold"}, {underline, "1"}}));
+  const uint32 underline = kTextAttrUnderlineBoss.Get(), size = kTextAttrPointSizeBoss.Get();
+  EXPECT_EQ(Attributes(next), (std::map<uint32, std::string>{{underline, "1"}, {size, "10"}}));
+  EXPECT_EQ(Attributes(next + 1), (std::map<uint32, std::string>{{face, "Bold"}, {underline, "1"}, {size, "20"}}));
 }
 
 TEST_F(StoryTextTest, FormatsApplyAfterTheParagraphAndTheLaterWins) {

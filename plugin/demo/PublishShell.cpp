@@ -35,6 +35,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  WriteStandardOutputByLines();
   std::string root;
   std::string script;
   std::string resources = QV_PLUGIN_RESOURCES;

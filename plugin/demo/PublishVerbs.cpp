@@ -55,7 +55,7 @@ bool PublishVerbs::Download(const std::string& arguments) {
   }
   fDownloaded = path.GetUTF8String();
   fShell.Out() << "publish file " << fShell.Shown(fDownloaded) << ", beside it:\n";
-  ShowFiles(std::filesystem::path(fDownloaded).parent_path().string());
+  ShowFiles(std::filesystem::path(fDownloaded).parent_path().string(), fDownloaded);
   return true;
 }
 
@@ -136,12 +136,15 @@ bool PublishVerbs::Files(const std::string& arguments) {
   return true;
 }
 
-void PublishVerbs::ShowFiles(const std::string& folder) {
+void PublishVerbs::ShowFiles(const std::string& folder, const std::string& besides) {
   std::error_code error;
   std::vector<std::filesystem::path> files;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-    if (it->is_regular_file()) files.push_back(it->path());
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code unlike;
+    if (it->is_regular_file() && (besides.empty() || !std::filesystem::equivalent(it->path(), besides, unlike)))
+      files.push_back(it->path());
+  }
   std::sort(files.begin(), files.end());
   for (const std::filesystem::path& file : files)
     fShell.Out() << "  " << fShell.Shown(file.string()) << " (" << std::filesystem::file_size(file, error) << " bytes)\n";

@@ -40,7 +40,9 @@ class PublishVerbs {
   // Runs the file and prints its results and its log's errors.
   void Run(const std::string& file, int16 snapshotMode, const std::string& snapshotFile,
            const std::string& resolution, int16 firstPage);
-  void ShowFiles(const std::string& folder);
+  // The files below the folder with their sizes, besides the one file named (the publish file
+  // whose neighbours they are).
+  void ShowFiles(const std::string& folder, const std::string& besides = std::string());
 
   HostShell& fShell;
   std::string fDownloaded;

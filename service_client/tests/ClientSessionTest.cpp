@@ -10,6 +10,7 @@
 #include "PacedServer.h"
 #include "service_bindings/ServiceNamespace.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
+#include "tests/FailureConditions.h"
 
 using qvtest::ClientTest;
 using qvtest::ContentServer;
@@ -254,6 +255,56 @@ std::string GetParentIDReply(const std::string& result) {
          " xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:ns1=\"" QV_SERVICE_NAMESPACE "\">"
          "<SOAP-ENV:Body><ns1:GetParentIDResponse><ns1:GetParentIDResult>" +
          result + "</ns1:GetParentIDResult></ns1:GetParentIDResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+// A server that took the connection and sent nothing within the call's time-outs is told apart
+// from one that answered, closed the connection without a word, or could not be reached: only the
+// first did not answer in time. A reply trickled past the call's bound did not come in time either.
+TEST_F(ClientSessionTest, AServerThatDoesNotAnswerInTimeIsToldApartFromOneThatAnsweredOrWasNotReached) {
+  qvtest::SilentLoopbackServer silent;
+  ASSERT_FALSE(silent.Url().empty());
+  qvtest::PacedServer trickle({GetParentIDReply(std::string(60, 'p')), 0, kSoapContentType},
+                              {1, std::chrono::milliseconds(50)});
+  const std::string closed = qvtest::ClosedLoopbackUrl();
+  ASSERT_FALSE(closed.empty());
+  ServiceCallLimits limits;
+  limits.receiveSeconds = 1;
+  limits.callSeconds = 2;
+  const struct {
+    const char* what;
+    std::string url;
+    const char* script;  // of the loopback content server, before the call
+    bool timedOut;
+    bool noServer;
+  } cases[] = {
+      {"silent", silent.Url(), nullptr, true, false},
+      {"trickled past the call bound", trickle.Url(""), nullptr, true, false},
+      {"closed without a word", server.Url(), R"({"op": "GetParentID", "drop": true})", false, false},
+      {"reset", server.Url(), R"({"op": "GetParentID", "drop": "reset"})", false, false},
+      {"answered with a fault", server.Url(), R"({"op": "GetParentID", "fault": {"code": "Receiver", "reason": "busy"}})", false, false},
+      {"answered", server.Url(), nullptr, false, false},
+      {"nobody listening", closed, nullptr, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.Reset();
+    if (c.script) server.Script(c.script);
+    ServiceClient* client = GetServiceClient(S("demo"), 0, S(c.url), S(""), S(""));
+    client->SetCallLimits(limits);
+    const auto start = std::chrono::steady_clock::now();
+    client->GetParentID(S("page-2"));
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(client->LastCallTimedOut(), c.timedOut) << client->GetProxy().error << " " << std::chrono::duration<double>(spent).count();
+    EXPECT_EQ(client->LastCallFoundNoServer(), c.noServer);
+    EXPECT_FALSE(client->LastCallPastActionBound());
+    if (c.timedOut) {
+      EXPECT_TRUE(client->LastCallFailed());
+      EXPECT_GE(spent, std::chrono::seconds(1));
+    }
+  }
+  // The silent server saw the client give up and close the connection.
+  EXPECT_TRUE(qvtest::WaitUntil([&] { return silent.ClosedByClient() == silent.Accepted(); }));
+  EXPECT_EQ(silent.Accepted(), 1);
 }
 
 TEST_F(ClientSessionTest, AReplyTrickledSlowerThanTheCallBoundEndsTheCall) {

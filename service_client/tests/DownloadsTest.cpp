@@ -590,11 +590,18 @@ TEST_F(DownloadsTest, AttributeValuesAreFoundAcrossChunkBoundaries) {
                                               [](const std::string&) {}));
 }
 
-TEST_F(DownloadsTest, ReferencedPicturesOfEveryKindAreFetchedButNoScriptOrProgram) {
-  const std::vector<std::string> wanted = {"a.wmf", "b.emf", "c.jp2", "d.pct", "4711", "m.idml", "e.JPG"};
-  const std::vector<std::string> refused = {"run.jsx", "run.JSXBIN", "lib.js",  "w.vbs",  "s.scpt",
-                                            "t.applescript", "u.exe", "v.sh", "x.dll", "y.dylib",
-                                            "z.so", "p.ps1", "q.bat", "r.cmd", "late.jsx. "};
+// Of the files an XML names, only the kinds a publishing run reads are fetched: every kind of
+// picture, master and layout documents, XML, and names without an extension (read by their bytes).
+// Any other kind (a script or program of the host or of the system, a page, an archive, a text) is
+// refused, each named with the reason, whether a picture or a master names it.
+TEST_F(DownloadsTest, ReferencedFilesAreFetchedOnlyOfTheKindsARunReads) {
+  const std::vector<std::string> wanted = {"a.wmf", "b.emf", "c.jp2", "d.pct", "4711", "m.idml", "e.JPG",
+                                           "f.tiff", "g.eps", "h.pdf", "i.psd", "j.indt", "k.xml", "l.svg"};
+  const std::vector<std::string> refused = {
+      "run.jsx",  "run.JSXBIN", "lib.js", "w.vbs",  "s.scpt", "t.applescript", "u.exe",  "v.sh",    "x.dll",
+      "y.dylib",  "z.so",       "p.ps1",  "q.bat",  "r.cmd",  "late.jsx. ",    "a.jse",  "b.hta",   "c.py",
+      "d.pl",     "e.rb",       "f.php",  "g.desktop", "h.vbe", "i.wsf",      "page.html", "notes.txt",
+      "all.zip",  "late.py. "};
   std::string xml = "<Page>";
   for (const auto& name : wanted) xml += "<Image LowResSrc=\"img/" + name + "\"/>";
   for (const auto& name : refused) xml += "<Image LowResSrc=\"img/" + name + "\"/><M MasterFilename=\"" + name + "\"/>";
@@ -607,11 +614,40 @@ TEST_F(DownloadsTest, ReferencedPicturesOfEveryKindAreFetchedButNoScriptOrProgra
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Tree(root), expected);
   EXPECT_EQ(FetchedNames().size(), wanted.size());
+  // Each refused name is reported once, masters before pictures, with why.
+  std::vector<std::string> reported;
+  for (const FileNotFetched& file : downloads::FilesNotFetched(S((root / "x" / "p.xml").string())))
+    reported.push_back(T(file.Message()));
+  std::vector<std::string> expectedReports;
+  for (const char* prefix : {"", "img/"})
+    for (const auto& name : refused)
+      expectedReports.push_back(std::string("File not downloaded (not a kind of file a publishing run reads (pictures, "
+                                            "master and layout documents, XML)): ") +
+                                prefix + name);
+  EXPECT_EQ(reported, expectedReports);
+}
+
+TEST_F(DownloadsTest, TheKindsARunReadsAreKnownByTheirExtensionWhateverTheirCase) {
+  const struct {
+    const char* name;
+    bool read;
+    bool couldRun;
+  } cases[] = {
+      {"chair.png", true, false},  {"Chair.JPEG", true, false}, {"master.indd", true, false},
+      {"scan.TIF. ", true, false}, {"4711", true, false},       {"page.xml", true, false},
+      {"run.jsx", false, true},    {"run.JSE", false, true},    {"app.hta", false, true},
+      {"tool.py", false, true},    {"x.desktop", false, true},  {"tool.rb. ", false, true},
+      {"notes.txt", false, false}, {"page.htm", false, false},  {"chair.png.exe", false, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(downloads::IsKindAPublishingRunReads(S(c.name)), c.read) << c.name;
+    EXPECT_EQ(downloads::IsExecutableFileName(S(c.name)), c.couldRun) << c.name;
+  }
 }
 
 TEST_F(DownloadsTest, MediaThatCouldRunAsAScriptIsNotDownloaded) {
   const std::string url = server.Url() + "quillworks/files/media/chair.png";
-  for (const char* extension : {"jsx", ".jsx", "VBS", "exe"}) {
+  for (const char* extension : {"jsx", ".jsx", "VBS", "exe", "jse", "hta", "py", "desktop"}) {
     server.Script(std::string(R"({"op": "GetDataFieldValue", "times": 2, "reply": {"GetDataFieldValueResult": ")") +
                   extension + "\"}}");
     Reply("DownloadMediaItem", url);

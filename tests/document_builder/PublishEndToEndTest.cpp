@@ -171,6 +171,23 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_EQ(ReadBytes(verbs.Downloaded()),
             ReadBytes(std::string(QV_SOURCE_DIR) + "/tools/content-server/demo-data/files/publish/spring-catalogue.xml"));
   EXPECT_TRUE(verbs.LogErrors().empty()) << out.str();
+  // The download lists the files beside the publish file: what it names, not itself.
+  {
+    const std::string shown = out.str();
+    const std::string head = ", beside it:\n";
+    const size_t from = shown.find(head);
+    ASSERT_NE(from, std::string::npos) << shown;
+    const std::string beside = shown.substr(from + head.size(), shown.find("\n> ", from) - from - head.size());
+    std::vector<std::string> names;
+    std::istringstream lines(beside);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t name = line.find("/prj-spring/");
+      names.push_back(name == std::string::npos ? line : line.substr(name + 12, line.find(" (") - name - 12));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"masters/catalogue-master.indd", "masters/contents-master.indd",
+                                                "masters/flow-master.indd", "pictures/chair.png", "pictures/lamp.jpg"}))
+        << beside;
+  }
 
   const std::string f = folder.string() + "/";
   // Each PDF is named by its Book for what it holds: the catalogue, the price list, the order form.
@@ -297,6 +314,9 @@ TEST_F(PublishEndToEndTest, TheDemoProjectBecomesDocumentsABookAndPdfsThatReopen
   EXPECT_EQ(PdfPageCount(f + "spring-catalogue.pdf"), bookPages);
   EXPECT_EQ(PdfPageCount(f + "price-list.pdf"), pages.at("price-list.indd"));
   EXPECT_EQ(PdfPageCount(f + "order-form.pdf"), pages.at("order-form.indd"));
+  // Each PDF is whole: qpdf finds neither an error nor a warning in it.
+  for (const char* pdf : {"spring-catalogue.pdf", "price-list.pdf", "order-form.pdf"})
+    EXPECT_EQ(pdfread::QpdfProblems(f + pdf), "") << pdf;
   EXPECT_FALSE(fs::exists(f + "price-list-2.pdf"));
 
   // The workshop's first page in the book's PDF (page 5): the footnote reference after "joined."

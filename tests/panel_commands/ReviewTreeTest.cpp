@@ -545,9 +545,10 @@ TEST_F(ReviewCommandsTest, AFailingServerKeepsTheFramesContent) {
   EXPECT_TRUE(DocumentObserved());
 }
 
-// The warning after an update names each frame that kept what it showed and why: a frame whose
-// page is checked in (locked; not even rendered), a picture that did not come, and a frame the
-// tree still lists that is gone from the document.
+// The warning after an update names each frame that kept what it showed as the user knows it (its
+// kind and the name the layers list gives it, never its server id) and why, in the string table's
+// words: a frame whose page is checked in (locked; not even rendered), a picture that did not come,
+// and a frame the tree still lists that is gone from the document (no name left to give).
 TEST_F(ReviewCommandsTest, TheWarningNamesEachFrameNotUpdatedAndWhy) {
   const struct {
     const char* what;
@@ -560,9 +561,9 @@ TEST_F(ReviewCommandsTest, TheWarningNamesEachFrameNotUpdatedAndWhy) {
          ASSERT_TRUE(SetPageItemLocks(fItems["title"], 1, 0, PMReal(100.0)));
          server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})");
        },
-       "2. They keep what they showed: TextFrame QuorvaneID=\"frame-cover-title\" of field \"Title\" is locked "
-       "(its page is checked in); ImageFrame QuorvaneID=\"frame-photo\" of field \"Picture\" failed (the "
-       "field's picture did not come).",
+       "2. They keep what they showed: text frame \"Headline\" of field \"Title\" is locked (its page is "
+       "checked in); image frame \"Chair photo\" of field \"Picture\" failed (the field's picture did not "
+       "come).",
        0},
       {"gone and no rendition",
        [this] {
@@ -574,10 +575,15 @@ TEST_F(ReviewCommandsTest, TheWarningNamesEachFrameNotUpdatedAndWhy) {
          ASSERT_EQ(Items()->Delete(UIDList(fItems["photo"])), kSuccess);
          observer->AutoAttach();
        },
-       "2. They keep what they showed: TextFrame QuorvaneID=\"frame-cover-title\" of field \"Title\" failed (the "
-       "server rendered nothing for it); ImageFrame of field \"Picture\" is gone from the document.",
+       "2. They keep what they showed: text frame \"Headline\" of field \"Title\" failed (the server rendered "
+       "nothing for it); image frame of field \"Picture\" is gone from the document.",
        1},
   };
+  // The title is named in the layers list and by its publish file: the layers list's name is shown.
+  // The picture's frame is named by its publish file alone, until it is gone.
+  ASSERT_TRUE(host::SetPageItemName(fItems["title"], PMString("Headline")));
+  SetTag(fItems["title"], "Name", "Title frame");
+  SetTag(fItems["photo"], "Name", "Chair photo");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.prepare();

@@ -1,5 +1,7 @@
 // Log in, log off, the popup menu and the session commands against the loopback content server.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -176,6 +178,58 @@ TEST_F(SessionTest, ALogInThatReachesNoServerSaysSoRatherThanRefused) {
     EXPECT_EQ(Alerts(from), std::vector<std::string>{c.alert}) << c.server;
     EXPECT_EQ(Get("Username"), "");
   }
+}
+
+// A server that takes the connection and never answers is not said to have refused the log in:
+// the alert says that it did not answer within the time allowed. While the log in waits, the wait
+// cursor is held and a bar without a cancel button names the server waited for; both go when it
+// ends.
+TEST_F(SessionTest, ALogInToAServerThatNeverAnswersShowsTheWaitAndSaysItDidNotAnswerInTime) {
+  StartLoggedOut();
+  std::atomic<bool> waitCursorHeld{false};
+  std::atomic<size_t> journalWhileWaiting{0};
+  // Taken on the server's thread as the connection arrives, while the log in waits for its answer.
+  qvtest::SilentLoopbackServer silent([&] {
+    waitCursorHeld = host::ui::WaitCursorHeld();
+    journalWhileWaiting = JournalSize();
+  });
+  const std::string url = silent.Url();
+  ASSERT_FALSE(url.empty());
+  WriteConfigValue(PMString("WebHosts"), PMString(url.c_str()));
+  ServiceCallLimits limits;
+  limits.receiveSeconds = 1;
+  limits.callSeconds = 3;
+  GetServiceClient(PMString(), 0, PMString(), PMString(), PMString())->SetCallLimits(limits);
+  AnswerLogIn("demo", "demo-password");
+  host::QueueAnswer("dialog", "cancel");
+  const size_t from = JournalSize();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(LogInToServer());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kServerDidNotAnswerStringKey"});
+  EXPECT_EQ(Get("Username"), "");
+  ASSERT_EQ(silent.Accepted(), 1);
+  EXPECT_TRUE(waitCursorHeld);
+  EXPECT_FALSE(host::ui::WaitCursorHeld());
+  // What the user saw while waiting: the bar open with its one task, not yet closed.
+  const size_t waiting = journalWhileWaiting;
+  ASSERT_GT(waiting, from);
+  std::vector<std::string> bar;
+  for (size_t i = from; i < host::GetJournal().Size(); ++i) {
+    const host::JournalEntry& entry = host::GetJournal().Entries()[i];
+    if (entry.kind != host::JournalKind::kDialog || entry.what.rfind("progress", 0) != 0) continue;
+    bar.push_back((i < waiting ? "while waiting: " : "after: ") + entry.Line());
+  }
+  ASSERT_EQ(bar.size(), 3u) << ::testing::PrintToString(bar);
+  EXPECT_NE(bar[0].find("while waiting: "), std::string::npos) << bar[0];
+  EXPECT_NE(bar[0].find("0x149700kMTLogInDialogTitleKey"), std::string::npos) << bar[0];
+  EXPECT_NE(bar[0].find("no cancel button"), std::string::npos) << bar[0];
+  EXPECT_NE(bar[1].find("while waiting: "), std::string::npos) << bar[1];
+  EXPECT_NE(bar[1].find("Waiting for the answer of " + url), std::string::npos) << bar[1];
+  EXPECT_NE(bar[2].find("after: "), std::string::npos) << bar[2];
+  EXPECT_NE(bar[2].find("progress end"), std::string::npos) << bar[2];
+  // The client gave up the connection it waited on.
+  EXPECT_TRUE(qvtest::WaitUntil([&] { return silent.ClosedByClient() == 1; }));
 }
 
 TEST_F(SessionTest, TheLogInDialogRefusesOkUntilUserPasswordAndServerAreGiven) {

@@ -960,6 +960,38 @@ std::vector<Difference> CompareStories(const UIDRef& firstFrame, const UIDRef& s
   return CompareStoryModels(utils->GetStory(firstFrame), utils->GetStory(secondFrame));
 }
 
+namespace {
+
+// The names of the styles of a story: a position's paragraph or character style by its name. Text
+// the host holds in no style (typed where none was ever applied, as into a cell the table made
+// empty) it sets as the kind's root style, which is how the story writer writes it: that text is
+// in the root style.
+class StoryStyleNames {
+ public:
+  explicit StoryStyleNames(const UIDRef& story) {
+    IDataBase* db = story.GetDataBase();
+    const UIDRef workspace = db ? WorkspaceOf(UIDRef(db, db->GetRootUID())) : kInvalidUIDRef;
+    for (const auto& [manager, root] : {std::pair{kParaStyleGroupManagerIID, &fParagraphRoot},
+                                        std::pair{kCharStyleGroupManagerIID, &fCharacterRoot}}) {
+      InterfacePtr<IStyleGroupManager> styles(workspace, manager);
+      if (styles) *root = styles->GetStyleName(styles->GetRootStyleUID()).GetUTF8String();
+    }
+  }
+  std::string Paragraph(const ITextModel& model, int32 at) const {
+    const std::string name = model.GetParagraphStyleAt(at).GetUTF8String();
+    return name.empty() ? fParagraphRoot : name;
+  }
+  std::string Character(const ITextModel& model, int32 at) const {
+    const std::string name = model.GetCharacterStyleAt(at).GetUTF8String();
+    return name.empty() ? fCharacterRoot : name;
+  }
+
+ private:
+  std::string fParagraphRoot, fCharacterRoot;
+};
+
+}  // namespace
+
 std::vector<Difference> CompareStoryModels(const UIDRef& first, const UIDRef& second) {
   std::vector<Difference> differences;
   InterfacePtr<ITextModel> a(first, kTextModelIID), b(second, kTextModelIID);
@@ -975,9 +1007,10 @@ std::vector<Difference> CompareStoryModels(const UIDRef& first, const UIDRef& se
     if (x == y || !reported.insert(field).second) return;
     differences.push_back({field, "at " + std::to_string(at) + ": " + x, y});
   };
+  const StoryStyleNames namesA(first), namesB(second);
   for (int32 at = 0; at < a->TotalLength(); ++at) {
-    note("ParagraphStyle", at, a->GetParagraphStyleAt(at).GetUTF8String(), b->GetParagraphStyleAt(at).GetUTF8String());
-    note("CharacterStyle", at, a->GetCharacterStyleAt(at).GetUTF8String(), b->GetCharacterStyleAt(at).GetUTF8String());
+    note("ParagraphStyle", at, namesA.Paragraph(*a, at), namesB.Paragraph(*b, at));
+    note("CharacterStyle", at, namesA.Character(*a, at), namesB.Character(*b, at));
     const UID anchoredA = a->GetAnchoredItem(at), anchoredB = b->GetAnchoredItem(at);
     note("Inline", at, anchoredA == kInvalidUID ? "none" : "item", anchoredB == kInvalidUID ? "none" : "item");
     note("Variable", at, anchoredA == kInvalidUID ? "" : VariableText(first, anchoredA),

@@ -37,7 +37,8 @@ std::vector<Difference> CompareItems(const UIDRef& first, const UIDRef& second);
 const std::vector<std::string>& ComparedItemFields();
 
 // The stories of two text frames: the text ("StoryText"), and at each position the paragraph
-// style ("ParagraphStyle"), the character style ("CharacterStyle"), the local attributes by class
+// style ("ParagraphStyle"), the character style ("CharacterStyle"; each by its name, the kind's
+// root style for text the host holds in none), the local attributes by class
 // ("Format/<class in hex>"), the text variable standing there by its name and value ("Variable"),
 // whether an item is anchored there ("Inline") and the anchored items
 // compared as page items ("Inline/<field>"); the first position of each kind that differs is

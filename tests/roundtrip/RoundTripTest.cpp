@@ -185,6 +185,50 @@ void ThreadToANewFrame(const UIDRef& frame) {
   ASSERT_EQ(text->LinkFrames(frame, next), kSuccess);
 }
 
+// The item anchored at the position of the frame's story.
+UIDRef AnchoredAt(const UIDRef& frame, int32 position) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITextModel> model(text->GetStory(frame), kTextModelIID);
+  return UIDRef(frame.GetDataBase(), model ? model->GetAnchoredItem(position) : kInvalidUID);
+}
+
+// A user labels the image of the graphic anchored at 1 of "a|b|c" and the shape anchored at 3.
+void LabelInlinesAsAUser(const UIDRef& frame) {
+  InterfacePtr<IHierarchy> graphic(AnchoredAt(frame, 1), kHierarchyIID);
+  ASSERT_TRUE(graphic && graphic->GetChildCount() == 1);
+  SetItemLabel(UIDRef(frame.GetDataBase(), graphic->GetChildUID(0)), PMString("photo & 1"));
+  const UIDRef shape = AnchoredAt(frame, 3);
+  ASSERT_TRUE(shape.IsValid());
+  SetItemLabel(shape, PMString("box"));
+}
+
+// The labels the publish file gives the image of the graphic anchored at 1 of "a|b|c" and the
+// shape anchored at 3 are on the first build.
+void TheFilesInlineLabelsAreBuilt(const UIDRef& frame) {
+  InterfacePtr<IHierarchy> graphic(AnchoredAt(frame, 1), kHierarchyIID);
+  ASSERT_TRUE(graphic && graphic->GetChildCount() == 1);
+  EXPECT_EQ(GetScriptLabel(UIDRef(frame.GetDataBase(), graphic->GetChildUID(0))), PMString("photo"));
+  EXPECT_EQ(GetScriptLabel(AnchoredAt(frame, 3)), PMString("box"));
+}
+
+// A user types into the first cell of the last row of the table anchored at 1 of "t|end".
+void TypeIntoTheLastRow(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  InterfacePtr<ITableModel> table(tables->GetTableAt(text->GetStory(frame), 1), kTableModelIID);
+  ASSERT_TRUE(table);
+  const GridID cell = table->GetGridID(GridAddress{table->GetRowCount() - 1, 0});
+  InterfacePtr<ITextModelCmds> commands(table->GetCellTextRef(cell), kTextModelCmdsIID);
+  ASSERT_TRUE(commands);
+  InterfacePtr<ICommand> insert(commands->InsertCmd(0, WideString("typed")));
+  ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+}
+
+// A user sets "b" of the paragraph in half a point.
+void HalfAPointB(const UIDRef& frame) {
+  ASSERT_EQ(roundtrip::ApplyLocalAttributes(frame, 1, 1, {{kTextAttrPointSizeBoss.Get(), "0.5"}}), kSuccess);
+}
+
 // A space before of 2.5 pt that a user gives the table style through the host's style edit,
 // every other attribute of the style kept.
 void SpaceBeforeOfTwoAndAHalf(const UIDRef& document, const char* tableStyle) {
@@ -921,7 +965,8 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
       "<Hyphenation Capitalized='True' Ladder='3' Mode='Manual'/><Keep FirstLines='2' StartParagraph='On Next Page'/>"
       "<Bullets BulletChar='A' Number='^#.' CharStyle='Em' StartAt='3'>Numbered</Bullets>"
       "<Strikethrough Weight='1'>On</Strikethrough></Style>"
-      "<Style Stylename='Lead' BasedOn='Body'><FontSize>14</FontSize></Style></ParagraphStyles>"
+      "<Style Stylename='Lead' BasedOn='Body'><FontSize>14</FontSize></Style>"
+      "<Style Stylename='Item'><Bullets BulletChar='8226' CharStyle='Em'>Bulleted</Bullets></Style></ParagraphStyles>"
       "<TableStyles><Style Stylename='Grid'><BorderWeight>2</BorderWeight><BorderGapColor>Black</BorderGapColor>"
       "<RowStrokes FirstCount='1' FirstColor='Black' SkipLast='1'/>"
       "<Fills Pattern='Column' FirstCount='2' FirstTint='50'/></Style></TableStyles>"
@@ -944,6 +989,9 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
       ReadLayers(layers, document, element->GetNthChild(i));
     }
   };
+  // The second document is made first, so that it is the front one, which the fragments are
+  // imported into: each reader takes the names its values name from the document it reads into.
+  fSecond = host::NewTestDocument("Rebuilt", 2, 1);
   read(fDoc.document, resources);
   // The readers take the fixture, and what the writers make of it, without a word.
   const auto said = [&reports] {
@@ -959,7 +1007,6 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
   const std::string exported = "<Document>" + ExportColors(fDoc.document).GetUTF8String() +
                                ExportStyles(fDoc.document).GetUTF8String() + ExportLayers(fDoc.document).GetUTF8String() +
                                "</Document>";
-  fSecond = host::NewTestDocument("Rebuilt", 2, 1);
   read(fSecond.document, exported);
   EXPECT_EQ(said(), std::vector<std::string>()) << exported;
 
@@ -987,8 +1034,12 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
   const std::set<std::string> expected = {"Swatch/Cyan", "RuleWidth", "StyleTrackingLigaturesNoBreak"};
   for (const std::string& loss : expected) EXPECT_EQ(kKnownLosses.count(loss), 1u) << loss << " is not in the table";
   EXPECT_EQ(seen, expected) << roundtrip::Describe(differences) << exported;
-  // Nothing compared is empty: the readers made what the fixture holds.
-  EXPECT_EQ(roundtrip::StyleMaps(fDoc.document).size(), 5u);
+  // Nothing compared is empty: the readers made what the fixture holds, the lists' character
+  // styles among it.
+  auto firstStyles = roundtrip::StyleMaps(fDoc.document);
+  EXPECT_EQ(firstStyles.size(), 6u);
+  EXPECT_NE(firstStyles["Paragraph/Body"][0x1A420].find("style \"Em\""), std::string::npos) << "the numbers' character style";
+  EXPECT_NE(firstStyles["Paragraph/Item"][0x1A41F].find("style \"Em\""), std::string::npos) << "the bullets' character style";
   EXPECT_EQ(roundtrip::SwatchTexts(fDoc.document).count("Print & Co"), 1u);
   EXPECT_GE(firstLayers.size(), 3u);
   // The topmost layer, list index 0, is the hidden, locked, non-printing "Notes": it travels
@@ -1143,6 +1194,14 @@ TEST_F(RoundTripGroupsTest, GroupsComeBackNestedAndStackedWhateverTheServersOrde
   groups.Append(GroupOf(leaves.at("c")).GetUID());
   ASSERT_TRUE(GroupPageItems(groups).IsValid());
   EXPECT_EQ(roundtrip::StackingTexts(fDoc.document), (std::vector<std::string>{"spread 1 Layer 1: r s G(G(a b) G(c d f)) e"}));
+  ExpectTheSameInEveryOrder();
+
+  // The user groups that group alone, and the first of its groups alone too.
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  ASSERT_TRUE(items->Group(UIDList(GroupOf(GroupOf(leaves.at("a"))))).IsValid());
+  ASSERT_TRUE(items->Group(UIDList(GroupOf(leaves.at("a")))).IsValid());
+  EXPECT_EQ(roundtrip::StackingTexts(fDoc.document),
+            (std::vector<std::string>{"spread 1 Layer 1: r s G(G(G(G(a b)) G(c d f))) e"}));
   ExpectTheSameInEveryOrder();
 }
 
@@ -1413,6 +1472,38 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "WMode='1' WInvert='1' WOffset='1;2;3;4' WIgnore='1' WSide='2' LCap='1' JType='2' MLim='5' SAlign='1' "
        "LEnd='Bar' LStart='Triangle' ObjectStyle='[Basic Graphics Frame]'/></ParagraphStyle>",
        {"InlineNotWritten"}},
+      // An empty inline graphic is written with an Image element of no source, as an empty frame
+      // on a page is: without one its rebuild was refused, and the page could not be rendered.
+      {"an empty inline graphic",
+       "<ParagraphStyle Style='Body'>a<Inline Type='Graphic' Width='20' Height='10' ObjectStyle='[Basic Graphics Frame]'>"
+       "<Image LowResSrc=''/></Inline>b</ParagraphStyle>",
+       {}},
+      {"labels a user gives an inline graphic's image and an inline shape",
+       "<ParagraphStyle Style='Body'>a<Inline Type='Graphic' Width='10' Height='5' ObjectStyle='[Basic Graphics Frame]'>"
+       "<Image LowResSrc='pic.png' Width='8' Height='4'/></Inline>b<Inline Type='Rectangle' Width='4' Height='3' "
+       "ObjectStyle='[Basic Graphics Frame]'/>c</ParagraphStyle>",
+       {}, LabelInlinesAsAUser},
+      {"labels of an inline graphic's image and an inline shape in the publish file",
+       "<ParagraphStyle Style='Body'>a<Inline Type='Graphic' Width='10' Height='5' ObjectStyle='[Basic Graphics Frame]'>"
+       "<Image LowResSrc='pic.png' Width='8' Height='4' ScriptLabel='photo'/></Inline>b<Inline Type='Rectangle' Width='4' "
+       "Height='3' ScriptLabel='box' ObjectStyle='[Basic Graphics Frame]'/>c</ParagraphStyle>",
+       {}, TheFilesInlineLabelsAreBuilt},
+      {"a letter a user sets below 1 point", "<ParagraphStyle Style='Body'>abc</ParagraphStyle>", {}, HalfAPointB},
+      {"a letter below 1 point in the publish file",
+       "<ParagraphStyle Style='Body'>a<Format FontSize='0.5'>b</Format>c</ParagraphStyle>", {}},
+      // The inner run takes both formats, the inner one last.
+      {"a Format inside a Format",
+       "<ParagraphStyle Style='Body'>a<Format Bold='True' FontSize='14'>b<Format Italic='True' FontSize='9'>c</Format>d"
+       "</Format>e</ParagraphStyle>",
+       {}},
+      {"an empty cell with its paragraph style",
+       "<ParagraphStyle Style='Body'>t<Table ColCount='2' RowCount='1'><Row><Cell><ParagraphStyle Style='Head'>"
+       "</ParagraphStyle></Cell><Cell><ParagraphStyle Style='Body'>x</ParagraphStyle></Cell></Row></Table>end</ParagraphStyle>",
+       {}},
+      {"a row a user types into, after rows of no Row element",
+       "<ParagraphStyle Style='Body'>t<Table ColCount='2' RowCount='3'><Row RowMin='5'><Cell><ParagraphStyle Style='Body'>a"
+       "</ParagraphStyle></Cell><Cell/></Row></Table>end</ParagraphStyle>",
+       {}, TypeIntoTheLastRow},
       {"table",
        "<ParagraphStyle Style='Body'>t<Table HeaderRows='1' ColCount='2' RowCount='2'><Row><Cell><ParagraphStyle Style='Body'>h1</ParagraphStyle></Cell>"
        "<Cell><ParagraphStyle Style='Head'>h2</ParagraphStyle></Cell></Row><Row><Cell><ParagraphStyle Style='Body'>a</ParagraphStyle></Cell>"

@@ -10,6 +10,7 @@ SIGTERM/SIGINT and on POST /_control/stop. See README.md.
 """
 
 import argparse
+import errno
 import os
 import signal
 import stat
@@ -93,7 +94,14 @@ def main(argv=None):
         ca = os.path.join(os.path.abspath(cert_dir), "ca.pem")
     try:
         server = ContentServer(args.data, args.port, cert, key, ca, log)
-    except (DataError, OSError, ValueError) as e:
+    except OSError as e:
+        if e.errno != errno.EADDRINUSE:
+            print("content server: %s" % e, file=sys.stderr)
+        else:
+            print("content server: port %d of 127.0.0.1 is taken by another program; choose another with"
+                  " --port <number>, or leave --port out to take a free one" % args.port, file=sys.stderr)
+        return 2
+    except (DataError, ValueError) as e:
         print("content server: %s" % e, file=sys.stderr)
         return 2
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -234,6 +235,12 @@ void HostShell::BeginSession() {
   host::SetFileRoot(PMString(fFileRoot));
   host::StartSession();
   host::GetJournal().Clear();
+  // A progress bar is on screen while its work goes on, not only once the verb has ended: a long
+  // wait shows what it waits for.
+  host::ui::SetProgressShownHandler([this] {
+    PrintSeen();
+    fOut.flush();
+  });
 }
 
 bool HostShell::Start(const std::string& pluginPath) {
@@ -385,7 +392,15 @@ bool HostShell::RunVerb(const std::string& line) {
   return true;
 }
 
+void WriteStandardOutputByLines() {
+  // The stream library writes standard output through the C library's buffer, which writes each
+  // line as it ends when buffered by lines. The buffer holds the longest line the shell prints.
+  static char buffer[1 << 20];
+  std::setvbuf(stdout, buffer, _IOLBF, sizeof buffer);
+}
+
 void HostShell::Stop() {
+  host::ui::SetProgressShownHandler(nullptr);
   if (!fStarted) return;
   if (!fShutDown) host::RunShutdownServices();
   host::EndSession();

@@ -133,3 +133,9 @@ class HostShell {
   bool fStarted = false;
   bool fShutDown = false;
 };
+
+// Makes the program's standard output go out a whole line at a time, also into a file or a pipe,
+// so that a shell ended by a signal (Ctrl-C) leaves no line cut in two. Called before anything is
+// written.
+void WriteStandardOutputByLines();
+

@@ -13,6 +13,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  WriteStandardOutputByLines();
   std::string plugin;
   std::string root;
   std::string script;

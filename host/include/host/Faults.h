@@ -25,6 +25,10 @@ void MakeUtilityMissing(PMIID interfaceID);
 void FailCommand(ClassID commandClass, ErrorCode code = kFailure);
 // CmdUtils::CreateCommand answers null for the class.
 void FailCommandCreation(ClassID commandClass);
+// The PDF exports draw their pages from this one on (counted from 1 in each export) on a context
+// cairo has stopped, as it stops after a drawing it cannot make (no memory, a font it cannot
+// read): nothing more is drawn on it. 0 draws every page again.
+void FailPdfDrawingFromPage(int32 page);
 
 }  // namespace host
 

@@ -24,6 +24,7 @@
 // a disabled or hidden widget, or a widget of another kind reports a failure and is skipped.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,12 @@ void SetInterfaceColor(int32 index, PMReal red, PMReal green, PMReal blue);
 // ---- Wait cursor ------------------------------------------------------------------------------
 int32 WaitCursorAcquisitions();
 bool WaitCursorHeld();
+
+// ---- Progress bar -----------------------------------------------------------------------------
+// Runs once a progress bar has opened and after each task it shows, as the host draws the bar at
+// once while the work goes on: the host shell prints there what the user has seen so far. An empty
+// function (the default) runs nothing.
+void SetProgressShownHandler(std::function<void()> handler);
 
 }  // namespace ui
 }  // namespace host

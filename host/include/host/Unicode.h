@@ -15,6 +15,11 @@ namespace host {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+// Whether the code point is one of Unicode's non-characters (U+FDD0 .. U+FDEF and the last two of
+// every plane, U+FFFE, U+FFFF, U+1FFFE ...): XML allows them in text, but a font has no glyph for
+// them and cairo takes no text that holds one.
+constexpr bool IsNonCharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
+
 // Calls emit(code point) for every character of the UTF-16 text: a surrogate pair is one code
 // point, an unpaired surrogate U+FFFD.
 template <typename Emit>

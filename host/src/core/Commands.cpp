@@ -18,16 +18,7 @@
 namespace {
 
 ErrorCode gGlobalError = kSuccess;
-// The text given with the error code, "" when none was.
-PMString& GlobalErrorString() {
-  static PMString text;
-  return text;
-}
-// Clears the error code and its text.
-void ClearGlobalError() {
-  gGlobalError = kSuccess;
-  GlobalErrorString().clear();
-}
+PMString gErrorString;  // the text given with gGlobalError, when it was set with one
 int gCommandDepth = 0;                       // commands being processed, nested
 std::vector<ICommandSequence*> gSequences;   // open sequences, innermost last
 
@@ -74,11 +65,12 @@ std::vector<UIDRef> ItemsOf(const ICommand* command) {
 namespace ErrorUtils {
 void PMSetGlobalErrorCode(ErrorCode code, const PMString* errorString) {
   gGlobalError = code;
-  GlobalErrorString() = code != kSuccess && errorString ? *errorString : PMString();
-  GlobalErrorString().SetTranslatable(kFalse);
+  gErrorString = code != kSuccess && errorString ? *errorString : PMString();
 }
 ErrorCode PMGetGlobalErrorCode() { return gGlobalError; }
-PMString PMGetGlobalErrorString() { return GlobalErrorString(); }
+const PMString* PMGetGlobalErrorString() {
+  return gGlobalError != kSuccess && !gErrorString.IsEmpty() ? &gErrorString : nullptr;
+}
 }  // namespace ErrorUtils
 
 namespace CmdUtils {
@@ -90,7 +82,7 @@ ICommand* CreateCommand(ClassID commandClass) {
 ErrorCode ProcessCommand(ICommand* command) {
   if (!command) return kFailure;
   const bool topLevel = AtTopLevel();
-  if (topLevel) ClearGlobalError();
+  if (topLevel) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 
   host::Journal& journal = host::GetJournal();
   const bool recording = journal.IsRecording();
@@ -154,7 +146,7 @@ ErrorCode ProcessCommand(ICommand* command) {
 }
 
 ICommandSequence* BeginCommandSequence() {
-  if (AtTopLevel()) ClearGlobalError();
+  if (AtTopLevel()) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
   auto* sequence = static_cast<ICommandSequence*>(::CreateObject(kCommandSequenceBoss, kCommandSequenceIID));
   if (!sequence) return nullptr;
   gSequences.push_back(sequence);
@@ -234,7 +226,7 @@ void FailCommandCreation(ClassID commandClass) {
 // Called when a session starts and ends: no command or sequence is open and the error code is clear.
 void ResetCommandState() {
   if (!gSequences.empty()) ReportFailure("a command sequence was still open when the session ended");
-  ClearGlobalError();
+  ErrorUtils::PMSetGlobalErrorCode(kSuccess);
   gCommandDepth = 0;
   for (ICommandSequence* sequence : gSequences) sequence->Release();
   gSequences.clear();

@@ -62,12 +62,18 @@ struct TextFace::Impl {
     AppendUtf8(c, &utf8);
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
+    cairo_text_extents_t extents;
     if (cairo_scaled_font_text_to_glyphs(probe, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &count,
                                          nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
         count > 0) {
-      cairo_text_extents_t extents;
       cairo_scaled_font_glyph_extents(probe, glyphs, 1, &extents);
       measured = {glyphs[0].index, extents.x_advance / kProbeSize};
+    } else {
+      // cairo takes no text of a non-character: it is the face's missing glyph (glyph 0), as wide
+      // as that glyph.
+      cairo_glyph_t missing{0, 0, 0};
+      cairo_scaled_font_glyph_extents(probe, &missing, 1, &extents);
+      if (cairo_scaled_font_status(probe) == CAIRO_STATUS_SUCCESS) measured = {0, extents.x_advance / kProbeSize};
     }
     cairo_glyph_free(glyphs);
     return measured;

@@ -15,6 +15,7 @@ namespace host::doc {
 namespace {
 
 constexpr double kFit = 1e-6;  // a line fits when it ends no further than this below the column
+constexpr int kMaxCellTableDepth = 16;  // tables in cells of tables ..., as deep as a document nests them
 constexpr char16_t kParagraphReturn = 0x000D;
 constexpr char16_t kLineFeed = 0x000A;
 constexpr char16_t kTab = 0x0009;
@@ -458,8 +459,15 @@ std::vector<LaidLine> SetCellText(const Model& m, UID story, double width) {
   std::vector<LaidLine> lines;
   const Node* s = m.Get(story);
   if (!s || s->kind != NodeKind::kStory || s->content->text.empty() || width <= 0) return lines;
+  // A table in a cell stands on lines of its own, as in a frame, as deep as tables nest (a table
+  // in cells deeper than that, which no document holds, counts as one character).
+  thread_local int depth = 0;
+  struct Deeper {
+    Deeper() { ++depth; }
+    ~Deeper() { --depth; }
+  } deeper;
   StorySetter setter(m, *s);
-  SetColumn(setter, 0, 0, width, -1, setter.End(), &lines, false);
+  SetColumn(setter, 0, 0, width, -1, setter.End(), &lines, depth <= kMaxCellTableDepth);
   return lines;
 }
 
@@ -923,8 +931,8 @@ void LineShower::Show(const LaidLine& line, std::vector<ShownChar>* shown) {
   const std::u16string& chars = fStory->content->text;
   const int32 end = std::min(line.end, static_cast<int32>(chars.size()) - 1);  // before the end-of-story character
   double x = 0;
-  auto show = [&](char32_t c, const TextLook& look) {
-    shown->push_back({c, x, &look});
+  auto show = [&](char32_t c, const TextLook& look, UID anchored = kInvalidUID) {
+    shown->push_back({c, x, &look, anchored});
     x += look.Width(c);
   };
   for (int32 i = std::max(0, line.start); i < end; ++i) {
@@ -940,7 +948,7 @@ void LineShower::Show(const LaidLine& line, std::vector<ShownChar>* shown) {
       if (const Node* variable = AnchoredVariable(fModel, *fStory, i, &instance))
         ForEachCodePoint(variable->resource->contents, [&](char32_t v) { show(v < 0x20 ? U' ' : v, look); });
       else if (!instance)
-        show(U' ', look);
+        show(U' ', look, i < fStory->content->records.Size() ? UID(fStory->content->records.At(i).anchor) : kInvalidUID);
     } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < end && IsLowSurrogate(chars[static_cast<size_t>(i) + 1])) {
       show(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (chars[static_cast<size_t>(++i)] - 0xDC00), look);
     } else if (c >= 0xD800 && c <= 0xDFFF) {

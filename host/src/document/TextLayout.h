@@ -225,17 +225,19 @@ class TextLooks {
 };
 
 // A character a line shows, as it is drawn: its code point in its look, its left edge from the
-// line's left edge.
+// line's left edge; for the anchor of a page item (an anchored frame), shown as a blank, the item.
 struct ShownChar {
   char32_t c = 0;
   double x = 0;
   const TextLook* look = nullptr;
+  UID anchored;
 };
 
 // The characters the lines of one story show, measured as the rule measured them: control
 // characters take no room and show nothing, a text variable's instance shows its variable's
-// current text (its control characters as blanks), another anchored object and a tab a blank, a
-// surrogate pair its character and an unpaired surrogate U+FFFD.
+// current text (its control characters as blanks), another anchored object and a tab a blank (an
+// anchored page item with the item), a surrogate pair its character and an unpaired surrogate
+// U+FFFD.
 class LineShower {
  public:
   LineShower(const Model& m, UID story);

@@ -8,6 +8,7 @@
 #include "CPMUnknown.h"
 #include "CServiceProvider.h"
 #include "Command.h"
+#include "ErrorUtils.h"
 #include "HostIds.h"
 #include "IBook.h"
 #include "IDocument.h"
@@ -17,6 +18,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "host/Exports.h"
+#include "host/Faults.h"
 #include "host/ObjectModel.h"
 #include "host/Session.h"
 #include "../document/DocCommands.h"
@@ -106,14 +108,19 @@ class SetPDFExportPrefsCmd : public Command {
 };
 
 // What the PDF of documents says of itself: the document's or book's name as its title (never a
-// path of this machine), the preset as its subject (none when no settings are current).
+// path of this machine), the preset as its subject (none when no settings are current). An export
+// that fails sets the global error code with why as its error string.
 bool ExportPages(const std::string& path, const std::vector<const doc::Model*>& models, const std::string& title) {
   std::vector<exporting::PageRef> pages;
   for (const doc::Model* m : models)
     for (UID page : doc::AllPages(*m)) pages.push_back({m, page});
   std::string error;
   const std::string& preset = State().currentPdfStyle;
-  return exporting::WritePdf(path, pages, title, preset.empty() ? std::string() : "PDF export preset " + preset, &error);
+  if (exporting::WritePdf(path, pages, title, preset.empty() ? std::string() : "PDF export preset " + preset, &error))
+    return true;
+  const PMString why = Plain(error);
+  ErrorUtils::PMSetGlobalErrorCode(kFailure, &why);
+  return false;
 }
 
 // The last part of a path: a file's name.
@@ -220,9 +227,8 @@ class BookExportCmd : public Command {
     const auto* data = DataOf<IBookOutputData>(this, kBookOutputDataIID);
     if (!data || data->GetOutputFile().IsEmpty()) return Fail();
     BookDocuments documents(data);
-    if (!documents.Found() ||
-        !ExportPages(data->GetOutputFile().GetSysPath(), documents.models, FileName(data->GetBookFile().GetSysPath())))
-      return Fail();
+    if (!documents.Found()) return Fail();
+    ExportPages(data->GetOutputFile().GetSysPath(), documents.models, FileName(data->GetBookFile().GetSysPath()));
   }
   PMString* CreateName() override { return new PMString("Export Book", kFalse); }
 };
@@ -412,6 +418,7 @@ void RegisterSnapshotImplementations(ObjectModel& model);  // Snapshots.cpp
 
 void RegisterExportImplementations(ObjectModel& model) {
   State() = ExportState();
+  FailPdfDrawingFromPage(0);
   RegisterSwfExportImplementations(model);
   RegisterSnapshotImplementations(model);
   RegisterHostImpl<PDFStyleListImpl>(model, kPDFStyleListImpl);

@@ -15,7 +15,9 @@
 
 #include "PMString.h"
 #include "host/Images.h"
+#include "host/Faults.h"
 #include "host/Journal.h"
+#include "host/Unicode.h"
 #include "../document/TextLayout.h"
 #include "../files/InputFile.h"
 #include "../files/OutputFile.h"
@@ -29,6 +31,8 @@ using doc::Node;
 using doc::NodeKind;
 
 constexpr double kTableRuleWidth = 0.5;  // points: a table's rule no style sets
+constexpr double kCapHeightPerSize = 0.7;  // a line's cap height above its baseline, of its size
+constexpr size_t kMaxAnchorDepth = 64;     // page items anchored in texts of items anchored ...
 
 struct Rgb {
   double r = 0, g = 0, b = 0;
@@ -53,11 +57,31 @@ bool ColourOf(const Node* swatch, double tint, Rgb* out) {
   return true;
 }
 
-void ApplyMatrix(cairo_t* cr, const PMMatrix& matrix) {
+cairo_matrix_t CairoMatrix(const PMMatrix& matrix) {
   cairo_matrix_t cm;
   cairo_matrix_init(&cm, matrix.A(), matrix.B(), matrix.C(), matrix.D(), matrix.Tx(), matrix.Ty());
-  cairo_transform(cr, &cm);
+  return cm;
 }
+
+// Whether cairo can draw through the matrix: finite, and not flattening the plane onto a line.
+bool Drawable(const cairo_matrix_t& m) {
+  const double det = m.xx * m.yy - m.yx * m.xy;
+  return std::isfinite(m.xx) && std::isfinite(m.yx) && std::isfinite(m.xy) && std::isfinite(m.yy) &&
+         std::isfinite(m.x0) && std::isfinite(m.y0) && std::isfinite(det) && det != 0;
+}
+
+// Applies the matrix to the context's user space when the space it makes can be drawn in; false,
+// with nothing applied, when it cannot: an item scaled to nothing (or beyond any number) has no
+// area to show, and cairo, given such a space, would draw nothing more on the page.
+bool Transform(cairo_t* cr, const cairo_matrix_t& matrix) {
+  cairo_matrix_t now, made;
+  cairo_get_matrix(cr, &now);
+  cairo_matrix_multiply(&made, &matrix, &now);
+  if (!Drawable(matrix) || !Drawable(made)) return false;
+  cairo_transform(cr, &matrix);
+  return true;
+}
+bool ApplyMatrix(cairo_t* cr, const PMMatrix& matrix) { return Transform(cr, CairoMatrix(matrix)); }
 
 // The item's outline in its inner coordinates.
 void ItemPath(cairo_t* cr, const Model& m, const Node& n, UID item) {
@@ -181,8 +205,18 @@ class FrameText {
     fUsed = 0;
     fFills.clear();
     fRules.clear();
+    fAnchors.clear();
   }
   bool Empty() const { return fUsed == 0 && fFills.empty() && fRules.empty(); }
+
+  // A page item anchored in the text (an anchored frame), with the place of its anchor character:
+  // its left edge and baseline, and its line's top, size and column.
+  struct Anchor {
+    UID item;
+    double x, baseline, lineTop, size, columnLeft, columnWidth;
+  };
+  // The anchored page items of the lines added, in text order.
+  const std::vector<Anchor>& Anchors() const { return fAnchors; }
 
   // The lines as the text rule set them, from the left-top corner of their text area, and the
   // tables among them.
@@ -195,6 +229,11 @@ class FrameText {
         fColours.clear();  // the looks of the cells' stories are gone
       } else {
         shower.Show(line, &fShown);
+        const double baseline = top + line.top + line.height - line.size * doc::kDescentPerSize;
+        for (const doc::ShownChar& shown : fShown)
+          if (shown.anchored != kInvalidUID)
+            fAnchors.push_back({shown.anchored, left + line.left + shown.x, baseline, top + line.top, line.size,
+                                left + line.left, line.width});
         AddLine(m, line, left, top);
       }
     }
@@ -390,7 +429,9 @@ class FrameText {
       if (!drawn) continue;  // text of no colour
       Run& into = fRuns[run];
       const size_t bytes = into.utf8.size();
-      doc::AppendUtf8(shown.c, &into.utf8);
+      // A non-character is drawn as the face's glyph for it (the missing glyph); cairo takes no
+      // text holding one, so the text the PDF gives for it is U+FFFD.
+      doc::AppendUtf8(IsNonCharacter(shown.c) ? kReplacementCharacter : shown.c, &into.utf8);
       into.glyphs.push_back({runLook->face->GlyphOf(shown.c).index, x + shown.x, baseline - runLook->rise});
       into.clusters.push_back({static_cast<int>(into.utf8.size() - bytes), 1});
     }
@@ -402,6 +443,7 @@ class FrameText {
   std::vector<Rule> fRules;
   std::vector<doc::ShownChar> fShown;  // the characters of the line being added
   std::vector<LookColour> fColours;    // of the looks of the story being added
+  std::vector<Anchor> fAnchors;
 };
 
 // The top-level items of the spread that belong to the page, bottom layer first, visible layers only.
@@ -517,9 +559,31 @@ struct PageDrawer::Lookups {
   std::unordered_map<std::u16string, Picture> pictures;
   size_t pictureBytes = 0;
   uint64_t pagesShown = 0;
-  // Pictures that could not be drawn for want of memory, by their files.
-  std::vector<std::string> outOfMemory;
-  FrameText text;
+  // The text of one frame, one for each depth of anchored frames: a frame anchored in a text
+  // draws its own text while the text it hangs in is still to be drawn.
+  FrameText& TextAt(size_t depth) {
+    while (texts.size() <= depth) texts.push_back(std::make_unique<FrameText>());
+    return *texts[depth];
+  }
+  std::vector<std::unique_ptr<FrameText>> texts;
+  // The anchored page items being drawn, outermost first.
+  std::vector<UID> anchoredDrawn;
+  // The page being drawn (its number counted from 1, 0 for no page), and its edges and margins in
+  // device space, which the frames anchored at custom places take their places from.
+  int32 pageNumber = 0;
+  bool hasPage = false;
+  double pageEdges[4] = {0, 0, 0, 0};    // left, top, right, bottom
+  double pageMargins[4] = {0, 0, 0, 0};
+  // Each picture painted into a group of its own: a PDF page lists each painting of a picture
+  // among its resources, and one picture painted twice straight onto a page would be listed
+  // twice under one name.
+  bool groupPictures = false;
+  // The first thing that could not be drawn, naming it and its page; "" while everything was.
+  std::string problem;
+  void NotDrawn(const std::string& what) {
+    if (!problem.empty()) return;
+    problem = pageNumber > 0 ? "page " + std::to_string(pageNumber) + ": " + what : what;
+  }
 };
 
 namespace {
@@ -575,7 +639,8 @@ cairo_surface_t* PictureOf(Lookups& look, const std::u16string& file) {
   if (!images::DecodeToPixels(images::SniffFormat(bytes.data(), bytes.size()), bytes.data(), bytes.size(), rows,
                               &width, &height, &problem)) {
     if (surface) cairo_surface_destroy(surface);
-    if (noMemory || problem == "there is no memory for its pixels") look.outOfMemory.push_back(path);
+    if (noMemory || problem == "there is no memory for its pixels")
+      look.NotDrawn("there is no memory for the pixels of the picture " + path);
     return nullptr;
   }
   cairo_surface_mark_dirty(surface);
@@ -593,26 +658,173 @@ void DrawImage(cairo_t* cr, Lookups& look, const Model& m, UID image) {
   if (!surface) return;
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
   const PMRect r = n->item->bounds;
+  cairo_matrix_t place = CairoMatrix(doc::InnerToPasteboard(m, image));
+  cairo_matrix_translate(&place, r.Left(), r.Top());
+  cairo_matrix_scale(&place, r.Width() / width, r.Height() / height);
   cairo_save(cr);
-  ApplyMatrix(cr, doc::InnerToPasteboard(m, image));
-  cairo_translate(cr, r.Left(), r.Top());
-  cairo_scale(cr, r.Width() / width, r.Height() / height);
-  cairo_set_source_surface(cr, surface, 0, 0);
-  cairo_paint(cr);
+  if (Transform(cr, place)) {
+    if (look.groupPictures) cairo_push_group(cr);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    if (look.groupPictures) {
+      cairo_pop_group_to_source(cr);
+      cairo_paint(cr);
+    }
+  }
   cairo_restore(cr);
 }
 
-// The frame's text, its tables included, in the frame's text area.
-void DrawText(cairo_t* cr, Lookups& look, const Model& m, UID frameItem, UID column) {
+// The outline of the item (pasteboard coordinates) as the context's path, clipping what follows.
+void ClipTo(cairo_t* cr, const cairo_path_t* outline) {
+  cairo_new_path(cr);
+  cairo_append_path(cr, outline);
+  cairo_clip(cr);
+}
+
+// The space a text frame's text is drawn in, from the left-top corner of its text area (inside
+// its insets): along the frame's edges however it is rotated, skewed or flipped, at the size the
+// text rule set it. The frame's own scale gives its text area its size, not its text; the groups
+// around it scale its text as they scale the frame. False for a frame of no area.
+bool TextSpace(const Model& m, UID frameItem, const Node& column, cairo_matrix_t* space) {
+  const Node* frame = m.Get(frameItem);
+  if (!frame) return false;
+  const PMMatrix& own = frame->item->matrix;
+  const double sx = std::hypot(double(own.A()), double(own.B())), sy = std::hypot(double(own.C()), double(own.D()));
+  if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return false;
+  const PMPoint origin = own.Transform(doc::InnerBounds(m, frameItem).LeftTop());
+  cairo_matrix_t text;
+  cairo_matrix_init(&text, own.A() / sx, own.B() / sx, own.C() / sy, own.D() / sy, origin.X(), origin.Y());
+  const cairo_matrix_t outer = CairoMatrix(doc::InnerToPasteboard(m, frame->parent));
+  cairo_matrix_multiply(space, &text, &outer);
+  cairo_matrix_translate(space, column.column->insets.Left(), column.column->insets.Top());
+  return Drawable(*space);
+}
+
+// What the places of a text's anchored frames are measured from, in the text's space: its text
+// area, its frame, and the page's edges and margins (as the context shows them; the frame when
+// no page is drawn).
+struct TextArea {
+  double width = 0, height = 0;
+  PMRect frame;
+  PMRect page, margins;
+};
+
+// The box a device-space rectangle covers in the context's user space.
+PMRect UserBox(cairo_t* cr, const double (&device)[4]) {
+  double xs[4] = {device[0], device[2], device[2], device[0]}, ys[4] = {device[1], device[1], device[3], device[3]};
+  for (int i = 0; i < 4; ++i) cairo_device_to_user(cr, &xs[i], &ys[i]);
+  return PMRect(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+                *std::max_element(ys, ys + 4));
+}
+
+// A point of a span: 0 its far end (right, or bottom), 1 its middle, any other its near end.
+double PointOf(double from, double to, int32 which) { return which == 0 ? to : which == 1 ? (from + to) / 2 : from; }
+
+// Where the left-top corner of an anchored item's bounds goes, in the text's space. Inline: its
+// left edge at its anchor, its bottom on the baseline, raised by its Y offset. Above the line: its
+// bottom on the top of its anchor's line, aligned in the column as its alignment says. Custom:
+// the item's reference point (its alignment and vertical point) on the reference point of what
+// its settings name (the column, the text frame, the page's margins or edges, the anchor, its
+// line's baseline, cap height or top), moved by its offsets. The text rule gives an anchor the
+// room of a blank, so the item stands over the text around it; it is drawn beneath that text.
+PMPoint AnchoredPlace(const AnchoredObjectSettings& s, const FrameText::Anchor& a, const PMRect& bounds,
+                      const TextArea& area) {
+  const double w = bounds.Width(), h = bounds.Height();
+  if (s.position == 2) {
+    const double left = s.horizontalAlignment == 0   ? a.columnLeft + a.columnWidth - w
+                        : s.horizontalAlignment == 1 ? a.columnLeft + (a.columnWidth - w) / 2
+                                                     : a.columnLeft;
+    return PMPoint(left, a.lineTop - h);
+  }
+  if (s.position != 1) return PMPoint(a.x, a.baseline - double(s.yOffset) - h);
+  double left = a.x, right = a.x;
+  switch (s.horizontalReference) {
+    case 0: left = a.columnLeft, right = a.columnLeft + a.columnWidth; break;
+    case 1: left = area.frame.Left(), right = area.frame.Right(); break;
+    case 2: left = area.margins.Left(), right = area.margins.Right(); break;
+    case 3: left = area.page.Left(), right = area.page.Right(); break;
+    default: break;  // the anchor
+  }
+  double top = a.baseline, bottom = a.baseline;
+  switch (s.verticalReference) {
+    case 0: top = 0, bottom = area.height; break;
+    case 1: top = area.frame.Top(), bottom = area.frame.Bottom(); break;
+    case 2: top = area.margins.Top(), bottom = area.margins.Bottom(); break;
+    case 3: top = area.page.Top(), bottom = area.page.Bottom(); break;
+    case 6: top = bottom = a.baseline - kCapHeightPerSize * a.size; break;
+    case 8: top = bottom = a.lineTop; break;
+    default: break;  // the baseline
+  }
+  const double x = PointOf(left, right, s.anchorPointHorizontal) + double(s.xOffset);
+  const double y = PointOf(top, bottom, s.anchorPointVertical == 0 ? 2 : s.anchorPointVertical == 2 ? 0 : 1) + double(s.yOffset);
+  return PMPoint(x - (PointOf(0, w, s.horizontalAlignment)),
+                 y - PointOf(0, h, s.objectPointVertical == 0 ? 2 : s.objectPointVertical == 2 ? 0 : 1));
+}
+
+void DrawItem(cairo_t* cr, Lookups& look, const Model& m, UID item);
+
+// The page items anchored in a text, each at its place (the context's user space is the text's).
+// An item nested in anchors deeper than kMaxAnchorDepth, or anchored in its own text, is not
+// drawn: an error of the drawing names it.
+void DrawAnchors(cairo_t* cr, Lookups& look, const Model& m, const std::vector<FrameText::Anchor>& anchors,
+                 const TextArea& area) {
+  for (const FrameText::Anchor& anchor : anchors) {
+    const Node* n = m.Get(anchor.item);
+    if (!n || (n->kind != NodeKind::kSpline && n->kind != NodeKind::kGroup)) continue;
+    const bool again = std::find(look.anchoredDrawn.begin(), look.anchoredDrawn.end(), anchor.item) != look.anchoredDrawn.end();
+    if (again || look.anchoredDrawn.size() >= kMaxAnchorDepth) {
+      look.NotDrawn("the page item " + std::to_string(anchor.item.Get()) + " anchored in a text " +
+                    (again ? "is anchored in its own text" : "lies more than " + std::to_string(kMaxAnchorDepth) + " anchors deep") +
+                    " and is not drawn");
+      continue;
+    }
+    const PMRect bounds = doc::PasteboardBounds(m, anchor.item);
+    const PMPoint at = AnchoredPlace(n->graphic->anchoring, anchor, bounds, area);
+    cairo_matrix_t shift;
+    cairo_matrix_init_translate(&shift, at.X() - bounds.Left(), at.Y() - bounds.Top());
+    cairo_save(cr);
+    if (Transform(cr, shift)) {
+      look.anchoredDrawn.push_back(anchor.item);
+      DrawItem(cr, look, m, anchor.item);
+      look.anchoredDrawn.pop_back();
+    }
+    cairo_restore(cr);
+  }
+}
+
+// The frame's text, its tables included, in the frame's text area: the page items anchored in it
+// first (not clipped by the frame), then the text, clipped by the frame's outline.
+void DrawText(cairo_t* cr, Lookups& look, const Model& m, UID frameItem, UID column, const cairo_path_t* outline) {
   const Node* c = m.Get(column);
   if (!c) return;
   const doc::FrameLayout& laid = look.FrameOf(m, column);
   if (laid.count <= 0 || laid.lines.empty()) return;
-  const PMRect box = doc::PasteboardBounds(m, frameItem);
-  look.text.Clear();
-  look.text.AddLines(m, c->column->story, laid.lines, box.Left() + c->column->insets.Left(),
-                     box.Top() + c->column->insets.Top());
-  look.text.Draw(cr);
+  cairo_matrix_t space;
+  if (!TextSpace(m, frameItem, *c, &space)) {
+    look.NotDrawn("the text of the text frame " + std::to_string(frameItem.Get()) + " is not drawn: the frame has no area");
+    return;
+  }
+  FrameText& text = look.TextAt(look.anchoredDrawn.size());
+  text.Clear();
+  text.AddLines(m, c->column->story, laid.lines, 0, 0);
+  if (!text.Anchors().empty()) {
+    cairo_save(cr);
+    if (Transform(cr, space)) {
+      const PMRect& insets = c->column->insets;
+      TextArea area;
+      area.width = laid.width;
+      area.height = laid.height;
+      area.frame = PMRect(-insets.Left(), -insets.Top(), laid.width + insets.Right(), laid.height + insets.Bottom());
+      area.page = look.hasPage ? UserBox(cr, look.pageEdges) : area.frame;
+      area.margins = look.hasPage ? UserBox(cr, look.pageMargins) : area.frame;
+      DrawAnchors(cr, look, m, text.Anchors(), area);
+    }
+    cairo_restore(cr);
+  }
+  cairo_save(cr);
+  ClipTo(cr, outline);
+  if (Transform(cr, space)) text.Draw(cr);
+  cairo_restore(cr);
 }
 
 void DrawItem(cairo_t* cr, Lookups& look, const Model& m, UID item) {
@@ -627,12 +839,23 @@ void DrawItem(cairo_t* cr, Lookups& look, const Model& m, UID item) {
   // opaque one straight onto the page.
   const double opacity = std::clamp(n->item->opacity, 0.0, 100.0) / 100.0;
   const bool translucent = opacity < 1.0;
-  if (translucent) cairo_push_group(cr);
-  else cairo_save(cr);
   cairo_save(cr);
-  ApplyMatrix(cr, doc::InnerToPasteboard(m, item));
-  ItemPath(cr, m, *n, item);
+  const bool drawable = ApplyMatrix(cr, doc::InnerToPasteboard(m, item));
+  if (drawable) ItemPath(cr, m, *n, item);
   cairo_restore(cr);
+  if (!drawable) {  // an item of no area shows nothing
+    cairo_new_path(cr);
+    return;
+  }
+  if (translucent) {
+    // The group takes the outline with it.
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_push_group(cr);
+    cairo_append_path(cr, path);
+    cairo_path_destroy(path);
+  } else {
+    cairo_save(cr);
+  }
   Rgb fill, stroke;
   const bool filled = ColourOf(look.SwatchOf(m, n->item->fill, n->graphic->fillColor), n->graphic->fillTint, &fill);
   const bool stroked =
@@ -642,23 +865,23 @@ void DrawItem(cairo_t* cr, Lookups& look, const Model& m, UID item) {
   for (UID child : n->children)
     if (const Node* c = m.Get(child); c && (c->kind == NodeKind::kImage || c->kind == NodeKind::kTextColumn))
       content = true;
-  // The outline is kept for the stroke when the clip of the content takes the path.
-  cairo_path_t* outline = stroked && content ? cairo_copy_path(cr) : nullptr;
+  // The outline is kept for the clips of the content and the stroke after them.
+  cairo_path_t* outline = content ? cairo_copy_path(cr) : nullptr;
   if (filled) {
     cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
     cairo_fill_preserve(cr);
   }
-  // Content is clipped by the frame.
-  if (content) {
-    cairo_save(cr);
-    cairo_clip(cr);
-    for (UID child : n->children) {
-      const Node* c = m.Get(child);
-      if (!c) continue;
-      if (c->kind == NodeKind::kImage) DrawImage(cr, look, m, child);
-      if (c->kind == NodeKind::kTextColumn) DrawText(cr, look, m, item, child);
+  // Content is clipped by the frame (the items anchored in its text are not).
+  for (UID child : n->children) {
+    const Node* c = content ? m.Get(child) : nullptr;
+    if (!c) continue;
+    if (c->kind == NodeKind::kImage) {
+      cairo_save(cr);
+      ClipTo(cr, outline);
+      DrawImage(cr, look, m, child);
+      cairo_restore(cr);
     }
-    cairo_restore(cr);
+    if (c->kind == NodeKind::kTextColumn) DrawText(cr, look, m, item, child, outline);
   }
   if (stroked) {
     if (outline) {
@@ -670,7 +893,7 @@ void DrawItem(cairo_t* cr, Lookups& look, const Model& m, UID item) {
     cairo_stroke(cr);
   }
   if (outline) cairo_path_destroy(outline);
-  else if (!stroked && !content) cairo_new_path(cr);  // the outline is not left for what follows
+  cairo_new_path(cr);  // the outline is not left for what follows
   if (!translucent) {
     cairo_restore(cr);
     return;
@@ -682,8 +905,34 @@ void DrawItem(cairo_t* cr, Lookups& look, const Model& m, UID item) {
 void DrawItemsAt(cairo_t* cr, Lookups& look, const Model& m, const std::vector<UID>& items, const PMPoint& origin) {
   cairo_save(cr);
   cairo_translate(cr, -origin.X(), -origin.Y());
-  for (UID item : items) DrawItem(cr, look, m, item);
+  for (UID item : items) {
+    DrawItem(cr, look, m, item);
+    // A drawing cairo refuses puts the context into an error, after which it draws nothing.
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+      look.NotDrawn("the page item " + std::to_string(item.Get()) + " cannot be drawn (" +
+                    cairo_status_to_string(cairo_status(cr)) + ")");
+      break;
+    }
+  }
   cairo_restore(cr);
+}
+
+// The page's edges and margins in device space, for the frames anchored on it.
+void NotePage(cairo_t* cr, Lookups& look, const Model& m, UID page) {
+  const Node* p = m.Get(page);
+  const PMRect bounds = doc::PagePasteboardBounds(m, page);
+  const PMRect& margins = p->layout->pageMargins;
+  const double edges[4] = {0, 0, bounds.Width(), bounds.Height()};
+  const double inner[4] = {margins.Left(), margins.Top(), bounds.Width() - margins.Right(), bounds.Height() - margins.Bottom()};
+  for (int i = 0; i < 4; i += 2) {
+    look.pageEdges[i] = edges[i], look.pageEdges[i + 1] = edges[i + 1];
+    cairo_user_to_device(cr, &look.pageEdges[i], &look.pageEdges[i + 1]);
+    look.pageMargins[i] = inner[i], look.pageMargins[i + 1] = inner[i + 1];
+    cairo_user_to_device(cr, &look.pageMargins[i], &look.pageMargins[i + 1]);
+  }
+  look.hasPage = true;
+  const int32 index = doc::PageIndexIn(m, page);
+  look.pageNumber = index >= 0 ? index + 1 : 0;
 }
 
 void DrawPageWith(cairo_t* cr, Lookups& look, const Model& m, UID page) {
@@ -691,6 +940,8 @@ void DrawPageWith(cairo_t* cr, Lookups& look, const Model& m, UID page) {
   if (!p) return;
   const PMRect bounds = doc::PagePasteboardBounds(m, page);
   cairo_save(cr);
+  NotePage(cr, look, m, page);
+  look.groupPictures = cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PDF;
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   // The master page at the page's place on its spread (the last master page when it has fewer).
@@ -702,7 +953,7 @@ void DrawPageWith(cairo_t* cr, Lookups& look, const Model& m, UID page) {
     DrawItemsAt(cr, look, m, look.MasterItems(m, p->layout->master, masterPage),
                 doc::PagePasteboardBounds(m, masterPage).LeftTop());
   }
-  DrawItemsAt(cr, look, m, ItemsOfPage(m, doc::SpreadOf(m, page), page), bounds.LeftTop());
+  if (look.problem.empty()) DrawItemsAt(cr, look, m, ItemsOfPage(m, doc::SpreadOf(m, page), page), bounds.LeftTop());
   cairo_restore(cr);
 }
 
@@ -715,28 +966,36 @@ void NoteFileWritten(const std::string& path) {
   GetJournal().Add(entry);
 }
 
-void DrawItems(cairo_t* cr, const Model& m, const std::vector<UID>& items, const PMPoint& origin) {
+bool DrawItems(cairo_t* cr, const Model& m, const std::vector<UID>& items, const PMPoint& origin) {
   Lookups look(false);
   DrawItemsAt(cr, look, m, items, origin);
+  return look.problem.empty() && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
 }
 
-void DrawPage(cairo_t* cr, const Model& m, UID page) {
+bool DrawPage(cairo_t* cr, const Model& m, UID page) {
   Lookups look(false);
   DrawPageWith(cr, look, m, page);
+  return look.problem.empty() && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
 }
 
 PageDrawer::PageDrawer() : fLookups(std::make_unique<Lookups>(true)) {}
 PageDrawer::~PageDrawer() = default;
 
-void PageDrawer::DrawPage(cairo_t* cr, const doc::Model& m, UID page) { DrawPageWith(cr, *fLookups, m, page); }
+void PageDrawer::DrawPage(cairo_t* cr, const doc::Model& m, UID page) {
+  DrawPageWith(cr, *fLookups, m, page);
+  // cairo draws nothing more on a context after a drawing it refused: its status tells.
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+    fLookups->NotDrawn(std::string("the drawing stopped (") + cairo_status_to_string(cairo_status(cr)) + ")");
+}
 
 void PageDrawer::PageShown() { fLookups->PageShown(); }
 
-const std::vector<std::string>& PageDrawer::PicturesWithoutMemory() const { return fLookups->outOfMemory; }
+const std::string& PageDrawer::Problem() const { return fLookups->problem; }
 
 namespace {
 
 constexpr size_t kPdfBufferSize = 64 * 1024;
+int32 gFailDrawingFromPage = 0;  // FailPdfDrawingFromPage
 
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
   return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
@@ -766,21 +1025,23 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "host stand-in PDF export");
   cairo_t* cr = cairo_create(surface);
   PageDrawer drawer;
-  for (const PageRef& page : pages) {
-    const PMRect r = size(page);
+  for (size_t k = 0; k < pages.size(); ++k) {
+    const PMRect r = size(pages[k]);
     cairo_pdf_surface_set_size(surface, r.Width(), r.Height());
-    drawer.DrawPage(cr, *page.model, page.page);
+    if (gFailDrawingFromPage > 0 && k + 1 >= static_cast<size_t>(gFailDrawingFromPage))
+      cairo_scale(cr, 0, 0);  // a space cairo refuses stops the context, as a drawing it cannot make does
+    drawer.DrawPage(cr, *pages[k].model, pages[k].page);
     cairo_show_page(cr);
     drawer.PageShown();
-    if (!drawer.PicturesWithoutMemory().empty()) break;
+    if (!drawer.Problem().empty()) break;
   }
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  // A picture left out for want of memory is no PDF of the pages.
-  if (status == CAIRO_STATUS_SUCCESS && !drawer.PicturesWithoutMemory().empty()) {
-    *error = "there is no memory for the pixels of the picture " + drawer.PicturesWithoutMemory().front();
+  // A page drawn without all it holds is no PDF of the pages.
+  if (status == CAIRO_STATUS_SUCCESS && !drawer.Problem().empty()) {
+    *error = drawer.Problem();
     file.Discard();
     return false;
   }
@@ -868,3 +1129,7 @@ std::vector<uint8> EncodeJpeg(cairo_surface_t* image) {
 }
 
 }  // namespace host::exporting
+
+namespace host {
+void FailPdfDrawingFromPage(int32 page) { exporting::gFailDrawingFromPage = page; }
+}  // namespace host

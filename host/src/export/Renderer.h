@@ -19,11 +19,13 @@ namespace host::exporting {
 // Draws the page onto the context, whose user space is the page in points with its left-top
 // corner at the origin: the paper, then the applied master's items of the matching master page,
 // then the page's own items, layer by layer from the bottom layer up (hidden layers left out).
-void DrawPage(cairo_t* cr, const doc::Model& m, UID page);
+// False when something of it could not be drawn.
+bool DrawPage(cairo_t* cr, const doc::Model& m, UID page);
 
 // Draws the page items in list order, each with its children, on a context whose user space is
-// the pasteboard shifted so that origin lies at (0, 0).
-void DrawItems(cairo_t* cr, const doc::Model& m, const std::vector<UID>& items, const PMPoint& origin);
+// the pasteboard shifted so that origin lies at (0, 0). False when something of them could not be
+// drawn.
+bool DrawItems(cairo_t* cr, const doc::Model& m, const std::vector<UID>& items, const PMPoint& origin);
 
 // Draws the pages of one export as DrawPage does, keeping what it looked up for one page for the
 // pages after it (each story set over its frames once, each master page's items, each swatch found
@@ -41,8 +43,9 @@ class PageDrawer {
   void DrawPage(cairo_t* cr, const doc::Model& m, UID page);
   // The page drawn last was shown (or its drawing is done with).
   void PageShown();
-  // The files of the pictures that could not be drawn for want of memory for their pixels.
-  const std::vector<std::string>& PicturesWithoutMemory() const;
+  // The first thing that could not be drawn (a picture without memory for its pixels, an item
+  // anchored too deep, a drawing cairo refused), naming it and its page; "" while all was drawn.
+  const std::string& Problem() const;
 
   struct Lookups;
 
@@ -60,7 +63,8 @@ struct PageRef {
 };
 
 // Writes the pages into one PDF file, each at its own size; title and subject (when not empty) go
-// into the PDF's metadata. False (with *error) when the file could not be written or there is no page.
+// into the PDF's metadata. False (with *error) when the file could not be written, something of a
+// page could not be drawn (no file is then left) or there is no page.
 bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const std::string& title,
               const std::string& subject, std::string* error);
 

@@ -103,8 +103,9 @@ SnapshotUtils::SnapshotUtils(const UIDRef& page, PMReal xScale, PMReal yScale, P
                                       desiredResolution, minimumResolution);
   if (!fImage) return;
   cairo_t* cr = host::exporting::Context(*fImage, xScale, yScale);
-  host::exporting::DrawPage(cr, *m, page.GetUID());
+  const bool drawn = host::exporting::DrawPage(cr, *m, page.GetUID());
   cairo_destroy(cr);
+  if (!drawn) fImage.reset();  // no image of the page without all it holds
 }
 
 SnapshotUtils::~SnapshotUtils() = default;
@@ -131,9 +132,9 @@ ErrorCode SnapshotUtilsEx::Draw(const UIDRef& item, int32, bool16, PMReal, bool1
   const doc::Model* m = doc::ModelOf(item);
   if (!fImage || item.GetDataBase() != fDB || !m || !host::exporting::IsDrawableItem(m->Get(item.GetUID()))) return kFailure;
   cairo_t* cr = host::exporting::Context(*fImage, fXScale, fYScale);
-  host::exporting::DrawItems(cr, *m, {item.GetUID()}, fBounds.LeftTop());
+  const bool drawn = host::exporting::DrawItems(cr, *m, {item.GetUID()}, fBounds.LeftTop());
   cairo_destroy(cr);
-  return kSuccess;
+  return drawn ? kSuccess : kFailure;
 }
 
 ErrorCode SnapshotUtilsEx::ExportImageToJPEG(IPMStream* stream, int32, int32) const {

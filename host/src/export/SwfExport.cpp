@@ -256,6 +256,10 @@ bool MakeSwf(const std::vector<exporting::PageRef>& pages, int32 frameRate, bool
     drawer.DrawPage(cr, *pages[k].model, pages[k].page);
     cairo_destroy(cr);
     drawer.PageShown();
+    if (!drawer.Problem().empty()) {  // a page drawn without all it holds
+      cairo_surface_destroy(image);
+      return false;
+    }
     std::vector<uint8> bitmap;
     PutU16(&bitmap, id);
     const std::vector<uint8> jpeg = exporting::EncodeJpeg(image);

@@ -8,8 +8,18 @@
 #include "host/Failures.h"
 #include "host/Journal.h"
 #include "host/ScriptedUser.h"
+#include "host/UI.h"
 
 namespace {
+
+std::function<void()>& ProgressShown() {
+  static std::function<void()> shown;
+  return shown;
+}
+
+void Shown() {
+  if (ProgressShown()) ProgressShown()();
+}
 
 int32& OpenBars() {
   static int32 open = 0;
@@ -25,24 +35,35 @@ void Journal(const std::string& what, const PMString& text, std::vector<std::str
   host::GetJournal().Add(entry);
 }
 
+// The scripted user's answer to when cancel is pressed: the number of tasks done, or nothing for
+// "never", no answer or a wrong one (reported).
+std::optional<int32> CancelAfter(const PMString& title) {
+  const std::optional<std::string> answer = host::TakeAnswer("progress", "cancel of \"" + title.GetUTF8String() + "\"");
+  if (!answer || *answer == "never") return std::nullopt;
+  char* end = nullptr;
+  const long value = std::strtol(answer->c_str(), &end, 10);
+  if (!answer->empty() && end && *end == '\0' && value >= 0 && value <= 1000000) return static_cast<int32>(value);
+  host::ReportFailure("progress answer is neither \"never\" nor a task count: \"" + *answer + "\"");
+  return std::nullopt;
+}
+
 }  // namespace
+
+void host::ui::SetProgressShownHandler(std::function<void()> handler) { ProgressShown() = std::move(handler); }
 
 TaskProgressBar::TaskProgressBar(const PMString& title, int32 taskCount, bool16 cancellable)
     : fTitle(title), fTaskCount(taskCount < 0 ? 0 : taskCount), fLevel(OpenBars()++) {
   std::vector<std::string> details{"tasks " + std::to_string(fTaskCount), "level " + std::to_string(fLevel)};
   if (!cancellable) details.push_back("no cancel button");
   Journal("progress", fTitle, std::move(details));
-  if (!cancellable) return;
-  const std::optional<std::string> answer = host::TakeAnswer("progress", "cancel of \"" + fTitle.GetUTF8String() + "\"");
-  if (!answer || *answer == "never") return;
-  char* end = nullptr;
-  const long value = std::strtol(answer->c_str(), &end, 10);
-  if (!answer->empty() && end && *end == '\0' && value >= 0 && value <= 1000000) {
-    fCancelAfter = static_cast<int32>(value);
-    fCancelled = fCancelAfter == 0 ? kTrue : kFalse;
-    return;
+  if (cancellable) {
+    const std::optional<int32> after = CancelAfter(fTitle);
+    if (after) {
+      fCancelAfter = *after;
+      fCancelled = fCancelAfter == 0 ? kTrue : kFalse;
+    }
   }
-  host::ReportFailure("progress answer is neither \"never\" nor a task count: \"" + *answer + "\"");
+  Shown();
 }
 
 TaskProgressBar::~TaskProgressBar() {
@@ -55,4 +76,5 @@ void TaskProgressBar::DoTask(const PMString& text) {
   ++fTasksDone;
   Journal("progress task", text, {std::to_string(fTasksDone) + "/" + std::to_string(fTaskCount)});
   if (fCancelAfter >= 0 && fTasksDone >= fCancelAfter) fCancelled = kTrue;
+  Shown();
 }

@@ -997,7 +997,8 @@ TEST_F(DocumentFileTest, ASaveTheDiskCannotTakeLeavesTheNameAsItWasAndSaysWhy) {
   for (const std::string& path : {earlier, fresh}) {
     SCOPED_TRACE(path);
     EXPECT_NE(Docs()->SaveDocument(large, IDFile(PMString(path))), kSuccess);
-    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorString().GetUTF8String(), "cannot write: No space left on device");
+    const PMString* why = ErrorUtils::PMGetGlobalErrorString();
+    EXPECT_EQ(why ? why->GetUTF8String() : "(none)", "cannot write: No space left on device");
     EXPECT_EQ(names(), std::vector<std::string>{"earlier.indd"});
   }
   EXPECT_TRUE(BytesOf(earlier) == "old bytes") << BytesOf(earlier).size() << " bytes";
@@ -1006,7 +1007,7 @@ TEST_F(DocumentFileTest, ASaveTheDiskCannotTakeLeavesTheNameAsItWasAndSaysWhy) {
   EXPECT_EQ(status.st_mode & 07777, 0604u);
 
   ASSERT_EQ(Docs()->SaveDocument(small, IDFile(PMString(earlier))), kSuccess);
-  EXPECT_EQ(ErrorUtils::PMGetGlobalErrorString().GetUTF8String(), "");
+  EXPECT_EQ(ErrorUtils::PMGetGlobalErrorString(), nullptr);
   EXPECT_EQ(names(), std::vector<std::string>{"earlier.indd"});
   ASSERT_EQ(::stat(earlier.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0604u) << "the file keeps its mode";

@@ -9,6 +9,7 @@
 #include "host/Failures.h"
 #include "host/Journal.h"
 #include "host/ScriptedUser.h"
+#include "host/UI.h"
 
 namespace {
 
@@ -99,3 +100,20 @@ TEST_F(ProgressBarTest, ABarWithoutCancelButtonAsksNothing) {
 }
 
 }  // namespace
+
+// The handler runs once the bar has opened and after each task, with its entries already in the
+// journal, so that what the user sees is shown while the work goes on; none runs at the closing.
+TEST_F(ProgressBarTest, TheShownHandlerRunsAsTheBarOpensAndAtEachTask) {
+  std::vector<std::string> seen;
+  host::ui::SetProgressShownHandler([&] { seen.push_back(host::GetJournal().Entries().back().what); });
+  host::QueueAnswer("progress", "never");
+  {
+    TaskProgressBar bar(PMString("Saving"), 2);
+    bar.DoTask(PMString("page 1"));
+    TaskProgressBar plain(PMString("Waiting"), 1, kFalse);
+    plain.DoTask(PMString("server"));
+  }
+  host::ui::SetProgressShownHandler(nullptr);
+  { TaskProgressBar after(PMString("After"), 0, kFalse); }
+  EXPECT_EQ(seen, (std::vector<std::string>{"progress", "progress task", "progress", "progress task"}));
+}

@@ -138,5 +138,20 @@ class Lifetime(unittest.TestCase):
                 self.assertEqual(proc.returncode, 2)
                 self.assertIn(reason, proc.stderr)
 
+    def test_a_port_that_is_taken_is_said_so_with_how_to_choose_another(self):
+        with socket.socket() as taken:
+            taken.bind(("127.0.0.1", 0))
+            taken.listen(1)
+            port = taken.getsockname()[1]
+            proc = subprocess.run([sys.executable, SCRIPT, "--data", DEMO_DATA, "--port", str(port)],
+                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+        self.assertEqual(proc.returncode, 2)
+        self.assertEqual(proc.stdout, b"")
+        said = proc.stderr.decode()
+        self.assertEqual(said, "content server: port %d of 127.0.0.1 is taken by another program; choose another"
+                               " with --port <number>, or leave --port out to take a free one\n" % port)
+        self.assertNotIn("Errno", said)
+
+
 if __name__ == "__main__":
     unittest.main()
