@@ -1,7 +1,8 @@
 // Footnotes of the document-level flows: a story marks each footnote with an instance of a text
 // variable whose name begins with "FN_"; the Footnotes element holds their texts. Each footnote
 // is written once, on the page whose "flow" frame shows its first reference, into that page's
-// "footnotes" frame, and numbered in order on that page.
+// "footnotes" frame, and numbered in order on that page. Footnotes a page's frame cannot hold go on
+// in the next page's, and past the last page on new pages of its master, as a flow goes on.
 #include "document_builder/FlowFootnotes.h"
 
 #include <set>
@@ -12,19 +13,23 @@
 #include "IHierarchy.h"
 #include "IItemStrand.h"
 #include "IObjectStyles.h"
+#include "IPageLayout.h"
 #include "ISpread.h"
 #include "ITextModel.h"
 #include "ITextStyles.h"
 #include "ITextVariables.h"
 #include "InterfacePtr.h"
+#include "UtilsBoss.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishDocumentBuilder.h"
 #include "document_helpers/XmlHelpers.h"
 #include "document_builder/PublishLog.h"
 #include "page_builder/PageContentBuilder.h"
+#include "page_builder/PageItemHelpers.h"
 #include "page_builder/StoryText.h"
 #include "document_helpers/LayerHelpers.h"
 #include "document_helpers/StringHelpers.h"
+#include "document_helpers/TextFrameLinks.h"
 
 namespace {
 
@@ -100,8 +105,29 @@ void PublishDocumentBuilder::ReadFlowFootnotes(const UIDRef& document, const XML
   // Names written so far: each footnote once, on the page of its first reference, numbered there
   // (a reference shown again on a later page neither writes it again nor renumbers it).
   std::set<std::u16string> written;
+  // The last frame of the footnotes written so far: what it cannot hold goes on in the "footnotes"
+  // frame of the next page that has one, before that page's own footnotes.
+  UIDRef last;
   for (int32 p = 0; p < pages->GetPageCount(); ++p) {
     const UID page = pages->GetNthPageUID(p);
+    // The page's "footnotes" frame, overridden from its master when first needed.
+    UIDRef footnoteFrame;
+    bool looked = false;
+    const auto frameOfPage = [&] {
+      if (!looked) {
+        footnoteFrame = OverrideMasterItemOnLayer(UIDList(UIDRef(document.GetDataBase(), page)), Plain("footnotes"));
+        if (footnoteFrame.GetUID() == kInvalidUID) footnoteFrame = FindPageItemOnLayer(document, page, Plain("footnotes"));
+        looked = true;
+      }
+      return footnoteFrame;
+    };
+    if (last.GetUID() != kInvalidUID && TextFrameOverflows(last)) {
+      const UIDRef next = frameOfPage();
+      if (next.GetUID() != kInvalidUID && GetFrameStory(next) != GetFrameStory(last)) {
+        LinkTextFrames(last, next);
+        last = next;
+      }
+    }
     const UIDRef flowFrame = FindPageItemOnLayer(document, page, Plain("flow"));
     const UIDRef column = FirstTextColumn(flowFrame);
     const UIDRef story = GetFrameStory(flowFrame);
@@ -118,11 +144,40 @@ void PublishDocumentBuilder::ReadFlowFootnotes(const UIDRef& document, const XML
       if (!instance) continue;
       const PMString name = instance->GetVariableName();
       if (name.GetUTF16().compare(0, 3, u"FN_") != 0 || !written.insert(name.GetUTF16()).second) continue;
-      UIDRef footnoteFrame = OverrideMasterItemOnLayer(UIDList(UIDRef(document.GetDataBase(), page)), Plain("footnotes"));
-      if (footnoteFrame.GetUID() == kInvalidUID) footnoteFrame = FindPageItemOnLayer(document, page, Plain("footnotes"));
-      counter = AppendFootnote(footnoteFrame, name, FindFootnoteElement(footnotes, WideString(name)), counter);
+      const XMLReference footnote = FindFootnoteElement(footnotes, WideString(name));
+      if (!footnote.IsValid()) {
+        if (log) {
+          PMString message = Plain("the footnote reference \"");
+          message.Append(name);
+          message.Append(Plain("\" on page "));
+          message.AppendNumber(p + 1);
+          message.Append(Plain(" names no footnote: the Footnotes element holds no footnote Name=\""));
+          message.Append(name);
+          message.Append(Plain("\"; no footnote is written for it"));
+          log->AddError(Plain("ReadFlowFootnotes"), message);
+        }
+        continue;
+      }
+      const UIDRef frame = frameOfPage();
+      counter = AppendFootnote(frame, name, footnote, counter);
+      // The page's own footnotes go on after what the pages before left over, in the same thread.
+      if (frame.GetUID() != kInvalidUID && (last.GetUID() == kInvalidUID || GetFrameStory(frame) != GetFrameStory(last)))
+        last = frame;
     }
   }
+  // What the last page's footnotes frame cannot hold goes on on new pages of that page's master,
+  // as a flow goes on.
+  if (last.GetUID() == kInvalidUID || !TextFrameOverflows(last)) return;
+  InterfacePtr<IPageUtils> pageUtils(UtilsBoss::QueryUtils<IPageUtils>());
+  InterfacePtr<IPage> lastPage(document.GetDataBase(), pageUtils ? pageUtils->GetOwnerPageUID(last) : kInvalidUID, kPageIID);
+  const UID master = lastPage ? lastPage->GetMasterSpreadUID() : kInvalidUID;
+  PMString what = Plain("The footnote thread");
+  if (InterfacePtr<IMasterSpread> names{document.GetDataBase(), master, kMasterSpreadIID})
+    what.Append(Plain(" of master ") + MasterSpreadName(names->GetPrefix(), names->GetBaseName()));
+  else
+    what.Append(Plain(" of a page without a master"));
+  ContinueOnMasterPages(document, last, UIDRef(document.GetDataBase(), master), Plain("footnotes"), what,
+                        "the further footnotes' text", "ReadFlowFootnotes");
 }
 
 int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const PMString& variableName,
@@ -136,7 +191,20 @@ int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const 
   if (!text || !paragraphStyles || !characterStyles || !variables) return counter;
   if (variables->FindVariable(variableName) == kInvalidUID) return counter;
   InterfacePtr<IIDXMLElement> element(footnote.Instantiate());
-  if (!element || element->GetChildCount() < 1) return counter;
+  // A footnote is its paragraphs: one that has none writes nothing, and says so.
+  const auto notWritten = [&](const char* why) {
+    if (!log) return;
+    PMString message = Plain("footnote Name=\"");
+    message.Append(variableName);
+    message.Append(Plain("\""));
+    message.Append(Plain(why));
+    log->AddError(Plain("ReadFlowFootnotes"), message);
+  };
+  if (!element) return counter;
+  if (element->GetChildCount() < 1) {
+    notWritten(" holds no paragraph; nothing is written for it");
+    return counter;
+  }
 
   PageContentBuilder builder(kFalse, kFalse, publishFolder);
   if (ReadFlag(footnote, "Autonumber", true, "the footnote is numbered")) {
@@ -158,7 +226,12 @@ int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const 
 
     InterfacePtr<IIDXMLElement> first(element->GetNthChild(0).Instantiate());
     const ElementAttribute paragraphStyleName = ReadElementAttribute(first.get(), "Style");
-    if (!paragraphStyleName.present) return counter;
+    if (!paragraphStyleName.present) {
+      // The marker goes in in its first paragraph's style, which it must name.
+      notWritten(": its first paragraph names no Style, which its number needs; neither its number nor its text is "
+                 "written");
+      return counter;
+    }
     UID paragraphStyle = paragraphStyles->FindByName(PMString(paragraphStyleName.value));
     if (paragraphStyle == kInvalidUID && !paragraphStyleName.value.IsEmpty()) {
       EnsureParagraphStyle(workspace, paragraphStyleName.value);

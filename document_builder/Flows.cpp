@@ -39,31 +39,21 @@ FlowMaster ReadFlowMaster(const XMLReference& flow) {
   return master;
 }
 
-// A new last page of the master, and the master's "flow" frame overridden onto it;
-// kInvalidUIDRef when the page cannot be made or the master has no such frame.
-UIDRef AddFlowPage(const UIDRef& document, const FlowMaster& master) {
-  const UID page = AddPage(document, -1, UIDRef());
-  if (page == kInvalidUID) return kInvalidUIDRef;
-  ApplyMasterToPage(document, page, master.prefix, master.baseName);
-  return OverrideMasterItemOnLayer(UIDList(UIDRef(document.GetDataBase(), page)), Plain("flow"));
-}
-
 bool16 TakesNoText(const UIDRef& frame) {
   InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(frame));
   return column && column->TakesNoText() ? kTrue : kFalse;
 }
 
-// The text frame the master holds on layer "flow" (case ignored), the one a new page of the master
+// The item the master spread holds on the layer (case ignored), the one a new page of the master
 // gets; kInvalidUIDRef when the master is missing or holds none.
-UIDRef MasterFlowFrame(const UIDRef& document, const FlowMaster& master) {
-  const UIDRef spreadRef = FindMasterSpread(document, master.prefix, master.baseName);
-  InterfacePtr<ISpread> spread(spreadRef, kSpreadIID);
+UIDRef MasterItemOnLayer(const UIDRef& masterSpread, const PMString& layer) {
+  InterfacePtr<ISpread> spread(masterSpread, kSpreadIID);
   if (!spread) return kInvalidUIDRef;
   for (int32 page = 0; page < spread->GetNumPages(); ++page) {
-    UIDList items(document.GetDataBase());
+    UIDList items(masterSpread.GetDataBase());
     spread->GetItemsOnPage(page, &items);
     for (int32 i = 0; i < items.Length(); ++i)
-      if (GetPageItemLayerName(items.GetRef(i)).IsEqual(Plain("flow"), kFalse)) return items.GetRef(i);
+      if (GetPageItemLayerName(items.GetRef(i)).IsEqual(layer, kFalse)) return items.GetRef(i);
   }
   return kInvalidUIDRef;
 }
@@ -77,14 +67,7 @@ PMString FlowName(const XMLReference& flow, int32 number) {
   return ElementNamed(label, xml.get());
 }
 
-// The master as the publish file names it: "prefix-base".
-PMString MasterName(const FlowMaster& master) {
-  PMString name(master.prefix);
-  name.SetTranslatable(kFalse);
-  name.Append(Plain("-"));
-  name.Append(master.baseName);
-  return name;
-}
+PMString MasterName(const FlowMaster& master) { return MasterSpreadName(master.prefix, master.baseName); }
 
 // Why a Flow's text went onto no page: the master is not named, the document lacks it, or it holds
 // no frame on layer "flow"; "" when it has one.
@@ -97,15 +80,6 @@ PMString WhyNoFlowFrame(const UIDRef& document, const FlowMaster& master) {
   else
     why.Append(Plain("\", which has no frame on layer \"flow\""));
   return why;
-}
-
-// A line in the run's log (when there is one) about a flow that stopped before its text fitted.
-void LogFlowStop(PublishLog* log, const FlowMaster& master, const PMString& why) {
-  if (!log) return;
-  PMString message = Plain("The flow of master ");
-  message.Append(MasterName(master));
-  message.Append(why);
-  log->AddError(Plain("ApplyFlowMasters"), message);
 }
 
 }  // namespace
@@ -169,41 +143,45 @@ void PublishDocumentBuilder::ApplyFlowMasters(const UIDRef& document, const UIDR
                                               const XMLReference& flowElement) {
   const FlowMaster master = ReadFlowMaster(flowElement);
   if (!master.present) return;
-  UIDRef last = frame;
+  ContinueOnMasterPages(document, frame, FindMasterSpread(document, master.prefix, master.baseName), Plain("flow"),
+                        Plain("The flow of master ") + MasterName(master), "the flow's further text", "ApplyFlowMasters");
+}
+
+void PublishDocumentBuilder::ContinueOnMasterPages(const UIDRef& document, UIDRef last, const UIDRef& master,
+                                                   const PMString& layer, const PMString& what, const char* further,
+                                                   const char* function) {
+  const auto stop = [&](const PMString& why) {
+    if (log) log->AddError(Plain(function), what + why);
+  };
+  const PMString frameName = layer + Plain(" frame");
   for (int32 added = 0; TextFrameOverflows(last); ++added) {
     if (added >= maxFlowPages) {
       PMString why = Plain(" still overflows after ");
       why.AppendNumber(maxFlowPages);
       why.Append(Plain(" continuation pages; its further text is not placed."));
-      LogFlowStop(log, master, why);
-      return;
+      return stop(why);
     }
-    // Tested before a page is added: a master whose "flow" frame takes no text would only add
-    // empty pages.
-    const UIDRef masterFrame = MasterFlowFrame(document, master);
-    if (masterFrame.GetUID() == kInvalidUID) {
-      LogFlowStop(log, master, Plain(" offers no frame on layer \"flow\" for a continuation page; the flow's further text "
-                                     "is not placed."));
-      return;
-    }
-    if (TakesNoText(masterFrame)) {
-      LogFlowStop(log, master, Plain(": its flow frame takes no text; the flow's further text is not placed."));
-      return;
-    }
-    const UIDRef next = AddFlowPage(document, master);
+    // Tested before a page is added: a master whose frame takes no text would only add empty
+    // pages.
+    const UIDRef masterFrame = MasterItemOnLayer(master, layer);
+    if (masterFrame.GetUID() == kInvalidUID)
+      return stop(Plain(" offers no frame on layer \"") + layer + Plain("\" for a continuation page; ") + Plain(further) +
+                  Plain(" is not placed."));
+    if (TakesNoText(masterFrame))
+      return stop(Plain(": its ") + frameName + Plain(" takes no text; ") + Plain(further) + Plain(" is not placed."));
+    const UID page = AddPage(document, -1, master);
+    const UIDRef next =
+        page == kInvalidUID ? kInvalidUIDRef : OverrideMasterItemOnLayer(UIDList(UIDRef(document.GetDataBase(), page)), layer);
     if (next.GetUID() == kInvalidUID) {
-      LogFlowStop(log, master, Plain(": no continuation page could be made; the flow's further text is not placed."));
-      return;
+      if (page != kInvalidUID) DeletePage(page, document);
+      return stop(Plain(": no continuation page could be made; ") + Plain(further) + Plain(" is not placed."));
     }
     LinkTextFrames(last, next);
     // A frame that takes nothing of what is left (a table taller than the frame) would never take
-    // it: its page goes again, so that the flow ends on its last page of text.
+    // it: its page goes again, so that the text ends on its last page.
     if (TakesNoText(next)) {
-      InterfacePtr<IPageUtils> pageUtils(UtilsBoss::QueryUtils<IPageUtils>());
-      const UID page = pageUtils ? pageUtils->GetOwnerPageUID(next) : kInvalidUID;
-      if (page != kInvalidUID) DeletePage(page, document);
-      LogFlowStop(log, master, Plain(": its flow frame takes nothing of the text that is left; that text is not placed."));
-      return;
+      DeletePage(page, document);
+      return stop(Plain(": its ") + frameName + Plain(" takes nothing of the text that is left; that text is not placed."));
     }
     last = next;
   }

@@ -68,14 +68,29 @@ class PublishDocumentBuilder : public PublishDocumentBuilderBase {
   // text (tested before a page is added), when a new frame takes nothing of the text left (its
   // page is removed again), or after maxFlowPages pages (the base's cap); the last three leave a line in the log.
   void ApplyFlowMasters(const UIDRef& document, const UIDRef& frame, const XMLReference& flowElement);
+  // While the text of the thread that ends in last overflows: a new last page of the master spread,
+  // its item on the layer (overridden onto the page) threaded after last. Stops when the master
+  // offers no item on the layer or one that takes no text (tested before a page is added), when no
+  // page or frame can be made, when a new frame takes nothing of the text left (its page is removed
+  // again), or after maxFlowPages pages: each an error of the log under the function's name,
+  // beginning with what ("The flow of master A-Body") and saying that further (what is left of the
+  // text: "the flow's further text") is not placed.
+  void ContinueOnMasterPages(const UIDRef& document, UIDRef last, const UIDRef& master, const PMString& layer,
+                             const PMString& what, const char* further, const char* function);
   // ---- Footnotes of the flows (FlowFootnotes.cpp) ----
   // Page by page: every footnote variable ("FN_" names) that the page's "flow" frame shows gets
   // its footnote written once, on the page of its first reference, into that page's "footnotes"
-  // frame, numbered from 1 on each page.
+  // frame, numbered from 1 on each page; a reference whose footnote the element lacks is an error
+  // of the log naming it and its page. What a page's "footnotes" frame cannot hold goes on in the
+  // "footnotes" frame of the next page that has one (threaded to it, before that page's own
+  // footnotes), and after the last such page on new pages of that page's master
+  // (ContinueOnMasterPages).
   void ReadFlowFootnotes(const UIDRef& document, const XMLReference& footnotes);
   // Writes one footnote at the end of the frame's story: its marker (Prefix, the number by Type,
   // Suffix) in the first paragraph's style unless Autonumber is "False", then its paragraphs, each
-  // followed by a carriage return; sets the variable to the number. Answers the next number.
+  // followed by a carriage return; sets the variable to the number. Answers the next number. A
+  // footnote without paragraphs, or numbered with a first paragraph that names no Style, writes
+  // nothing, an error of the log naming it.
   int32 AppendFootnote(const UIDRef& footnoteFrame, const PMString& variableName, const XMLReference& footnote,
                        int32 counter);
 

@@ -742,6 +742,81 @@ std::vector<std::pair<size_t, size_t>> FindForbiddenReferences(const std::u16str
   return found;
 }
 
+namespace {
+
+// Hex of a byte as the messages write it: "0xE9".
+std::string ByteText(unsigned byte) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[(byte >> 4) & 0xF] + kDigits[byte & 0xF];
+}
+
+std::string CodeText(uint32_t code) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (int shift = code > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) text.push_back(kDigits[(code >> shift) & 0xF]);
+  return "U+" + text;
+}
+
+// The length of the UTF-8 character that begins at i, or 0 when the byte there begins none, with
+// why (the reading of the XML reader: a lead byte, its continuation bytes, no overlong form, no
+// surrogate, nothing beyond U+10FFFF).
+size_t Utf8CharacterAt(const std::u16string& text, size_t i, size_t end, std::string* why) {
+  const unsigned b0 = text[i] & 0xFF;
+  if (b0 < 0x80) return 1;
+  size_t length = 0;
+  uint32_t code = 0, minimum = 0;
+  if (b0 >= 0xC0 && b0 <= 0xDF) length = 2, code = b0 & 0x1F, minimum = 0x80;
+  else if (b0 >= 0xE0 && b0 <= 0xEF) length = 3, code = b0 & 0x0F, minimum = 0x800;
+  else if (b0 >= 0xF0 && b0 <= 0xF4) length = 4, code = b0 & 0x07, minimum = 0x10000;
+  if (length == 0) {
+    *why = b0 < 0xC0 ? "the byte " + ByteText(b0) + " continues no UTF-8 character"
+                     : "the byte " + ByteText(b0) + " begins no UTF-8 character";
+    return 0;
+  }
+  for (size_t k = 1; k < length; ++k) {
+    if (i + k >= end || (text[i + k] & 0xC0) != 0x80) {
+      *why = "a UTF-8 character cut short after " + std::to_string(k) + (k == 1 ? " byte" : " bytes");
+      return 0;
+    }
+    code = (code << 6) | (text[i + k] & 0x3F);
+  }
+  if (code < minimum) *why = "an overlong form of " + CodeText(code);
+  else if (code > 0x10FFFF) *why = "a value beyond U+10FFFF";
+  else if (code >= 0xD800 && code <= 0xDFFF) *why = "an encoded surrogate (" + CodeText(code) + ")";
+  else return length;
+  return 0;
+}
+
+}  // namespace
+
+std::vector<MalformedUtf8> FindMalformedUtf8(const std::u16string& text, size_t begin, size_t end, size_t limit,
+                                             size_t* further) {
+  std::vector<MalformedUtf8> found;
+  size_t beyond = 0;
+  end = std::min(end, text.size());
+  std::string why;
+  for (size_t i = begin; i < end;) {
+    if (text[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = Utf8CharacterAt(text, i, end, &why);
+    if (length > 0) {
+      i += length;
+      continue;
+    }
+    // The run goes on over every byte after it that begins no character either.
+    MalformedUtf8 run{i, i + 1, why};
+    std::string next;
+    while (run.end < end && text[run.end] >= 0x80 && Utf8CharacterAt(text, run.end, end, &next) == 0) ++run.end;
+    i = run.end;
+    if (found.size() < limit) found.push_back(std::move(run));
+    else ++beyond;
+  }
+  if (further) *further = beyond;
+  return found;
+}
+
 size_t FindInText(const std::u16string& text, size_t from, std::u16string_view part) {
   // The first unit is looked for, eight units at a time, and the rest compared where it is.
   for (size_t at = from; part.size() <= text.size() && (at = FindAny(text, at, part[0])) != std::u16string::npos; ++at) {

@@ -212,6 +212,18 @@ PMString DecodePublishValue(const PMString& raw);
 // instructions are none; malformed ones ("&#;", "&#x1G;", one without its ";") are left to the
 // XML reader.
 std::vector<std::pair<size_t, size_t>> FindForbiddenReferences(const std::u16string& text, size_t begin, size_t end);
+// A run of bytes of a UTF-8 publish text that are no UTF-8 ([begin, end), each a byte that begins
+// no character of its own), and why, from the first of them: "the byte 0xFF begins no UTF-8
+// character", "an encoded surrogate (U+D800)" ... The XML reader puts U+FFFD in the place of each.
+struct MalformedUtf8 {
+  size_t begin = 0;
+  size_t end = 0;
+  std::string why;
+};
+// The malformed runs of the text's range [begin, end) (one unit a byte), in text order: the first
+// limit of them, and the number of further ones in *further (when given).
+std::vector<MalformedUtf8> FindMalformedUtf8(const std::u16string& text, size_t begin, size_t end, size_t limit,
+                                             size_t* further = nullptr);
 // The text a forbidden reference is written as in the Document the run imports: the reference of
 // U+FFFD, the character that stands for one that cannot be had.
 constexpr const char16_t* kReplacementReference = u"&#xFFFD;";

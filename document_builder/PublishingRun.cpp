@@ -38,6 +38,7 @@
 #include "ErrorUtils.h"
 #include "document_builder/BookOperations.h"
 #include "document_builder/EarlierFiles.h"
+#include "document_builder/OversetText.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PostPublish.h"
 #include "document_builder/PublishDocumentBuilder.h"
@@ -250,6 +251,46 @@ std::vector<PMString> ForbiddenReferenceMessages(const PMString& text, const Pub
     message.AppendNumber(static_cast<int32>(forbidden.size() - kNamedForbiddenReferences));
     message.Append(Plain(" more character references name no character an XML file may hold; U+FFFD stands in the "
                          "place of each"));
+    messages.push_back(message);
+  }
+  return messages;
+}
+
+// The most malformed runs of one Document (or of the text outside the Documents) the log names
+// one by one; the rest are counted.
+constexpr size_t kNamedMalformedRuns = 8;
+// The most bytes of a malformed run a message shows.
+constexpr size_t kShownMalformedBytes = 8;
+
+// The log's messages for the bytes of [begin, end) of the publish text that are no UTF-8, each
+// message beginning with the label: the first kNamedMalformedRuns runs by their offsets, bytes
+// and why, the rest counted in one.
+std::vector<PMString> MalformedUtf8Messages(const PMString& label, const std::u16string& units, size_t begin,
+                                            size_t end) {
+  std::vector<PMString> messages;
+  size_t further = 0;
+  for (const MalformedUtf8& run : FindMalformedUtf8(units, begin, end, kNamedMalformedRuns, &further)) {
+    std::string text = run.end - run.begin == 1
+                           ? ": byte " + std::to_string(run.begin) + " of the publish file ("
+                           : ": bytes " + std::to_string(run.begin) + " to " + std::to_string(run.end - 1) +
+                                 " of the publish file (";
+    for (size_t i = run.begin; i < run.end && i < run.begin + kShownMalformedBytes; ++i) {
+      static const char kDigits[] = "0123456789ABCDEF";
+      if (i > run.begin) text += ' ';
+      text += std::string("0x") + kDigits[(units[i] >> 4) & 0xF] + kDigits[units[i] & 0xF];
+    }
+    if (run.end - run.begin > kShownMalformedBytes) text += " ...";
+    text += run.end - run.begin == 1 ? ") is no UTF-8: " : ") are no UTF-8: ";
+    text += run.why;
+    text += run.end - run.begin == 1 ? "; U+FFFD stands in its place" : "; U+FFFD stands in the place of each";
+    messages.push_back(label + Plain(text.c_str()));
+  }
+  if (further > 0) {
+    PMString message = label;
+    message.Append(Plain(": "));
+    message.Append(Number(static_cast<int64_t>(further)));
+    message.Append(Plain(further == 1 ? " more run of bytes is no UTF-8; U+FFFD stands in the place of each byte"
+                                      : " more runs of bytes are no UTF-8; U+FFFD stands in the place of each byte"));
     messages.push_back(message);
   }
   return messages;
@@ -675,6 +716,23 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     return false;
   }
   for (const UnbuiltElement& element : structure.unbuilt) Error(UnbuiltElementMessage(text, markup, element));
+
+  // Bytes that are no UTF-8 reach the documents as U+FFFD: each run is an error naming where it
+  // lies, in its Document or outside them all.
+  {
+    const std::u16string& units = text.GetUTF16();
+    size_t from = 0;
+    for (const PublishDocumentElement& document : structure.documents) {
+      const size_t begin = static_cast<size_t>(document.begin), end = static_cast<size_t>(document.end);
+      for (const PMString& message : MalformedUtf8Messages(Plain("Xml-File ") + path, units, from, begin)) Error(message);
+      for (const PMString& message :
+           MalformedUtf8Messages(PublishElementLabel(text, markup, "Document", document.begin), units, begin, end))
+        Error(message);
+      from = end;
+    }
+    for (const PMString& message : MalformedUtf8Messages(Plain("Xml-File ") + path, units, from, units.size()))
+      Error(message);
+  }
 
   PublishFileLayout layout;
   layout.hasDeclaration = markup.HasDeclaration();
@@ -1396,6 +1454,8 @@ int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) 
     const PMString& label = book->listedLabels[i];
     const int32 missing = ReportMissingFonts(document);
     if (missing >= 0) missingFonts += missing;
+    // What the document's frames cannot show reaches neither its pages nor its PDF.
+    for (const PMString& overset : OversetTextMessages(document)) Error(label + overset);
     InterfacePtr<IDocument> doc(document, kDocumentIID);
     if (!doc) continue;
     if (doc->IsModified()) {

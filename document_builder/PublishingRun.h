@@ -153,6 +153,11 @@ class PublishingRun {
   PMString FitOutput(const PMString& path, const char* what, const char* extension, bool named, bool written,
                      const char* alternative = nullptr);
   PMReal SnapshotResolution(const PMString& resolution, const char* function);
+  // A snapshot the host draws at a lower resolution than asked (its image would pass the host's
+  // limits) is an error saying so, with the resolution and the pixels it is drawn at.
+  template <class Snapshot>
+  void ReportLoweredResolution(const Snapshot& snapshot, PMReal asked, const PMString& resolution,
+                               const char* function);
   // The pixels the run's pictures may take together: config.ini's MaxPictureMegapixels, else
   // RunPictures::kDefaultPixelBudget (a value that is no such number is an error of the run).
   int64_t PicturePixelBudget();

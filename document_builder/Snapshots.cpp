@@ -79,6 +79,27 @@ PMReal PublishingRun::SnapshotResolution(const PMString& resolution, const char*
   return 0;
 }
 
+template <class Snapshot>
+void PublishingRun::ReportLoweredResolution(const Snapshot& snapshot, PMReal asked, const PMString& resolution,
+                                            const char* function) {
+  if (!fLog || snapshot.GetStatus() != kSuccess) return;
+  const PMReal drawn = snapshot.GetResolution();
+  // A resolution the host raises to its minimum loses nothing; one it lowers draws fewer pixels
+  // than asked for (a resolution as asked may come back a rounding apart).
+  if (!(ToDouble(drawn) < ToDouble(asked) * (1.0 - 1e-9))) return;
+  int32 width = 0, height = 0;
+  snapshot.GetPixelSize(&width, &height);
+  PMString message = Plain("Snapshot resolution \"") + resolution +
+                     Plain("\" would make an image of more pixels than the host draws; it is drawn at ");
+  message.AppendNumber(ToDouble(drawn), 2);
+  message.Append(Plain(" pixels an inch instead ("));
+  message.AppendNumber(width);
+  message.Append(Plain(" x "));
+  message.AppendNumber(height);
+  message.Append(Plain(" pixels)."));
+  fLog->AddError(Plain(function), message);
+}
+
 PMString PublishingRun::ExportItemsSnapshotJpeg(const UIDRef& document, const UIDList& items, const PMString& file,
                                                 const PMString& resolution) {
   const PMReal dpi = SnapshotResolution(resolution, "ExportItemsSnapshotJpeg");
@@ -89,6 +110,7 @@ PMString PublishingRun::ExportItemsSnapshotJpeg(const UIDRef& document, const UI
   SnapshotUtilsEx snapshot(bounds, PMMatrix(), db, 1.0, 1.0, dpi, 72.0, 0.0, 1, kFalse, kFalse);
   for (int32 i = 0; i < items.Length(); ++i)
     snapshot.Draw(items.GetRef(i), 512, kTrue, 7.0, kTrue, 3, nullptr, nullptr, kTrue);
+  ReportLoweredResolution(snapshot, dpi, resolution, "ExportItemsSnapshotJpeg");
   return WriteSnapshot(snapshot, file);
 }
 
@@ -98,5 +120,6 @@ PMString PublishingRun::ExportPageSnapshotJpeg(const UIDRef& document, UID pageU
   if (dpi <= 0) return PMString();
   const SnapshotUtils snapshot(UIDRef(document.GetDataBase(), pageUid), 1.0, 1.0, dpi, 72.0, 0.0, 4096, kTrue, kFalse,
                                kFalse, 3, 7.0, kTrue, kFalse);
+  ReportLoweredResolution(snapshot, dpi, resolution, "ExportPageSnapshotJpeg");
   return WriteSnapshot(snapshot, file);
 }

@@ -7,6 +7,7 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
+#include "WideString.h"
 
 namespace {
 
@@ -38,7 +39,22 @@ void LinkTextFrames(const UIDRef& first, const UIDRef& second) {
     if (!textUtils) return;
     InterfacePtr<ICommand> merge(textUtils->CreateMergeStoriesCmd(secondStory, firstStory, 0));
     if (!merge) return;
-    CmdUtils::ProcessCommand(merge);
+    // Each story's paragraphs stay paragraphs: the first story's last paragraph ends with a
+    // return of its own before the second's text follows it, and the end-of-story character,
+    // which ends the second story's last paragraph now, takes that paragraph's style.
+    const int32 firstEnd = firstText->TotalLength() - 1;
+    const PMString lastStyle = secondText->GetParagraphStyleAt(secondText->TotalLength() - 1);
+    InterfacePtr<ITextModelCmds> commands(firstStory, kTextModelCmdsIID);
+    if (firstEnd > 0) {
+      if (!commands) return;
+      InterfacePtr<ICommand> end(commands->InsertCmd(firstEnd, WideString(std::u16string(1, kTextChar_CR))));
+      if (!end || CmdUtils::ProcessCommand(end) != kSuccess) return;
+    }
+    if (CmdUtils::ProcessCommand(merge) != kSuccess) return;
+    if (commands && firstText->GetParagraphStyleAt(firstText->TotalLength() - 1) != lastStyle) {
+      InterfacePtr<ICommand> style(commands->ApplyParagraphStyleCmd(firstText->TotalLength() - 1, 1, lastStyle));
+      if (style) CmdUtils::ProcessCommand(style);
+    }
   }
 
   InterfacePtr<ICommand> link(CmdUtils::CreateCommand(kLinkTextFramesCmdBoss));

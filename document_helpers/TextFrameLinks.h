@@ -5,8 +5,9 @@
 
 // Threads the text frame of the first item into the text frame of the second: afterwards the
 // first frame flows into the second. When the second frame's story holds text, that text is first
-// moved to the end of the first story, so nothing of it is lost. Does nothing when either item
-// has no text frame or story.
+// moved to the end of the first story, so nothing of it is lost, its paragraphs their own: a
+// paragraph return ends the first story's text before it, and its last paragraph keeps its style.
+// Does nothing when either item has no text frame or story.
 void LinkTextFrames(const UIDRef& first, const UIDRef& second);
 
 // Whether the item's text frame can be taken out of its thread: it has a text frame in a thread

@@ -6,6 +6,7 @@
 #include "ISpread.h"
 #include "InterfacePtr.h"
 #include "document_sync/LinkedPages.h"
+#include "document_sync/Render.h"
 #include "item_trees/DocumentServer.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
@@ -60,9 +61,24 @@ bool16 CheckOutSelectedPageItem() {
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
     return kFalse;
   }
+  // The user edits the page from the server's latest: a page the server changed since this
+  // document got it is brought up to date before it is unlocked. A page that cannot be is not
+  // held: the check-out is given back.
+  const PageUpdate update = BringLinkedPageUpToDate(::GetUIDRef(GetFrontDocument()), itemId);
+  if (update == PageUpdate::kNotRead || update == PageUpdate::kNotBuilt) {
+    const std::vector<PMString> page{GetNodeShownName(itemId, kMainPanelWidgetID, kProjectTreeWidgetID)};
+    const bool released = client->CheckInPageItem(itemId);
+    CAlert::ErrorAlert(KeyTextWithNames(released ? kFolionetStringPrefix "kPageNotBroughtUpToDateStringKey"
+                                                 : kFolionetStringPrefix "kPageNotBroughtUpToDateHeldStringKey",
+                                        page));
+    return kFalse;
+  }
   ShowOwner(client, itemId, kFalse);
   SetLinkedPageLockState(itemId, 0, 100.0);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedOut"));
+  if (update == PageUpdate::kRefreshed)
+    CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kPageBroughtUpToDateStringKey",
+                                              {GetNodeShownName(itemId, kMainPanelWidgetID, kProjectTreeWidgetID)}));
   return kTrue;
 }
 

@@ -28,8 +28,20 @@ bool16 SendAttributeList(const std::vector<ItemListEntry>& items) {
 
 bool16 SendTextList(const std::vector<ItemListEntry>& items) {
   if (items.empty()) return kTrue;
-  const int32 stored = GetPanelServiceClient()->SetItemsContentByXml(MakeItemListXml(items));
-  return stored == static_cast<int32>(items.size()) ? kTrue : kFalse;
+  ServiceClient* client = GetPanelServiceClient();
+  // One text lives in one place: a frame whose server item keeps its text in a static-text item
+  // has that item rewritten; the others' texts go in one content list.
+  bool16 stored = kTrue;
+  std::vector<ItemListEntry> contents;
+  for (const ItemListEntry& item : items) {
+    if (client->GetFrameChildId(item.first, PMString("p_text")).IsEmpty())
+      contents.push_back(item);
+    else if (!client->CreateStaticTextItem(item.first, item.second, PMString("text")))
+      stored = kFalse;
+  }
+  if (contents.empty()) return stored;
+  const int32 sent = client->SetItemsContentByXml(MakeItemListXml(contents));
+  return sent == static_cast<int32>(contents.size()) ? stored : kFalse;
 }
 
 bool16 SaveFramesToServer(WidgetID panelWidgetId, WidgetID treeWidgetId, int16 saveAttributes, int16 saveText,

@@ -157,8 +157,9 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
     return;
   }
   if (IsGroup(item)) {
-    // Members of a group never send their text.
-    Add(count, SaveNewItems(FlattenGroup(item), parentId, 0));
+    // The members of a group send their text as loose items do: made without it, a frame would
+    // stand on the server without its text.
+    Add(count, SaveNewItems(FlattenGroup(item), parentId, saveText));
     return;
   }
   bool16 stored = kFalse;

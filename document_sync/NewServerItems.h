@@ -23,9 +23,9 @@ struct NewItemsCount {
   int32 stored = 0;
 };
 
-// Makes server items under the parent for the untagged page items (a group by its leaves, whose
-// text is never sent); a tagged item only gets its "GroupID" updated. With saveText 1 a text frame
-// with a field name sends its story XML.
+// Makes server items under the parent for the untagged page items (a group by its leaves); a tagged
+// item only gets its "GroupID" updated. With saveText 1 a text frame with a field name sends its
+// story XML, in a group or not; one without a field name gets its static-text item in any case.
 NewItemsCount SaveNewItems(const UIDList& items, const PMString& parentId, int16 saveText);
 // The number of page items stored whole by SaveNewItems.
 int32 SavePageContentItems(const UIDList& items, const PMString& parentId, int16 saveText);

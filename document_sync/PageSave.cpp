@@ -1,5 +1,6 @@
 #include "document_sync/PageSave.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "CAlert.h"
@@ -11,6 +12,8 @@
 #include "document_sync/NewServerItems.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/PageFields.h"
+#include "document_sync/PageState.h"
+#include "document_sync/Render.h"
 #include "document_helpers/PageItemKind.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/SaveSupport.h"
@@ -37,7 +40,8 @@ PMString Updating() { return PMString(kFolionetStringPrefix "kUpdatingStringKey"
 // under the page, as a rendition of the page links them) in direct. A page item linked to either is
 // saved; only an item of ids that no page item carries any more is deleted. One progress task per
 // child of the page.
-void CollectPageChildIds(const PMString& pageId, TaskProgressBar& progress, ServerIdList* ids, ServerIdList* direct) {
+void CollectPageChildIds(const PMString& pageId, TaskProgressBar& progress, ServerIdList* ids, ServerIdList* direct,
+                         ServerIdList* snippets) {
   const int32 count = GetNodeChildCount(pageId, kPanel, kTree);
   for (int32 i = 0; i < count; ++i) {
     progress.DoTask(Updating());
@@ -45,6 +49,7 @@ void CollectPageChildIds(const PMString& pageId, TaskProgressBar& progress, Serv
     if (child.IsEmpty()) continue;
     const PMString kind = GetNodeItemType(child, kPanel, kTree);
     if (IsKindOf(kind, "P_Snippet")) {
+      snippets->push_back(child);
       const int32 members = GetNodeChildCount(child, kPanel, kTree);
       for (int32 j = 0; j < members; ++j) {
         const PMString member = GetNthChildId(child, j, kPanel, kTree);
@@ -65,14 +70,19 @@ void Unlink(const UIDRef& document, const PMString& id) {
   for (int32 i = 0; i < linked.Length(); ++i) SetPageItemServerId(linked.GetRef(i), PMString());
 }
 
-// Deletes the collected items no page item on the page carries any more, and a parent they leave
-// empty unless it is the page. A page item elsewhere in the document (on the pasteboard) that
-// still carries a deleted item's id loses it.
+// Deletes the collected items that the document got for the page (or made on it) and that no
+// page item on the page carries any more: what the user removed. An item the document never got
+// (another session made it since) stays. A parent the deletions leave empty goes too, unless it is
+// the page. A page item elsewhere in the document (on the pasteboard) that still carries a deleted
+// item's id loses it. The names of the items the server did not delete go into notDeleted.
 void DeleteVanishedItems(ServiceClient* client, const UIDRef& document, const ServerIdList& collected,
-                         const ServerIdList& matched) {
+                         const ServerIdList& matched, const ServerIdList& got, std::vector<PMString>* notDeleted) {
   for (const PMString& id : collected) {
-    if (FindStringIndex(matched, id) >= 0) continue;
-    if (DeleteServerItem(client, id).IsEmpty()) continue;
+    if (FindStringIndex(matched, id) >= 0 || FindStringIndex(got, id) < 0) continue;
+    if (DeleteServerItem(client, id).IsEmpty()) {
+      notDeleted->push_back(GetNodeShownName(id, kPanel, kTree));
+      continue;
+    }
     Unlink(document, id);
     const PMString parentId = GetParentNodeId(id, kPanel, kTree);
     const PMString parentKind = GetNodeItemType(parentId, kPanel, kTree);
@@ -132,10 +142,14 @@ ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMStrin
 }
 
 // The page items on the page whose server ids the page's children do not list: an id the server no
-// longer knows is cleared (the item is made anew with the page's new items); an item another session
-// moved under another page is named in moved and not sent. The others stay as they are.
+// longer knows is cleared (the item is made anew with the page's new items). An item under another
+// page that the document got for this page was moved there by another session: it is named in
+// moved and not sent. One the document got for another page stands here because the user moved it
+// here: its page items on this page lose the link and are made anew under this page (the other
+// page's save deletes the item it left). The others stay as they are.
 void SortOutUnlistedItems(ServiceClient* client, const UIDRef& document, const UIDList& onPage,
-                          const ServerIdList& collected, const PMString& pageId, std::vector<PMString>* moved) {
+                          const ServerIdList& collected, const PMString& pageId, const ServerIdList& got,
+                          std::vector<PMString>* moved, ServerIdList* movedIds) {
   ServerIdList seen;
   for (int32 i = 0; i < onPage.Length(); ++i) {
     const PMString id = GetPageItemServerId(onPage.GetRef(i));
@@ -143,9 +157,58 @@ void SortOutUnlistedItems(ServiceClient* client, const UIDRef& document, const U
     seen.push_back(id);
     PMString name;
     const ItemPlace place = PlaceOnServer(client, id, pageId, &name);
-    if (place == ItemPlace::kGone) Unlink(document, id);
-    else if (place == ItemPlace::kUnderOtherPage) moved->push_back(name);
+    if (place == ItemPlace::kGone) {
+      Unlink(document, id);
+    } else if (place == ItemPlace::kUnderOtherPage) {
+      if (FindStringIndex(got, id) >= 0) {
+        moved->push_back(name);
+        movedIds->push_back(id);
+        continue;
+      }
+      for (int32 j = 0; j < onPage.Length(); ++j)
+        if (GetPageItemServerId(onPage.GetRef(j)) == id) SetPageItemServerId(onPage.GetRef(j), PMString());
+    }
   }
+}
+
+// The items of the page in both forms from one read: whole (groups kept) and flattened (groups by
+// their leaves).
+bool16 ReadPageItems(UID page, const UIDRef& document, UIDList* whole, UIDList* flattened) {
+  if (!ReadPageItemsOnPage(page, document, kFalse, whole)) return kFalse;
+  *flattened = UIDList(document.GetDataBase());
+  for (int32 i = 0; i < whole->Length(); ++i) {
+    const UIDList leaves = FlattenGroup(whole->GetRef(i));
+    if (leaves.IsEmpty()) {
+      flattened->Append((*whole)[i]);
+    } else {
+      for (int32 j = 0; j < leaves.Length(); ++j) flattened->Append(leaves[j]);
+    }
+  }
+  return kTrue;
+}
+
+// After the save: the server's page is read again (its rendition). Each item linked on the page
+// that the server does not hold under it (neither a page item of the rendition nor a child the
+// page's node listed when the save began, such as a snippet a page item stands for) is named in
+// missing, the moved ones, told already, aside; the page is recorded as got in the state the
+// server now gives it.
+void RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageId, const ServerIdList& listed,
+                         const ServerIdList& movedIds, std::vector<PMString>* missing) {
+  const ServerPage server = ReadServerPage(document, pageId);
+  if (server.read) {
+    const UIDList items = CollectPageItemsOnPageFlattened(page, document);
+    for (int32 i = 0; i < items.Length(); ++i) {
+      const PMString id = GetPageItemServerId(items.GetRef(i));
+      if (id.IsEmpty() || FindStringIndex(server.itemIds, id) >= 0 || FindStringIndex(listed, id) >= 0 ||
+          FindStringIndex(movedIds, id) >= 0)
+        continue;
+      PMString name = ItemTag(items.GetRef(i), "Name");
+      if (name.IsEmpty()) name = id;
+      name.SetTranslatable(kFalse);
+      if (std::find(missing->begin(), missing->end(), name) == missing->end()) missing->push_back(name);
+    }
+  }
+  RecordPageGot(document, page, server.read ? server.state : PMString());
 }
 
 }  // namespace
@@ -233,9 +296,14 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   bool16 saved = SavePageDataFields(pageId, document, page);
   // Nothing below restacks the page's items: each layer's stacking order is read once.
   const StackingOrderScope stacking;
-  UIDList onPage(document.GetDataBase());
-  if (!ReadPageItemsOnPage(page, document, kTrue, &onPage)) return kFalse;
-  std::vector<PMString> moved;
+  UIDList whole(document.GetDataBase()), onPage(document.GetDataBase());
+  if (!ReadPageItems(page, document, &whole, &onPage)) return kFalse;
+  // What the document got for the page: only those items are the user's to delete.
+  const ServerIdList got = PageItemsGot(document, page);
+  std::vector<PMString> moved, notDeleted;
+  ServerIdList movedIds;
+  ServerIdList listed;    // every child id under the page that a page item may carry
+  ServerIdList snippets;  // the page's snippets
   {
     // One task per child of the page, then one per linked item and pass (the attribute or
     // static/dynamic pass, and the text pass when the text is saved). The linked items are known
@@ -245,13 +313,12 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     TaskProgressBar progress(PMString(),
                              GetNodeChildCount(pageId, kPanel, kTree) + passes * FilterTaggedPageItems(onPage).Length());
     ServerIdList collected;
-    ServerIdList listed;  // every child id that a page item may carry: collected and direct
-    CollectPageChildIds(pageId, progress, &collected, &listed);
+    CollectPageChildIds(pageId, progress, &collected, &listed, &snippets);
     listed.insert(listed.begin(), collected.begin(), collected.end());
     ServerIdList matchedIds;
     const UIDList matched = MatchPageItemsByServerIds(onPage, listed, &matchedIds);
-    DeleteVanishedItems(client, document, collected, matchedIds);
-    SortOutUnlistedItems(client, document, onPage, listed, pageId, &moved);
+    DeleteVanishedItems(client, document, collected, matchedIds, got, &notDeleted);
+    SortOutUnlistedItems(client, document, onPage, listed, pageId, got, &moved, &movedIds);
     if (!matched.IsEmpty()) {
       if (saveAttributes == 1) {
         if (!SaveLinkedAttributes(client, matched, progress)) saved = kFalse;
@@ -264,14 +331,25 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
       if (saveText == 1 && !SaveLinkedTexts(matched, progress)) saved = kFalse;
     }
   }
-  UIDList whole(document.GetDataBase());
-  ReadPageItemsOnPage(page, document, kFalse, &whole);
-  const NewItemsCount made = CreateSnippetsForNewItems(pageId, whole, saveText);
+  // An item made now takes its text whatever the user chose for the linked ones: the server holds
+  // no earlier text of it, and every frame of the page stands on the server with its text.
+  const NewItemsCount made = CreateSnippetsForNewItems(pageId, whole, 1);
   if (made.stored < made.attempted) saved = kFalse;
   if (!SetItemField(client, pageId, "PageXml", PMString())) saved = kFalse;
   NotifyTreeNodeChanged(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
+  std::vector<PMString> missing;
+  listed.insert(listed.end(), snippets.begin(), snippets.end());
+  RecordPageAfterSave(document, page, pageId, listed, movedIds, &missing);
+  if (!notDeleted.empty()) {
+    CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsNotDeletedStringKey", notDeleted));
+    saved = kFalse;
+  }
   if (!moved.empty()) {
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsMovedOnServerStringKey", moved));
+    saved = kFalse;
+  }
+  if (!missing.empty()) {
+    CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsNotOnServerStringKey", missing));
     saved = kFalse;
   }
   // A call the server did not answer stored nothing, whatever the steps made of its empty answer.

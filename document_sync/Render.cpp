@@ -23,6 +23,7 @@
 #include "page_builder/DocumentOperations.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/PageItemAttributes.h"
+#include "document_sync/PageState.h"
 #include "document_helpers/PageItemKind.h"
 #include "document_helpers/PageItemTags.h"
 #include "page_builder/DocumentHelpers.h"
@@ -83,6 +84,7 @@ class TemporaryElement {
 
 bool HoldsPages(const XMLReference& element);
 void AlertRenditionNotBuilt();
+void RecordPagesOfRendition(const UIDRef& document, const XMLReference& root);
 
 // The rendition of the item: the local path BuildPublishXml downloaded it to; "" with the
 // warning when the call failed or no file is there.
@@ -222,7 +224,30 @@ bool BuildPagesOfFile(const UIDRef& document, const char* temporaryTag, const PM
   builder.BuildPages(document, root);
   if (!KeepBuildOrTakeBack(builder, before)) return false;
   DeletePageItems(oldItems);
+  RecordPagesOfRendition(document, root);
   return true;
+}
+
+// Every Page element with a QuorvaneID below the element (the element itself included), as the
+// builder reaches them.
+void ForEachRenditionPage(const XMLReference& element, const std::function<void(const XMLReference&)>& visit) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return;
+  if (xml->GetTagString() == WideString("Page") && xml->HasAttribute(WideString("QuorvaneID"))) {
+    visit(element);
+    return;
+  }
+  for (int32 i = 0; i < xml->GetChildCount(); ++i) ForEachRenditionPage(xml->GetNthChild(i), visit);
+}
+
+// After a render built them: each page of the rendition that the document links is recorded as
+// got from the server, with the state its Page element gives.
+void RecordPagesOfRendition(const UIDRef& document, const XMLReference& root) {
+  ForEachRenditionPage(root, [&](const XMLReference& pageElement) {
+    const PMString id(GetXmlAttributeValue(pageElement, WideString("QuorvaneID"), WideString()));
+    const UID page = FindLinkedPage(document, id);
+    if (page != kInvalidUID) RecordPageGot(document, page, RenditionPageState(pageElement));
+  });
 }
 
 // The element holds a page the builder builds, as BuildPages walks it: a Pages element with a
@@ -512,4 +537,59 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID
   }
   if (regroup) builder.MakeGroups();
   return true;
+}
+
+ServerPage ReadServerPage(const UIDRef& document, const PMString& pageId) {
+  ServiceClient* client = GetPanelServiceClient();
+  if (!document.IsValid() || !client) return ServerPage();
+  return ReadServerPageFile(document, pageId, client->BuildPublishXml(pageId, UseHighResolution(), kTrue));
+}
+
+ServerPage ReadServerPageFile(const UIDRef& document, const PMString& pageId, const PMString& path) {
+  ServerPage server;
+  if (!document.IsValid() || path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) return server;
+  TemporaryElement element(document, "tmp");
+  const XMLReference root = ImportUnder(document, element, path);
+  ForEachRenditionPage(root, [&](const XMLReference& pageElement) {
+    if (server.read || PMString(GetXmlAttributeValue(pageElement, WideString("QuorvaneID"), WideString())) != pageId)
+      return;
+    server.read = true;
+    server.path = path;
+    server.state = RenditionPageState(pageElement);
+    server.itemIds = RenditionItemIds(pageElement);
+  });
+  return server;
+}
+
+PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageId) {
+  const UID page = FindLinkedPage(document, pageId);
+  if (page == kInvalidUID) return PageUpdate::kNoLinkedPage;
+  const ServerPage server = ReadServerPage(document, pageId);
+  if (!server.read) return PageUpdate::kNotRead;
+  const PMString got = PageStateGot(document, page);
+  if (got.IsEmpty()) {
+    // What the document got of the page is not known (a document that kept no record): the
+    // server's page as it is now is taken for it from here on, and the page is left as it is.
+    RecordPageGot(document, page, server.state);
+    return PageUpdate::kUpToDate;
+  }
+  if (got == server.state) return PageUpdate::kUpToDate;
+  if (server.itemIds.empty()) {
+    // The server's page holds nothing now: so does the document's.
+    const UIDList items = PageItemsOfLinkedPage(document, pageId);
+    if (!items.IsEmpty()) DeletePageItems(items);
+    RecordPageGot(document, page, server.state);
+    return PageUpdate::kRefreshed;
+  }
+  return RenderPageFromFile(document, pageId, server.path) ? PageUpdate::kRefreshed : PageUpdate::kNotBuilt;
+}
+
+void RecordServerStateOfPages(const UIDRef& document) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (!doc) return;
+  for (const PMString& id : ListDocumentServerIds(doc.get())) {
+    const UID page = FindLinkedPage(document, id);
+    if (page == kInvalidUID) continue;
+    RecordPageGot(document, page, ReadServerPage(document, id).state);
+  }
 }

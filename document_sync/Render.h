@@ -20,6 +20,7 @@
 #include "IXMLElement.h"
 #include "PMString.h"
 #include "UIDRef.h"
+#include "item_trees/PageItemCollections.h"
 
 // Imports the file into the document's XML structure as the last child of the parent element;
 // true when the host's XML import command succeeded. False for a reference without a document.
@@ -91,3 +92,36 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID
 bool FillFrameFromRenditionFile(const UIDRef& document, const UIDRef& frame, const PMString& path);
 // Shows the warning that a render could not replace content because the server gave none.
 void AlertRenditionNotAvailable();
+
+// ---- The server's page and what the document got of it ------------------------------------------
+// A render of pages records each page it built as got from the server (document_sync/PageState.h).
+
+// The server's page as its rendition gives it now: fetched (BuildPublishXml) and read in the
+// document's XML structure under a temporary element, without a warning when there is none.
+struct ServerPage {
+  bool read = false;       // the rendition was fetched and holds a Page element of the page
+  PMString path;           // the downloaded rendition
+  PMString state;          // RenditionPageState of its Page element
+  ServerIdList itemIds;    // the ids of the items it holds
+};
+ServerPage ReadServerPage(const UIDRef& document, const PMString& pageId);
+// The same with the rendition downloaded to the path (nothing read for "" or no file).
+ServerPage ReadServerPageFile(const UIDRef& document, const PMString& pageId, const PMString& path);
+
+// What a check-out found of the server's page.
+enum class PageUpdate {
+  kNoLinkedPage,  // the document has no page linked to the id: nothing to bring up to date
+  kUpToDate,      // the server's page is what the document last got
+  kRefreshed,     // the server's page had changed: the document's page was rebuilt from it
+  kNotRead,       // the server's page could not be fetched or read
+  kNotBuilt,      // it had changed, and its rendition could not be built whole (told by the render)
+};
+// Compares the server's page with what the document last got of it and, when it changed, rebuilds
+// the linked page from it as the page render does (a page the server holds empty is emptied). A
+// page without a record of what the document got is left as it is, and the server's page as it is
+// now recorded as got.
+PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageId);
+
+// Records, for every page of the document linked to a server page, the server's page as it is now
+// and the items the document holds on it: what the document got, once a Load built it.
+void RecordServerStateOfPages(const UIDRef& document);

@@ -6,12 +6,15 @@
 // through DecodePublishFile and is then published through RunPublishingInstance with a publish
 // log in the process's temporary folder.
 //
-// Invariants: a file of choices 0 to 5 decodes to the UTF-8 text it was written from, after a
+// Invariants: the bytes FindMalformedUtf8 finds in the rest are exactly those the host's UTF-8
+// reading makes U+FFFD (a U+FFFD written as such aside); a file of choices 0 to 5 decodes to the
+// UTF-8 text it was written from, after a
 // declaration that names "UTF-8" (choices 0 to 3 and 5); a decoded text holds one byte per unit;
 // a file that does not decode says why and leaves the units as they were; and what every run keeps
 // (PublishRunChecks.h), among them: no temporary file is left, and a run whose log holds no error
 // lists only files that are there and open again as their kind.
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
@@ -89,6 +92,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     expected = utf8Declaration + Utf8(latin);
   } else {
     file = rest;
+  }
+
+  // The malformed runs cover one byte for each U+FFFD the reading makes, but for those written.
+  {
+    size_t malformed = 0, written = 0, replaced = 0;
+    for (const MalformedUtf8 &run : FindMalformedUtf8(UnitsOf(rest), 0, rest.size(), rest.size())) {
+      QV_FUZZ_CHECK(run.begin < run.end && run.end <= rest.size() && !run.why.empty());
+      malformed += run.end - run.begin;
+    }
+    for (size_t at = rest.find("\xEF\xBF\xBD"); at != std::string::npos; at = rest.find("\xEF\xBF\xBD", at + 3)) ++written;
+    const PMString read(rest);
+    for (char16_t unit : read.GetUTF16()) replaced += unit == 0xFFFD ? 1 : 0;
+    if (malformed + written != replaced) {
+      std::fprintf(stderr, "malformed bytes %zu, U+FFFD written %zu, U+FFFD read %zu\n", malformed, written, replaced);
+      QV_FUZZ_CHECK(false);
+    }
   }
 
   std::u16string units = UnitsOf(file);

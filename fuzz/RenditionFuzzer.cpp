@@ -2,12 +2,14 @@
 // document the way the renders do once it is downloaded: written to a file, it is applied to a
 // new two-page document whose first page is linked to "page-1" and holds a text frame linked to
 // "frame-1" in a group with a rectangle: the page-item refresh, the item render, the page render
-// and the frame fill (keeping the style and not), each on the document given.
+// and the frame fill (keeping the style and not), each on the document given; and the server's page
+// read from it without a build, as a check-out and a save read it.
 //
 // Invariants: every render removes its temporary element (the XML structure's root keeps the
 // children it had); a render that answers false left the page items as they were; the frame fill
 // changes nothing when the rendition is no TextFrame; no host failure, and no reference held once
-// the document is closed.
+// the document is closed. Read without a build, the rendition leaves the XML structure and the page
+// items as they were, and a page it does not hold reads as not read.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -92,6 +94,12 @@ void Apply(const std::string &file) {
     Check(document, [&] { return RefreshPageItemFromFile(document, PMString("frame-1"), path); });
     Check(document, [&] { return RenderItemFromFile(document, PMString("box-1"), kInvalidWidgetID, kInvalidWidgetID, path); });
     Check(document, [&] { return RenderPageFromFile(document, PMString("page-1"), path); });
+    // Read, not built: nothing changes.
+    Check(document, [&] {
+      const ServerPage server = ReadServerPageFile(document, PMString("page-1"), path);
+      QV_FUZZ_CHECK(server.read || (server.state.IsEmpty() && server.itemIds.empty()));
+      return false;
+    });
   }
   QV_FUZZ_CHECK(documents->CloseDocument(document) == kSuccess);
 }

@@ -101,6 +101,26 @@ def seeds(rng, server):
                              'application/soap+xml; charset=utf-8; action="%s"' % action))
         out.append(http_post(soap_body(op, texts, "1.1"), "text/xml; charset=utf-8",
                              b'SOAPAction: "%s"\r\n' % action.encode()))
+    # Saves of attribute XML and stories, then the renditions composed from what they stored.
+    by_name = {op.name: op for op in OPERATIONS}
+    attrs = ('<attrs><attr name="X" value="1" /><attr name="Data" value=""><LinePoint X="1"/></attr>'
+             '<attr name="Content" value=""><ParagraphStyle>a &amp; b</ParagraphStyle></attr></attrs>')
+    image = '<Image><attrs><attr name="Z-Index" value="1" /></attrs><attrs itemId="frame-cover-photo-image"></attrs></Image>'
+    stored = [("SetAttributesByXml", [("itemId", "frame-cover-title"), ("attributeXml", attrs)]),
+              ("SetAttributesByXml", [("itemId", "frame-cover-photo"), ("attributeXml", image)]),
+              ("SetItemsContentByXml", [("itemsXml", '<Items><Item itemId="frame-cover-title"><ParagraphStyle>'
+                                                     '<![CDATA[x]]></ParagraphStyle></Item></Items>')]),
+              ("CreateStaticTextItem", [("itemID", "frame-cover-title"), ("value", "<ParagraphStyle>t</ParagraphStyle>"),
+                                        ("itemName", "text")])]
+    stored += [("BuildPublishXml", [("itemID", item)]) for item in ("page-cover", "doc-brochure", "frame-cover-title",
+                                                                      "doc-brochure-pages", "snippet-offer")]
+    stored.append(("RenderItem", [("itemId", "frame-cover-photo")]))
+    for name, given in stored:
+        op = by_name[name]
+        texts = [(f.name, dict(given).get(f.name, "demo" if f.name == op.user_field else field_text(rng, f.kind, ids)))
+                 for f in op.request]
+        out.append(http_post(soap_body(op, texts, "1.2"),
+                             'application/soap+xml; charset=utf-8; action="%s"' % (SERVICE_NS + op.name)))
     login = next(op for op in OPERATIONS if op.name == "LogIn")
     body = soap_body(login, [("username", "demo"), ("password", "demo-password")], "1.2")
     out.append(http_post(body, "application/soap+xml", chunked=True))

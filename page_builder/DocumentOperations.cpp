@@ -73,6 +73,14 @@ void DeletePage(UID page, const UIDRef& document) {
   CmdUtils::ProcessCommand(command);
 }
 
+PMString MasterSpreadName(const PMString& prefix, const PMString& baseName) {
+  PMString name(prefix);
+  name.SetTranslatable(kFalse);
+  name.Append(PMString("-", kFalse));
+  name.Append(baseName);
+  return name;
+}
+
 UIDRef FindMasterSpread(const UIDRef& document, PMString prefix, PMString baseName) {
   if (prefix.IsEmpty() || baseName.IsEmpty()) return kInvalidUIDRef;
   InterfacePtr<IMasterSpreadList> masters(document, kMasterSpreadListIID);
@@ -84,6 +92,10 @@ UIDRef FindMasterSpread(const UIDRef& document, PMString prefix, PMString baseNa
 bool16 ApplyMasterToPage(const UIDRef& document, UID page, PMString prefix, PMString baseName) {
   const UIDRef master = FindMasterSpread(document, prefix, baseName);
   if (master.GetUID() == kInvalidUID) return kFalse;
+  return ApplyMasterSpreadToPage(document, page, master);
+}
+
+bool16 ApplyMasterSpreadToPage(const UIDRef& document, UID page, const UIDRef& master) {
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kApplyMasterCmdBoss));
   if (!command) return kFalse;
   InterfacePtr<IApplyMasterCmdData> data(command, kApplyMasterCmdDataIID);

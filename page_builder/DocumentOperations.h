@@ -34,11 +34,16 @@ void ImportXmlFileIntoDocument(const IDFile& file, const UIDRef& document);
 UID AddPage(const UIDRef& document, int32 position, const UIDRef& master);
 void DeletePage(UID page, const UIDRef& document);
 
+// A master as the publish file names it: "prefix-base".
+PMString MasterSpreadName(const PMString& prefix, const PMString& baseName);
 // The master spread of that prefix and base name; kInvalidUIDRef when either is empty or none has
 // them.
 UIDRef FindMasterSpread(const UIDRef& document, PMString prefix, PMString baseName);
 // Applies the master of that prefix and base name to the page; true when the command succeeded.
 bool16 ApplyMasterToPage(const UIDRef& document, UID page, PMString prefix, PMString baseName);
+// Applies the master spread to the page (kInvalidUIDRef: the page shows no master); true when the
+// command succeeded.
+bool16 ApplyMasterSpreadToPage(const UIDRef& document, UID page, const UIDRef& master);
 
 // Deletes the page items; true when the command succeeded (nothing for an empty list).
 bool16 RemovePageItems(const UIDList& items);

@@ -340,6 +340,10 @@ class PageContentBuilder : private AttributeReader {
   // The page of a Page or Flow element (FindOrAddPage) with the element's master and server-id
   // tag; kInvalidUID when there is none.
   UID StartPage(const UIDRef& document, const XMLReference& element);
+  // The element's MasterPrefix and MasterBase applied to the page. A master the document lacks (the
+  // base "None" but for a master of that name: no master), one of the two names alone, or a master
+  // that cannot be applied is a substitution naming the master asked for and the one the page shows.
+  void ApplyPageMaster(const UIDRef& document, UID page, const XMLReference& element);
   // The substitutions of FindOrAddPage for the element put on the page (added: a new last page for
   // a Number no page shows), and the page recorded as the element's.
   void ReportPagePlace(const UIDRef& document, const XMLReference& element, const PMString& number, UID page,

@@ -44,6 +44,19 @@ PMString Fixed(const char* text) { return PMString(text, kFalse); }
 // The attribute's value; "" when the element does not resolve or lacks it.
 WideString Value(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name).value; }
 
+// What the page shows as its master, as a message says it: `the master "A-Page"`, or `no master`.
+PMString PageMasterText(const UIDRef& document, UID page) {
+  InterfacePtr<IPage> pageData(UIDRef(document.GetDataBase(), page), kPageIID);
+  const UID master = pageData ? pageData->GetMasterSpreadUID() : kInvalidUID;
+  InterfacePtr<IMasterSpread> names(master == kInvalidUID ? kInvalidUIDRef : UIDRef(document.GetDataBase(), master),
+                                    kMasterSpreadIID);
+  if (!names) return Fixed("no master");
+  PMString text = Fixed("the master \"");
+  text.Append(MasterSpreadName(names->GetPrefix(), names->GetBaseName()));
+  text.Append(Fixed("\""));
+  return text;
+}
+
 }  // namespace
 
 int32 ValueByName(const NamedValue* table, size_t count, const WideString& text, int32 fallback) {
@@ -219,11 +232,41 @@ UID PageContentBuilder::FindPageByName(const UIDRef& document, const PMString& t
 UID PageContentBuilder::StartPage(const UIDRef& document, const XMLReference& element) {
   const UID page = FindOrAddPage(document, element);
   if (page == kInvalidUID) return kInvalidUID;
-  const ElementAttribute prefix = ReadElementAttribute(element, "MasterPrefix");
-  const ElementAttribute base = ReadElementAttribute(element, "MasterBase");
-  if (prefix.present && base.present) ApplyMasterToPage(document, page, PMString(prefix.value), PMString(base.value));
+  ApplyPageMaster(document, page, element);
   ApplyServerIdAttribute(UIDRef(document.GetDataBase(), page), element);
   return page;
+}
+
+void PageContentBuilder::ApplyPageMaster(const UIDRef& document, UID page, const XMLReference& element) {
+  const ElementAttribute prefix = ReadElementAttribute(element, "MasterPrefix");
+  const ElementAttribute base = ReadElementAttribute(element, "MasterBase");
+  if (!prefix.present && !base.present) return;
+  const PMString prefixText(prefix.value), baseText(base.value);
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  const WideString tag = xml ? xml->GetTagString() : WideString("Page");
+  // A page whose master the file names otherwise than asked shows another master's items: the
+  // message names the master asked for and the one the page shows.
+  const auto report = [&](const PMString& why) {
+    PMString message;
+    if (prefix.present) message = AttributeText(tag, "MasterPrefix", prefix.value);
+    if (base.present) message.Append(AttributeText(prefix.present ? WideString() : tag, "MasterBase", base.value));
+    message.Append(why);
+    message.Append(Fixed("; the page shows "));
+    message.Append(PageMasterText(document, page));
+    AddSubstitution(Fixed(prefix.present ? "MasterPrefix" : "MasterBase"), message);
+  };
+  if (!prefix.present || !base.present)
+    return report(Fixed(prefix.present ? " names no MasterBase" : " names no MasterPrefix"));
+  if (FindMasterSpread(document, prefixText, baseText).GetUID() == kInvalidUID) {
+    // The page writer writes a page without a master as the base "None": such a page has none,
+    // unless the document holds a master of that very name.
+    if (baseText == Fixed("None") && ApplyMasterSpreadToPage(document, page, kInvalidUIDRef)) return;
+    PMString why = Fixed(": the document has no master \"");
+    why.Append(MasterSpreadName(prefixText, baseText));
+    why.Append(Fixed("\""));
+    return report(why);
+  }
+  if (!ApplyMasterToPage(document, page, prefixText, baseText)) report(Fixed(": the master could not be applied"));
 }
 
 void PageContentBuilder::BuildPage(const UIDRef& document, const XMLReference& element) {

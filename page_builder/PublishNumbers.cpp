@@ -142,6 +142,44 @@ PMString NumberRule(NumberKind kind) {
   return text;
 }
 
+PMString QuotedStart(const WideString& text) {
+  constexpr size_t kShownCharacters = 40;
+  const std::u16string& units = text.GetUTF16();
+  std::u16string shown;
+  size_t characters = 0;
+  bool blank = false;  // a blank is owed before the next character shown
+  size_t i = 0;
+  for (; i < units.size() && characters < kShownCharacters; ++i) {
+    const char16_t c = units[i];
+    if (c == 0xFFFC) continue;
+    if (c <= 0x20 || c == 0x85 || c == 0xA0 || c == 0x2028 || c == 0x2029) {
+      blank = !shown.empty();
+      continue;
+    }
+    if (blank) {
+      shown.push_back(u' ');
+      ++characters;
+      blank = false;
+      if (characters == kShownCharacters) break;
+    }
+    shown.push_back(c);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+      shown.push_back(units[++i]);
+    ++characters;
+  }
+  // Cut when anything but blanks and anchors is left.
+  bool cut = false;
+  for (; i < units.size() && !cut; ++i) {
+    const char16_t c = units[i];
+    cut = !(c == 0xFFFC || c <= 0x20 || c == 0x85 || c == 0xA0 || c == 0x2028 || c == 0x2029);
+  }
+  while (!shown.empty() && shown.back() == u' ') shown.pop_back();
+  PMString quoted(std::move(shown));
+  quoted.SetTranslatable(kFalse);
+  if (cut) quoted.Append(Fixed("..."));
+  return quoted;
+}
+
 PMString AttributeText(const WideString& tag, const char* name, const WideString& text) {
   PMString message(tag);
   message.SetTranslatable(kFalse);

@@ -66,6 +66,12 @@ PMString AttributeText(const WideString& tag, const char* name, const WideString
 // ` QuorvaneID="..."` where it has one.
 PMString ElementNamed(const PMString& label, const IIDXMLElement* xml);
 
+// The start of a text as a message quotes what it leaves out or cannot show: each run of blanks,
+// paragraph and line ends, tabs and other control characters one blank, anchored objects left
+// out, blanks at either end dropped; at most 40 characters (a surrogate pair kept whole), "..."
+// after a text cut there.
+PMString QuotedStart(const WideString& text);
+
 // The refusal of a text: `<tag> <name>="<text>" <rule>; <unused>`, or, for one field of a list
 // the attribute holds, `<tag> <name>="<text>": "<field>" <rule>; <unused>`. Texts are cut to 40
 // characters.

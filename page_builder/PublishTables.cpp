@@ -496,6 +496,23 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
   // A column of that width already (the cells of the rows before have set it) is left as it is.
   if (!ColumnHoldsWidth(*geometry, parts.columns, c, columnWidth)) geometry->SetColumnWidths(c, 1, columnWidth);
 
+  // What such a cell holds has no cell of its own to go into: read into the merged cell, it would
+  // be glued to that cell's text. It is left out, and the message names where it stands.
+  if (covered && cell->GetChildCount() > 0) {
+    PMString message("Cell of row ", kFalse);
+    message.AppendNumber(r + 1);
+    message.Append(PMString(", column ", kFalse));
+    message.AppendNumber(c + 1);
+    message.Append(PMString(" stands where the cell of row ", kFalse));
+    message.AppendNumber(covering / parts.columns + 1);
+    message.Append(PMString(", column ", kFalse));
+    message.AppendNumber(covering % parts.columns + 1);
+    message.Append(PMString(" spans; its content is left out: \"", kFalse));
+    message.Append(QuotedStart(WideString(GetXmlElementText(cell->GetXMLReference()))));
+    message.Append(PMString("\"", kFalse));
+    AddPublishError(message);
+    return;
+  }
   PageContentBuilder builder(unitsMm, useHighRes, publishFolder);
   const UIDRef cellText = model->GetCellTextRef(model->GetGridID({r, c}));
   if (!cellText.IsValid()) return;

@@ -688,20 +688,31 @@ int32 PageContentBuilder::ReadFormatRun(const UIDRef& story, const XMLReference&
 int32 PageContentBuilder::ReadSpecialCharacter(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
                                                UID& characterStyle, int32 position) {
   if (!Tagged(element, vocabulary::ReadTag(vocabulary::kSpecialCharacterElement))) return position;
-  const ElementAttribute type = ReadElementAttribute(element, vocabulary::ReadName(vocabulary::kSpecialCharacterType));
-  if (!type.present) return position;
+  const char* const typeName = vocabulary::ReadName(vocabulary::kSpecialCharacterType);
+  const ElementAttribute type = ReadElementAttribute(element, typeName);
   const PMString key(type.value);
-  PMString text = key;
-  bool found = false;
   for (const auto& entry : fSpecialCharacters)
-    if (entry.first == key) {
-      text = entry.second;
-      found = true;
-      break;
+    if (type.present && entry.first == key) {
+      PMString text = entry.second;
+      return InsertStyledText(story, text, paragraphStyle, characterStyle, position);
     }
   // The host's code of a column break ('SClB') goes in through its break command.
-  if (!found && type.value == WideString("1396927554")) return InsertSpecialCharacterCode(story, position);
-  return InsertStyledText(story, text, paragraphStyle, characterStyle, position);
+  if (type.value == WideString("1396927554")) return InsertSpecialCharacterCode(story, position);
+  // The keys "&lt;" and "&gt;" written as references ("&lt;" in the file) arrive as the characters
+  // they stand for, which go in as they are.
+  if (type.value == WideString("<") || type.value == WideString(">")) {
+    PMString text = key;
+    return InsertStyledText(story, text, paragraphStyle, characterStyle, position);
+  }
+  // A Type that names no special character (or none at all) inserts nothing: its text is no
+  // character of the story, and the element is named.
+  const WideString tag = TagOf(element);
+  PMString message = type.present ? AttributeText(tag, typeName, type.value) : PMString(tag);
+  message.Append(PMString(type.present ? " names no special character; nothing is inserted"
+                                       : " has no Type; nothing is inserted",
+                          kFalse));
+  AddSubstitution(PMString(typeName, kFalse), message);
+  return position;
 }
 
 int32 PageContentBuilder::InsertSpecialCharacterCode(const UIDRef& story, int32 position) {
@@ -721,9 +732,23 @@ int32 PageContentBuilder::InsertSpecialCharacterCode(const UIDRef& story, int32 
 int32 PageContentBuilder::ReadTextVariable(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
                                            UID& characterStyle, int32 position) {
   if (!Tagged(element, vocabulary::ReadTag(vocabulary::kInsertVarElement))) return position;
-  const ElementAttribute name = ReadElementAttribute(element, vocabulary::ReadName(vocabulary::kInsertVarName));
-  if (!name.present || name.value.IsEmpty()) return position;
+  const char* const nameName = vocabulary::ReadName(vocabulary::kInsertVarName);
+  const ElementAttribute name = ReadElementAttribute(element, nameName);
   const ElementAttribute value = ReadElementAttribute(element, vocabulary::ReadName(vocabulary::kInsertVarValue));
+  if (!name.present || name.value.IsEmpty()) {
+    // A variable is found and shown by its name: without one there is nothing to insert.
+    const WideString tag = TagOf(element);
+    PMString message = name.present ? AttributeText(tag, nameName, name.value) : PMString(tag);
+    message.Append(PMString(name.present ? ": a text variable needs a name; nothing is inserted"
+                                         : " has no Name; nothing is inserted",
+                            kFalse));
+    if (value.present && !value.value.IsEmpty()) {
+      message.Append(PMString(", not its", kFalse));
+      message.Append(AttributeText(WideString(), vocabulary::ReadName(vocabulary::kInsertVarValue), value.value));
+    }
+    AddSubstitution(PMString(nameName, kFalse), message);
+    return position;
+  }
   const UIDRef workspace = WorkspaceOfStory(story);
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   if (!model || !workspace.IsValid()) return position;

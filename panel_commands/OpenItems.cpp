@@ -17,6 +17,7 @@
 #include "document_sync/ContentUpdate.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/MasterDocuments.h"
+#include "document_sync/PageState.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/DocumentServer.h"
 #include "document_helpers/PageItemTags.h"
@@ -123,6 +124,21 @@ PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromL
   return path;
 }
 
+// Before a Load replaces a page the user holds checked out that has changes not yet saved to the
+// server: the user is asked, and only OK goes on. True when the Load may go on.
+bool LoadOverEditsAsked(ServiceClient* client, const PMString& pageId) {
+  IDocument* front = FrontDocument();
+  if (!front) return true;
+  const UIDRef document = ::GetUIDRef(front);
+  const UID page = FindLinkedPage(document, pageId);
+  if (page == kInvalidUID || !PageHasEditsNotSaved(document, page) || !client->CheckItemIsCheckedOut(pageId))
+    return true;
+  PMString question = FormatTranslated(kFolionetStringPrefix "kLoadOverEditsStringKey",
+                                       {GetNodeShownName(pageId, kMainPanelWidgetID, kProjectTreeWidgetID)});
+  question.SetTranslatable(kFalse);
+  return CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, CAlert::eQuestionIcon) == 1;
+}
+
 }  // namespace
 
 void ShowPublishErrors(const PublishLog& log) {
@@ -164,8 +180,12 @@ void OpenServerDocument() {
   ShowPublishErrors(log);
   RefreshFrontReviewTree();
   for (IDocument* document : OpenDocuments()) {
-    // What the run opened is of the session's server, wherever the project folder later points.
-    if (std::find(before.begin(), before.end(), document) == before.end()) RecordSessionServer(::GetUIDRef(document));
+    // What the run opened is of the session's server, wherever the project folder later points;
+    // its linked pages are recorded as got in the state the server holds them now.
+    if (std::find(before.begin(), before.end(), document) == before.end()) {
+      RecordSessionServer(::GetUIDRef(document));
+      RecordServerStateOfPages(::GetUIDRef(document));
+    }
     const PMString tag = DocumentServerId(document);
     if (tag.IsEmpty()) continue;
     const ProjectTVDataNode* node = FindTreeNode(tag, kMainPanelWidgetID, kProjectTreeWidgetID);
@@ -214,6 +234,7 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     OpenMasterOfSelectedDocument(panelWidgetId, treeWidgetId);
   } else if (SameKind(kind, PMString("P_Page"))) {
     if (BringDocumentOfNodeToFront(id, panelWidgetId, treeWidgetId)) {
+      if (!LoadOverEditsAsked(client, id)) return;
       if (RenderPageFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
     } else {
       const PMString document = FindAncestorIdOfType(id, PMString("P_Document"), panelWidgetId, treeWidgetId);

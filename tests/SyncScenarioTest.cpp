@@ -14,114 +14,12 @@
 #include "plugin_frame/FolionetID.h"
 #include "host/Documents.h"
 #include "host/UI.h"
-#include "service_client/InDesignFolionetServiceSoapProxy.h"
-#include "tests/ScenarioFixture.h"
+#include "tests/OtherSession.h"
+#include "tests/SyncScenarioFixture.h"
 
 namespace {
 
 using namespace scenario;
-
-// Another session of the demo user (or of the user named): a SOAP client of the test's own, logged
-// in on construction.
-class OtherSession {
- public:
-  explicit OtherSession(const std::string& url, const std::string& user = "demo",
-                        const std::string& password = "demo-password")
-      : fEndpoint(url.substr(0, url.size() - 1) + "/quillworks/services/indesignfolionetservice.asmx"),
-        fUser(Wide(user)) {
-    fProxy.soap_endpoint = fEndpoint.c_str();
-    _ns1__LogIn request;
-    request.username = fUser;
-    request.password = Wide(password);
-    _ns1__LogInResponse response;
-    fLoggedIn = fProxy.LogIn(&request, response) == SOAP_OK && response.LogInResult == 0;
-  }
-  bool LoggedIn() const { return fLoggedIn; }
-
-  // DeleteItem's answer; "(failed)" when the call failed.
-  std::string Delete(const std::string& id) {
-    _ns1__DeleteItem request;
-    request.username = fUser;
-    request.itemID = Wide(id);
-    _ns1__DeleteItemResponse response;
-    if (fProxy.DeleteItem(&request, response) != SOAP_OK) return "(failed)";
-    return std::string(response.DeleteItemResult.begin(), response.DeleteItemResult.end());
-  }
-  // Moves the item under the target as a drop in another workstation's tree does; the server's
-  // answer, -1 when the call failed.
-  int MoveUnder(const std::string& id, const std::string& target) {
-    _ns1__ProcessDragAndDropCommand request;
-    request.username = fUser;
-    request.sourceId = Wide(id);
-    request.targetId = Wide(target);
-    _ns1__ProcessDragAndDropCommandResponse response;
-    if (fProxy.ProcessDragAndDropCommand(&request, response) != SOAP_OK) return -1;
-    return response.ProcessDragAndDropCommandResult;
-  }
-  // Whether the server checked the item out to this session's user.
-  bool CheckOut(const std::string& id) {
-    _ns1__CheckOutPageItem request;
-    request.username = fUser;
-    request.pageItemID = Wide(id);
-    _ns1__CheckOutPageItemResponse response;
-    return fProxy.CheckOutPageItem(&request, response) == SOAP_OK && response.CheckOutPageItemResult;
-  }
-
- private:
-  static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-  std::string fEndpoint;
-  std::wstring fUser;
-  InDesignFolionetServiceSoapProxy fProxy;
-  bool fLoggedIn = false;
-};
-
-class SyncScenarioTest : public ScenarioTest {
- protected:
-  // Starts the shell and plays the script from after the line startAfter (from its start when
-  // empty) up to the line stopAt (to its end when empty); answers what the user saw in this part,
-  // with "host-shell: stopped" when it did not run through.
-  std::string PlayedPart(const std::string& script, const std::string& stopAt, const std::string& startAfter = "") {
-    if (!fShell) {
-      fShell = std::make_unique<HostShell>(fOut, fRoot);
-      if (!fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) fOut << "host-shell: stopped\n";
-    }
-    const size_t from = fOut.str().size();
-    if (!scenario::Play(*fShell, script, fServer.Url(), stopAt, startAfter)) fOut << "host-shell: stopped\n";
-    return fOut.str().substr(from);
-  }
-  // BuildPublishXml of the item answers, once, the URL of a rendition file that the server then
-  // serves with the text.
-  void ServeRenditionOnce(const std::string& item, const std::string& file, const std::string& xml) {
-    fServer.Script(R"({"op": "BuildPublishXml", "match": {"itemID": ")" + item +
-                   R"("}, "reply": {"BuildPublishXmlResult": ")" + fServer.Url() + "quillworks/files/renditions/" +
-                   file + R"("}})");
-    fServer.Script(R"({"path": "/quillworks/files/renditions/)" + file + R"(", "http_status": 200, "raw": )" +
-                   qvtest::Json::Quote(xml) + "}");
-  }
-  // The item ids of the snippets' children below the page, in tree order.
-  std::vector<std::string> SnippetMembers(const std::string& pageId) {
-    std::vector<std::string> members;
-    const qvtest::Json page = Item(pageId);
-    for (const std::string& child : Strings(page["children"]))
-      if (Item(child)["kind"].AsString() == "P_Snippet")
-        for (const std::string& member : Strings(Item(child)["children"])) members.push_back(member);
-    return members;
-  }
-  // The recorded requests of the operation after the request numbered seq.
-  size_t RequestsAfter(const char* op, double seq) {
-    size_t count = 0;
-    const qvtest::Json requests = fServer.Requests(op);
-    for (const qvtest::Json& request : requests.AsArray()) count += request["seq"].AsNumber() > seq;
-    return count;
-  }
-  // Expects that the session logged in twice and sent none of the operations after the second.
-  void ExpectNoneAfterSecondLogIn(std::initializer_list<const char*> ops) {
-    const qvtest::Json logIns = fServer.Requests("LogIn");
-    ASSERT_EQ(logIns.size(), 2u);
-    for (const char* op : ops) EXPECT_EQ(RequestsAfter(op, logIns[1]["seq"].AsNumber()), 0u) << op;
-  }
-};
 
 const char kAnotherServer[] = "alert (warning): \"The front document belongs to another server.";
 
@@ -129,6 +27,10 @@ const char kAnotherServer[] = "alert (warning): \"The front document belongs to 
 // hold, a good rectangle beside such a frame, and a page without items. Each Load keeps the cover's
 // title and backdrop, takes back what it built (the good rectangle) and tells the user.
 TEST_F(SyncScenarioTest, ARenderThatCannotBeBuiltWholeKeepsThePageAndSaysSo) {
+  const std::string marker = "# the cover loaded three times";
+  std::string seen = PlayedPart("scenario-render-refused.txt", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  const size_t loaded = fServer.Requests("BuildPublishXml").size();
   const std::string refused =
       R"(<TextFrame Z-Index="1" X="1e999" Y="30" Width="120" Height="30" QuorvaneID="frame-cover-title">)"
       R"(<ParagraphStyle>Refused title</ParagraphStyle></TextFrame>)";
@@ -139,10 +41,10 @@ TEST_F(SyncScenarioTest, ARenderThatCannotBeBuiltWholeKeepsThePageAndSaysSo) {
                      R"(Width="100" Height="80" Name="Photo" QuorvaneID="frame-cover-photo"/>)" +
                          refused + "</Page></Pages>");
   ServeRenditionOnce("page-cover", "empty-page.xml", R"(<Pages><Page Number="1" QuorvaneID="page-cover"/></Pages>)");
-  const std::string seen = PlayedPart("scenario-render-refused.txt", "");
+  seen = PlayedPart("scenario-render-refused.txt", "", marker);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-  EXPECT_EQ(fServer.Requests("BuildPublishXml").size(), 4u);  // the brochure, then the cover three times
+  EXPECT_EQ(fServer.Requests("BuildPublishXml").size(), loaded + 3);  // the cover three times
 
   IDocument* document = FrontDocument();
   ASSERT_NE(document, nullptr);
@@ -479,7 +381,9 @@ TEST_F(PageOfAnotherDocumentTest, ALoadedPageIsRenderedIntoItsOwnDocumentOnly) {
   EXPECT_EQ(FrontDocument(), fBrochure);
   const UIDRef title = FindTaggedPageItem(fBrochure, "QuorvaneID", "frame-cover-title");
   ASSERT_TRUE(title.IsValid()) << seen;
-  EXPECT_EQ(StoryText(title), "Spring chairs\r");
+  EXPECT_EQ(StoryText(title), "Spring chairs\rfrom the new collection\r");
+  // The cover as the server holds it: the title and backdrop the save made are there too.
+  for (const std::string& saved : fSaved) EXPECT_TRUE(FindTaggedPageItem(fBrochure, "QuorvaneID", saved).IsValid());
   EXPECT_EQ(LinkedPages(fBrochure)[0], "page-cover");
   EXPECT_EQ(fServer.Requests("DeleteItem").size(), 0u);
   EXPECT_EQ(SnippetMembers("page-cover"), fSaved);
@@ -660,14 +564,9 @@ TEST_F(SyncScenarioTest, ASaveWhosePageCannotBeReadSendsNothingAndSaysSo) {
 
 // The cover's rendition links its title and photo frames to server items directly under the page
 // (no snippet), as the demo data has them. Loaded, checked out, retyped and moved, the page's save
-// stores the title's text and both frames' attributes on those items, and only then says "saved".
+// stores the title's text (in the title's static-text item, where the title keeps it) and both
+// frames' attributes on those items, and only then says "saved".
 TEST_F(SyncScenarioTest, FramesDirectlyUnderThePageAreSavedOnTheirItems) {
-  ServeRenditionOnce("page-cover", "cover-frames.xml",
-                     R"(<Pages><Page Number="1" QuorvaneID="page-cover">)"
-                     R"(<TextFrame Z-Index="0" X="80" Y="30" Width="120" Height="30" Name="Title" )"
-                     R"(QuorvaneID="frame-cover-title"><ParagraphStyle Style="Title">Spring chairs</ParagraphStyle>)"
-                     R"(</TextFrame><Rectangle Z-Index="1" X="80" Y="120" Width="100" Height="80" Name="Photo" )"
-                     R"(Background="Black" QuorvaneID="frame-cover-photo"/></Page></Pages>)");
   const std::string seen = PlayedPart("scenario-cover-frames.txt", "");
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
@@ -676,8 +575,9 @@ TEST_F(SyncScenarioTest, FramesDirectlyUnderThePageAreSavedOnTheirItems) {
   ASSERT_EQ(Tag(FindNamedPageItem(document, "Title"), "QuorvaneID"), "frame-cover-title");
   ASSERT_EQ(Tag(FindNamedPageItem(document, "Photo"), "QuorvaneID"), "frame-cover-photo");
 
-  const std::string text = Item("frame-cover-title")["content_xml"].AsString();
+  const std::string text = Item("text-cover-title")["fields"]["Content"].AsString();
   EXPECT_NE(text.find("<![CDATA[Spring chairs on sale]]>"), std::string::npos) << text;
+  EXPECT_EQ(Item("frame-cover-title")["content_xml"].AsString(), "");
   EXPECT_FALSE(Item("frame-cover-title")["attributes_xml"].AsString().empty());
   const std::string photo = Item("frame-cover-photo")["attributes_xml"].AsString();
   EXPECT_NE(photo.find("frame-cover-photo"), std::string::npos) << photo;
@@ -711,6 +611,7 @@ TEST_F(SyncScenarioTest, ADocumentSaveWritesNothingIntoPagesTheUserDoesNotHold) 
   const qvtest::Json requests = fServer.Requests();
   for (const qvtest::Json& request : requests.AsArray()) {
     if (request["seq"].AsNumber() <= held) continue;
+    if (request["kind"].AsString() != "soap") continue;
     const std::string op = request["op"].AsString();
     if (op == "AddItem") {
       EXPECT_EQ(request["values"]["parentID"].AsString().rfind("page-", 0), std::string::npos);

@@ -479,7 +479,8 @@ TEST_F(ExportsTest, ExportedPdfPutsEveryCharacterAfterTheAdvancesBeforeIt) {
 }
 
 // A surrogate that has no partner in the story shows U+FFFD and leaves the characters after it (here
-// a surrogate pair, one character) where their advances put them.
+// a surrogate pair, one character) where their advances put them. U+FFFE and U+FFFF, which no XML
+// brings but a story may hold, are drawn as the face's missing glyph and read as U+FFFD.
 TEST_F(ExportsTest, ExportedPdfShowsAnUnpairedSurrogateAsTheReplacementCharacter) {
   const host::TestDocument made = host::NewTestDocument(PMString("lone"), 1, 1, 500, 700);
   InterfacePtr<IPage> page(made.page, IPage::kDefaultIID);
@@ -489,20 +490,24 @@ TEST_F(ExportsTest, ExportedPdfShowsAnUnpairedSurrogateAsTheReplacementCharacter
       items->CreateTextFrame(made.layer, PMRect(b.Left() + 36, b.Top() + 50, b.Left() + 236, b.Top() + 150));
   const UIDRef story = InterfacePtr<ITextUtils>(UtilsBoss::QueryUtils<ITextUtils>())->GetStory(frame);
   InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
-  // a, a lone high surrogate, a pair (U+1D670), b, a blank, a lone low surrogate, c.
+  // a, a lone high surrogate, a pair (U+1D670), b, a blank, a lone low surrogate, c; then a line
+  // of d, U+FFFE, e, a blank, f, U+FFFF.
   InterfacePtr<ICommand> insert(
-      commands->InsertCmd(0, WideString(std::u16string(u"a\xD800\xD835\xDE70" u"b \xDE70" u"c"))));
+      commands->InsertCmd(0, WideString(std::u16string(u"a\xD800\xD835\xDE70" u"b \xDE70" u"c\r" u"d\xFFFE" u"e f\xFFFF"))));
   ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
   const std::string pdf = Path("lone.pdf");
   ASSERT_EQ(fRun.ExportDocumentToPdf(made.document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str())),
             1);
   const std::vector<PdfWord> words = PdfWords(pdf);
   const std::string read = Listed(words);
-  ASSERT_EQ(words.size(), 2u) << read;
+  ASSERT_EQ(words.size(), 4u) << read;
   EXPECT_EQ(words[0].text, "a\xEF\xBF\xBD\xF0\x9D\x99\xB0" "b") << read;
   EXPECT_EQ(words[1].text, "\xEF\xBF\xBD" "c") << read;
   EXPECT_NEAR(words[0].left, 36, 0.05) << read;
   EXPECT_GT(words[1].left, words[0].right + 1.0) << read;  // a blank between
+  EXPECT_EQ(words[2].text, "d\xEF\xBF\xBD" "e") << read;
+  EXPECT_EQ(words[3].text, "f\xEF\xBF\xBD") << read;
+  EXPECT_GT(words[2].top, words[0].top + 5) << read;  // the next line
 }
 
 // The PDF draws what the styles say: the heading in its size and colour, a word of a character
@@ -1216,8 +1221,32 @@ TEST_F(ExportsTest, SnapshotModeWritesTheJpegAndNoExport) {
   EXPECT_NE(fLog.WriteTracesXml().GetUTF8String().find("Creating snapshot"), std::string::npos);
 }
 
+// A page snapshot asked at a resolution whose image the host cannot draw is drawn at the most it
+// can, and the run's error says so with the pixels it is drawn at.
+TEST_F(ExportsTest, ASnapshotModeRunAtAnUnreachableResolutionSaysItIsLowered) {
+  const std::string publish =
+      WritePublishFile("snapshot.xml", "<Book><Documents><Document DocFilename=\"a.indd\"></Document></Documents></Book>");
+  const std::string jpeg = Path("huge.jpg");
+  fRun.RunPublishingInstance(PMString(publish.c_str()), 1, PMString(jpeg.c_str()), PMString("100000"), 1);
+  const std::pair<int, int> size = JpegSize(jpeg);
+  ASSERT_GT(size.first, 0);
+  EXPECT_LE(int64_t{size.first} * size.second, int64_t{40000000});
+  ASSERT_EQ(fLog.ErrorCount(), 1) << fLog.WriteErrorsXml().GetUTF8String();
+  const std::string error = fLog.ErrorMessage(0).GetUTF8String();
+  EXPECT_EQ(error.rfind("Snapshot resolution \"100000\" would make an image of more pixels than the host draws; it is "
+                        "drawn at ",
+                        0),
+            0u)
+      << error;
+  EXPECT_NE(error.find(" pixels an inch instead (" + std::to_string(size.first) + " x " + std::to_string(size.second) +
+                       " pixels)."),
+            std::string::npos)
+      << error;
+}
+
 // A resolution that would make an image over the host's limits (30000 pixels a side, 40 million
-// in all) is lowered to fit; when even 72 pixels an inch is too many, nothing is written.
+// in all) is lowered to fit, an error saying so; when even 72 pixels an inch is too many, nothing
+// is written.
 TEST_F(ExportsTest, SnapshotResolutionIsLoweredToTheImageLimitsNeverBelow72) {
   const host::TestDocument made = host::NewTestDocument(PMString("limits"));
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
@@ -1225,21 +1254,30 @@ TEST_F(ExportsTest, SnapshotResolutionIsLoweredToTheImageLimitsNeverBelow72) {
     double width, height;  // points
     const char* resolution;
     std::pair<int, int> size;  // (0, 0): nothing written
+    const char* error;         // the log's error, "" none
   } cases[] = {
-      {1, 1000, "720", {10, 10000}},     // as asked
-      {1, 1000, "2880", {30, 30000}},    // 40000 pixels high asked: lowered to the side limit
-      {1, 40000, "72", {0, 0}},          // over the side limit at 72
-      {7000, 7000, "72", {0, 0}},        // 49 million pixels at 72
+      {1, 1000, "720", {10, 10000}, ""},  // as asked
+      {1, 1000, "100", {1, 1389}, ""},    // as asked, a rounding apart
+      // 40000 pixels high asked: lowered to the side limit.
+      {1, 1000, "2880", {30, 30000},
+       "Snapshot resolution \"2880\" would make an image of more pixels than the host draws; it "
+       "is drawn at 2159.96 pixels an inch instead (30 x 30000 pixels)."},
+      {1, 40000, "72", {0, 0}, ""},    // over the side limit at 72
+      {7000, 7000, "72", {0, 0}, ""},  // 49 million pixels at 72
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.height) + " " + c.resolution);
     const UIDRef item = items->CreateRectangle(made.layer, PMRect(0, 0, c.width, c.height));
     const std::string file = Path("limit.jpg");
     std::remove(file.c_str());
+    const int32 errors = fLog.ErrorCount();
     const PMString written =
         fRun.ExportItemsSnapshotJpeg(made.document, UIDList(item), PMString(file.c_str()), PMString(c.resolution));
     EXPECT_EQ(written.IsEmpty(), c.size.first == 0);
     EXPECT_EQ(JpegSize(file), c.size);
+    std::string logged;
+    for (int32 i = errors; i < fLog.ErrorCount(); ++i) logged += fLog.ErrorMessage(static_cast<size_t>(i)).GetUTF8String();
+    EXPECT_EQ(logged, c.error);
   }
 }
 

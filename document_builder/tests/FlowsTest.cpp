@@ -36,7 +36,8 @@ namespace {
 //   C-Plain: a frame on "Flow" (40 characters), nothing on "footnotes";
 //   D-Shapes: a frame on "Layer 1" only;
 //   E-Short: a frame on "Flow" two lines of body text high (500 x 24 points, the text rule).
-// One document page (master A), and the paragraph style "Body" the stories are in.
+// One document page (master A), and the paragraph styles "Body" and "Note" the stories and
+// footnotes are in.
 constexpr const char* kFixture = R"(<HostDocument version="1" document="1" workspace="2" pageWidth="600" pageHeight="800" margins="36 36 36 36" pagesPerSpread="1" activeLayer="3">
   <Layer uid="3" name="Layer 1" visible="true" locked="false" printable="true"/>
   <Layer uid="4" name="Flow" visible="true" locked="false" printable="true"/>
@@ -108,6 +109,7 @@ constexpr const char* kFixture = R"(<HostDocument version="1" document="1" works
   <Story uid="104" text="" frames="44"/>
   <Story uid="105" text="" frames="65"/>
   <TextResource uid="110" kind="ParagraphStyle" name="Body"/>
+  <TextResource uid="111" kind="ParagraphStyle" name="Note"/>
 </HostDocument>
 )";
 
@@ -438,6 +440,83 @@ TEST_F(FlowsTest, AFootnoteReferencedOnTwoPagesIsWrittenAndNumberedOnThePageOfIt
   // FN_a stands in the first frame (characters 0 to 39) and again in the second, after FN_b.
   ExpectNotesABOnePerPage(Letters(10) + Reference("FN_a") + Letters(29) + Reference("FN_b") + Reference("FN_a") +
                           Letters(5));
+}
+
+// The page's footnotes frame holds ten lines of body text (120 points of 12-point lines); each
+// note here is one line.
+std::string NumberedNotes(int from, int to, const std::string& text) {
+  std::string notes;
+  for (int i = from; i <= to; ++i)
+    notes += Footnote("FN_" + std::to_string(i), "Type=\"Numbers\" Suffix=\" \"", Note(text));
+  return notes;
+}
+std::string References(int from, int to) {
+  std::string references;
+  for (int i = from; i <= to; ++i) references += Reference("FN_" + std::to_string(i));
+  return references;
+}
+std::u16string NoteLines(int from, int to, const char* text) {
+  std::u16string lines;
+  for (int i = from; i <= to; ++i) {
+    const std::string line = std::to_string(i) + " " + text + "\r";
+    lines += std::u16string(line.begin(), line.end());
+  }
+  return lines;
+}
+
+TEST_F(FlowsTest, FootnotesTheLastPageCannotHoldGoOnOnANewPageOfItsMaster) {
+  ReadFlows("<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" + Paragraph("a" + References(1, 12)) +
+            "</Flow><Footnotes>" + NumberedNotes(1, 12, "n") + "</Footnotes></Flows>");
+  ASSERT_EQ(PageCount(), 2);
+  EXPECT_EQ(MasterOf(1), PMString("A-Body"));
+  EXPECT_EQ(Shows(OnLayer(0, "footnotes")), NoteLines(1, 10, "n"));
+  EXPECT_EQ(Shows(OnLayer(1, "footnotes")), NoteLines(11, 12, "n"));
+  EXPECT_EQ(Shows(OnLayer(1, "flow")), u"");
+  EXPECT_EQ(fLog.ErrorCount(), 0) << fLog.WriteErrorsXml().GetUTF8String();
+}
+
+TEST_F(FlowsTest, FootnotesAPageCannotHoldGoOnOnTheNextPageBeforeItsOwn) {
+  // FN_1 to FN_12 stand in the first frame (characters 0 to 39), FN_b in the second.
+  ReadFlows("<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" +
+            Paragraph(Letters(10) + References(1, 12) + Letters(20) + Reference("FN_b") + Letters(5)) +
+            "</Flow><Footnotes>" + NumberedNotes(1, 12, "n") +
+            Footnote("FN_b", "Type=\"Numbers\" Suffix=\" \"", Note("b")) + "</Footnotes></Flows>");
+  ASSERT_EQ(PageCount(), 2);
+  EXPECT_EQ(Shows(OnLayer(0, "footnotes")), NoteLines(1, 10, "n"));
+  EXPECT_EQ(Shows(OnLayer(1, "footnotes")), NoteLines(11, 12, "n") + u"1 b\r");
+  EXPECT_EQ(Variable("FN_b"), u"1");
+  EXPECT_EQ(fLog.ErrorCount(), 0) << fLog.WriteErrorsXml().GetUTF8String();
+}
+
+TEST_F(FlowsTest, FootnotesThatCanGoOnNowhereStayWithALogLine) {
+  // Master C offers no footnotes frame: the page's own frame holds what it can, and no page is
+  // added for the rest.
+  ASSERT_TRUE(AddPageFootnotesFrame().IsValid());
+  ReadFlows("<Flows><Flow MasterPrefix=\"C\" MasterBase=\"Plain\">" + Paragraph("a" + References(1, 12)) +
+            "</Flow><Footnotes>" + NumberedNotes(1, 12, "n") + "</Footnotes></Flows>");
+  EXPECT_EQ(PageCount(), 1);
+  ASSERT_EQ(fLog.ErrorCount(), 1);
+  EXPECT_EQ(fLog.ErrorMessage(0).GetUTF8String(),
+            "The footnote thread of master C-Plain offers no frame on layer \"footnotes\" for a continuation page; the "
+            "further footnotes' text is not placed.");
+}
+
+TEST_F(FlowsTest, AReferenceWithoutItsFootnoteAndAFootnoteThatWritesNothingAreNamed) {
+  ReadFlows("<Flows><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" +
+            Paragraph("a" + Reference("FN_gone") + Reference("FN_empty") + Reference("FN_plain") + Reference("FN_ok")) +
+            "</Flow><Footnotes>" + Footnote("FN_empty", "Type=\"Numbers\"", "") +
+            Footnote("FN_plain", "Type=\"Numbers\"", Note("no style", nullptr)) +
+            Footnote("FN_ok", "Type=\"Numbers\" Suffix=\" \"", Note("fine")) + "</Footnotes></Flows>");
+  EXPECT_EQ(MasterFootnotesText(0), u"1 fine\r");
+  const std::vector<std::string> expected = {
+      "the footnote reference \"FN_gone\" on page 1 names no footnote: the Footnotes element holds no footnote "
+      "Name=\"FN_gone\"; no footnote is written for it",
+      "footnote Name=\"FN_empty\" holds no paragraph; nothing is written for it",
+      "footnote Name=\"FN_plain\": its first paragraph names no Style, which its number needs; neither its number nor "
+      "its text is written"};
+  std::vector<std::string> logged;
+  for (size_t i = 0; i < static_cast<size_t>(fLog.ErrorCount()); ++i) logged.push_back(fLog.ErrorMessage(i).GetUTF8String());
+  EXPECT_EQ(logged, expected);
 }
 
 TEST_F(FlowsTest, FootnoteLookups) {

@@ -1147,9 +1147,12 @@ TEST_F(PublishDataSafetyTest, StandardSwatchesAreThereAndANameTheDocumentLacksIs
         "ParagraphStyle: Inline ParagraphStyle=\"Caption\": the document has no paragraph style of that name; the frame "
         "is made with the root paragraph style",
         "Animation: Rectangle Animation=\"Spin Wildly\": the host has no motion preset of that name; the item is not "
-        "animated"})
+        "animated",
+        // Ten points high, the inline frame takes no line of its text.
+        "Document DocFilename=\"form.indd\": the inline text frame in the text of the text frame Name=\"t\" on page 1 "
+        "cannot show 4 characters of its story, from \"note\"; that text is on no page and in no PDF"})
     EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
-  EXPECT_EQ(log.ErrorCount(), 6) << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), 7) << Errors(log);
 }
 
 }  // namespace

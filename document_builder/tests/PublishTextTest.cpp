@@ -228,6 +228,41 @@ TEST(FindForbiddenReferencesTest, FindsEveryReferenceToACharacterXmlForbids) {
   EXPECT_EQ(within[0], std::make_pair(size_t{14}, size_t{18}));
 }
 
+// The bytes of a UTF-8 text that are no UTF-8, in runs of the bytes that begin no character of
+// their own, each with why; UTF-8 of every length, U+FFFD written as such among it, is none.
+TEST(FindMalformedUtf8Test, FindsEveryRunOfBytesThatAreNoUtf8) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> runs;  // "begin-end why"
+  } cases[] = {
+      {"plain \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBD \xF4\x8F\xBF\xBF", {}},
+      {"a\xED\xA0\x80" "b\xED\xBF\xBF", {"1-4 an encoded surrogate (U+D800)", "5-8 an encoded surrogate (U+DFFF)"}},
+      {"\xFF\xFEx\x80", {"0-2 the byte 0xFF begins no UTF-8 character", "3-4 the byte 0x80 continues no UTF-8 character"}},
+      {"\xC0\x80\xE0\x80\xAF", {"0-5 an overlong form of U+0000"}},
+      {"\xF4\x90\x80\x80z\xF5\x80", {"0-4 a value beyond U+10FFFF", "5-7 the byte 0xF5 begins no UTF-8 character"}},
+      {"\xE2\x82z\xF0\x9F\x98", {"0-2 a UTF-8 character cut short after 2 bytes", "3-6 a UTF-8 character cut short after 3 bytes"}},
+      {"\xC3\xC3\xA9", {"0-1 a UTF-8 character cut short after 1 byte"}},
+  };
+  for (const auto& c : cases) {
+    const std::u16string text = PublishTextFromBytes(c.bytes).GetUTF16();
+    std::vector<std::string> runs;
+    size_t further = 99;
+    for (const MalformedUtf8& run : FindMalformedUtf8(text, 0, text.size(), 8, &further))
+      runs.push_back(std::to_string(run.begin) + "-" + std::to_string(run.end) + " " + run.why);
+    EXPECT_EQ(runs, c.runs) << c.bytes;
+    EXPECT_EQ(further, 0u) << c.bytes;
+  }
+  // Only the range given is read, a character cut at its end too; the runs past the limit are
+  // counted.
+  const std::u16string text = PublishTextFromBytes("\xFF\xE2\x82\xAC\xFF.\xFF.\xFF").GetUTF16();
+  size_t further = 0;
+  const auto within = FindMalformedUtf8(text, 1, 3, 8, &further);
+  ASSERT_EQ(within.size(), 1u);
+  EXPECT_EQ(within[0].why, "a UTF-8 character cut short after 2 bytes");
+  EXPECT_EQ(FindMalformedUtf8(text, 0, text.size(), 2, &further).size(), 2u);
+  EXPECT_EQ(further, 2u);
+}
+
 // Each Book is its own element: an empty-element Book ends where it stands, a Book inside a Book
 // keeps its own Documents; each element that is not built is listed with why.
 TEST(FindPublishStructureTest, BooksAreTheirOwnElementsAndWhatIsNotBuiltIsListed) {

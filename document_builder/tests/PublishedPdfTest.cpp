@@ -1,7 +1,7 @@
 // What the publishing run's PDFs show, read back as a person reads them (pdftotext, pdftoppm) and
 // checked as qpdf checks a file: characters that are no characters, a drawing that fails, one
-// picture in many frames, frames anchored in text, tables in cells and text in rotated or skewed
-// frames.
+// picture in many frames, frames anchored in text (and anchored too deep to draw), tables in
+// cells and text in rotated or skewed frames.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -306,6 +306,54 @@ TEST_F(PublishedPdfTest, TextInRotatedAndSkewedFramesFollowsTheFrame) {
   // The skew: the second line starts beside the first.
   EXPECT_NEAR(two.top - one.top, 12, 1) << Listed(words);
   EXPECT_NEAR(std::fabs(two.left - one.left), 12 * std::tan(20 * M_PI / 180), 0.6) << Listed(words);
+}
+
+// What the drawing cannot draw is an error naming it: a frame anchored in the text of a frame
+// anchored in ... more than 64 deep is not drawn, and the run reports it with its page; the PDF
+// (or SWF) is not listed. At 64 deep every frame is drawn.
+TEST_F(PublishedPdfTest, AFrameAnchoredTooDeepIsAnErrorNamingItAndThePage) {
+  for (const int depth : {64, 65}) {
+    SCOPED_TRACE(depth);
+    CloseAll();
+    fs::remove(Path("out.pdf"));
+    // Each frame's left-top corner at its anchor on its line's top: a letter's width to the right
+    // of the frame it hangs in.
+    std::string nested = "D";
+    for (int i = 0; i < depth; ++i)
+      nested = "<Inline Type=\"Text\" Width=\"40\" Height=\"20\" Position=\"Custom\" XRelativeTo=\"AnchorMarker\" "
+               "YRelativeTo=\"LineTopLeading\" AnchObjPtHor=\"Left\" AnchObjPtVer=\"Top\">" +
+               Paragraph("a" + nested) + "</Inline>";
+    PublishLog log;
+    const std::vector<std::string> results = Run(PublishPage(TextFrame(36, 100, 300, 200, Paragraph("top " + nested))), log);
+    const bool listed = std::find(results.begin(), results.end(), Path("out.pdf")) != results.end();
+    if (depth <= 64) {
+      EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+      ASSERT_TRUE(listed);
+      const std::string text = PdfText(Path("out.pdf"));
+      EXPECT_EQ(std::count(text.begin(), text.end(), 'a'), depth) << text;
+      EXPECT_NE(text.find('D'), std::string::npos) << text;
+      continue;
+    }
+    EXPECT_FALSE(listed);
+    EXPECT_FALSE(fs::exists(Path("out.pdf")));
+    ASSERT_EQ(log.ErrorCount(), 1) << Errors(log);
+    const std::string error = ErrorMessages(log)[0];
+    EXPECT_NE(error.find("the PDF could not be written: " + Path("out.pdf") + ": page 1: the page item "), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("anchored in a text lies more than 64 anchors deep and is not drawn"), std::string::npos) << error;
+
+    // The SWF export draws the same pages: it fails as well, and its file is not listed.
+    CloseAll();
+    PublishLog swfLog;
+    const std::vector<std::string> swf =
+        Run(PublishPage(TextFrame(36, 100, 300, 200, Paragraph("top " + nested)),
+                        "<Book ExportSWF=\"True\" SWFFilename=\"out.swf\">"),
+            swfLog);
+    EXPECT_EQ(swf, std::vector<std::string>{Path("d.indd")});
+    ASSERT_EQ(swfLog.ErrorCount(), 1) << Errors(swfLog);
+    EXPECT_NE(ErrorMessages(swfLog)[0].find("the SWF could not be written: " + Path("out.swf")), std::string::npos)
+        << Errors(swfLog);
+  }
 }
 
 }  // namespace

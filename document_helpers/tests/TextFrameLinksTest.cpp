@@ -67,15 +67,45 @@ class TextFrameLinksTest : public host::HostTest {
   UIDRef fDoc, fLayer, fA, fB, fC;
 };
 
-TEST_F(TextFrameLinksTest, LinkingToAFrameWithTextMovesItsTextFirst) {
+// The second frame's text goes to the end of the first story first, its paragraphs their own: a
+// paragraph end between the two texts, never one word of the last and the first.
+TEST_F(TextFrameLinksTest, LinkingToAFrameWithTextMovesItsTextFirstAsParagraphsOfItsOwn) {
   Insert(fA, "first ");
   Insert(fB, "second");
   host::GetJournal().Clear();
   LinkTextFrames(fA, fB);
   EXPECT_EQ(Classes(host::GetJournal().OfKind(host::JournalKind::kCommand)),
-            (std::vector<uint32>{kMergeStoriesCmdBoss.Get(), kLinkTextFramesCmdBoss.Get()}));
+            (std::vector<uint32>{kInsertTextCmdBoss.Get(), kMergeStoriesCmdBoss.Get(), kLinkTextFramesCmdBoss.Get()}));
   EXPECT_EQ(Thread(fA), (std::vector<UID>{fA.GetUID(), fB.GetUID()}));
-  EXPECT_EQ(Text(fA), "first second");
+  EXPECT_EQ(Text(fA), "first \rsecond");
+}
+
+// Each text keeps its paragraphs' styles, the second's last paragraph too (which the first
+// story's end-of-story character ends once it is moved); into an empty story the text goes as it
+// is.
+TEST_F(TextFrameLinksTest, EachTextKeepsItsParagraphStyles) {
+  Insert(fA, "a1\ra2");
+  Insert(fB, "b1\rb2");
+  const auto style = [](const UIDRef& frame, int32 start, int32 length, const char* name) {
+    InterfacePtr<ITextModelCmds> commands(Story(frame), kTextModelCmdsIID);
+    InterfacePtr<ICommand> apply(commands->ApplyParagraphStyleCmd(start, length, PMString(name)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+  };
+  style(fA, 0, 6, "A");
+  style(fB, 0, 3, "B1");
+  style(fB, 3, 3, "B2");
+  LinkTextFrames(fA, fB);
+  EXPECT_EQ(Text(fA), "a1\ra2\rb1\rb2");
+  InterfacePtr<ITextModel> model(Story(fA), kTextModelIID);
+  std::string styles;
+  for (int32 at = 0; at < model->TotalLength(); ++at) styles += model->GetParagraphStyleAt(at).GetUTF8String() + " ";
+  EXPECT_EQ(styles, "A A A A A A B1 B1 B1 B2 B2 B2 ");
+
+  Insert(fC, "c");
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDRef empty = items->CreateTextFrame(fLayer, PMRect(200, -300, 300, -200));
+  LinkTextFrames(empty, fC);
+  EXPECT_EQ(Text(empty), "c");
 }
 
 TEST_F(TextFrameLinksTest, LinkingToAnEmptyFrameOnlyLinks) {

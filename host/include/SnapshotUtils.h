@@ -36,6 +36,11 @@ class SnapshotUtils {
 
   // kSuccess when the image was made.
   ErrorCode GetStatus() const;
+  // The resolution the image is drawn at, pixels an inch: the one desired, raised to the minimum
+  // or lowered to the host's limit; 0 without an image.
+  PMReal GetResolution() const;
+  // The image's size in pixels; 0 by 0 without an image.
+  void GetPixelSize(int32* width, int32* height) const;
   // Writes the image as a baseline JPEG (the stand-in's quality 90 whatever encoding and
   // quality say) and flushes the stream.
   ErrorCode ExportImageToJPEG(IPMStream* stream, int32 encoding, int32 quality) const;
@@ -57,6 +62,9 @@ class SnapshotUtilsEx {
   SnapshotUtilsEx& operator=(const SnapshotUtilsEx&) = delete;
 
   ErrorCode GetStatus() const;
+  // As SnapshotUtils's.
+  PMReal GetResolution() const;
+  void GetPixelSize(int32* width, int32* height) const;
   // Draws the item (of the snapshot's database) with its children; the arguments after the
   // item are accepted for the host's signature. kFailure for an item of another database or
   // no page item.

@@ -430,7 +430,8 @@ TEST_F(PageFlowsTest, PagesBelowAnotherElementAreThreadedOnce) {
                  Frame("two", "FlowName='A' FlowOrder='2'", 10) + "</Page></Pages></Document>"});
   auto named = Named(doc);
   EXPECT_EQ(Thread(named["one"]), (std::vector<UID>{named["one"].GetUID(), named["two"].GetUID()}));
-  EXPECT_EQ(StoryText(named["one"]), PMString((std::string(15, 'x') + std::string(10, 'x')).c_str()));
+  // Each frame's paragraph stays a paragraph of its own.
+  EXPECT_EQ(StoryText(named["one"]), PMString((std::string(15, 'x') + "\r" + std::string(10, 'x')).c_str()));
   // The enclosing element's own last pass links nothing again.
   EXPECT_EQ(host::GetJournal().OfClass(kLinkTextFramesCmdBoss).size(), 1u);
 }

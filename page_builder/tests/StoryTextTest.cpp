@@ -44,12 +44,16 @@ class StoryTextTest : public BuilderFixture {
   }
   // Reads the fragment's root element as a paragraph at the end of the story; the position after.
   // The advance of the story by the paragraph read; what the build refused into errors (when given).
-  int32 Read(const std::string& xml, bool millimetres = false, std::vector<std::string>* errors = nullptr) {
+  // What the build used otherwise than the fragment names into substitutions (when given).
+  int32 Read(const std::string& xml, bool millimetres = false, std::vector<std::string>* errors = nullptr,
+             std::vector<std::string>* substitutions = nullptr) {
     PageContentBuilder builder(millimetres, kFalse, PMString(fPublishFolder));
     const int32 at = Model()->TotalLength() - 1;
     const int32 advance = builder.ReadParagraph(fStory, Import(xml), at) - at;
     if (errors)
       for (const PMString& error : builder.PublishErrors()) errors->push_back(error.GetUTF8String());
+    if (substitutions)
+      for (const PMString& substitution : builder.Substitutions()) substitutions->push_back(substitution.GetUTF8String());
     return advance;
   }
   InterfacePtr<ITextModel> Model() const { return InterfacePtr<ITextModel>(fStory, kTextModelIID); }
@@ -132,7 +136,7 @@ TEST_F(StoryTextTest, AParagraphWhoseStyleCannotBeHadIsDropped) {
   EXPECT_EQ(Text(), u"");
 }
 
-TEST_F(StoryTextTest, SpecialCharactersInsertTheirCharacterOrTheirOwnText) {
+TEST_F(StoryTextTest, SpecialCharactersInsertTheirCharacterAndATypeThatNamesNoneIsNamed) {
   const struct {
     const char* type;  // as written in the file
     std::u16string inserted;
@@ -141,16 +145,37 @@ TEST_F(StoryTextTest, SpecialCharactersInsertTheirCharacterOrTheirOwnText) {
       {"8", u"\u0008"},    {"9", u"\t"},        {"10", u"\r"},       {"24", u"\u0018"},   {"25", u"\u0019"},
       {"160", u"\u00A0"},  {"173", u"\u00AD"},  {"8193", u"\u2001"}, {"8194", u"\u2002"}, {"8195", u"\u2003"},
       {"8199", u"\u2007"}, {"8200", u"\u2008"}, {"8201", u"\u2009"}, {"8202", u"\u200A"}, {"8209", u"\u2011"},
-      {"8211", u"\u2013"}, {"8212", u"\u2014"}, {"65", u"65"},       {"010", u"010"},     {"1396927554", u"\u001D"},
+      {"8211", u"\u2013"}, {"8212", u"\u2014"}, {"1396927554", u"\u001D"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     const int32 before = Model()->TotalLength() - 1;
-    EXPECT_EQ(Read(std::string("<ParagraphStyle><SpecialCharacter Type='") + c.type + "'/></ParagraphStyle>"),
+    std::vector<std::string> substitutions;
+    EXPECT_EQ(Read(std::string("<ParagraphStyle><SpecialCharacter Type='") + c.type + "'/></ParagraphStyle>", false,
+                   nullptr, &substitutions),
               static_cast<int32>(c.inserted.size()));
     EXPECT_EQ(Model()->GetText(before, static_cast<int32>(c.inserted.size())).GetUTF16(), c.inserted);
+    EXPECT_EQ(substitutions, std::vector<std::string>{});
   }
-  EXPECT_EQ(Read("<ParagraphStyle><SpecialCharacter/></ParagraphStyle>"), 0);
+  // A Type that names no special character is no text of the story: nothing goes in, and the
+  // element is named.
+  const struct {
+    const char* element;
+    const char* named;
+  } unknown[] = {
+      {"<SpecialCharacter Type='abc'/>", "Type: SpecialCharacter Type=\"abc\" names no special character; nothing is inserted"},
+      {"<SpecialCharacter Type='65'/>", "Type: SpecialCharacter Type=\"65\" names no special character; nothing is inserted"},
+      {"<SpecialCharacter Type='010'/>", "Type: SpecialCharacter Type=\"010\" names no special character; nothing is inserted"},
+      {"<SpecialCharacter/>", "Type: SpecialCharacter has no Type; nothing is inserted"},
+  };
+  for (const auto& c : unknown) {
+    SCOPED_TRACE(c.element);
+    const std::u16string before = Text();
+    std::vector<std::string> substitutions;
+    EXPECT_EQ(Read(std::string("<ParagraphStyle>a") + c.element + "b</ParagraphStyle>", false, nullptr, &substitutions), 2);
+    EXPECT_EQ(Text(), before + u"ab");
+    EXPECT_EQ(substitutions, std::vector<std::string>{c.named});
+  }
   // In a character-style run the character takes the run's style; in a Format run the
   // paragraph's style and the character style of the paragraph or run the Format stands in, not
   // that of the character before it.
@@ -190,9 +215,23 @@ TEST_F(StoryTextTest, AVariableIsOneInstanceCharacter) {
   EXPECT_EQ(InterfacePtr<ITextVariableText>(UIDRef(fStory.GetDataBase(), table->FindVariable("Empty")), kTextVariableTextIID)
                 ->GetText(),
             PMString(""));
-  for (const char* none : {"<ParagraphStyle><InsertVar Value='x'/></ParagraphStyle>",
-                           "<ParagraphStyle><InsertVar Name='' Value='x'/></ParagraphStyle>"})
-    EXPECT_EQ(Read(none), 0) << none;
+  // Without a name there is no variable to show: nothing goes in, and the element is named.
+  const struct {
+    const char* paragraph;
+    const char* named;
+  } unnamed[] = {
+      {"<ParagraphStyle><InsertVar Value='x'/></ParagraphStyle>",
+       "Name: InsertVar has no Name; nothing is inserted, not its Value=\"x\""},
+      {"<ParagraphStyle><InsertVar Name='' Value='x'/></ParagraphStyle>",
+       "Name: InsertVar Name=\"\": a text variable needs a name; nothing is inserted, not its Value=\"x\""},
+      {"<ParagraphStyle><InsertVar Name=''/></ParagraphStyle>",
+       "Name: InsertVar Name=\"\": a text variable needs a name; nothing is inserted"},
+  };
+  for (const auto& c : unnamed) {
+    std::vector<std::string> substitutions;
+    EXPECT_EQ(Read(c.paragraph, false, nullptr, &substitutions), 0) << c.paragraph;
+    EXPECT_EQ(substitutions, std::vector<std::string>{c.named});
+  }
   EXPECT_EQ(table->GetVariableCount(), 2);
   // An instance the host refuses moves the position not at all: the text after it lands right.
   host::FailCommand(kInsertVariableInstanceCmdBoss);

@@ -507,7 +507,10 @@ TEST_F(PublishEndToEndTest, NoFileTheServerSentRunsAsAScript) {
       {"LowResSrc: Image LowResSrc=\"runme\" (", noPicture},
       {"ScriptOverflow: Script not in the scripts folder, not run: payload.png", ""},
       {"RunScript: Script not in the scripts folder, not run: payload.png", ""},
-      {"RunScript: Script not in the scripts folder, not run: prj-hostile.xml", ""}};
+      {"RunScript: Script not in the scripts folder, not run: prj-hostile.xml", ""},
+      // The frame that overflows keeps its text, which it cannot show: no script takes it away.
+      {"Document DocFilename=\"hostile.indd\": the text frame on layer \"Layer 1\" on page 1 cannot show ",
+       "; that text is on no page and in no PDF"}};
   ASSERT_EQ(verbs.LogErrors().size(), refused.size()) << out.str();
   for (size_t i = 0; i < refused.size(); ++i) {
     const std::string& entry = verbs.LogErrors()[i];

@@ -76,7 +76,8 @@ TEST_F(FrameSaveTest, EachAttributeSaveStoresItsKindsXmlAndAnswersTheServersStat
 }
 
 // The frames of a list that have a server id: attributes by their node's kind (an image frame names
-// its node's first child), the stories of the text frames; the answer tells what the server kept.
+// its node's first child), the stories of the text frames, each where its frame item keeps its text
+// (the title in its static-text item); the answer tells what the server kept.
 TEST_F(FrameSaveTest, FrameSaveSendsLinkedItemsAndReportsWhatTheServerDidNotKeep) {
   const UIDRef photo = Items()->CreateGraphicFrame(host::SpreadLayerOf(fDoc, 0), PMRect(300, 300, 400, 400));
   SetPageItemTag(photo, "QuorvaneID", "frame-cover-photo");
@@ -90,18 +91,20 @@ TEST_F(FrameSaveTest, FrameSaveSendsLinkedItemsAndReportsWhatTheServerDidNotKeep
   PMString story;
   GetFrameStoryXml(fTitle, story);
   EXPECT_NE(Str(story).find("Spring & summer"), std::string::npos) << Str(story);
-  EXPECT_EQ(ServerItem("frame-cover-title")["content_xml"].AsString(), Str(story));
+  EXPECT_EQ(Field("text-cover-title", "Content"), Str(story));
+  EXPECT_EQ(ServerItem("frame-cover-title")["content_xml"].AsString(), "");
   EXPECT_EQ(ServerItem("frame-cover-photo")["content_xml"].AsString(), "");
 
   // Text only, and no text frame among the items: nothing is sent.
   server->Control("POST", "reset", R"({"what": ["requests"]})");
   EXPECT_TRUE(SaveFramesToServer(kMainPanelWidgetID, kProjectTreeWidgetID, 0, 1, UIDList(photo)));
-  EXPECT_EQ(Requests("SetItemsByXml") + Requests("SetItemsContentByXml"), 0);
+  EXPECT_EQ(Requests("SetItemsByXml") + Requests("SetItemsContentByXml") + Requests("CreateStaticTextItem"), 0);
 
-  // Failures of either list make the save false; an empty list is told and sends nothing.
+  // Failures of the attribute list or of the text make the save false; an empty list is told and
+  // sends nothing.
   const char* failures[] = {R"({"op": "SetItemsByXml", "http_status": 500})",
                             R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": "FAILED"}})",
-                            R"({"op": "SetItemsContentByXml", "reply": {"SetItemsContentByXmlResult": 0}})"};
+                            R"({"op": "CreateStaticTextItem", "reply": {"CreateStaticTextItemResult": false}})"};
   for (const char* failure : failures) {
     server->Script(failure);
     EXPECT_FALSE(SaveFramesToServer(kMainPanelWidgetID, kProjectTreeWidgetID, 1, 1, items)) << failure;
@@ -145,11 +148,13 @@ TEST_F(FrameSaveTest, TheFramesDialogSavesWhatTheUserChoseAndTellsTheOutcome) {
     const size_t from = JournalSize();
     EXPECT_EQ(SaveFramesDialog(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("page-cover")), 0);
     EXPECT_EQ(Requests("SetItemsByXml"), c.attributeLists);
-    EXPECT_EQ(Requests("SetItemsContentByXml"), c.textLists);
+    // The title's text goes into its static-text item.
+    EXPECT_EQ(Requests("CreateStaticTextItem"), c.textLists);
+    EXPECT_EQ(Requests("SetItemsContentByXml"), 0);
     EXPECT_EQ(Alerts(from), c.alerts);
   }
   host::SetLocaleFeatureSet(0x0100);
-  EXPECT_NE(ServerItem("frame-cover-title")["content_xml"].AsString().find("Chosen"), std::string::npos);
+  EXPECT_NE(Field("text-cover-title", "Content").find("Chosen"), std::string::npos);
 }
 
 // The switch: a marked frame loses its static-text item; a frame without one records its field, or

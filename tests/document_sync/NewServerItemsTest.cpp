@@ -112,7 +112,7 @@ TEST_F(NewServerItemsTest, ASelectionMakesASnippetPerGroupThenOneForTheRestWithT
 }
 
 // Frames with a field name take their fields, names and reference; their text goes only when asked
-// for, and never for group members. A placed image is tagged with the image item's id.
+// for, a group member's as well. A placed image is tagged with the image item's id.
 TEST_F(NewServerItemsTest, FieldFramesTakeFieldReferenceNameAndMediaAndSendTextOnlyWhenAsked) {
   const UIDRef title = Items()->CreateTextFrame(fLayer, PMRect(50, 200, 250, 300));
   SetPageItemTag(title, "QuorvaneFieldname", "Title");
@@ -142,7 +142,7 @@ TEST_F(NewServerItemsTest, FieldFramesTakeFieldReferenceNameAndMediaAndSendTextO
   EXPECT_NE(ServerItem(titleId)["content_xml"].AsString().find("Desk lamp"), std::string::npos);
   EXPECT_TRUE(ServerChildren(titleId).empty());  // a field frame has no static text
   const std::string memberId = Tag(member, "QuorvaneID");
-  EXPECT_EQ(ServerItem(memberId)["content_xml"].AsString(), "");
+  EXPECT_NE(ServerItem(memberId)["content_xml"].AsString().find("Grouped"), std::string::npos);
   EXPECT_EQ(Field(memberId, "Item Field"), "Body");
 
   const std::string photoId = Tag(photo, "QuorvaneID");

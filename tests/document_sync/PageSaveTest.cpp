@@ -12,6 +12,7 @@
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_helpers/PageItemKind.h"
 #include "document_sync/PageSave.h"
+#include "document_sync/PageState.h"
 #include "tests/document_sync/SaveFixture.h"
 
 namespace {
@@ -74,7 +75,11 @@ TEST_F(PageSaveTest, NewItemsBecomeSnippetsThenChangesAreStoredAndVanishedItemsD
   ASSERT_TRUE(SavePage2());
   EXPECT_FALSE(ServerHas(ellipseId));
   EXPECT_EQ(ServerChildren(snippets[1]), std::vector<std::string>{textId});
-  EXPECT_NE(ServerItem(textId)["content_xml"].AsString().find("Second words"), std::string::npos);
+  // The text lives in one place: the static-text item holds the second words, and only it.
+  EXPECT_EQ(ServerChildren(textId), staticText);
+  EXPECT_NE(Field(staticText[0], "Content").find("Second words"), std::string::npos);
+  EXPECT_EQ(Field(staticText[0], "Content").find("First words"), std::string::npos);
+  EXPECT_EQ(ServerItem(textId)["content_xml"].AsString(), "");
   EXPECT_EQ(ServerItem(textId)["attributes_xml"].AsString(), Str(ExportTextFrameAttrs(text)));
   snippets = Snippets();
   ASSERT_EQ(snippets.size(), 3u);
@@ -126,7 +131,9 @@ TEST_F(PageSaveTest, AFailureAtEachStepMakesTheSaveFalse) {
   ASSERT_TRUE(SavePage2());
   EXPECT_EQ(Field(photoId, "MediaLibrary Reference") + " " + Field(photoId, "Item Field"), "media-chair Picture");
   EXPECT_EQ(Field(imageId, "MediaLibrary Reference") + " " + Field(imageId, "Item Field"), "media-chair Picture");
-  EXPECT_NE(ServerItem(frameId)["content_xml"].AsString().find("Linked text"), std::string::npos);
+  // The frame shows no field: its text went into the static-text item its switch made.
+  ASSERT_EQ(ServerChildren(frameId).size(), 1u);
+  EXPECT_NE(Field(ServerChildren(frameId)[0], "Content").find("Linked text"), std::string::npos);
 
   struct Case {
     const char* name;
@@ -140,7 +147,7 @@ TEST_F(PageSaveTest, AFailureAtEachStepMakesTheSaveFalse) {
       {"page XML not cleared", R"({"op": "SetDataFieldValue", "match": {"fieldname": "PageXml"}, "reply": {"SetDataFieldValueResult": 0}})", "media-chair"},
       {"attribute list refused", R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})", "media-chair"},
       {"attribute list lost", R"({"op": "SetItemsByXml", "drop": true})", "media-chair"},
-      {"text list not stored", R"({"op": "SetItemsContentByXml", "reply": {"SetItemsContentByXmlResult": 0}})", "media-chair"},
+      {"text not stored", R"({"op": "CreateStaticTextItem", "reply": {"CreateStaticTextItemResult": false}})", "media-chair"},
       {"new item refused", R"({"op": "AddItem", "match": {"mastername": "P_Rectangle"}, "reply": {"AddItemResult": ""}})", "media-chair"},
       {"separator in the media id", nullptr, "media|chair"},
   };
@@ -168,6 +175,11 @@ TEST_F(PageSaveTest, LinkedItemsSendTheFieldsOfTheirKindAndVanishedNotesGo) {
   const std::string photoId = NewServerItem("P_ImageFrame", snippet, "ImageFrame");
   const std::string noteId = NewServerItem("P_StickyNote", "page-2", "Note");
   ReloadProjectTree(PMString("page-2"));
+  // The document got the note with the page, and the user removed it since.
+  const UIDRef note = Items()->CreateTextFrame(host::SpreadLayerOf(fDoc, 1), PMRect(50, 320, 250, 380));
+  SetPageItemTag(note, "QuorvaneID", noteId.c_str());
+  RecordPageGot(fDoc, fPage[1].GetUID(), PMString());
+  Items()->Delete(UIDList(note));
   const int children = GetNodeChildCount(PMString("page-2"), kMainPanelWidgetID, kProjectTreeWidgetID);
   const UIDRef frame = Items()->CreateTextFrame(host::SpreadLayerOf(fDoc, 1), PMRect(50, 200, 250, 300));
   const UIDRef photo = Items()->CreateGraphicFrame(host::SpreadLayerOf(fDoc, 1), PMRect(-250, 100, -150, 200));
@@ -213,10 +225,12 @@ TEST_F(PageSaveTest, LinkedItemsSendTheFieldsOfTheirKindAndVanishedNotesGo) {
   // Without attributes only the switch runs; with no linked item left no list is sent, the items
   // go and so does their emptied snippet.
   server->Control("POST", "reset", R"({"what": ["requests"]})");
+  // The switch makes the frame's static-text item (it shows no field), and the text goes there.
   ASSERT_TRUE(SavePage2(0, 1));
   EXPECT_EQ(Requests("SetItemsByXml"), 0);
-  EXPECT_EQ(Requests("GetFrameChildId"), 1);
-  EXPECT_EQ(Requests("SetItemsContentByXml"), 1);
+  EXPECT_EQ(Requests("GetFrameChildId"), 2);
+  EXPECT_EQ(Requests("SetItemsContentByXml"), 0);
+  EXPECT_EQ(Requests("CreateStaticTextItem"), 2);
   Items()->Delete(UIDList(frame));
   Items()->Delete(UIDList(photo));
   server->Control("POST", "reset", R"({"what": ["requests"]})");

@@ -144,9 +144,10 @@ TEST_F(RenderTest, PageRenderReplacesTheItemsOfTheLinkedPageOnly) {
   for (const UIDRef& old : {fTitle, fRect, fEllipse, fGroup}) EXPECT_FALSE(Exists(old));
   const UIDRef title = OneLinked("frame-cover-title");
   const UIDRef photo = OneLinked("frame-cover-photo");
+  // As the server holds them: the title with its static text, the photo with its image.
   EXPECT_EQ(GetPageItemKind(title), PMString("P_TextFrame"));
-  EXPECT_EQ(StoryText(title), "Spring chairs\r");
-  EXPECT_EQ(GetPageItemKind(photo), PMString("P_Rectangle"));
+  EXPECT_EQ(StoryText(title), "Spring chairs\rfrom the new collection\r");
+  EXPECT_EQ(GetPageItemKind(photo), PMString("P_ImageFrame"));
   EXPECT_EQ(OnPage(0).Length(), 2);
   // The other pages and the page count stay; the temporary "Pages" element is gone.
   EXPECT_TRUE(Exists(fOffer));
@@ -159,8 +160,9 @@ TEST_F(RenderTest, PagesRenderRebuildsEveryLinkedPageBelowTheNode) {
   RootTreeAt("doc-brochure-pages");
   EXPECT_TRUE(RenderPagesOfItemFromServer(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID));
   for (const UIDRef& old : {fTitle, fRect, fEllipse, fOffer}) EXPECT_FALSE(Exists(old));
-  EXPECT_EQ(StoryText(OneLinked("frame-cover-title")), "Spring chairs\r");
-  EXPECT_EQ(GetPageItemKind(OneLinked("snippet-offer")), PMString("P_Ellipse"));
+  EXPECT_EQ(StoryText(OneLinked("frame-cover-title")), "Spring chairs\rfrom the new collection\r");
+  // Page 2's snippet holds no frame on the server: the page is left without items.
+  EXPECT_EQ(OnPage(1).Length(), 0);
   // Page 3 shares page-2's id but is not its linked page.
   EXPECT_TRUE(Exists(fThird));
   EXPECT_EQ(PageCount(), 3);

@@ -162,7 +162,8 @@ TEST_F(FlowThreadingTest, TextOfTheFramesStaysInFlowOrder) {
   InsertText(first, "one ");
   InsertText(second, "two");
   LinkFlowTextFrames("i2", Document());
-  EXPECT_EQ(StoryText(first), "one two");
+  // Each frame's text stays a paragraph of its own.
+  EXPECT_EQ(StoryText(first), "one \rtwo");
 }
 
 }  // namespace

@@ -117,9 +117,13 @@ TEST_F(OpenItemsTest, ADocumentIsBuiltByThePublishingRunAndShowsItsCheckOutState
   // that title has no suffix to keep.
   EXPECT_EQ(Str(document->GetName()), "Spring brochure");
   EXPECT_EQ(Tag(opened, "QuorvaneID"), "doc-brochure");
+  // The document's publish file, then the server's state of each linked page, recorded as got.
   const qvtest::Json publish = server->Requests("BuildPublishXml");
-  ASSERT_EQ(publish.size(), 1u);
+  ASSERT_EQ(publish.size(), 3u);
+  EXPECT_EQ(publish[0]["values"]["itemID"].AsString(), "doc-brochure");
   EXPECT_EQ(publish[0]["values"]["useHighRes"].AsString(), "true");
+  EXPECT_EQ(publish[1]["values"]["itemID"].AsString(), "page-cover");
+  EXPECT_EQ(publish[2]["values"]["itemID"].AsString(), "page-2");
 
   const UIDList cover = ItemsOnLinkedPage(opened, "page-cover");
   const UIDList second = ItemsOnLinkedPage(opened, "page-2");

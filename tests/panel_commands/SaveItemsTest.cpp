@@ -49,7 +49,8 @@ class SaveItemsTest : public SaveFixture {
 
 // The page save: the layout host saves what the dialog chose and reminds of the master only when
 // text was saved; the copy-editing host saves text only, once the user holds the page checked out
-// and confirmed.
+// and confirmed. The title's text lives in the static-text item its first save made (the title
+// shows no field), so each text save rewrites that item and sends no content list.
 TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhenCheckedOut) {
   // Every page item of the cover is linked to an item of a snippet under the page.
   const std::string snippet = NewServerItem("P_Snippet", "page-cover", "Cover items");
@@ -64,11 +65,11 @@ TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhe
     uint16 featureSet;
     bool checkOut;
     std::vector<std::pair<std::string, std::string>> answers;
-    int attributeLists, textLists;
+    int attributeLists, staticTexts;
     std::vector<std::string> alerts;
   };
   const Case cases[] = {
-      {"frames", 0x0100, false, {{"dialog", "ok"}, {"progress", "never"}}, 1, 0, {}},
+      {"frames", 0x0100, false, {{"dialog", "ok"}, {"progress", "never"}}, 1, 1, {}},
       {"frames and text",
        0x0100,
        false,
@@ -93,10 +94,14 @@ TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhe
     const size_t from = JournalSize();
     Save("P_Page", "page-cover");
     EXPECT_EQ(Requests("SetItemsByXml"), c.attributeLists);
-    EXPECT_EQ(Requests("SetItemsContentByXml"), c.textLists);
+    EXPECT_EQ(Requests("CreateStaticTextItem"), c.staticTexts);
+    EXPECT_EQ(Requests("SetItemsContentByXml"), 0);
     EXPECT_EQ(Alerts(from), c.alerts);
   }
-  EXPECT_NE(Xml(title, "content_xml").find("Cover words"), std::string::npos);
+  const std::vector<std::string> staticText = ServerChildren(title);
+  ASSERT_EQ(staticText.size(), 1u);
+  EXPECT_NE(Field(staticText[0], "Content").find("Cover words"), std::string::npos);
+  EXPECT_EQ(Xml(title, "content_xml"), "");
   EXPECT_NE(Xml(title, "attributes_xml").find("<attrs>"), std::string::npos);
   EXPECT_EQ(ServerChildren("page-cover").size(), 3u);  // no new snippet: every item was linked
 }
@@ -201,10 +206,13 @@ TEST_F(SaveItemsTest, SelectedFramesAreSavedWithTheirFieldsAndThenTheirText) {
   RunPanelButton(kSaveContentButtonWidgetID);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{});
   ASSERT_EQ(Requests("SetItemsByXml"), 1);
-  ASSERT_EQ(Requests("SetItemsContentByXml"), 1);
+  // The title keeps its text in its static-text item: the text goes there, in one place.
+  ASSERT_EQ(Requests("SetItemsContentByXml"), 0);
+  ASSERT_EQ(Requests("CreateStaticTextItem"), 1);
   EXPECT_NE(Xml("frame-cover-title", "attributes_xml").find("<attrs>"), std::string::npos);
   EXPECT_NE(Xml(offer, "attributes_xml").find("<attrs>"), std::string::npos);
-  EXPECT_NE(Xml("frame-cover-title", "content_xml").find("Saved words"), std::string::npos);
+  EXPECT_NE(Field("text-cover-title", "Content").find("Saved words"), std::string::npos);
+  EXPECT_EQ(Xml("frame-cover-title", "content_xml"), "");
   EXPECT_EQ(Xml(offer, "content_xml"), "");
   EXPECT_EQ(Field("frame-cover-title", "Xml Renderer"), "render-price-tag");
   EXPECT_EQ(Field("frame-cover-title", "Item Field"), "Title");

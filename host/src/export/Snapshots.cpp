@@ -49,6 +49,13 @@ cairo_t* Context(const SnapshotImage& image, PMReal xScale, PMReal yScale) {
   return cr;
 }
 
+PMReal ResolutionOf(const SnapshotImage* image) { return image ? PMReal(image->size.scale * 72.0) : PMReal(0.0); }
+
+void PixelSizeOf(const SnapshotImage* image, int32* width, int32* height) {
+  if (width) *width = image ? image->size.width : 0;
+  if (height) *height = image ? image->size.height : 0;
+}
+
 ErrorCode ExportJpeg(const SnapshotImage* image, IPMStream* stream) {
   if (!image || !stream || !stream->IsWriting()) return kFailure;
   const std::vector<uint8> jpeg = EncodeJpeg(image->surface);
@@ -112,6 +119,12 @@ SnapshotUtils::~SnapshotUtils() = default;
 
 ErrorCode SnapshotUtils::GetStatus() const { return fImage ? kSuccess : kFailure; }
 
+PMReal SnapshotUtils::GetResolution() const { return host::exporting::ResolutionOf(fImage.get()); }
+
+void SnapshotUtils::GetPixelSize(int32* width, int32* height) const {
+  host::exporting::PixelSizeOf(fImage.get(), width, height);
+}
+
 ErrorCode SnapshotUtils::ExportImageToJPEG(IPMStream* stream, int32, int32) const {
   return host::exporting::ExportJpeg(fImage.get(), stream);
 }
@@ -126,6 +139,12 @@ SnapshotUtilsEx::SnapshotUtilsEx(const PMRect& bounds, const PMMatrix&, IDataBas
 SnapshotUtilsEx::~SnapshotUtilsEx() = default;
 
 ErrorCode SnapshotUtilsEx::GetStatus() const { return fImage ? kSuccess : kFailure; }
+
+PMReal SnapshotUtilsEx::GetResolution() const { return host::exporting::ResolutionOf(fImage.get()); }
+
+void SnapshotUtilsEx::GetPixelSize(int32* width, int32* height) const {
+  host::exporting::PixelSizeOf(fImage.get(), width, height);
+}
 
 ErrorCode SnapshotUtilsEx::Draw(const UIDRef& item, int32, bool16, PMReal, bool16, int32, const void*, const void*,
                                 bool16) {

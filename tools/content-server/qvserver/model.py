@@ -10,6 +10,7 @@ Data folder:
   files/      static files, served under /quillworks/files/
 """
 
+import collections
 import copy
 import hmac
 import json
@@ -20,6 +21,7 @@ import uuid
 from urllib.parse import quote
 from xml.sax.saxutils import escape
 
+from . import renditions
 from .catalogue import BY_NAME
 
 ALL_PRIVILEGES = ("read", "write", "create", "delete", "rename")
@@ -136,8 +138,9 @@ class Item:
         self.xml = dict(entry.get("xml", {}))
         deny = entry.get("deny", [])
         self.deny = deny if isinstance(deny, dict) else {"*": deny}
-        self.attributes_xml = ""
-        self.content_xml = ""
+        # What the item's last attribute and content saves stored (a data folder may give them).
+        self.attributes_xml = entry.get("attributes_xml", "")
+        self.content_xml = entry.get("content_xml", "")
         self.upload = None
 
     def data_string(self):
@@ -202,6 +205,8 @@ class Store:
                                     (entry.get("id", ""), parent_id))
                 parent.children.append(self._load_item(entry, parent))
             self.sessions = {}
+            self.renditions = collections.OrderedDict()
+            self.rendition_count = 0
             self.drops = {}
             for d in self._read_json("drops.json", {"drops": []}).get("drops", []):
                 source, target, result = d.get("source"), d.get("target"), d.get("result")
@@ -230,6 +235,9 @@ class Store:
         for key in _ITEM_TEXT_KEYS:
             if not _is_valid_text(entry.get(key, "")):
                 raise DataError("item %s: %s holds ; or #" % (item_id, key))
+        for key in ("attributes_xml", "content_xml"):
+            if not isinstance(entry.get(key, ""), str):
+                raise DataError("item %s: %s is no text" % (item_id, key))
         item = Item(entry, parent)
         self.items[item_id] = item
         for child in entry.get("children", []):
@@ -847,17 +855,45 @@ class Store:
         return self.file_url(base, path) if path else ""
 
     def op_BuildPublishXml(self, user, v, base):
-        return self._xml(v["itemID"], "publish", base)
+        # A file the data folder names for the item (a project's publish file) is handed out as it
+        # is; pages, documents, snippets and frames are composed from what the server holds now.
+        url = self._xml(v["itemID"], "publish", base)
+        return url or self._composed_url(self.item(v["itemID"]), base)
 
     def op_RenderItem(self, user, v, base):
         # An item with a rendition of its own answers it; otherwise a field of the content item
-        # is rendered as one text frame (served under files/fields/<content id>/<field>.xml).
+        # is rendered as one text frame (served under files/fields/<content id>/<field>.xml);
+        # otherwise an item the server holds (a frame, a snippet, a page) as it holds it.
         url = self._xml(v["itemId"] or v["renderId"], "render", base)
         if url:
             return url
         content = self.item(v["contentItemId"])
         key = self.field_key(content, v["contentFieldName"])
-        return self.file_url(base, "fields/%s/%s.xml" % (content.id, key)) if key else ""
+        if key:
+            return self.file_url(base, "fields/%s/%s.xml" % (content.id, key))
+        return self._composed_url(self.item(v["itemId"]), base)
+
+    def _composed_url(self, it, base):
+        """The URL of the publish XML composed now for the item; "" for an item of no kind
+        that has one. The text is kept as it was composed (the last renditions only) and served
+        under files/rendered/<number>/<item id>.xml."""
+        data = renditions.compose(self, it) if it is not None else None
+        if data is None:
+            return ""
+        self.rendition_count += 1
+        key = str(self.rendition_count)
+        self.renditions[key] = (it.id, data)
+        while len(self.renditions) > renditions.KEPT:
+            self.renditions.popitem(last=False)
+        return self.file_url(base, "rendered/%s/%s.xml" % (key, it.id))
+
+    def rendition(self, key, name):
+        """The bytes of a composed rendition by its number and file name, or None."""
+        with self.lock:
+            kept = self.renditions.get(key)
+            if kept is None or name != kept[0] + ".xml":
+                return None
+            return kept[1]
 
     def field_rendition(self, content_id, name):
         """The text frame that RenderItem renders for a field of a content item, or None."""

@@ -647,6 +647,8 @@ class ContentServer:
             data = self.store.upload(parts[1], parts[2])
         elif len(parts) == 3 and parts[0] == "fields":
             data = self.store.field_rendition(parts[1], parts[2])
+        elif len(parts) == 3 and parts[0] == "rendered":
+            data = self.store.rendition(parts[1], parts[2])
         else:
             path = self._file_path(rel)
             if path is not None:

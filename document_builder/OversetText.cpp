@@ -1,0 +1,124 @@
+#include "document_builder/OversetText.h"
+
+#include <algorithm>
+#include <string>
+
+#include "HostIds.h"
+#include "IAnchoredObjects.h"
+#include "IDataBase.h"
+#include "IHierarchy.h"
+#include "IPageLayout.h"
+#include "ISpread.h"
+#include "ITables.h"
+#include "ITextModel.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "document_helpers/LayerHelpers.h"
+#include "document_helpers/PageItemTags.h"
+#include "page_builder/PublishNumbers.h"
+
+namespace {
+
+PMString Plain(const char* text) { return PMString(text, kFalse); }
+
+// The most characters of the overset text read to quote its first words.
+constexpr int32 kQuotedUnits = 200;
+
+// Where the item stands: its page by its place in the document, a master page, or no page.
+PMString PlaceOf(const UIDRef& document, const UIDRef& item) {
+  InterfacePtr<IPageUtils> pages(UtilsBoss::QueryUtils<IPageUtils>());
+  InterfacePtr<IPageList> list(document, kPageListIID);
+  const UID page = pages ? pages->GetOwnerPageUID(item) : kInvalidUID;
+  if (page == kInvalidUID) return Plain(" on no page");
+  const int32 index = list ? list->GetPageIndex(page) : -1;
+  if (index < 0) return Plain(" on a master page");
+  PMString place = Plain(" on page ");
+  place.AppendNumber(index + 1);
+  return place;
+}
+
+// The last frame item of the story's thread; kInvalidUIDRef without one.
+UIDRef LastFrameItem(const UIDRef& story) {
+  InterfacePtr<IFrameList> frames(story, kFrameListIID);
+  if (!frames || frames->GetFrameCount() == 0) return kInvalidUIDRef;
+  InterfacePtr<ITextFrameColumn> last(story.GetDataBase(), frames->GetNthFrameUID(frames->GetFrameCount() - 1),
+                                      kTextFrameColumnIID);
+  return UIDRef(story.GetDataBase(), last ? last->GetFrameItemUID() : kInvalidUID);
+}
+
+// How a message names a text frame item and where it stands: by its Name, else its QuorvaneID,
+// else its layer, then its page; an inline frame by the frame whose text holds it (at most a few
+// levels out).
+PMString FrameNamed(const UIDRef& document, const UIDRef& item, int32 depth = 0) {
+  InterfacePtr<IAnchoredObjectSettings> anchoring(item, kAnchoredObjectSettingsIID);
+  InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+  if (anchoring && anchoring->IsAnchored() && hierarchy && depth < 4) {
+    const UIDRef outer = LastFrameItem(UIDRef(item.GetDataBase(), hierarchy->GetParentUID()));
+    if (outer.GetUID() != kInvalidUID) return Plain("the inline text frame in the text of ") + FrameNamed(document, outer, depth + 1);
+  }
+  PMString named = Plain("the text frame");
+  bool tagged = false;
+  for (const char* key : {"Name", "QuorvaneID"}) {
+    const PMString value = GetItemTag(item, Plain(key));
+    if (value.IsEmpty()) continue;
+    named.Append(AttributeText(WideString(), key, WideString(value)));
+    tagged = true;
+    break;
+  }
+  if (!tagged) {
+    named.Append(Plain(" on layer \""));
+    named.Append(GetPageItemLayerName(item));
+    named.Append(Plain("\""));
+  }
+  named.Append(PlaceOf(document, item));
+  return named;
+}
+
+// The first words of the text from the position: a table there by its size and the words of its
+// first cell.
+PMString FirstWordsAt(const UIDRef& story, const ITextModel& model, int32 position) {
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  const UIDRef table = tables ? tables->GetTableAt(story, position) : kInvalidUIDRef;
+  if (InterfacePtr<ITableModel> cells{table, kTableModelIID}) {
+    PMString words = Plain("a table of ");
+    words.AppendNumber(cells->GetRowCount());
+    words.Append(Plain(cells->GetRowCount() == 1 ? " row" : " rows"));
+    InterfacePtr<ITextModel> first(cells->GetCellTextRef(cells->GetGridID({0, 0})), kTextModelIID);
+    if (first) {
+      words.Append(Plain(" whose first cell reads \""));
+      words.Append(QuotedStart(first->GetText(0, std::min(first->TotalLength() - 1, kQuotedUnits))));
+      words.Append(Plain("\""));
+    }
+    return words;
+  }
+  const int32 end = model.TotalLength() - 1;
+  PMString words = Plain("\"");
+  words.Append(QuotedStart(model.GetText(position, std::min(end - position, kQuotedUnits))));
+  words.Append(Plain("\""));
+  return words;
+}
+
+}  // namespace
+
+std::vector<PMString> OversetTextMessages(const UIDRef& document) {
+  std::vector<PMString> messages;
+  IDataBase* db = document.GetDataBase();
+  InterfacePtr<IStoryList> stories(document, kStoryListIID);
+  if (!db || !stories) return messages;
+  for (int32 i = 0; i < stories->GetStoryCount(); ++i) {
+    const UIDRef story(db, stories->GetNthStoryUID(i));
+    InterfacePtr<ITextModel> model(story, kTextModelIID);
+    InterfacePtr<IFrameList> frames(story, kFrameListIID);
+    if (!model || !frames || frames->GetFrameCount() == 0) continue;
+    const int32 overset = model->GetOversetCount();
+    if (overset <= 0) continue;
+    PMString message = FrameNamed(document, LastFrameItem(story));
+    message.Append(Plain(frames->GetFrameCount() == 1 ? " cannot show " : ", the last frame of its thread, cannot show "));
+    message.AppendNumber(overset);
+    message.Append(Plain(overset == 1 ? " character of its story, from " : " characters of its story, from "));
+    message.Append(FirstWordsAt(story, *model, model->TotalLength() - 1 - overset));
+    message.Append(Plain("; that text is on no page and in no PDF"));
+    messages.push_back(message);
+  }
+  return messages;
+}

@@ -1,0 +1,307 @@
+// What the server holds after Loads, check-outs and saves, end to end: the host shell plays the
+// scenarios of tools/host-shell against the loopback content server, and where a scenario marks it,
+// another user's SOAP session changes the server in between. A Load builds a page from what the
+// server holds; a check-out brings a page the server changed up to date; a save deletes on the
+// server only what the user removed from what the document got, leaves every frame of the page
+// under it with its text, and keeps each item's server id and each text in one place.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/OtherSession.h"
+#include "tests/SyncScenarioFixture.h"
+
+namespace {
+
+using namespace scenario;
+
+const char kSaved[] = "The items were saved.";
+const char kRefreshed[] =
+    "The page had changed on the server since this document got it, and now shows what the server holds: Cover page";
+
+// The attribute XML of a text frame as a page save stores it, on the cover's empty space.
+const char kNoteAttrs[] =
+    R"(<attrs><attr name="Z-Index" value="3" /><attr name="X" value="105" /><attr name="Y" value="250" />)"
+    R"(<attr name="Width" value="120" /><attr name="Height" value="20" /></attrs>)";
+
+std::string Paragraph(const std::string& text) { return "<ParagraphStyle><![CDATA[" + text + "]]></ParagraphStyle>"; }
+
+class ServerHistoryScenarioTest : public SyncScenarioTest {
+ protected:
+  // The sequence number of the last request the server received.
+  double LastRequest() {
+    const qvtest::Json requests = fServer.Requests();
+    return requests.size() == 0 ? 0.0 : requests[requests.size() - 1]["seq"].AsNumber();
+  }
+  // The next Load of the brochure takes the publish file given (once); later ones take what the
+  // server composes. The document's master stays the demo's.
+  void ScriptBrochureOnce(const std::string& publishXml) {
+    fServer.Control("POST", "reset", R"({"what": ["scripts"]})");
+    ServeRenditionOnce("doc-brochure", "brochure-once.xml", publishXml);
+    fServer.Script(R"({"op": "GetDataFieldValue", "match": {"itemID": "doc-brochure", "fieldname": "Reference"}, )"
+                   R"("times": -1, "reply": {"GetDataFieldValueResult": "master-a4"}})");
+  }
+  static std::string DemoBrochure() {
+    return ReadText(fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files/publish/brochure-demo.xml");
+  }
+  // The page item of the front document linked to the server item; invalid when none.
+  static UIDRef Linked(const std::string& id) {
+    IDocument* document = FrontDocument();
+    return document ? FindTaggedPageItem(document, "QuorvaneID", id) : UIDRef();
+  }
+};
+
+// Saved, then loaded: the Load builds the cover from what the server holds, the saved title with
+// its text and the saved backdrop among it, and the next save deletes nothing. A Load over an edit
+// not saved of the page the user holds asks first: Cancel keeps the edit, OK replaces it.
+TEST_F(ServerHistoryScenarioTest, ALoadAfterASaveShowsWhatTheServerHoldsAndTheNextSaveKeepsIt) {
+  const char kScript[] = "scenario-load-after-save.txt";
+  const std::string reload = "# load the saved cover";
+  const std::string edit = "# load over an edit not saved";
+  std::string seen = PlayedPart(kScript, reload);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  const std::vector<std::string> saved = SnippetMembers("page-cover");
+  ASSERT_EQ(saved.size(), 2u) << AllItems();  // the backdrop and the title
+  const double before = LastRequest();
+
+  seen = PlayedPart(kScript, edit, reload);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(fServer.Requests("DeleteItem").size(), 0u);
+  EXPECT_EQ(SnippetMembers("page-cover"), saved);
+  EXPECT_EQ(Count(seen, kSaved), 1u) << seen;
+  // The rendition the Load built came from the server's items, not from a file.
+  bool composed = false;
+  const qvtest::Json requests = fServer.Requests();
+  for (const qvtest::Json& request : requests.AsArray())
+    composed = composed || (request["seq"].AsNumber() > before &&
+                            request["path"].AsString().rfind("/quillworks/files/rendered/", 0) == 0);
+  EXPECT_TRUE(composed);
+  const UIDRef title = Linked(saved[1]);
+  ASSERT_TRUE(title.IsValid()) << seen;
+  EXPECT_EQ(StoryText(title), "Spring chairs on sale\r");
+  EXPECT_TRUE(Linked(saved[0]).IsValid()) << seen;
+  EXPECT_TRUE(Linked("frame-cover-title").IsValid()) << seen;
+  EXPECT_NE(Item(saved[1])["content_xml"].AsString().find("Spring chairs on sale"), std::string::npos);
+
+  const double edited = LastRequest();
+  seen = PlayedPart(kScript, "", edit);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  const std::string question =
+      "alert (modal): \"The page Cover page holds changes not saved to the server. Loading it replaces them with "
+      "what the server holds. Load it anyway?\"";
+  const size_t first = seen.find(question);
+  ASSERT_NE(first, std::string::npos) << seen;
+  const size_t second = seen.find(question, first + 1);
+  ASSERT_NE(second, std::string::npos) << seen;
+  // Cancelled, the first Load fetched nothing; the second did, and the typed words are gone.
+  EXPECT_EQ(RequestsAfter("BuildPublishXml", edited), 1u);
+  const std::string after = seen.substr(second);
+  EXPECT_EQ(after.find("Unsaved words"), std::string::npos) << after;
+  EXPECT_EQ(StoryText(Linked(saved[1])), "Spring chairs on sale\r");
+  EXPECT_EQ(fServer.Requests("DeleteItem").size(), 0u);
+}
+
+// Another user adds a frame to the cover between the Load and the check-out: the check-out brings
+// the cover up to date and says so, and the save deletes nothing of the other user's work.
+TEST_F(ServerHistoryScenarioTest, ACheckOutBringsThePageUpToDateAndTheSaveKeepsAnotherUsersFrame) {
+  const char kScript[] = "scenario-stale-check-out.txt";
+  const std::string marker = "# another user adds a frame to the cover";
+  std::string seen = PlayedPart(kScript, marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  OtherSession editor(fServer.Url(), "editor", "editor-password");
+  ASSERT_TRUE(editor.LoggedIn());
+  ASSERT_TRUE(editor.CheckOut("page-cover"));
+  const std::string snippet = editor.Add("P_Snippet", "page-cover", "New snippet");
+  const std::string note = editor.Add("P_TextFrame", snippet, "TextFrame");
+  ASSERT_FALSE(note.empty());
+  ASSERT_TRUE(editor.StoreAttributes(note, kNoteAttrs));
+  ASSERT_TRUE(editor.StoreText(note, Paragraph("Editor's note")));
+  ASSERT_TRUE(editor.CheckIn("page-cover"));
+
+  seen = PlayedPart(kScript, "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, kRefreshed), 1u) << seen;
+  EXPECT_EQ(Count(seen, kSaved), 1u) << seen;
+  EXPECT_EQ(fServer.Requests("DeleteItem").size(), 0u);
+  EXPECT_TRUE(ServerKnows(snippet));
+  EXPECT_EQ(Strings(Item(snippet)["children"]), std::vector<std::string>{note});
+  EXPECT_NE(Item(note)["content_xml"].AsString().find("Editor's note"), std::string::npos);
+  const UIDRef frame = Linked(note);
+  ASSERT_TRUE(frame.IsValid()) << seen;
+  EXPECT_EQ(StoryText(frame), "Editor's note\r");
+}
+
+// The cover saved and checked in; another user checks it out, retypes the saved title on the server
+// and checks it in. The next check-out brings the other user's text into the document, and the
+// save keeps it in the same server item: no item is deleted or made again.
+TEST_F(ServerHistoryScenarioTest, UsersHoldingThePageInTurnKeepEachOthersTextAndTheItemsIds) {
+  const char kScript[] = "scenario-hand-over.txt";
+  const std::string marker = "# another user retypes the title";
+  std::string seen = PlayedPart(kScript, marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  // The first check-out found the cover as the Load got it.
+  EXPECT_EQ(seen.find(kRefreshed), std::string::npos) << seen;
+  const std::vector<std::string> members = SnippetMembers("page-cover");
+  ASSERT_EQ(members.size(), 2u) << AllItems();
+  const std::string titleId = members[1];
+  ASSERT_EQ(Item(titleId)["kind"].AsString(), "P_TextFrame");
+  OtherSession editor(fServer.Url(), "editor", "editor-password");
+  ASSERT_TRUE(editor.LoggedIn());
+  ASSERT_TRUE(editor.CheckOut("page-cover"));
+  ASSERT_TRUE(editor.StoreText(titleId, Paragraph("Editor's title")));
+  ASSERT_TRUE(editor.CheckIn("page-cover"));
+  const double handedOver = LastRequest();
+
+  seen = PlayedPart(kScript, "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, kRefreshed), 1u) << seen;
+  EXPECT_EQ(Count(seen, kSaved), 1u) << seen;
+  EXPECT_EQ(RequestsAfter("DeleteItem", handedOver), 0u);
+  EXPECT_EQ(RequestsAfter("AddItem", handedOver), 0u);
+  EXPECT_EQ(SnippetMembers("page-cover"), members);
+  const std::string text = Item(titleId)["content_xml"].AsString();
+  EXPECT_NE(text.find("Editor's title"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Spring chairs on sale"), std::string::npos) << text;
+  const UIDRef title = Linked(titleId);
+  ASSERT_TRUE(title.IsValid()) << seen;
+  EXPECT_EQ(StoryText(title), "Editor's title\r");
+}
+
+// The brochure closed after a save and loaded again: the server composes it from what it holds, so
+// the frames come back linked to the items the save made, and the next save changes those items
+// (the backdrop's fill) without deleting or making any.
+TEST_F(ServerHistoryScenarioTest, AReloadedDocumentKeepsItsFrameLinksAndTheItemsTheirIds) {
+  // The first Load only takes the scenario's publish file.
+  ScriptBrochureOnce(DemoBrochure());
+  const char kScript[] = "scenario-reopen.txt";
+  const std::string marker = "# load again";
+  std::string seen = PlayedPart(kScript, marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  ASSERT_EQ(OpenDocumentCount(), 0) << seen;
+  const std::vector<std::string> members = SnippetMembers("page-cover");
+  ASSERT_EQ(members.size(), 2u) << AllItems();
+  const double closed = LastRequest();
+
+  seen = PlayedPart(kScript, "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("alert (error)"), std::string::npos) << seen;
+  ASSERT_EQ(OpenDocumentCount(), 1);
+  const UIDRef backdrop = Linked(members[0]);
+  const UIDRef title = Linked(members[1]);
+  ASSERT_TRUE(backdrop.IsValid() && title.IsValid()) << seen;
+  EXPECT_EQ(StoryText(title), "Spring chairs on sale\r");
+  EXPECT_EQ(FillOf(backdrop), "Sky");
+  EXPECT_EQ(RequestsAfter("DeleteItem", closed), 0u);
+  EXPECT_EQ(RequestsAfter("AddItem", closed), 0u);
+  EXPECT_EQ(SnippetMembers("page-cover"), members);
+  EXPECT_NE(Item(members[0])["attributes_xml"].AsString().find(R"(<attr name="Background" value="Sky" />)"),
+            std::string::npos)
+      << Item(members[0])["attributes_xml"].AsString();
+  EXPECT_EQ(Count(seen, kSaved), 1u) << seen;
+}
+
+// The cover loaded from the server: its title frame keeps its text in its static-text item. Two
+// saves of retyped text leave the last text there and nowhere else, and a Load shows it.
+TEST_F(ServerHistoryScenarioTest, AFramesTextLivesInOnePlaceOnTheServer) {
+  const std::string seen = PlayedPart("scenario-static-title.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, kSaved), 2u) << seen;
+  const std::string content = Item("text-cover-title")["fields"]["Content"].AsString();
+  EXPECT_NE(content.find("Summer chairs"), std::string::npos) << content;
+  for (const char* old : {"Spring chairs on sale", "from the new collection"})
+    EXPECT_EQ(content.find(old), std::string::npos) << content;
+  EXPECT_EQ(Item("frame-cover-title")["content_xml"].AsString(), "");
+  const UIDRef title = Linked("frame-cover-title");
+  ASSERT_TRUE(title.IsValid()) << seen;
+  EXPECT_EQ(StoryText(title), "Summer chairs\r");
+}
+
+// The cover's saved title moved onto page 2: page 2's save makes it anew under page 2, the cover's
+// save deletes the item the cover no longer shows, and page 2's next save finds it where it is.
+// Every save says "saved", and the title exists on the server once, under page 2, with its text.
+TEST_F(ServerHistoryScenarioTest, AFrameMovedToAnotherPageEndsUnderThatPageWithItsText) {
+  // The brochure made from a master of two pages a spread: the cover and page 2 share the spread,
+  // so the title moves from one onto the other.
+  std::string brochure = DemoBrochure();
+  const std::string element = "<Document Name=\"Brochure\"";
+  ASSERT_NE(brochure.find(element), std::string::npos);
+  brochure.replace(brochure.find(element), element.size(), element + " MasterFilename=\"masters/two-up-master.indd\"");
+  ScriptBrochureOnce(brochure);
+  const std::string seen = PlayedPart("scenario-title-to-page-2.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_NE(seen.find("\"Title\" now lies at 60 60, on a page"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("alert (error)"), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, kSaved), 4u) << seen;
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const UIDRef title = FindNamedPageItem(document, "Title");
+  ASSERT_TRUE(title.IsValid());
+  const std::string id = Tag(title, "QuorvaneID");
+  const std::vector<std::string> onPage2 = SnippetMembers("page-2");
+  EXPECT_EQ(std::count(onPage2.begin(), onPage2.end(), id), 1) << AllItems();
+  EXPECT_NE(Item(id)["content_xml"].AsString().find("Spring chairs on sale"), std::string::npos);
+  for (const std::string& member : SnippetMembers("page-cover"))
+    EXPECT_NE(Item(member)["kind"].AsString(), "P_TextFrame") << AllItems();
+  // No other copy of the saved title is left anywhere on the server.
+  const qvtest::Json items = fServer.Control("GET", "items");
+  for (const qvtest::Json& item : items.AsArray()) {
+    if (item["id"].AsString() == id) continue;
+    EXPECT_EQ(item["content_xml"].AsString().find("Spring chairs on sale"), std::string::npos) << AllItems();
+  }
+}
+
+// The cover's saved title put on the pasteboard (the cover's save deletes its item) and back, then
+// the document saved (its pages without their content, not the master): the title is made anew
+// under the cover, with its text.
+TEST_F(ServerHistoryScenarioTest, AFrameOnThePasteboardAndBackKeepsItsTextThroughADocumentSave) {
+  const std::string seen = PlayedPart("scenario-title-pasteboard-document-save.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_NE(seen.find("\"Title\" now lies at 57 60, on a page"), std::string::npos) << seen;
+  EXPECT_EQ(fServer.Requests("DeleteItem").size(), 1u);
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const std::string id = Tag(FindNamedPageItem(document, "Title"), "QuorvaneID");
+  ASSERT_FALSE(id.empty());
+  EXPECT_TRUE(ServerKnows(id));
+  const std::vector<std::string> members = SnippetMembers("page-cover");
+  EXPECT_EQ(std::count(members.begin(), members.end(), id), 1) << AllItems();
+  EXPECT_NE(Item(id)["content_xml"].AsString().find("Spring chairs on sale"), std::string::npos) << AllItems();
+}
+
+// The cover's saved backdrop moved off the page, and the server refuses its deletion: the save
+// names it as kept on the server and says nothing of "saved"; the server and the document keep the
+// backdrop's item.
+TEST_F(ServerHistoryScenarioTest, ADeletionTheServerRefusesIsToldAndNotCalledSaved) {
+  const char kScript[] = "scenario-delete-refused.txt";
+  const std::string marker = "# the server refuses the next delete";
+  std::string seen = PlayedPart(kScript, marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  const std::vector<std::string> members = SnippetMembers("page-cover");
+  ASSERT_EQ(members.size(), 2u) << AllItems();
+  ASSERT_EQ(Item(members[0])["kind"].AsString(), "P_Rectangle");
+  fServer.Script(R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})");
+
+  seen = PlayedPart(kScript, "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(fServer.Requests("DeleteItem").size(), 1u);
+  EXPECT_EQ(Count(seen, "These items you removed from the page could not be deleted on the server, which keeps "
+                        "them: Rectangle"),
+            1u)
+      << seen;
+  EXPECT_EQ(seen.find(kSaved), std::string::npos) << seen;
+  EXPECT_TRUE(ServerKnows(members[0]));
+  EXPECT_TRUE(Linked(members[0]).IsValid());
+}
+
+}  // namespace
