@@ -971,7 +971,8 @@ TEST_F(SyncScenarioTest, ADocumentFileCarriesItsServerAndOneWithoutItIsNeverWrit
 // brochure of the server under 127.0.0.1 is in front in a session of the server under the name
 // localhost: both are refused before the name dialog (the name is answered), no snapshot is
 // uploaded, and the master has no preview still. Once the master, a document of the session's
-// server, is loaded and in front, the paste makes the snapshot, and the master's preview names it.
+// server, is loaded and in front (it carries that server), the paste makes the snapshot, and the
+// master's preview names it.
 TEST_F(SyncScenarioTest, NoSnapshotOfADocumentReachesAnotherServer) {
   // The server asks for a snapshot of the page when the master is dropped onto the cover's node.
   fServer.Script(R"({"op": "ProcessDragAndDropCommand", "match": {"sourceId": "master-a4", "targetId": "page-cover"}, )"
@@ -996,6 +997,10 @@ TEST_F(SyncScenarioTest, NoSnapshotOfADocumentReachesAnotherServer) {
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   EXPECT_EQ(Count(seen, "The snapshot was made."), 1u) << seen;
+  // The master opened in this session carries the session's server from the start.
+  IDocument* master = FrontDocument();
+  ASSERT_NE(master, nullptr);
+  EXPECT_EQ(Tag(::GetUIDRef(master), "QuorvaneServer"), "localhost_" + std::to_string(fServer.port()));
   const std::vector<std::string> after = Strings(Item("snapshots")["children"]);
   ASSERT_EQ(after.size(), snapshots.size() + 1) << AllItems();
   EXPECT_EQ(Item("master-a4")["fields"]["Preview Reference"].AsString(), after.back()) << AllItems();
