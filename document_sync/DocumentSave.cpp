@@ -54,20 +54,24 @@ bool PageHeldForSave(ServiceClient* client, const PMString& pageId, const PMStri
 int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const UIDRef& document,
                       WidgetID panelWidgetId, WidgetID treeWidgetId, PagesNotSaved& pages) {
   const int32 children = GetNodeChildCount(documentId, panelWidgetId, treeWidgetId);
-  TaskProgressBar bar(PMString(kFolionetStringPrefix "kSProgressSavingStringKey"), children);
+  TaskProgressBar bar(KeyTextWithNames(kFolionetStringPrefix "kSaveDocumentProgressStringKey",
+                                       {GetNodeShownName(documentId, panelWidgetId, treeWidgetId)}),
+                      children);
   int32 saved = 0;
   for (int32 c = 0; c < children; ++c) {
-    bar.DoTask(PMString(kFolionetStringPrefix "kUpdatingStringKey"));
     const PMString child = GetNthChildId(documentId, c, panelWidgetId, treeWidgetId);
+    const PMString childName = GetNodeShownName(child, panelWidgetId, treeWidgetId);
+    bar.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {childName}));
     const int32 grandchildren = GetNodeChildCount(child, panelWidgetId, treeWidgetId);
-    TaskProgressBar pagesBar(PMString(), grandchildren);
+    TaskProgressBar pagesBar(KeyTextWithNames(kFolionetStringPrefix "kSavePagesProgressStringKey", {childName}),
+                             grandchildren);
     for (int32 g = 0; g < grandchildren; ++g) {
-      pagesBar.DoTask(PMString(kFolionetStringPrefix "kUpdatingStringKey"));
       const PMString pageId = GetNthChildId(child, g, panelWidgetId, treeWidgetId);
+      // The name is read first: the save reloads the tree at the page.
+      const PMString name = GetNodeShownName(pageId, panelWidgetId, treeWidgetId);
+      pagesBar.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSavePageProgressStringKey", {name}));
       const UID page = FindPageItemByServerId(pageId);
       if (page != kInvalidUID) {
-        // The name is read first: the save reloads the tree at the page.
-        const PMString name = GetNodeShownName(pageId, panelWidgetId, treeWidgetId);
         if (PageHeldForSave(client, pageId, name, pages)) {
           if (!SavePageToServer(pageId, page, document, 1, 0)) pages.failed.push_back(name);
           ++saved;

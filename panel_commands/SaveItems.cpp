@@ -34,6 +34,8 @@
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/ISelectionSuite.h"
 #include "item_trees/PageItemCollections.h"
+#include "item_trees/PageItemRecord.h"
+#include "document_helpers/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -128,9 +130,12 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
   const UIDList items = FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(front), kFalse), ids);
   if (frames && !ItemPagesHeldOrAlert(GetPanelServiceClient(), items)) return;
   // One task per item saved: a folder's children are snippets, and a snippet holds any number.
-  TaskProgressBar progress(PMString(), frames ? items.Length() : 0);
+  TaskProgressBar progress(KeyTextWithNames(kFolionetStringPrefix "kSaveFramesProgressStringKey",
+                                            {GetNodeShownName(folderId, panelWidgetId, treeWidgetId)}),
+                           frames ? items.Length() : 0);
   if (items.IsEmpty() || !frames) return;
-  for (int32 i = 0; i < items.Length(); ++i) progress.DoTask(Key(kFolionetStringPrefix "kUpdatingStringKey"));
+  for (int32 i = 0; i < items.Length(); ++i)
+    progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {PageItemShown(items.GetRef(i))}));
   if (!SaveFramesToServer(panelWidgetId, treeWidgetId, 1, 0, items)) AlertSaveFailed();
 }
 
@@ -212,12 +217,13 @@ void SaveSelectedContent() {
   // The items go into the pages they stand on: only while the user holds each of them.
   if (!ItemPagesHeldOrAlert(client, FilterTaggedPageItems(selected))) return;
   // One task per item and pass.
-  TaskProgressBar progress(PMString(), selected.Length() * (content ? 2 : 1));
+  TaskProgressBar progress(Key(kFolionetStringPrefix "kSaveSelectionProgressStringKey"),
+                           selected.Length() * (content ? 2 : 1));
   bool stored = true;
   std::vector<ItemListEntry> attributes;
   const StackingOrderScope stacking;  // the save restacks nothing: each layer's order is read once
   for (int32 i = 0; i < selected.Length(); ++i) {
-    progress.DoTask(Key(kFolionetStringPrefix "kUpdatingStringKey"));
+    progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {PageItemShown(selected.GetRef(i))}));
     UIDRef item;
     PMString id;
     if (!SavedItemOf(selected.GetRef(i), &item, &id)) continue;

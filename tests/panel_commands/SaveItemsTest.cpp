@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/PageItemNames.h"
+
 #include "host/Faults.h"
 #include "host/Locale.h"
 #include "tests/document_sync/SaveFixture.h"
@@ -30,6 +32,17 @@ class SaveItemsTest : public SaveFixture {
   void TearDown() override {
     host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
     SaveFixture::TearDown();
+  }
+  // The progress bars' titles and tasks since the journal entry, as "progress: <title>" and
+  // "task: <text>".
+  static std::vector<std::string> ProgressLines(size_t from) {
+    std::vector<std::string> lines;
+    const auto& entries = host::GetJournal().Entries();
+    for (size_t i = from; i < entries.size(); ++i) {
+      if (entries[i].what == "progress") lines.push_back("progress: " + entries[i].text);
+      if (entries[i].what == "progress task") lines.push_back("task: " + entries[i].text);
+    }
+    return lines;
   }
   void Save(const char* kind, const char* id) {
     SetOption("SelectedMaster", kind);
@@ -179,6 +192,7 @@ TEST_F(SaveItemsTest, MasterDocumentsSnippetsFoldersAndMasterSnippetsAreSavedByT
   const size_t folder = JournalSize();
   Save("Snippets folder", "page-2");
   EXPECT_EQ(Alerts(folder), std::vector<std::string>{});
+  EXPECT_EQ(ProgressLines(folder), (std::vector<std::string>{"progress: Saving the frames of: Page 2", "task: Saving: frame"}));
   EXPECT_EQ(Requests("SetItemsByXml"), 1);
   EXPECT_NE(Xml(offer, "attributes_xml").find("<attrs>"), std::string::npos);
   // On the copy-editing host the dialog offers nothing to save.
@@ -209,6 +223,8 @@ TEST_F(SaveItemsTest, SelectedFramesAreSavedWithTheirFieldsAndThenTheirText) {
   ReloadProjectTree(PMString("page-2"));
   Hold({"page-cover", "page-2"});
   server->Control("POST", "reset", R"({"what": ["requests"]})");
+  ASSERT_TRUE(host::SetPageItemName(fTitle, PMString("Headline")));
+  ASSERT_TRUE(host::SetPageItemName(fOffer, PMString("Offer box")));
   Select({fTitle, fOffer, fThird});
   host::QueueAnswer("dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on"));
   host::QueueAnswer("dialog", "ok");
@@ -234,6 +250,12 @@ TEST_F(SaveItemsTest, SelectedFramesAreSavedWithTheirFieldsAndThenTheirText) {
     if (reloaded.empty() || reloaded.back() != id) reloaded.push_back(id);  // the selection asks again
   }
   EXPECT_EQ(reloaded, (std::vector<std::string>{"frame-cover-title", offer}));
+  // The bar names what it saves, each task the frame as the user knows it: its kind and name.
+  EXPECT_EQ(ProgressLines(from),
+            (std::vector<std::string>{"progress: " kFolionetStringPrefix "kSaveSelectionProgressStringKey",
+                                      "task: Saving: text frame \"Headline\"", "task: Saving: frame \"Offer box\"",
+                                      "task: Saving: frame", "task: Saving the text of: text frame \"Headline\"",
+                                      "task: Saving the text of: frame \"Offer box\"", "task: Saving the text of: frame"}));
 }
 
 // Ids and texts that are markup reach the server as well-formed item lists that hold them as they
