@@ -698,6 +698,7 @@ size_t TimesLogged(const PublishLog& log, const std::string& text) {
 // passes qpdf and shows each of them. Nothing else is left in the folder.
 TEST_F(PublishOutputsTest, OnADiskThatFillsUpTheBookListsOnlyWholeDocumentsAndNoPartFileIsLeft) {
   host::SmallDisk disk(Path("disk"), 160 * 1024);
+  if (!disk.Refused().empty()) GTEST_SKIP() << disk.Refused();
   ASSERT_TRUE(disk.Mounted());
   std::string documents;
   for (int i = 1; i <= 12; ++i) documents += MarkedDocument("d" + std::to_string(i) + ".indd", "MARK" + std::to_string(i), 3);
@@ -733,7 +734,12 @@ TEST_F(PublishOutputsTest, OnADiskThatFillsUpTheBookListsOnlyWholeDocumentsAndNo
     ASSERT_TRUE(host::ReadBookFile(Path("disk/b.indb"), &book, &problem)) << problem;
     EXPECT_EQ(book.documents, listed);
   }
-  if (std::find(results.begin(), results.end(), Path("disk/b.pdf")) != results.end()) {
+  if (std::find(results.begin(), results.end(), Path("disk/b.pdf")) == results.end()) {
+    EXPECT_EQ(TimesLogged(log, "Book BookFilename=\"b.indb\": the book's PDF could not be written: " + Path("disk/b.pdf") +
+                                   ": cannot write: No space left on device"),
+              1u)
+        << Errors(log);
+  } else {
     EXPECT_EQ(QpdfCheck(Path("disk/b.pdf")), "clean");
     const std::string text = pdfread::Shell("pdftotext '" + Path("disk/b.pdf") + "' - 2>/dev/null");
     for (const std::string& path : listed) {
@@ -756,6 +762,7 @@ std::map<std::string, std::string> FilesOf(const std::string& folder) {
 // Document is not in the Book, and the errors say so. Nothing else is left in the folder.
 TEST_F(PublishOutputsTest, ARerunOnAFullDiskLeavesEveryFileItCannotWriteWholeAsItWas) {
   host::SmallDisk disk(Path("disk"), 1024 * 1024);
+  if (!disk.Refused().empty()) GTEST_SKIP() << disk.Refused();
   ASSERT_TRUE(disk.Mounted());
   ASSERT_TRUE(fs::create_directory(Path("disk/pub")));
   const auto books = [](const std::string& marker) {
