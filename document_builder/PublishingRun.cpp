@@ -57,6 +57,7 @@
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/DocumentChangeBurst.h"
 #include "plugin_frame/ProjectFolder.h"
+#include "plugin_frame/ServerHostFolder.h"
 #include "service_client/Downloads.h"
 
 namespace {
@@ -1309,6 +1310,9 @@ bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc
             Plain(") is a document a publishing run built: only its master pages are taken, and the content of its ") +
             Number(builtPages) + Plain(builtPages == 1 ? " page" : " pages") + Plain(" and its XML structure are left out."));
   }
+  // The document's ids are of the session's server: the document carries it from the start, so
+  // that every file saved of it says which server its ids name items of.
+  RecordSessionServer(document);
   doc->document = document;
   return true;
 }

@@ -1,5 +1,7 @@
 #include "document_sync/ContentUpdate.h"
 
+#include <vector>
+
 #include "CAlert.h"
 #include "FileUtils.h"
 #include "HostIds.h"
@@ -12,6 +14,7 @@
 #include "document_sync/ItemListXml.h"
 #include "document_sync/LinkedPages.h"
 #include "item_trees/DocumentServer.h"
+#include "document_sync/HeldPages.h"
 #include "plugin_frame/OptionKeys.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/Render.h"
@@ -45,6 +48,17 @@ int32 CopiesOfAmount(PMReal amount) {
   return static_cast<int32>(static_cast<float>(value));
 }
 
+// The key's text with "^1", "^2" replaced by the parameters, not translated again.
+PMString Message(const char* key, const std::vector<PMString>& parameters) {
+  PMString text(key);
+  text.Translate();
+  const PMString none;
+  StringUtils::ReplaceStringParameters(&text, parameters.size() > 0 ? parameters[0] : none,
+                                       parameters.size() > 1 ? parameters[1] : none);
+  text.SetTranslatable(kFalse);
+  return text;
+}
+
 void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {
   ServiceClient* client = GetPanelServiceClient();
   if (!client) return;
@@ -56,11 +70,44 @@ void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {
     if (answer != 1 && answer != 2) return;
     includeChildren = answer == 1 ? kTrue : kFalse;
   }
-  const int32 copies = CopiesOfAmount(RunAmountDialog(PMString(kFolionetStringPrefix "kMTDuplicateDialogTitleStringKey"),
-                                                      PMReal(1.0), PMString(kFolionetStringPrefix "kAmountStringKey")));
-  if (copies == 0) return;
+  const PMReal amount = RunAmountDialog(PMString(kFolionetStringPrefix "kMTDuplicateDialogTitleStringKey"), PMReal(1.0),
+                                        PMString(kFolionetStringPrefix "kAmountStringKey"));
+  if (amount == PMReal(-1.0)) return;  // cancelled
+  const int32 copies = CopiesOfAmount(amount);
+  if (copies == 0) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kDuplicateAmountStringKey"));
+    return;
+  }
+  // The item by the name its tree shows, or the server's name for it where the tree has no node.
+  PMString name = FindTreeNode(itemId, panel, tree) ? GetNodeShownName(itemId, panel, tree)
+                                                    : client->GetItemDisplayNameByID(itemId);
+  if (name.IsEmpty()) name = itemId;
+  name.SetTranslatable(kFalse);
+  // The server makes no copy of an item it no longer has, and says nothing of it.
+  switch (AskItemOnServer(client, itemId)) {
+    case ItemOnServer::kExists:
+      break;
+    case ItemOnServer::kGone:
+      CAlert::WarningAlert(Message(kFolionetStringPrefix "kDuplicateSourceGoneStringKey", {name}));
+      return;
+    case ItemOnServer::kUnanswered:
+      AlertCallFailed(client);
+      return;
+  }
   client->DuplicateItem(itemId, includeChildren, copies);
+  if (client->LastCallFailed()) {
+    const PMString reason = client->GetLastFaultReason();
+    if (reason.IsEmpty() || client->LastCallOutcome() == ServiceClient::CallOutcome::kSessionEnded)
+      AlertCallFailed(client);
+    else
+      CAlert::ErrorAlert(Message(kFolionetStringPrefix "kDuplicateRefusedStringKey", {name, CutServerText(reason, kShownServerTextCharacters)}));
+    return;
+  }
   NotifyTreeNodeChanged(GetParentNodeId(itemId, panel, tree), kMainPanelWidgetID, kProjectTreeWidgetID);
+  PMString count;
+  count.AppendNumber(copies);
+  CAlert::InformationAlert(copies == 1 ? Message(kFolionetStringPrefix "kDuplicatedOneStringKey", {name})
+                                       : Message(kFolionetStringPrefix "kDuplicatedStringKey", {count, name}));
 }
 
 // The bounds of a frame inset 10 mm from every edge of the page, in the coordinates of the
@@ -138,6 +185,8 @@ void UpdateFrameContent(const PMString& itemId) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kUpdateContent7"));
     return;
   }
+  // The frame's text goes to the server only while the user holds the page it stands on.
+  if (!ItemPagesHeldOrAlert(GetPanelServiceClient(), GetSelectedPageItems())) return;
   // The server answers the number of fields it stored: saved only when that is the field.
   const int32 result = SaveSelectedFrameContent(itemId);
   if (result < 0)

@@ -24,6 +24,7 @@
 #include "plugin_frame/FolionetID.h"
 #include "item_trees/ItemDataRecord.h"
 #include "item_trees/PageItemCollections.h"
+#include "item_trees/PageItemRecord.h"
 #include "document_helpers/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 #include "page_builder/PageItemVocabulary.h"
@@ -33,7 +34,8 @@ namespace {
 constexpr WidgetID kPanel = kMainPanelWidgetID;
 constexpr WidgetID kTree = kProjectTreeWidgetID;
 
-PMString Updating() { return PMString(kFolionetStringPrefix "kUpdatingStringKey"); }
+// A task of a save's progress bar: what is done, in the string table's words, and to what.
+PMString SaveTask(const char* key, const PMString& what) { return KeyTextWithNames(key, {what}); }
 
 // The server items under the page that page items stand for: the children of its snippets and its
 // sticky notes, in tree order, in ids; the page's other children (frames the server keeps directly
@@ -44,8 +46,8 @@ void CollectPageChildIds(const PMString& pageId, TaskProgressBar& progress, Serv
                          ServerIdList* snippets) {
   const int32 count = GetNodeChildCount(pageId, kPanel, kTree);
   for (int32 i = 0; i < count; ++i) {
-    progress.DoTask(Updating());
     const PMString child = GetNthChildId(pageId, i, kPanel, kTree);
+    progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveReadingTaskStringKey", GetNodeShownName(child, kPanel, kTree)));
     if (child.IsEmpty()) continue;
     const PMString kind = GetNodeItemType(child, kPanel, kTree);
     if (IsKindOf(kind, "P_Snippet")) {
@@ -247,8 +249,10 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
 bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress) {
   std::vector<ItemListEntry> texts;
   for (int32 i = 0; i < items.Length(); ++i) {
-    progress.DoTask(Updating());
     const UIDRef frame = FindContainingPageItem(items.GetRef(i));
+    // A story is saved with the first frame of its thread; an item without a story is named itself.
+    progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveTextTaskStringKey",
+                             PageItemShown(frame.IsValid() ? frame : items.GetRef(i))));
     const PMString id = GetPageItemServerId(frame);
     if (id.IsEmpty() || GetPageItemKind(frame) != PMString("P_TextFrame")) continue;
     PMString story;
@@ -264,8 +268,8 @@ bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskP
   bool16 stored = kTrue;
   std::vector<ItemListEntry> attributes;
   for (int32 i = 0; i < matched.Length(); ++i) {
-    progress.DoTask(Updating());
     const UIDRef item = matched.GetRef(i);
+    progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(item)));
     const PMString id = GetPageItemServerId(item);
     if (id.IsEmpty()) continue;
     attributes.emplace_back(id, ExportItemAttrs(item, id, kPanel, kTree));
@@ -310,7 +314,8 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     // only after the children are read: every item on the page with a server id may be one, so
     // the bar counts those and never runs past its count.
     const int32 passes = saveText == 1 ? 2 : 1;
-    TaskProgressBar progress(PMString(),
+    TaskProgressBar progress(SaveTask(kFolionetStringPrefix "kSavePageProgressStringKey",
+                                      GetNodeShownName(pageId, kPanel, kTree)),
                              GetNodeChildCount(pageId, kPanel, kTree) + passes * FilterTaggedPageItems(onPage).Length());
     ServerIdList collected;
     CollectPageChildIds(pageId, progress, &collected, &listed, &snippets);
@@ -324,7 +329,7 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
         if (!SaveLinkedAttributes(client, matched, progress)) saved = kFalse;
       } else {
         for (int32 i = 0; i < matched.Length(); ++i) {
-          progress.DoTask(Updating());
+          progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(matched.GetRef(i))));
           if (IsKindOf(GetPageItemKind(matched.GetRef(i)), "P_TextFrame")) SwitchStaticDynamicText(matched.GetRef(i));
         }
       }

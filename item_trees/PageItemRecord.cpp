@@ -6,6 +6,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "document_helpers/PageItemKind.h"
+#include "document_helpers/PageItemTags.h"
 #include "plugin_frame/FolionetID.h"
 
 int32 PageItemRecord::IconIdOfKind(const PMString& kind) {
@@ -53,4 +54,31 @@ PageItemRecord::PageItemRecord(const UIDRef& pageItem) : fPageItemRef(pageItem) 
     if (names) fDisplayName = names->GetPageItemName(pageItem);
     fDisplayName.SetTranslatable(kFalse);
   }
+}
+
+PMString PageItemKindShown(const PMString& kind) {
+  const bool text = kind.IsEqual(PMString("P_TextFrame", kFalse), kFalse);
+  const bool image = kind.IsEqual(PMString("P_ImageFrame", kFalse), kFalse) ||
+                     kind.IsEqual(PMString("P_EmptyImageFrame", kFalse), kFalse);
+  PMString shown(text    ? kFolionetStringPrefix "kMTTextFrameStringKey"
+                 : image ? kFolionetStringPrefix "kMTImageFrameStringKey"
+                         : kFolionetStringPrefix "kMTFrameStringKey");
+  shown.Translate();
+  shown.SetTranslatable(kFalse);
+  return shown;
+}
+
+PMString PageItemShown(const UIDRef& pageItem) {
+  PMString shown = PageItemKindShown(GetPageItemKind(pageItem));
+  PMString name;
+  InterfacePtr<IPageItemNameUtils> names(UtilsBoss::QueryUtils<IPageItemNameUtils>());
+  if (names) name = names->GetPageItemName(pageItem);
+  if (name.IsEmpty()) name = GetPageItemTag(pageItem, PMString("Name", kFalse));
+  if (!name.IsEmpty()) {
+    shown.Append(PMString(" \"", kFalse));
+    shown.Append(name);
+    shown.Append(PMString("\"", kFalse));
+  }
+  shown.SetTranslatable(kFalse);
+  return shown;
 }

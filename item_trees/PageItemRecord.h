@@ -33,3 +33,13 @@ class PageItemRecord : public ItemDataRecord {
   UIDRef fPageItemRef;
   int32 fIconId = 300;
 };
+
+// A kind of page item in the user's words, from the string table: "text frame" for "P_TextFrame",
+// "image frame" for "P_ImageFrame" and "P_EmptyImageFrame", "frame" for any other.
+PMString PageItemKindShown(const PMString& kind);
+
+// The page item as the user knows it: its kind in the user's words and its name in quotes, the
+// one the layers list gives it or else the one its publish file gave it (the tag "Name"); the kind
+// alone for an item named neither way. Messages and progress bars name page items so, never by
+// their server ids.
+PMString PageItemShown(const UIDRef& pageItem);

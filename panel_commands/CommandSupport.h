@@ -47,11 +47,6 @@ bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId);
 bool AskNewItemName(ServiceClient* client, const PMString& title, const PMString& defaultName, PMString* name,
                     PMString* displayName);
 
-// The characters of the server's own words (a fault's reason, a task's answer) an alert shows: a
-// few lines a person reads (CutServerText). The client keeps more of a fault's reason
-// (kKeptFaultReasonCharacters).
-constexpr std::size_t kShownServerTextCharacters = 300;
-
 // One user action whose server calls are bounded in time together (ServiceAction: config.ini's
 // "MaxActionSeconds"). When they passed the bound, the end of the action (the end of the outermost
 // one, when actions nest) shows the error alert "kActionTimeBoundStringKey": the action's name

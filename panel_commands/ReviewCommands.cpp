@@ -7,7 +7,6 @@
 #include "IDocument.h"
 #include "IObserver.h"
 #include "IPageItem.h"
-#include "IPageItemData.h"
 #include "ISelection.h"
 #include "InterfacePtr.h"
 #include "UIDList.h"
@@ -115,29 +114,13 @@ FrameUpdate UpdateFrame(ServiceClient* client, IDocument* document, const FrameT
   return FrameUpdate::kUpdated;  // other kinds show no content of the field: they are only selected
 }
 
-// The frame as the user knows it: its kind, its name (the one the layers list gives it, else the
-// one its publish file gave it; a frame gone from the document has none left), the field it shows,
-// and why it kept what it showed.
+// The frame as the user knows it (its kind and name; a frame gone from the document has no name
+// left), the field it shows, and why it kept what it showed.
 PMString FrameNamed(const FrameToUpdate& frame, FrameUpdate result) {
-  const char* kind = SameKind(frame.kind, "P_TextFrame") ? kFolionetStringPrefix "kMTTextFrameStringKey"
-                     : SameKind(frame.kind, "P_ImageFrame") || SameKind(frame.kind, "P_EmptyImageFrame")
-                         ? kFolionetStringPrefix "kMTImageFrameStringKey"
-                         : kFolionetStringPrefix "kMTFrameStringKey";
-  PMString kindText(kind);
-  kindText.Translate();
+  const PMString shown = result == FrameUpdate::kGone ? PageItemKindShown(frame.kind) : PageItemShown(frame.pageItem);
   PMString reason(FrameUpdateReasonKey(result));
   reason.Translate();
-  PMString name;
-  if (result != FrameUpdate::kGone) {
-    InterfacePtr<IPageItemNameUtils> names(UtilsBoss::QueryUtils<IPageItemNameUtils>());
-    if (names) name = names->GetPageItemName(frame.pageItem);
-    if (name.IsEmpty()) name = GetPageItemTag(frame.pageItem, PMString("Name", kFalse));
-  }
-  PMString text = name.IsEmpty()
-                      ? FormatTranslated(kFolionetStringPrefix "kMTUnnamedFrameNotUpdatedStringKey",
-                                         {kindText, frame.field, reason})
-                      : FormatTranslated(kFolionetStringPrefix "kMTFrameNotUpdatedStringKey",
-                                         {kindText, name, frame.field, reason});
+  PMString text = FormatTranslated(kFolionetStringPrefix "kMTFrameNotUpdatedStringKey", {shown, frame.field, reason});
   text.SetTranslatable(kFalse);
   return text;
 }

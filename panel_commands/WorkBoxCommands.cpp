@@ -96,12 +96,24 @@ std::vector<PMString> SplitWorkflowInfo(const PMString& text) {
   return fields;
 }
 
-PMString WorkflowCommandId(const PMString& commands, int32 index) {
+namespace {
+
+// The id (part 0) or the name (part 1) of the command at the index of the "id|name|..." list.
+PMString WorkflowCommandPart(const PMString& commands, int32 index, size_t part) {
   const K2Vector<PMString> pairs = SplitString(commands, PMString("|"));
   // The drop-down shows the name of every pair; an id without a name shows nothing.
   if (index < 0 || static_cast<size_t>(2 * index) + 1 >= pairs.size()) return PMString();
-  return pairs[2 * index];
+  PMString text = pairs[2 * index + part];
+  text.SetTranslatable(kFalse);
+  return text;
 }
+
+// The name the drop-down shows for the command at the index; "" when there is none.
+PMString WorkflowCommandName(const PMString& commands, int32 index) { return WorkflowCommandPart(commands, index, 1); }
+
+}  // namespace
+
+PMString WorkflowCommandId(const PMString& commands, int32 index) { return WorkflowCommandPart(commands, index, 0); }
 
 void FillWorkflowCommandList(const PMString& commands) {
   InterfacePtr<IStringListControlData> entries(QueryCommandList());
@@ -250,9 +262,19 @@ void RunWorkflowCommand() {
   if (!RunCommentDialog(PMString(kFolionetStringPrefix "kMTCommentTitle"), PMString(kFolionetStringPrefix "kMTCommentText"),
                         PMString(kFolionetStringPrefix "kMTCommentTitle"), &comment))
     return;
+  // The item as the work box shows it, read before the reload.
+  const PMString item = GetNodeShownName(itemId, kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
   const PMString result = GetPanelServiceClient()->ExecuteWorkflowCommand(itemId, commandId, comment);
   // An empty reply is a failed command (the transport or the server failed): the user is told.
-  if (result.IsEmpty()) CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kWBWorkflowCommandFailed"));
+  // A command done is told too, by its name and the item's.
+  if (result.IsEmpty()) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kWBWorkflowCommandFailed"));
+  } else {
+    PMString done = FormatTranslated(kFolionetStringPrefix "kWBWorkflowCommandDoneStringKey",
+                                     {WorkflowCommandName(Option(kWorkflowCommandsOptionKey), selection->GetSelected()), item});
+    done.SetTranslatable(kFalse);
+    CAlert::InformationAlert(done);
+  }
   ReloadWorkBox(PMString());
   UpdateWorkBoxInfo();
 }

@@ -158,6 +158,8 @@ status=1
 # Whatever happened, the run ends the same way: it names its folder and what it wrote there.
 finish() {
   trap - EXIT
+  # A second Ctrl-C does not cut the list short.
+  trap '' INT
   if [ -n "$port" ]; then
     [ "$offered" = yes ] || web_hosts remove "http://127.0.0.1:$port/" || true
     [ -d "$root/CachedData/InDesignProjects/127.0.0.1_$port" ] &&
@@ -193,6 +195,9 @@ finish() {
   exit "$status"
 }
 trap finish EXIT
+# Ctrl-C stops the run where it is: the shell and the server stop at once, nothing after them starts,
+# and the run ends as any other, naming its folder and what it wrote, with status 130.
+trap 'status=130; echo "run: stopped by Ctrl-C" >&2; exit 130' INT
 # The loopback content server with its demo data, on a free port of 127.0.0.1. It stops by itself
 # when this script ends: its standard input is a pipe whose other end this script holds.
 mkfifo "$work/server-stdin"

@@ -305,6 +305,10 @@ ServiceClient* GetServiceClient(PMString userName, int32 languageIndex, PMString
 // megabytes is not carried on.
 constexpr std::size_t kKeptFaultReasonCharacters = 4096;
 
+// The characters of the server's own words (a fault's reason, a task's answer) an alert shows: a
+// few lines a person reads (CutServerText).
+constexpr std::size_t kShownServerTextCharacters = 300;
+
 // A text of the server's cut to at most maxCharacters characters (code points, a pair of
 // surrogates never split), "..." (U+2026) marking the end of a text that was cut; not translatable.
 PMString CutServerText(const PMString& text, std::size_t maxCharacters);

@@ -2,8 +2,8 @@
 # scripts/run.sh asked for its usage (--help or -h, also after the demo's name) prints its own
 # usage and starts nothing: no set-up, no build folder, no server, status 0. Arguments it does not
 # take are refused the same way, with the usage on standard error and status 2.
-# Given a built publish-shell, it also plays runs that go wrong and runs into a reused folder: each
-# ends the same way, naming its folder and only what this run wrote there.
+# Given a built publish-shell, it also plays runs that go wrong, runs into a reused folder and a run
+# stopped by Ctrl-C: each ends the same way, naming its folder and only what this run wrote there.
 #
 # Usage: tests/run-script-usage.sh <repository root> [<publish-shell>]
 set -euo pipefail
@@ -104,6 +104,30 @@ if [ -n "$shell" ]; then
   [ "$(web_hosts)" = localhost ] || fail "the runs left their servers in WebHosts: $(web_hosts)"
   [ -z "$(grep '^run:   ' <<<"$err" | grep -F "$(basename "$first_server")")" ] ||
     fail "the second run listed the first run's files: $err"
+  # Ctrl-C while the shell plays, its transcript going into a file: the file ends with a whole
+  # line, nothing more is played, and the run says it was stopped and ends as any other, naming its
+  # folder and taking its server out of WebHosts, with status 130. Ctrl-C reaches every process of
+  # the run, as a terminal sends it: the run is started as a job of its own.
+  set -m
+  (cd "$scratch" && QV_ROOT="$scratch/stopped" QV_PUBLISH_SHELL="$shell" exec bash "$root/scripts/run.sh" publish \
+    >"$scratch/out" 2>"$scratch/err" </dev/null) &
+  job=$!
+  set +m
+  deadline=$((SECONDS + 300))
+  until grep -q '^> download publish' "$scratch/out" || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
+  kill -INT -- "-$job"
+  status=0
+  wait "$job" || status=$?
+  out="$(cat "$scratch/out")"
+  err="$(cat "$scratch/err")"
+  [ "$status" -eq 130 ] || fail "run.sh stopped by Ctrl-C: status $status, 130 expected: $err"
+  [ "$(tail -c 1 "$scratch/out" | od -An -c | tr -d ' ')" = '\n' ] || fail "the transcript ends in a cut line: $(tail -n 1 <<<"$out")"
+  grep -qx '> download publish prj-spring' "$scratch/out" || fail "the transcript lacks the step under way: $out"
+  [[ "$out" != *"steps of the script failed"* ]] || fail "the run went on after Ctrl-C: $out"
+  [[ "$err" == *"run: stopped by Ctrl-C"$'\n'"run: <root> above is $scratch/stopped (the folder is yours (QV_ROOT))."* ]] ||
+    fail "the run stopped by Ctrl-C did not say so and name its folder: $err"
+  [ "$(sed -n 's/^WebHosts=//p' "$scratch/stopped/CachedData/InDesignFolionet/config.ini")" = localhost ] ||
+    fail "the run stopped by Ctrl-C left its server in WebHosts"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -45,25 +45,30 @@ class ContentUpdateTest : public LinkedPagesFixture {
 };
 
 // The question about the children comes only for a node that has some; the amount is taken
-// from 1 to 20, truncated; a fraction below one is refused as 0 and 21 are. The server is asked
-// once per accepted duplicate, and its tree holds the copies of an accepted one only.
+// from 1 to 20, truncated; a fraction below one is refused as 0 and 21 are, each with a warning
+// that no copy was made, while a cancelled amount says nothing. The server is asked once per
+// accepted duplicate, its tree holds the copies of an accepted one only, and the user is told how
+// many copies of which item were made.
 TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
+  const std::string refused = "warning " kFolionetStringPrefix "kDuplicateAmountStringKey";
   const struct {
     const char* item;
     const char* question;  // the Yes/No/Cancel answer; "" when none is asked
     const char* amount;    // typed into the amount dialog; "" for cancel; nullptr when not shown
     int copies;            // -1: nothing duplicated
     bool children;
+    std::string told;      // the alert after the question; "" for none
   } cases[] = {
-      {"page-cover", "Yes", "2.7", 2, true},
-      {"page-cover", "No", "20", 20, false},
-      {"page-cover", "Cancel", nullptr, -1, false},
-      {"page-3", "", "0.5", -1, false},
-      {"page-3", "", "0.99999999", -1, false},
-      {"page-3", "", "1", 1, true},
-      {"page-3", "", "21", -1, false},
-      {"page-3", "", "0", -1, false},
-      {"page-3", "", "", -1, false},
+      {"page-cover", "Yes", "2.7", 2, true, "information 2 copies of \"Cover page\" were made on the server."},
+      {"page-cover", "No", "20", 20, false, "information 20 copies of \"Cover page\" were made on the server."},
+      {"page-cover", "Cancel", nullptr, -1, false, ""},
+      {"page-3", "", "0.5", -1, false, refused},
+      {"page-3", "", "0.99999999", -1, false, refused},
+      {"page-3", "", "1", 1, true, "information A copy of \"Page 3\" was made on the server."},
+      {"page-3", "", "21", -1, false, refused},
+      {"page-3", "", "1000", -1, false, refused},
+      {"page-3", "", "0", -1, false, refused},
+      {"page-3", "", "", -1, false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + c.question + " " + (c.amount ? c.amount : "(no dialog)"));
@@ -80,7 +85,12 @@ TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
       host::QueueAnswer("dialog", "cancel");
     }
     DuplicateSelectedItem(PMString(c.item));
-    EXPECT_EQ(Alerts(from).size(), *c.question ? 1u : 0u);
+    std::vector<std::string> alerts = Alerts(from);
+    if (*c.question) {
+      ASSERT_FALSE(alerts.empty());
+      alerts.erase(alerts.begin());
+    }
+    EXPECT_EQ(alerts, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
     const qvtest::Json requests = server->Requests("DuplicateItem");
     ASSERT_EQ(requests.size(), before + (c.copies < 0 ? 0 : 1));
     EXPECT_EQ(ServerItem("doc-brochure-pages")["children"].size(),
@@ -94,6 +104,39 @@ TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
   EXPECT_EQ(host::QueuedAnswers(), 0u);
 }
 
+// A source the server no longer has, a duplicate the server refuses with a fault, and one it does
+// not answer make no copy, and each is told why: nothing is said to have been made.
+TEST_F(ContentUpdateTest, ADuplicateThatMakesNothingSaysWhy) {
+  const struct {
+    const char* what;
+    const char* script;
+    size_t duplicates;  // DuplicateItem calls made
+    std::string told;
+  } cases[] = {
+      {"gone", R"({"op": "CheckIfItemExist", "match": {"itemPath": "page-3"}, "reply": {"CheckIfItemExistResult": false}})",
+       0, "warning No copy was made: \"Page 3\" is no longer on the server."},
+      {"refused", R"({"op": "DuplicateItem", "fault": {"code": "Receiver", "reason": "The folder is full."}})", 1,
+       "error No copy of \"Page 3\" was made. The server answered: The folder is full."},
+      {"dropped", R"({"op": "DuplicateItem", "drop": true})", 1,
+       "error " kFolionetStringPrefix "kServerUnansweredStringKey"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RootTreeAt("doc-brochure-pages");
+    const size_t childrenBefore = ServerItem("doc-brochure-pages")["children"].size();
+    const size_t before = server->Requests("DuplicateItem").size();
+    server->Script(c.script);
+    host::QueueAnswer("dialog", host::ui::DialogAction("set", kAmountNumberWidgetID, "3"));
+    host::QueueAnswer("dialog", "ok");
+    const size_t from = JournalSize();
+    DuplicateSelectedItem(PMString("page-3"));
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{c.told});
+    EXPECT_EQ(server->Requests("DuplicateItem").size(), before + c.duplicates);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    EXPECT_EQ(ServerItem("doc-brochure-pages")["children"].size(), childrenBefore);
+  }
+}
+
 // The work box's tree is chosen before the library browser's: the node is loaded in neither, so
 // no question is asked whatever its children in the project tree.
 TEST_F(ContentUpdateTest, DuplicateFromTheWorkBoxReadsTheWorkBoxTree) {
@@ -104,15 +147,16 @@ TEST_F(ContentUpdateTest, DuplicateFromTheWorkBoxReadsTheWorkBoxTree) {
   host::QueueAnswer("dialog", "ok");
   const size_t from = JournalSize();
   DuplicateSelectedItem(PMString("page-cover"));
-  EXPECT_TRUE(Alerts(from).empty());
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information A copy of \"Cover page\" was made on the server."});
   ASSERT_EQ(server->Requests("DuplicateItem").size(), 1u);
   // The project tree's own duplicate asks, being the tree where page-cover has children.
   SetOption("fromWorkBox", "false");
   SetOption("fromLibraryBrowser", "false");
   RootTreeAt("doc-brochure-pages");
   host::QueueAnswer("alert", "Cancel");
+  const size_t asked = JournalSize();
   DuplicateProjectTreeItem(PMString("page-cover"));
-  EXPECT_EQ(Alerts(from).size(), 1u);
+  EXPECT_EQ(Alerts(asked).size(), 1u);
 }
 
 // The soft text goes into a new frame 10 mm inside the edges of the front view's page, on layer
@@ -170,6 +214,8 @@ TEST_F(ContentUpdateTest, SoftTextFillWorksOnTheDocumentGiven) {
 // The changed story of the one linked frame goes into the item's "Content" field; the server
 // answers the number of fields it stored, and only a stored field is reported as saved.
 TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
+  // The frame stands on the cover, which the user holds checked out.
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
   SetPageItemTag(fTitle, "QuorvaneID", "merge-greeting");
   FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), fDoc);
   host::QueueAnswer("alert", "OK");
@@ -205,6 +251,16 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
   UpdateFrameContent(PMString("page-3"));
   EXPECT_EQ(Alerts(before), std::vector<std::string>{Key("modal", "kUpdateContent5")});
   EXPECT_FALSE(ServerItem("page-3")["fields"].Has("Content"));
+
+  // Checked in since, the cover takes no write: the update names it and sends nothing.
+  ASSERT_TRUE(GetPanelServiceClient()->CheckInPageItem(PMString("page-cover")));
+  SetPageItemTag(fTitle, "QuorvaneID", "merge-greeting");
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  const size_t released = JournalSize();
+  UpdateFrameContent(PMString("merge-greeting"));
+  EXPECT_EQ(Alerts(released), std::vector<std::string>{"error These pages are not checked out to you, and nothing "
+                                                       "was saved into them: Cover page"});
+  EXPECT_EQ(server->Requests("SetDataFieldValue").size(), 0u);
 }
 
 // Not exactly one linked frame: the warning and no write.

@@ -33,6 +33,7 @@ class DocumentSaveTest : public SaveFixture {
     SetPageItemTag(fLinked, "QuorvaneID", fLinkedId.c_str());
     SetText(fLinked, "Offer words");
     ReloadProjectTree(PMString());
+    Hold({"page-cover", "page-2"});
     SetOption("SelectedItemID", "doc-brochure");
     ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
                                                          PMString("master-a4")),
@@ -96,6 +97,20 @@ TEST_F(DocumentSaveTest, SavingMasterAndPagesLeavesFieldsItemsAndMasterAtTheServ
   ASSERT_EQ(text.size(), 1u);
   EXPECT_NE(Field(text[0], "Content").find("Fresh text"), std::string::npos);
   EXPECT_FALSE(Tag(fRect, "QuorvaneID").empty());  // the cover page's new items, too
+
+  // Every bar is titled with what it saves and every task names it, as the tree shows them.
+  std::vector<std::string> bars;
+  const auto& entries = host::GetJournal().Entries();
+  for (size_t i = from; i < entries.size(); ++i)
+    if (entries[i].what == "progress" || (entries[i].what == "progress task" &&
+                                          entries[i].text.rfind("Saving", 0) == 0))
+      bars.push_back(entries[i].what + ": " + entries[i].text);
+  EXPECT_EQ(bars, (std::vector<std::string>{
+                      "progress: Saving the document: Spring brochure", "progress task: Saving: Pages",
+                      "progress: Saving the pages of: Pages", "progress task: Saving the page: Cover page",
+                      "progress: Saving the page: Cover page", "progress task: Saving: text frame",
+                      "progress task: Saving the page: Page 2", "progress: Saving the page: Page 2",
+                      "progress task: Saving: text frame", "progress task: Saving the page: Page 3"}));
 }
 
 TEST_F(DocumentSaveTest, ACancelInThePageLoopShowsThePagesSavedWithTheCurrentOne) {

@@ -3,6 +3,7 @@
 // failure at each step makes the save false.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "document_helpers/PageItemKind.h"
 #include "document_sync/PageSave.h"
 #include "document_sync/PageState.h"
+#include "item_trees/TreeQueries.h"
 #include "tests/document_sync/SaveFixture.h"
 
 namespace {
@@ -28,6 +30,10 @@ class PageSaveTest : public SaveFixture {
     std::vector<std::string> kinds;
     for (const std::string& id : ids) kinds.push_back(ServerItem(id)["kind"].AsString());
     return kinds;
+  }
+  // The name the project tree shows for the item.
+  static std::string ShownName(const std::string& id) {
+    return Str(GetNodeShownName(PMString(id.c_str()), kMainPanelWidgetID, kProjectTreeWidgetID));
   }
   std::vector<std::string> Snippets() {
     std::vector<std::string> snippets = ServerChildren("page-2");
@@ -187,11 +193,19 @@ TEST_F(PageSaveTest, LinkedItemsSendTheFieldsOfTheirKindAndVanishedNotesGo) {
   SetPageItemTag(frame, "ItemReferenceID", "content-lamp");
   SetPageItemTag(frame, "RenderingID", "render-price-tag");
   SetText(frame, "Merged");
+  SetPageItemTag(frame, "Name", "Price tag");
   SetPageItemTag(photo, "QuorvaneID", photoId.c_str());
   SetPageItemTag(photo, "QuorvaneMediaID", "media-chair");
   SetPageItemTag(photo, "QuorvaneFieldname", "Picture");
   SetPageItemTag(photo, "ItemReferenceID", "content-vase");
   server->Control("POST", "reset", R"({"what": ["requests"]})");
+  // The names the tree shows of the page and its children, before the save deletes the note.
+  std::vector<std::string> read;
+  for (int i = 0; i < children; ++i)
+    read.push_back("Reading from the server: " +
+                   ShownName(Str(GetNthChildId(PMString("page-2"), i, kMainPanelWidgetID, kProjectTreeWidgetID))));
+  const std::string title = "Saving the page: " + ShownName("page-2");
+  ASSERT_NE(ShownName("page-2"), "");
   const size_t from = JournalSize();
 
   ASSERT_TRUE(SavePage2(1, 0));
@@ -210,17 +224,27 @@ TEST_F(PageSaveTest, LinkedItemsSendTheFieldsOfTheirKindAndVanishedNotesGo) {
   // An image frame whose node has no image child has no attribute body.
   EXPECT_EQ(ServerItem(photoId)["attributes_xml"].AsString(), "");
   EXPECT_FALSE(ServerItem(textId)["attributes_xml"].AsString().empty());
-  // The bar: an empty title, one task per child of the page and per linked item.
+  // The bar, titled with the page's name: one task per child of the page, naming what is read,
+  // and one per linked item, naming the frame as the user knows it (its kind and its name).
   const auto& entries = host::GetJournal().Entries();
   std::vector<std::string> bar;
-  for (size_t i = from; i < entries.size(); ++i)
-    if (entries[i].what.rfind("progress", 0) == 0) bar.push_back(entries[i].what + " " + entries[i].details[0]);
+  std::vector<std::string> texts;
+  for (size_t i = from; i < entries.size(); ++i) {
+    if (entries[i].what.rfind("progress", 0) != 0) continue;
+    bar.push_back(entries[i].what + " " + entries[i].details[0]);
+    texts.push_back(entries[i].text);
+  }
   ASSERT_FALSE(bar.empty());
   // It opens with room for every item on the page that carries a server id, so that it never runs
   // past its count.
   ASSERT_EQ(bar.front().rfind("progress tasks ", 0), 0u) << bar.front();
   EXPECT_GE(std::stoi(bar.front().substr(std::string("progress tasks ").size())), children + 2) << bar.front();
-  EXPECT_EQ(bar.size(), static_cast<size_t>(children + 2 + 2));  // open, children, two items, close
+  ASSERT_EQ(bar.size(), static_cast<size_t>(children + 2 + 2));  // open, children, two items, close
+  EXPECT_EQ(texts.front(), title);
+  EXPECT_EQ(texts.back(), title);
+  EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.begin() + 1 + children), read);
+  EXPECT_EQ((std::multiset<std::string>{texts[1 + children], texts[2 + children]}),
+            (std::multiset<std::string>{"Saving: text frame \"Price tag\"", "Saving: image frame"}));
 
   // Without attributes only the switch runs; with no linked item left no list is sent, the items
   // go and so does their emptied snippet.

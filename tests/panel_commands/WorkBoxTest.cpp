@@ -120,11 +120,12 @@ TEST_F(WorkBoxTest, ACommentLeftAsPresetIsSentAsTheTextTheFieldShowed) {
   for (const host::JournalEntry& entry : host::GetJournal().OfKind(host::JournalKind::kDialog))
     shown = shown || entry.Line().find("\"Your comment\"") != std::string::npos;
   EXPECT_TRUE(shown);
-  EXPECT_TRUE(Alerts(from).empty());
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information The workflow command \"Approve\" was done for \"Spring catalogue\"."});
 }
 
-// The second of two commands sends the second pair's id with the typed comment; a command the
-// server answers with nothing shows the error alert; a cancelled comment sends nothing.
+// The second of two commands sends the second pair's id with the typed comment and, done, says so
+// by the command's and the item's names; a command the server answers with nothing shows the
+// error alert; a cancelled comment sends nothing.
 TEST_F(WorkBoxTest, RunningAWorkflowCommandSendsTheChosenIdAndReportsAFailure) {
   ReloadWorkBox(PMString());
   Workflow("Review|Draft|a|b|c|d|e|demo|c1|Approve|c2|Reject");
@@ -140,7 +141,8 @@ TEST_F(WorkBoxTest, RunningAWorkflowCommandSendsTheChosenIdAndReportsAFailure) {
   EXPECT_EQ(sent[0]["values"]["itemId"].AsString(), "prj-spring");
   EXPECT_EQ(sent[0]["values"]["commandId"].AsString(), "c2");
   EXPECT_EQ(sent[0]["values"]["comments"].AsString(), "looks good");
-  EXPECT_TRUE(Alerts(from).empty());
+  // Done: the user is told which command was done for which item, by the names shown.
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information The workflow command \"Reject\" was done for \"Spring catalogue\"."});
 
   Reply("ExecuteWorkflowCommand", "ExecuteWorkflowCommandResult", "", 1);
   host::QueueAnswer("dialog", "ok");
