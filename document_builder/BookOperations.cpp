@@ -54,3 +54,15 @@ bool AddDocumentToBook(const IDFile& bookFile, const UIDRef& book, const UIDRef&
   add->SetItemList(*make->GetItemList());
   return CmdUtils::ProcessCommand(add) == kSuccess;
 }
+
+bool RemoveDocumentFromBook(const IDFile& bookFile, const UIDRef& book, const IDFile& documentFile) {
+  InterfacePtr<ICommand> remove(CmdUtils::CreateCommand(kRemoveBookContentCmdBoss));
+  if (!remove || documentFile.IsEmpty()) return false;
+  InterfacePtr<IBookContentCmdData> data(remove, kBookContentCmdDataIID);
+  if (!data) return false;
+  K2Vector<IDFile> files;
+  files.push_back(documentFile);
+  data->Set(bookFile, files);
+  remove->SetItemList(UIDList(book));
+  return CmdUtils::ProcessCommand(remove) == kSuccess;
+}

@@ -35,7 +35,9 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "WLocaleSetting.h"
+#include "ErrorUtils.h"
 #include "document_builder/BookOperations.h"
+#include "document_builder/EarlierFiles.h"
 #include "document_builder/OversetText.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PostPublish.h"
@@ -55,6 +57,7 @@
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/DocumentChangeBurst.h"
 #include "plugin_frame/ProjectFolder.h"
+#include "plugin_frame/ServerHostFolder.h"
 #include "service_client/Downloads.h"
 
 namespace {
@@ -71,6 +74,17 @@ PMString HostFailureCause() {
 PMString Number(int64_t value) {
   PMString text = Plain(std::to_string(value).c_str());
   return text;
+}
+
+// The texts joined by ", ".
+PMString Listed(const std::vector<PMString>& texts) {
+  PMString list;
+  list.SetTranslatable(kFalse);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) list.Append(Plain(", "));
+    list.Append(texts[i]);
+  }
+  return list;
 }
 
 
@@ -785,6 +799,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   fBookFiles.clear();
   fBookDocuments.clear();
   fBook = UIDRef();
+  fEarlierFiles.clear();
   fCloseDocuments = 1;
   fOutOfMemory = false;
   K2Vector<PMString> results;
@@ -818,7 +833,16 @@ void PublishingRun::CloseBookDocument(IDocFileHandler* handler, const UIDRef& do
 
 void PublishingRun::StopForWantOfMemory() {
   // Each step may want memory again; whatever of it cannot be done is left.
+  std::vector<PMString> putBack;
   try {
+    // The files the Book's documents replaced go back under their names.
+    for (auto& [path, earlier] : fEarlierFiles)
+      if (earlier.Abandon()) {
+        const PMString name(path);
+        fBookFiles.erase(std::remove(fBookFiles.begin(), fBookFiles.end(), name), fBookFiles.end());
+        putBack.push_back(name);
+      }
+    fEarlierFiles.clear();
     InterfacePtr<IDocFileHandler> handler(UtilsBoss::QueryUtils<IDocFileHandler>());
     if (fCloseDocuments)
       while (!fBookDocuments.empty()) CloseBookDocument(handler, fBookDocuments.back());
@@ -832,14 +856,10 @@ void PublishingRun::StopForWantOfMemory() {
     message.Append(fStage);
     message.Append(Plain(" and stopped there: nothing after it was built, and the files listed are those of the "
                          "Books finished before it"));
-    if (!fBookFiles.empty()) {
-      message.Append(Plain("; of its Book, "));
-      for (size_t i = 0; i < fBookFiles.size(); ++i) {
-        if (i > 0) message.Append(Plain(", "));
-        message.Append(fBookFiles[i]);
-      }
-      message.Append(Plain(" are left as they were when it stopped and are not listed"));
-    }
+    if (!fBookFiles.empty())
+      message.Append(Plain("; of its Book, ") + Listed(fBookFiles) +
+                     Plain(" are left as they were when it stopped and are not listed"));
+    if (!putBack.empty()) message.Append(Plain("; ") + Listed(putBack) + Plain(" hold what they held before the run"));
     message.Append(Plain("."));
     if (fLog) fLog->AddError(Plain("Publish"), message);
   } catch (const std::bad_alloc&) {
@@ -960,8 +980,8 @@ struct PublishingRun::BookRun {
   PMString printPreset;
   IDFile bookFile;
   // The book made; where it is in produced (listed when its last save wrote it); whether the file
-  // at its path is the run's own (nothing was there before the book was made, or the run's first
-  // save wrote it), so that a book whose last save fails is removed.
+  // at its path is the run's own (nothing was there before the book was made), so that a book whose
+  // last save fails is removed, and one that was there is written only when the Book ends.
   UIDRef book;
   size_t bookProduced = SIZE_MAX;
   bool bookWritten = false;
@@ -974,6 +994,9 @@ struct PublishingRun::BookRun {
   std::vector<PMString> listedLabels;
   std::vector<UIDRef> tocDocuments;
   std::vector<UIDRef> unlisted;
+  // The Documents (their labels) that are not in the Book whole: left out, not saved, not added to
+  // the book. A book or book PDF that was there before the run is then left as it was.
+  std::vector<PMString> incomplete;
 };
 
 // One Document of a Book as PublishDocument builds it.
@@ -1013,7 +1036,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
     BookRun book;
     PlanBook(run, element.begin, &book);
     StartBook(&book);
-    for (const size_t index : element.documents) PublishDocument(run, index, &book);
+    for (const size_t index : element.documents)
+      if (!PublishDocument(run, index, &book)) book.incomplete.push_back(fStage);
     FinishBook(run, &book, &results);
   }
   Trace(Plain("pictures decoded: ") + Number(pictures.FilesDecoded()) + Plain(", pixels placed: ") +
@@ -1116,10 +1140,12 @@ void PublishingRun::StartBook(BookRun* book) {
       Error(book->label + Plain("Book of BookFilename attribute could not be created: ") + book->bookPath);
       book->bookOn = false;
     } else {
-      // Written at once, and again when the Book ends: the last save decides.
-      if (SaveBook(book->book))
-        book->bookWritten = true;
-      else
+      // Written at once, and again when the Book ends: the last save decides. A book that was there
+      // before the run is not written until the Book ends, so that a Book that cannot build all its
+      // documents leaves it as it was.
+      if (!book->bookWritten)
+        Trace(Plain("book there before the run, written when the Book ends: ") + book->bookPath);
+      else if (!SaveBook(book->book))
         Trace(Plain("book not written yet: ") + book->bookPath);
       Trace(book->bookPath, "BookFilename");
       book->bookProduced = book->produced.size();
@@ -1132,7 +1158,7 @@ void PublishingRun::StartBook(BookRun* book) {
   Trace(Plain("start of publish all documents"));
 }
 
-void PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* book) {
+bool PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* book) {
   DocumentRun doc;
   doc.start = run.structure.documents[index].begin;
   Trace(Plain("publishing document"));
@@ -1142,38 +1168,54 @@ void PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* 
   if (tempPath.IsEmpty()) {
     // Nothing of the Document could be imported: no document is made for it.
     Error(doc.label + Plain("its XML could not be written to a temporary file; it is left out."));
-    return;
+    return false;
   }
-  if (!OpenDocumentForElement(run, &doc)) return;
+  if (!OpenDocumentForElement(run, &doc)) return false;
   const UIDRef& document = doc.document;
   fBookDocuments.push_back(document);
-  // The Document's XML goes into the untitled document before it is saved under its name, so
-  // that a Document whose XML does not import leaves a file of that name as it was.
+  // The Document's XML goes into the untitled document before it is saved under its name, so that
+  // a Document whose XML does not import leaves a file of that name as it was. Imported, it takes
+  // the place of the structure's root.
+  const XMLReference before = run.xml ? run.xml->GetRootElement(document.GetDataBase()) : XMLReference();
   ImportXmlFileIntoDocument(IDFile(tempPath), document);
   Trace(Plain("XML file imported"));
   const XMLReference root = run.xml ? run.xml->GetRootElement(document.GetDataBase()) : XMLReference();
   InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
-  if (!rootElement || rootElement->GetTagString() != WideString("Document")) {
+  if (!rootElement || rootElement->GetTagString() != WideString("Document") || root == before) {
     // An untitled document with nothing of the publication in it: it goes again, unsaved.
     const bool existing = FileUtils::DoesFileExist(IDFile(doc.target));
     Error(doc.label + Plain("XML file of the Document could not be imported; nothing of it is built, and ") +
           (existing ? doc.target + Plain(" is left as it was.") : Plain("no file ") + doc.target + Plain(" is written.")));
     rootElement.reset();
     CloseBookDocument(run.handler, document);
-    return;
+    return false;
   }
   if (run.handler && run.handler->CanSaveAs(document)) {
-    if (run.handler->SaveAs(document, IDFile(doc.target)) != kSuccess) {
-      // An untitled document that holds nothing of the publication yet: it goes again.
-      Error(doc.label + Plain("Document could not be saved under its DocFilename: ") + doc.target);
+    // The file the document replaces is kept aside until the document is whole, and put back when
+    // it is not.
+    EarlierFile earlier;
+    std::string why;
+    if (!earlier.Keep(doc.target.GetUTF8String(), &why)) {
+      Error(doc.label + Plain("the file ") + doc.target + Plain(" cannot be kept aside until the document is whole (") +
+            PMString(why) + Plain("); it is left as it was, and nothing of the Document is built."));
       rootElement.reset();
       CloseBookDocument(run.handler, document);
-      return;
+      return false;
     }
+    if (run.handler->SaveAs(document, IDFile(doc.target)) != kSuccess) {
+      // An untitled document that holds nothing of the publication yet: it goes again.
+      const PMString reason = HostFailureCause();
+      Error(doc.label + Plain("Document could not be saved under its DocFilename: ") + doc.target + reason +
+            PutBackEarlierFile(&earlier, doc.target));
+      rootElement.reset();
+      CloseBookDocument(run.handler, document);
+      return false;
+    }
+    fEarlierFiles[doc.target.GetUTF8String()] = std::move(earlier);
   }
   fBookFiles.push_back(doc.target);
   InterfacePtr<IDocument> hostDocument(document, kDocumentIID);
-  if (!hostDocument) return;
+  if (!hostDocument) return false;
   doc.produced = book->produced.size();
   book->produced.push_back({doc.target, true});
 
@@ -1183,19 +1225,40 @@ void PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* 
   // document goes where every other one goes (its book, the book's PDF) and is closed as they
   // are, and the error says what the file holds and where it went.
   PMString unknownType;
-  if (BuildDocumentOfType(run, type, root, hostDocument, doc, book)) {
-    ListDocument(run, doc, book);
-  } else {
-    unknownType = UnknownDocumentTypeMessage(run.text, doc.start, type, doc.target, doc.fromMaster);
-    book->unlisted.push_back(document);
+  switch (BuildDocumentOfType(run, type, root, hostDocument, doc, book)) {
+    case BuiltAs::kNotSaved:
+      // Closed at once, unsaved: its file is what it was before the run.
+      rootElement.reset();
+      hostDocument.reset();
+      CloseBookDocument(run.handler, document);
+      return false;
+    case BuiltAs::kBuilt:
+      ListDocument(run, doc, book);
+      break;
+    case BuiltAs::kUnknownType:
+      unknownType = UnknownDocumentTypeMessage(run.text, doc.start, type, doc.target, doc.fromMaster);
+      book->unlisted.push_back(document);
+      break;
   }
-  CompleteDocument(run, root, doc, unknownType, book);
+  return CompleteDocument(run, root, doc, unknownType, book);
+}
+
+PMString PublishingRun::PutBackEarlierFile(EarlierFile* earlier, const PMString& path) {
+  fEarlierFiles.erase(path.GetUTF8String());
+  fBookFiles.erase(std::remove(fBookFiles.begin(), fBookFiles.end(), path), fBookFiles.end());
+  const bool existed = earlier->Existed();
+  std::string why;
+  if (!earlier->PutBack(&why))
+    return Plain("; ") + path + Plain(" could not be put back as it was before the run (") + PMString(why) +
+           Plain(").");
+  return existed ? Plain("; ") + path + Plain(" is left as it was before the run.")
+                 : Plain("; no file ") + path + Plain(" is left.");
 }
 
 bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc) {
   const PMString& text = run.text;
-  const MasterFile masterFile =
-      LocateMaster(ReadPublishAttribute(text, "MasterFilename", doc->start), run.publish, run.server);
+  const PMString masterName = ReadPublishAttribute(text, "MasterFilename", doc->start);
+  const MasterFile masterFile = LocateMaster(masterName, run.publish, run.server);
   const PMString& master = masterFile.path;
   const PMString targetAsked = ReadPublishAttribute(text, "DocFilename", doc->start);
   PMString target = ResolveRelativePath(targetAsked, run.folder, run.project);
@@ -1239,30 +1302,53 @@ bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc
       Error(doc->label + Plain("Document of MasterFilename attribute could not be opened."));
       return false;
     }
+    // A document an earlier run built gives what a master gives, its master pages: what it holds
+    // of that run would be built again with this Document.
+    const int32 builtPages = KeepOnlyMasterPages(document);
+    if (builtPages > 0)
+      Error(doc->label + Plain("MasterFilename \"") + masterName + Plain("\" (") + master +
+            Plain(") is a document a publishing run built: only its master pages are taken, and the content of its ") +
+            Number(builtPages) + Plain(builtPages == 1 ? " page" : " pages") + Plain(" and its XML structure are left out."));
   }
+  // The document's ids are of the session's server: the document carries it from the start, so
+  // that every file saved of it says which server its ids name items of.
+  RecordSessionServer(document);
   doc->document = document;
   return true;
 }
 
-bool PublishingRun::BuildDocumentOfType(const RunScope& run, const PMString& type, const XMLReference& root,
-                                        IDocument* hostDocument, const DocumentRun& doc, BookRun* book) {
+PublishingRun::BuiltAs PublishingRun::BuildDocumentOfType(const RunScope& run, const PMString& type,
+                                                          const XMLReference& root, IDocument* hostDocument,
+                                                          const DocumentRun& doc, BookRun* book) {
   const UIDRef& document = doc.document;
   if (type.IsEqual(Plain("Dynamic"), kFalse)) {
     PublishDocumentBuilder builder(run.request.unitsMm, book->highRes, run.folder, fLog);
     builder.BuildDocument(document, root, book->exportSwf ? 1 : 0);
     if (hostDocument->IsModified() && run.handler && run.handler->CanSave(document) &&
         run.handler->Save(document) != kSuccess) {
-      Error(doc.label + Plain("Document could not be saved: ") + doc.target);
+      DocumentNotSaved(doc.label, doc.target);
       book->produced[doc.produced].written = false;
+      return BuiltAs::kNotSaved;
     }
-    return true;
+    return BuiltAs::kBuilt;
   }
-  if (type.IsEqual(Plain("Static"), kFalse)) return true;
+  if (type.IsEqual(Plain("Static"), kFalse)) return BuiltAs::kBuilt;
   if (type.IsEqual(Plain("TableOfContents"), kFalse) || type.IsEqual(Plain("Index"), kFalse)) {
     book->tocDocuments.push_back(document);
-    return true;
+    return BuiltAs::kBuilt;
   }
-  return false;
+  return BuiltAs::kUnknownType;
+}
+
+void PublishingRun::DocumentNotSaved(const PMString& label, const PMString& path) {
+  const PMString reason = HostFailureCause();
+  PMString putBack;
+  const auto earlier = fEarlierFiles.find(path.GetUTF8String());
+  if (earlier != fEarlierFiles.end()) {
+    EarlierFile kept = std::move(earlier->second);
+    putBack = PutBackEarlierFile(&kept, path);
+  }
+  Error(label + Plain("Document could not be saved: ") + path + reason + putBack);
 }
 
 void PublishingRun::ListDocument(const RunScope& run, const DocumentRun& doc, BookRun* book) {
@@ -1287,7 +1373,7 @@ void PublishingRun::ListDocument(const RunScope& run, const DocumentRun& doc, Bo
   fExports.push_back(exports);
 }
 
-void PublishingRun::CompleteDocument(const RunScope& run, const XMLReference& root, const DocumentRun& doc,
+bool PublishingRun::CompleteDocument(const RunScope& run, const XMLReference& root, const DocumentRun& doc,
                                      PMString unknownType, BookRun* book) {
   const UIDRef& document = doc.document;
   InterfacePtr<ICommand> built(CmdUtils::CreateCommand(kDocumentBuiltCmdBoss));
@@ -1307,6 +1393,7 @@ void PublishingRun::CompleteDocument(const RunScope& run, const XMLReference& ro
     }
     Error(unknownType);
   }
+  return !book->bookOn || inBook;
 }
 
 void PublishingRun::FinishBook(const RunScope& run, BookRun* book, K2Vector<PMString>* results) {
@@ -1314,6 +1401,9 @@ void PublishingRun::FinishBook(const RunScope& run, BookRun* book, K2Vector<PMSt
   Trace(Plain("end of publishing all documents"));
   UpdateBookDocuments(run, *book);
   const int32 missingFonts = SaveAndExportDocuments(run, book);
+  // The documents left are whole on disk: the files they replaced go.
+  for (auto& [path, earlier] : fEarlierFiles) earlier.Drop();
+  fEarlierFiles.clear();
   if (book->bookOn) {
     FinishBookFile(run, book, missingFonts);
   } else if (book->bookAsked && book->bookPdfOn) {
@@ -1375,9 +1465,17 @@ int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) 
     if (doc->IsModified()) {
       Trace(Plain("trying to save document"));
       if (handler && handler->CanSave(document) && handler->Save(document) != kSuccess) {
+        // The document is not whole on disk: it leaves the book and is not exported, its file is
+        // what it was before the run, and it is closed unsaved.
         BookRun::Produced& file = book->produced[book->listedProduced[i]];
-        Error(label + Plain("Document could not be saved: ") + file.path);
         file.written = false;
+        DocumentNotSaved(label, file.path);
+        if (book->bookOn && !RemoveDocumentFromBook(book->bookFile, book->book, IDFile(file.path)))
+          Error(label + Plain("the document could not be taken out of the book ") + book->bookPath);
+        book->incomplete.push_back(label.Substring(0, label.CharCount() - 2));  // without its ": "
+        doc.reset();
+        CloseBookDocument(handler, document);
+        continue;
       }
     }
     if (!run.request.snapshotMode && !book->bookAsked)
@@ -1410,9 +1508,19 @@ void PublishingRun::ExportDocument(const RunScope& run, const PlannedExports& ex
 }
 
 void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 missingFonts) {
+  // A Book that could not build all its documents leaves a book and a book PDF that were there
+  // before the run as they were; a new book lists the documents that are whole.
+  const PMString missing = Listed(book->incomplete);
+  const auto keptBecause = [&missing](const PMString& what) {
+    return what + Plain(" is left as it was before the run, since not every Document of the Book is in it whole: ") +
+           missing + Plain(".");
+  };
   Trace(Plain("saving book"));
-  if (!SaveBook(book->book)) {
-    Error(book->label + Plain("the book could not be written: ") + book->bookPath);
+  if (!book->incomplete.empty() && !book->bookWritten) {
+    Error(book->label + Plain("the book ") + keptBecause(book->bookPath));
+    book->produced[book->bookProduced].written = false;
+  } else if (!SaveBook(book->book)) {
+    Error(book->label + Plain("the book could not be written: ") + book->bookPath + HostFailureCause());
     book->produced[book->bookProduced].written = false;
     // What the run started of it goes: a file it made or wrote is no book of this run.
     struct stat left;
@@ -1421,12 +1529,17 @@ void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 mis
   }
   Trace(Plain("exporting book to PDF"));
   if (book->bookPdfOn) {
-    run.progress.DoTask(ProgressTask("Exporting the book's PDF", book->bookPdfPath));
-    if (ExportBookToPdf(book->book, book->tag, missingFonts, book->bookPdfPath)) {
-      book->produced.push_back({book->bookPdfPath, true});
-      fBookFiles.push_back(book->bookPdfPath);
+    struct stat before;
+    if (!book->incomplete.empty() && PathStatus(IDFile(book->bookPdfPath).GetSysPath(), false, &before)) {
+      Error(book->label + Plain("the book's PDF ") + keptBecause(book->bookPdfPath));
     } else {
-      Error(book->label + Plain("the book's PDF could not be written: ") + book->bookPdfPath + HostFailureCause());
+      run.progress.DoTask(ProgressTask("Exporting the book's PDF", book->bookPdfPath));
+      if (ExportBookToPdf(book->book, book->tag, missingFonts, book->bookPdfPath)) {
+        book->produced.push_back({book->bookPdfPath, true});
+        fBookFiles.push_back(book->bookPdfPath);
+      } else {
+        Error(book->label + Plain("the book's PDF could not be written: ") + book->bookPdfPath + HostFailureCause());
+      }
     }
   }
   if (book->printBook && !PrintBook(book->book, book->printPreset))

@@ -15,6 +15,7 @@
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
+#include "document_builder/EarlierFiles.h"
 #include "document_builder/PublishText.h"
 
 class IDocFileHandler;
@@ -211,19 +212,30 @@ class PublishingRun {
   void StartBook(BookRun* book);
   // Builds the Document of the structure at index (fStage becomes it): opens its document, imports
   // its XML, saves it under its name, builds it by its Type and adds it to the book. A Document
-  // that fails leaves an error and is left out.
-  void PublishDocument(const RunScope& run, size_t index, BookRun* book);
+  // that fails leaves an error and is left out, its file as it was before the run; false then, and
+  // when it could not be added to the book.
+  bool PublishDocument(const RunScope& run, size_t index, BookRun* book);
   // Claims the Document's target and opens an untitled copy of its master, or a new default
   // document; false, with the error logged, when it is left out.
   bool OpenDocumentForElement(const RunScope& run, DocumentRun* doc);
-  // Builds the document as its Type asks; false for a Type that is none of the four.
-  bool BuildDocumentOfType(const RunScope& run, const PMString& type, const XMLReference& root, IDocument* hostDocument,
-                           const DocumentRun& doc, BookRun* book);
+  // Builds the document as its Type asks and saves what it built: kNotSaved when that save failed
+  // (logged, the document's file put back as it was before the run), kUnknownType for a Type that
+  // is none of the four.
+  enum class BuiltAs { kBuilt, kNotSaved, kUnknownType };
+  BuiltAs BuildDocumentOfType(const RunScope& run, const PMString& type, const XMLReference& root,
+                              IDocument* hostDocument, const DocumentRun& doc, BookRun* book);
+  // A save of the document at path failed: the error says why, and the file it replaced is put back
+  // (or the file the run wrote there goes).
+  void DocumentNotSaved(const PMString& label, const PMString& path);
+  // Puts the earlier file of path back and forgets it as a file of the Book; answers what the error
+  // adds ("; <path> is left as it was before the run." and the like).
+  PMString PutBackEarlierFile(EarlierFile* earlier, const PMString& path);
   // Lists a built document and plans its exports (fExports).
   void ListDocument(const RunScope& run, const DocumentRun& doc, BookRun* book);
   // What follows the build: the built command, the script, the page count's parity, the book;
   // then the error of an unknown Type (unknownType; "" for none), saying where the document went.
-  void CompleteDocument(const RunScope& run, const XMLReference& root, const DocumentRun& doc, PMString unknownType,
+  // False when the Book has a book and the document could not be added to it.
+  bool CompleteDocument(const RunScope& run, const XMLReference& root, const DocumentRun& doc, PMString unknownType,
                         BookRun* book);
   // Finishing a Book: its tables of contents, variables and snapshot, its documents saved, exported
   // and closed, its book saved, exported and printed, and what it wrote as asked added to results.
@@ -249,6 +261,9 @@ class PublishingRun {
   std::vector<PMString> fBookFiles;
   std::vector<UIDRef> fBookDocuments;
   UIDRef fBook;
+  // The files the documents of the Book in progress replace, by their paths, kept until each
+  // document is whole (then dropped) or fails (then put back).
+  std::map<std::string, EarlierFile> fEarlierFiles;
   int16 fCloseDocuments = 1;
   bool fOutOfMemory = false;
   // The file a path names, as the run compares paths (separators made "/", "." and ".." and links

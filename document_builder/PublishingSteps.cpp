@@ -6,8 +6,11 @@
 #include "IBook.h"
 #include "ICommand.h"
 #include "IDocumentCommands.h"
+#include "IHierarchy.h"
+#include "ILayer.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
+#include "UtilsBoss.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishText.h"
@@ -133,4 +136,36 @@ void ApplyBookOptions(const UIDRef& book, const PMString& bookTag) {
   flag->Set(kTrue);
   range->Set(1);
   CmdUtils::ProcessCommand(repaginate);
+}
+
+void AppendSpreadItems(IDataBase* db, UID spread, int16 allLayers, UIDList* items) {
+  InterfacePtr<IHierarchy> layers(UIDRef(db, spread), kHierarchyIID);
+  if (!layers) return;
+  for (int32 n = layers->GetChildCount() - 1; n >= 0; --n) {
+    InterfacePtr<IHierarchy> layer(layers->QueryChild(n));
+    if (!layer) continue;
+    if (!allLayers) {
+      InterfacePtr<ISpreadLayer> spreadLayer(layer, kSpreadLayerIID);
+      InterfacePtr<IDocumentLayer> documentLayer(spreadLayer ? spreadLayer->QueryDocLayer() : nullptr);
+      if (!documentLayer || !documentLayer->IsVisible()) continue;
+    }
+    for (int32 i = 0; i < layer->GetChildCount(); ++i) items->Append(layer->GetChildUID(i));
+  }
+}
+
+int32 KeepOnlyMasterPages(const UIDRef& document) {
+  InterfacePtr<IXMLUtils> xml(UtilsBoss::QueryUtils<IXMLUtils>());
+  InterfacePtr<IIDXMLElement> root(xml ? xml->GetRootElement(document.GetDataBase()).Instantiate() : nullptr);
+  if (!root || (root->GetChildCount() == 0 && root->GetTagString() != WideString("Document"))) return 0;
+  // What the earlier run imported goes, so that the Document's own XML takes the root's place.
+  for (int32 i = root->GetChildCount() - 1; i >= 0; --i) xml->DeleteElement(root->GetNthChild(i));
+  InterfacePtr<IPageList> pages(document, kPageListIID);
+  const int32 count = pages ? pages->GetPageCount() : 0;
+  UIDList items(document.GetDataBase());
+  InterfacePtr<ISpreadList> spreads(document, kSpreadListIID);
+  for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i)
+    AppendSpreadItems(document.GetDataBase(), spreads->GetNthSpreadUID(i), 1, &items);
+  if (!items.IsEmpty()) RemovePageItems(items);
+  for (int32 i = count - 1; pages && i >= 1; --i) DeletePage(pages->GetNthPageUID(i), document);
+  return count;
 }

@@ -3,8 +3,10 @@
 
 #include "IXMLElement.h"
 #include "PMString.h"
+#include "UIDList.h"
 #include "UIDRef.h"
 
+class IDataBase;
 class PublishLog;
 
 // Runs the ScriptFilename script of every Document element at or below the element. The value
@@ -34,3 +36,14 @@ void ApplyPageCountParity(const UIDRef& document, const XMLReference& element, P
 // (BlankPage "True") and automatic repagination (unless AutoUpdate is "False") are set and the book
 // is repaginated.
 void ApplyBookOptions(const UIDRef& book, const PMString& bookTag);
+
+// Appends the page items of the spread's layers, from the bottom layer up (the order they are
+// painted); only those of visible layers unless allLayers is set.
+void AppendSpreadItems(IDataBase* db, UID spread, int16 allLayers, UIDList* items);
+
+// An untitled copy of a document a publishing run built (its XML structure holds elements, or its
+// root is a Document element) opened as a master keeps only what a master gives: the elements of
+// its XML structure, the page items of its pages and every page after the first go; its master
+// spreads, layers, styles and swatches stay. Answers how many pages it had, or 0 when it is no
+// document a run built (then nothing changes).
+int32 KeepOnlyMasterPages(const UIDRef& document);

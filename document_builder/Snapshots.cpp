@@ -14,6 +14,7 @@
 #include "UtilsBoss.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
+#include "document_builder/PublishingSteps.h"
 #include "document_helpers/StringHelpers.h"
 
 namespace {
@@ -21,23 +22,6 @@ namespace {
 PMString Plain(const char* text) { return PMString(text, kFalse); }
 
 constexpr uint32 kJpegFileType = 0x4A504547;  // "JPEG"
-
-// The spread layers of the spread from the bottom layer up, so that the items come in the
-// order they are painted.
-void AppendSpreadItems(IDataBase* db, UID spread, int16 allLayers, UIDList* items) {
-  InterfacePtr<IHierarchy> layers(UIDRef(db, spread), kHierarchyIID);
-  if (!layers) return;
-  for (int32 n = layers->GetChildCount() - 1; n >= 0; --n) {
-    InterfacePtr<IHierarchy> layer(layers->QueryChild(n));
-    if (!layer) continue;
-    if (!allLayers) {
-      InterfacePtr<ISpreadLayer> spreadLayer(layer, kSpreadLayerIID);
-      InterfacePtr<IDocumentLayer> documentLayer(spreadLayer ? spreadLayer->QueryDocLayer() : nullptr);
-      if (!documentLayer || !documentLayer->IsVisible()) continue;
-    }
-    for (int32 i = 0; i < layer->GetChildCount(); ++i) items->Append(layer->GetChildUID(i));
-  }
-}
 
 // Writes the snapshot's image as a JPEG file (its folder made, a file there replaced); its full
 // path, "" when nothing was written.

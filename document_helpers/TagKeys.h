@@ -1,6 +1,8 @@
 // Keys of the tags the plug-in reads and writes on documents, pages and page items: the server
-// id of the item, and the server field a frame shows.
+// id of the item, the server field a frame shows, and on a document the server its ids are of
+// (the server's cache folder name, as the option "ServerHost" holds it).
 #pragma once
 
 constexpr char kServerIdTagKey[] = "QuorvaneID";
 constexpr char kFieldNameTagKey[] = "QuorvaneFieldname";
+constexpr char kServerHostTagKey[] = "QuorvaneServer";

@@ -33,14 +33,29 @@ void ShowOwner(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenE
                      kMainPanelWidgetID);
 }
 
-// A front document, of the session's server (or of none yet); else the warning, and false.
-bool16 HasFrontDocumentOrWarn() {
+// The document the selected page is checked out or in for: the open document of the server
+// document the page lies under in the project tree, whichever document is in front; else the front
+// document. It must be of the session's server (or of none yet): else the warning, and an invalid
+// reference, as without a front document.
+UIDRef DocumentOfPageOrWarn(const PMString& itemId) {
   IDocument* front = GetFrontDocument();
   if (!front) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
-    return kFalse;
+    return UIDRef();
   }
-  return ClaimDocumentForSessionOrAlert(::GetUIDRef(front));
+  IDocument* own = FindOpenDocumentOf(ServerDocumentOfNode(itemId, kMainPanelWidgetID, kProjectTreeWidgetID));
+  const UIDRef document = ::GetUIDRef(own ? own : front);
+  return ClaimDocumentForSessionOrAlert(document) ? document : UIDRef();
+}
+
+// Locks or unlocks the page's items in its document; in the front document the page is also shown
+// in the layout view, where the user goes on with it.
+void SetPageLockState(const UIDRef& document, const PMString& itemId, int16 lockFlag, PMReal opacity) {
+  IDocument* front = GetFrontDocument();
+  if (front && ::GetUIDRef(front) == document)
+    SetLinkedPageLockState(itemId, lockFlag, opacity);
+  else
+    SetLinkedPageLockState(document, itemId, lockFlag, opacity);
 }
 
 // After a refusal: a failed call, or an item the server answers is gone (another session deleted
@@ -52,9 +67,10 @@ bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId) {
 }  // namespace
 
 bool16 CheckOutSelectedPageItem() {
-  if (!HasFrontDocumentOrWarn()) return kFalse;
-  ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = SelectedItemId();
+  const UIDRef document = DocumentOfPageOrWarn(itemId);
+  if (!document.IsValid()) return kFalse;
+  ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check out
   if (!client->CheckOutPageItem(itemId)) {
     if (!ToldWhyRefused(client, itemId))
@@ -64,7 +80,7 @@ bool16 CheckOutSelectedPageItem() {
   // The user edits the page from the server's latest: a page the server changed since this
   // document got it is brought up to date before it is unlocked. A page that cannot be is not
   // held: the check-out is given back.
-  const PageUpdate update = BringLinkedPageUpToDate(::GetUIDRef(GetFrontDocument()), itemId);
+  const PageUpdate update = BringLinkedPageUpToDate(document, itemId);
   if (update == PageUpdate::kNotRead || update == PageUpdate::kNotBuilt) {
     const std::vector<PMString> page{GetNodeShownName(itemId, kMainPanelWidgetID, kProjectTreeWidgetID)};
     const bool released = client->CheckInPageItem(itemId);
@@ -74,7 +90,7 @@ bool16 CheckOutSelectedPageItem() {
     return kFalse;
   }
   ShowOwner(client, itemId, kFalse);
-  SetLinkedPageLockState(itemId, 0, 100.0);
+  SetPageLockState(document, itemId, 0, 100.0);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedOut"));
   if (update == PageUpdate::kRefreshed)
     CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kPageBroughtUpToDateStringKey",
@@ -83,9 +99,10 @@ bool16 CheckOutSelectedPageItem() {
 }
 
 bool16 CheckInSelectedPageItem() {
-  if (!HasFrontDocumentOrWarn()) return kFalse;
-  ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = SelectedItemId();
+  const UIDRef document = DocumentOfPageOrWarn(itemId);
+  if (!document.IsValid()) return kFalse;
+  ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check in
   if (!client->CheckInPageItem(itemId)) {
     // A refused check-in leaves the page as it is: its edits were not saved, and locking them
@@ -96,7 +113,7 @@ bool16 CheckInSelectedPageItem() {
   }
   ShowOwner(client, itemId, kTrue);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedIn"));
-  SetLinkedPageLockState(itemId, 1, 40.0);
+  SetPageLockState(document, itemId, 1, 40.0);
   return kTrue;
 }
 
@@ -105,8 +122,7 @@ std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document) {
   InterfacePtr<IPageList> pages(document, kPageListIID);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (!pages || !facade || facade->GetValue(PMString(kUsernameOptionKey)).IsEmpty()) return held;
-  const PMString owner = DocumentServerHost(document);
-  if (!owner.IsEmpty() && owner != facade->GetValue(PMString(kServerHostOptionKey))) return held;
+  if (!DocumentIsOfSessionServer(document)) return held;
   ServiceClient* client = GetPanelServiceClient();
   ServerIdList asked;
   for (int32 i = 0; i < pages->GetPageCount(); ++i) {

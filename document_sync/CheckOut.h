@@ -39,8 +39,9 @@ struct CheckedOutPage {
 };
 
 // The pages of the document linked to server pages (each id once, in page order) that the server
-// reports checked out to the session's user. None while nobody is logged in and for a document of
-// another server (DocumentServerHost), whose ids name items of that server.
+// reports checked out to the session's user. None while nobody is logged in and for a document
+// whose ids are not of the session's server (DocumentIsOfSessionServer): another server's, or of
+// a server it does not tell.
 std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document);
 
 // The checked-out pages of every open document, in the host's document order, each named

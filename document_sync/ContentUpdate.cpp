@@ -14,6 +14,7 @@
 #include "document_sync/ItemListXml.h"
 #include "document_sync/LinkedPages.h"
 #include "item_trees/DocumentServer.h"
+#include "document_sync/HeldPages.h"
 #include "plugin_frame/OptionKeys.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/Render.h"
@@ -184,6 +185,8 @@ void UpdateFrameContent(const PMString& itemId) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kUpdateContent7"));
     return;
   }
+  // The frame's text goes to the server only while the user holds the page it stands on.
+  if (!ItemPagesHeldOrAlert(GetPanelServiceClient(), GetSelectedPageItems())) return;
   // The server answers the number of fields it stored: saved only when that is the field.
   const int32 result = SaveSelectedFrameContent(itemId);
   if (result < 0)

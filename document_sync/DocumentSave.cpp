@@ -6,6 +6,7 @@
 #include "IDocument.h"
 #include "InterfacePtr.h"
 #include "TaskProgressBar.h"
+#include "document_sync/HeldPages.h"
 #include "document_sync/MasterDocuments.h"
 #include "document_sync/PageSave.h"
 #include "plugin_frame/OptionKeys.h"
@@ -35,17 +36,15 @@ PMString Translated(const PMString& key) {
 // The names of the pages a document save passed over or could not save.
 struct PagesNotSaved {
   std::vector<PMString> failed;   // the server did not store all of the page's save
-  std::vector<PMString> notHeld;  // checked out to another user, locked, or not the user's to write
+  std::vector<PMString> notHeld;  // not checked out to the user now
 };
 
-// Whether the user may change the server page, as the page's own Save button asks: the "write"
-// right and the page editable (neither locked nor checked out to another user). A page that is
-// not the user's goes to notHeld, one whose question failed to failed; nothing is written under
-// either.
+// Whether the user holds the server page now (AskPageHeld), as every save of a page asks: a page
+// not held goes to notHeld, one whose question failed to failed; nothing is written under either.
 bool PageHeldForSave(ServiceClient* client, const PMString& pageId, const PMString& name, PagesNotSaved& pages) {
-  if (client->CheckRequestedPrivelege(pageId, PMString("write")) && client->CheckIfItemCanBeEdited(pageId))
-    return true;
-  (client->LastCallFailed() ? pages.failed : pages.notHeld).push_back(name);
+  const PageHold hold = AskPageHeld(client, pageId);
+  if (hold == PageHold::kHeld) return true;
+  (hold == PageHold::kUnknown ? pages.failed : pages.notHeld).push_back(name);
   return false;
 }
 

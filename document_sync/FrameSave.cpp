@@ -2,6 +2,7 @@
 
 #include "CAlert.h"
 #include "document_sync/AttributeSave.h"
+#include "document_sync/HeldPages.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/TreeNodeAttributeXml.h"
 #include "document_helpers/PageItemKind.h"
@@ -89,6 +90,8 @@ int32 SaveFramesDialog(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMSt
     return 0;
   }
   const UIDList items = FindChildLinkedPageItems(nodeId, panelWidgetId, treeWidgetId);
+  // The frames go into the pages they stand on: only while the user holds each of them.
+  if (!ItemPagesHeldOrAlert(GetPanelServiceClient(), items)) return 0;
   // An empty list was told by the save itself; a list the server did not store is told here.
   if (SaveFramesToServer(panelWidgetId, treeWidgetId, saveAttributes ? 1 : 0, saveText ? 1 : 0, items))
     CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));

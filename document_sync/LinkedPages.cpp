@@ -67,9 +67,14 @@ int16 SetLinkedPageLockState(const PMString& itemId, int16 lockFlag, PMReal opac
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
     return 0;
   }
-  const UID page = FindPageItemByServerId(itemId);
+  if (FindPageItemByServerId(itemId) == kInvalidUID) return 0;  // shows the page in the front view
+  return SetLinkedPageLockState(::GetUIDRef(document), itemId, lockFlag, opacity);
+}
+
+int16 SetLinkedPageLockState(const UIDRef& document, const PMString& itemId, int16 lockFlag, PMReal opacity) {
+  const UID page = FindLinkedPage(document, itemId);
   if (page == kInvalidUID) return 0;
-  const UIDList items = CollectPageItemsOnPageFlattened(page, ::GetUIDRef(document));
+  const UIDList items = CollectPageItemsOnPageFlattened(page, document);
   int16 result = 0;
   for (int32 i = 0; i < items.Length(); ++i)
     result = SetPageItemLocks(items.GetRef(i), static_cast<uint8>(lockFlag), 1, opacity);

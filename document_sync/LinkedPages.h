@@ -41,6 +41,7 @@ void DeleteAllChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetI
 UIDList FindChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 
 // The same on a given document, whether or not it is in front; the view is not scrolled.
+int16 SetLinkedPageLockState(const UIDRef& document, const PMString& itemId, int16 lockFlag, PMReal opacity);
 // The first page of the document, in page order, linked to the id; kInvalidUID when none.
 UID FindLinkedPage(const UIDRef& document, const PMString& itemId);
 // The page items of the document (all layers, groups by their members) linked to the id.

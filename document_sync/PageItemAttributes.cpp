@@ -96,15 +96,15 @@ bool GetFitting(const UIDRef& frame, Fitting* fitting) {
 
 }  // namespace
 
-namespace {
-
-// Hierarchies are a few levels deep; the bound keeps a damaged one from looping.
-constexpr int kMaxDepth = 1000;
-
 bool IsGroupItem(const UIDRef& item) {
   InterfacePtr<IPageItemTypeUtils> types(UtilsBoss::QueryUtils<IPageItemTypeUtils>());
   return types && types->IsGroup(item);
 }
+
+namespace {
+
+// Hierarchies are a few levels deep; the bound keeps a damaged one from looping.
+constexpr int kMaxDepth = 1000;
 
 // The leaves the item stands for in the stacking order: a group those it holds, anything else one.
 int32 LeafCount(const UIDRef& item, int depth) {

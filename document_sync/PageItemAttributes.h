@@ -103,6 +103,8 @@ PMPoint GetImageOffsetInFrame(const UIDRef& frame, const UIDRef& image);
 // "ImageFrame", "EmptyImageFrame", "TextFrame", "Rectangle", "Ellipse", "Path" (a straight
 // line), "Polygon", or "".
 PMString GetFrameKindName(const UIDRef& item);
+// The item is a group of page items.
+bool IsGroupItem(const UIDRef& item);
 // The page that owns the item; for an item on the pasteboard, which no page owns, the page of its
 // spread nearest to it (the first of equally near ones); kInvalidUID without a spread or page.
 UID GetOwnerPage(const UIDRef& item);

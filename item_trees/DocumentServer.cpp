@@ -46,6 +46,24 @@ PMString DocumentServerHost(const UIDRef& document) {
   return recorded.IsEmpty() ? CacheServerFolder(document) : recorded;
 }
 
+bool16 DocumentCarriesServerIds(const UIDRef& document) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (!doc) return kFalse;
+  if (!GetPageItemTag(document, PMString(kServerIdTagKey)).IsEmpty() || !ListDocumentServerIds(doc).empty())
+    return kTrue;
+  const UIDList items = CollectDocumentPageItems(document, kFalse);
+  for (int32 i = 0; i < items.Length(); ++i)
+    if (!GetPageItemServerId(items.GetRef(i)).IsEmpty()) return kTrue;
+  return kFalse;
+}
+
+bool16 DocumentIsOfSessionServer(const UIDRef& document) {
+  const PMString session = Option(kServerHostOptionKey);
+  const PMString owner = DocumentServerHost(document);
+  if (!owner.IsEmpty()) return owner == session ? kTrue : kFalse;
+  return DocumentCarriesServerIds(document) ? kFalse : kTrue;
+}
+
 bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   const PMString session = Option(kServerHostOptionKey);
@@ -55,17 +73,15 @@ bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kDocumentOfAnotherServerStringKey"));
     return kFalse;
   }
+  // Ids without their server may be any server's: sent to this one they could name other items.
+  if (owner.IsEmpty() && DocumentCarriesServerIds(document)) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kDocumentOfNoServerStringKey"));
+    return kFalse;
+  }
   // A server told only by the cache folder is recorded too: the folder is a setting, and a
   // document of this session must not pass to another server when the setting changes.
   if (!Option(kUsernameOptionKey).IsEmpty()) RecordSessionServer(document);
   return kTrue;
-}
-
-void RecordSessionServer(const UIDRef& document) {
-  InterfacePtr<IDocument> doc(document, kDocumentIID);
-  const PMString session = Option(kServerHostOptionKey);
-  if (doc && !session.IsEmpty() && GetPageItemTag(document, PMString(kServerHostTagKey)) != session)
-    SetPageItemTag(document, PMString(kServerHostTagKey), session);
 }
 
 PMString ServerDocumentOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {

@@ -2,10 +2,12 @@
 // items of one server; sent to another server they would name other items, or none. A document
 // tells its server by the server host recorded on it (the document's "QuorvaneServer" tag), else
 // by the cache folder its file lies in (option "ProjectFolder" / server host / ..., where the
-// publishing run keeps the documents it builds). A document that tells neither (a new document,
-// one built elsewhere) belongs to no server until a save, check-out, check-in, render or drop of
-// the session claims it. Whatever claims or opens a document records its server on it, so that
-// the document keeps it whatever the project folder becomes.
+// publishing run keeps the documents it builds). A document that tells neither and carries no
+// server id (a new document) belongs to no server until a save, check-out, check-in, render or
+// drop of the session claims it; one that tells neither but carries server ids is refused every
+// server call, as its ids may be any server's. Whatever claims, opens or builds a document records
+// its server on it at once, so that the document's file carries it whatever the project folder
+// becomes.
 //
 // The server document a page belongs to: the "P_Document" node the page lies under in the project
 // tree, whose id the document built from it carries as its own "QuorvaneID" tag.
@@ -14,26 +16,30 @@
 #include "IDTypes.h"
 #include "PMString.h"
 #include "UIDRef.h"
+#include "document_helpers/TagKeys.h"  // kServerHostTagKey
+#include "plugin_frame/ServerHostFolder.h"  // RecordSessionServer
 
 class IDocument;
-
-// Key of the tag on the document that names the server host its links belong to.
-constexpr char kServerHostTagKey[] = "QuorvaneServer";
 
 // The server host the document belongs to; "" when it tells none.
 PMString DocumentServerHost(const UIDRef& document);
 
-// True when the document may take part in a server call of the session: it belongs to the
-// session's server (option "ServerHost"), or to none; while a user is logged in the session's
-// server is then recorded on it unless it already is. False, with the warning
-// "kDocumentOfAnotherServerStringKey", when it belongs to another server; nothing is sent for it
-// then. True for an invalid reference (no document: the command says so itself) and while no
-// server host is set.
-bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document);
+// True when the document, its pages or its page items carry a server id ("QuorvaneID").
+bool16 DocumentCarriesServerIds(const UIDRef& document);
 
-// Records the session's server on a document the session has just opened or built from the server
-// (nothing while no server host is set).
-void RecordSessionServer(const UIDRef& document);
+// True when the document's ids may be sent to the session's server: it tells that server, or it
+// tells none and carries no server id.
+bool16 DocumentIsOfSessionServer(const UIDRef& document);
+
+// True when the document may take part in a server call of the session: it belongs to the
+// session's server (option "ServerHost"), or to none and carries no server id yet; while a user is
+// logged in the session's server is then recorded on it unless it already is. False, with the
+// warning "kDocumentOfAnotherServerStringKey", when it belongs to another server, and with the
+// warning "kDocumentOfNoServerStringKey" (load it again from its server) when it tells no server
+// but carries server ids, which could be any server's (a file saved before documents carried
+// their server, a copy moved out of the cache); nothing is sent for it then. True for an invalid
+// reference (no document: the command says so itself) and while no server host is set.
+bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document);
 
 // The id of the server document the node lies under in the tree (the node itself when it is
 // one); "" when the tree shows it under none.

@@ -15,6 +15,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "dialogs/ModalDialogs.h"
 #include "panel_commands/ProjectTreeCommands.h"
+#include "item_trees/DocumentServer.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -212,6 +213,8 @@ bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDoc
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
     return false;
   }
+  // The snapshot shows the front document's pages: it goes only to the server they are of.
+  if (!ClaimDocumentForSessionOrAlert(::GetUIDRef(document))) return false;
   PMString name;
   PMString displayName;
   if (!RunNameDialog(PMString(kFolionetStringPrefix "kLBAddSnapshotStringKey"), PMString("snapshot"), PMString(kFolionetStringPrefix "kMTItemNameStringKey"), PMString(),

@@ -25,6 +25,8 @@ bool IsValidSnapshotName(const PMString& name);
 // new media item below the parent, named in the name dialog; the preview item's "Preview Reference"
 // then names the new item. True when uploaded and that field write reached the server. A snapshot
 // that cannot be written (the folder cannot be made, the disk is full) shows the warning
-// "kSnapshotNotWrittenStringKey" and uploads nothing. The panel and tree ids are not used.
+// "kSnapshotNotWrittenStringKey" and uploads nothing; so does a front document of another server
+// than the session's, or of none it tells while it carries server ids (ClaimDocumentForSessionOrAlert:
+// its warning, before the name dialog). The panel and tree ids are not used.
 bool AddPageSnapshot(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& parentId, bool wholeDocument,
                      const PMString& previewId);

@@ -193,18 +193,22 @@ void OpenServerDocument() {
   }
 }
 
-void ShowCheckOutStateOfPageItems() {
+void ShowCheckOutStateOfPageItems(IDocument* document) {
   AcquireWaitCursor wait;
+  if (!document) return;
+  const UIDRef documentRef = ::GetUIDRef(document);
+  // Another server's ids would be asked of this one: such a document keeps its state.
+  if (!DocumentIsOfSessionServer(documentRef)) return;
   ServiceClient* client = GetPanelServiceClient();
-  IDocument* front = FrontDocument();
-  if (!front) return;
-  for (const PMString& id : ListDocumentServerIds(front)) {
+  for (const PMString& id : ListDocumentServerIds(document)) {
     if (client->CheckItemIsCheckedOut(id))
-      SetLinkedPageLockState(id, kFalse, PMReal(100.0));
+      SetLinkedPageLockState(documentRef, id, kFalse, PMReal(100.0));
     else
-      SetLinkedPageLockState(id, kTrue, PMReal(40.0));
+      SetLinkedPageLockState(documentRef, id, kTrue, PMReal(40.0));
   }
 }
+
+void ShowCheckOutStateOfPageItems() { ShowCheckOutStateOfPageItems(FrontDocument()); }
 
 void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
@@ -212,6 +216,7 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   const PMString kind = OptionValue(kSelectedMasterOptionKey);
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
+  const K2Vector<IDocument*> openBefore = OpenDocuments();
   bool showCheckOutState = false;
   if (IsAnyKindOf(kind, {"P_Project", "P_Book", "Documents folder"})) {
     OpenServerDocument();
@@ -230,6 +235,7 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
       if (!parent.IsEmpty() && !HasMasterOrWarn(client, parent)) return;
       OpenServerDocument();
     }
+    showCheckOutState = true;
   } else if (IsAnyKindOf(kind, {"P_MasterDocument", "File"})) {
     OpenMasterOfSelectedDocument(panelWidgetId, treeWidgetId);
   } else if (SameKind(kind, PMString("P_Page"))) {
@@ -255,6 +261,15 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   } else {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
   }
-  if (showCheckOutState && IsCopyEditingHost()) ShowCheckOutStateOfPageItems();
+  // What was loaded is locked and dimmed where the user does not hold its page, on either host, so
+  // that edits and drops reach only pages the user holds: the front document and every document
+  // the Load opened.
+  if (showCheckOutState) {
+    IDocument* front = FrontDocument();
+    ShowCheckOutStateOfPageItems(front);
+    for (IDocument* document : OpenDocuments())
+      if (document != front && std::find(openBefore.begin(), openBefore.end(), document) == openBefore.end())
+        ShowCheckOutStateOfPageItems(document);
+  }
   ReloadProjectTree(id);
 }

@@ -10,11 +10,13 @@
 
 #include "IDTypes.h"
 
+class IDocument;
 class PublishLog;
 
 // Opens the item of the options "SelectedItemID" and "SelectedMaster" (kind compared without
-// case) under the wait cursor, shows the check-out state of the page items on the copy-editing
-// host after a document, project, book or page, and reloads the project tree at the item. A
+// case) under the wait cursor, shows the check-out state of the page items (on either host) after
+// a document, project, book, page or pages folder, in the front document and in every document it
+// opened, and reloads the project tree at the item. A
 // document (or the document above a page or pages folder) without a master ("Reference" field)
 // shows the warning "kNoMasterAssignedStringKey" and stops before the reload; a kind that cannot
 // be opened shows the warning "kLevelDeniedStringKey".
@@ -34,6 +36,9 @@ void OpenServerDocument();
 // without errors shows nothing.
 void ShowPublishErrors(const PublishLog& log);
 
-// Locks the front document's linked pages at 40 % opacity, or unlocks them at 100 % where the user
-// holds the page's item checked out (a failed query counts as not checked out).
+// Locks the document's linked pages at 40 % opacity, or unlocks them at 100 % where the user
+// holds the page's item checked out (a failed query counts as not checked out). A document whose
+// ids are not of the session's server (DocumentIsOfSessionServer) keeps its state. Without a
+// document argument the front document's.
+void ShowCheckOutStateOfPageItems(IDocument* document);
 void ShowCheckOutStateOfPageItems();

@@ -6,6 +6,8 @@
 #include "IDocument.h"
 #include "UIDList.h"
 #include "UIDRef.h"
+#include "document_helpers/DocumentHelpers.h"
+#include "document_sync/HeldPages.h"
 #include "document_sync/NewServerItems.h"
 #include "item_trees/DocumentServer.h"
 #include "plugin_frame/OptionKeys.h"
@@ -185,8 +187,27 @@ bool ProjectTreeNodeTakesNode(const PMString& draggedId, const PMString& targetI
   return true;
 }
 
+namespace {
+
+// The layout selection goes under the server page the target lies on (the target itself, or the
+// page above a snippet): only from the document that page belongs to, only the items that stand on
+// it there, and only while the user holds it. A snippet under no page (as a library holds them) is
+// no page's.
+bool SelectionMayGoUnderTargetsPage(const PMString& targetId) {
+  const PMString page = FindAncestorOfKind(targetId, PMString("P_Page"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  if (page.IsEmpty() || !IsKind(ProjectKind(page), "P_Page")) return true;
+  const UIDList selection = GetSelectedPageItems();
+  if (selection.IsEmpty()) return true;  // the save says that nothing was selected
+  if (!ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return false;
+  if (!FrontDocumentIsOfNodeOrAlert(page, kMainPanelWidgetID, kProjectTreeWidgetID)) return false;
+  return ItemsMayGoUnderPageOrAlert(GetPanelServiceClient(), selection, page);
+}
+
+}  // namespace
+
 ErrorCode DropSelectionOnProjectTreeNode(const PMString& targetId) {
   const PMString targetKind = ProjectKind(targetId);
+  if (KindIsOneOf("P_Snippet|P_Page", targetKind) && !SelectionMayGoUnderTargetsPage(targetId)) return kFailure;
   if (IsKind(targetKind, "P_Snippet")) {
     if (SaveSelectionIntoSnippet(targetId) > 0) ReloadProjectTree(targetId);
     RefreshReviewTree(FrontDocument());

@@ -14,6 +14,7 @@
 #include "document_sync/ContentUpdate.h"
 #include "document_sync/DocumentSave.h"
 #include "document_sync/FrameSave.h"
+#include "document_sync/HeldPages.h"
 #include "document_sync/ItemListXml.h"
 #include "document_sync/MasterDocuments.h"
 #include "document_sync/PageItemAttributes.h"
@@ -83,6 +84,7 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
     if (CAlert::ModalAlert(Key(kFolionetStringPrefix "kMTButtonEvents36StringKey"), Key("OK"), Key("Cancel"), PMString(), 2,
                            CAlert::eQuestionIcon) != 1)
       return;
+    if (!PagesHeldOrAlert(client, {id})) return;
     const unsigned long long failedBefore = client->FailedCallCount();
     if (SavePageToServer(id, page, document, 0, 1))
       CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
@@ -92,6 +94,8 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
   }
   bool16 frames = kTrue, content = kFalse;
   if (!AskWhatToSave(&frames, &content, kFalse, kFalse)) return;
+  // Asked again now that the user answered: the page is written only while the user holds it.
+  if (!PagesHeldOrAlert(client, {id})) return;
   const unsigned long long failedBefore = client->FailedCallCount();
   if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0)) {
     AlertSaveFailed(client, failedBefore);
@@ -124,6 +128,7 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
     }
   }
   const UIDList items = FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(front), kFalse), ids);
+  if (frames && !ItemPagesHeldOrAlert(GetPanelServiceClient(), items)) return;
   // One task per item saved: a folder's children are snippets, and a snippet holds any number.
   TaskProgressBar progress(KeyTextWithNames(kFolionetStringPrefix "kSaveFramesProgressStringKey",
                                             {GetNodeShownName(folderId, panelWidgetId, treeWidgetId)}),
@@ -161,9 +166,9 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   // Every save sends the front document's content: only to the server the document belongs to,
-  // and a page's or a document's only from the document it belongs to.
+  // and what lies under a document's node only from that document.
   if (IDocument* front = FrontDocument(); front && !ClaimDocumentForSessionOrAlert(::GetUIDRef(front))) return;
-  if ((SameKind(kind, PMString("P_Page")) || SameKind(kind, PMString("P_Document"))) &&
+  if (KindIsOneOf("P_Page|P_Document|P_Snippet|Snippets folder|P_Text", kind) &&
       !FrontDocumentIsOfNodeOrAlert(id, panelWidgetId, treeWidgetId))
     return;
   if (!CheckRightOrAlert(client, id, "write", panelWidgetId, treeWidgetId) || !CheckEditableOrAlert(client, id)) return;
@@ -209,6 +214,8 @@ void SaveSelectedContent() {
   ServiceClient* client = GetPanelServiceClient();
   bool16 frames = kTrue, content = kFalse;
   if (!AskWhatToSave(&frames, &content, kTrue, kFalse)) return;
+  // The items go into the pages they stand on: only while the user holds each of them.
+  if (!ItemPagesHeldOrAlert(client, FilterTaggedPageItems(selected))) return;
   // One task per item and pass.
   TaskProgressBar progress(Key(kFolionetStringPrefix "kSaveSelectionProgressStringKey"),
                            selected.Length() * (content ? 2 : 1));

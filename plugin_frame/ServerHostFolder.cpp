@@ -4,7 +4,14 @@
 
 #include <string>
 
+#include "IDocument.h"
+#include "InterfacePtr.h"
+#include "document_helpers/PageItemTags.h"
 #include "document_helpers/StringHelpers.h"
+#include "document_helpers/TagKeys.h"
+#include "plugin_frame/IMTFacade.h"
+#include "plugin_frame/MTFacade.h"
+#include "plugin_frame/OptionKeys.h"
 #include "host/Unicode.h"
 
 namespace {
@@ -90,4 +97,12 @@ PMString ServerHostFolderName(const PMString& server) {
   PMString name(host);
   name.SetTranslatable(kFalse);
   return name;
+}
+
+void RecordSessionServer(const UIDRef& document) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  const PMString session = facade ? facade->GetValue(PMString(kServerHostOptionKey)) : PMString();
+  if (doc && !session.IsEmpty() && GetPageItemTag(document, PMString(kServerHostTagKey)) != session)
+    SetPageItemTag(document, PMString(kServerHostTagKey), session);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PMString.h"
+#include "UIDRef.h"
 
 // The server's host and port alone, lower-cased: the scheme, any user name and password before
 // "@" and the path (from the first "/", "?" or "#") are left out. An IPv6 address stays in its
@@ -16,3 +17,8 @@ PMString ServerHostFolderName(const PMString& server);
 // scheme, up to the first "/", "?" or "#"), everything else as it is: "http://user:pw@host:1/x"
 // gives "http://host:1/x". A password is not kept in the session's options.
 PMString WithoutUserInformation(const PMString& server);
+
+// Records the session's server (the option "ServerHost") on a document the session has just opened
+// or built from it, as the document's "QuorvaneServer" tag, so that the document's file carries
+// the server its ids are of once it is saved; nothing while no server host is set.
+void RecordSessionServer(const UIDRef& document);

@@ -234,8 +234,9 @@ TEST_F(DropScenarioTest, EveryDropThatPlacesNothingSaysWhy) {
   EXPECT_FALSE(fs::exists(cached)) << cached;
 }
 
-// The review panel's update while every render fails: both frames of "Lounge chair" keep their
-// text, show the failed icon, and one warning says how many failed, naming each and why.
+// The review panel's update while every render fails, the cover checked out: both frames of
+// "Lounge chair" keep their text, show the failed icon, and one warning says how many failed,
+// naming each and why: the title's render failed, the price frame is locked on page 3.
 TEST_F(DropScenarioTest, AnUpdateFromTheServerThatFailsSaysHowManyFramesFailed) {
   const std::string seen = Played({kPreamble, "scenario-update-fails.txt"});
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
@@ -243,7 +244,7 @@ TEST_F(DropScenarioTest, AnUpdateFromTheServerThatFailsSaysHowManyFramesFailed) 
   const std::string update = SeenAfter(seen, "press ReviewPanel ReviewUpdateButton", &from);
   EXPECT_NE(update.find("alert (warning): \"Frames not updated from the server: 2. They keep what they showed: "
                         "text frame \"Title\" of field \"Title\" failed (the server rendered nothing for it); text "
-                        "frame \"Price\" of field \"Price\" failed (the server rendered nothing for it).\""),
+                        "frame \"Price\" of field \"Price\" is locked (its page is not checked out to you).\""),
             std::string::npos)
       << update;
   EXPECT_EQ(scenario::Count(update, "alert ("), 1u) << update;

@@ -116,7 +116,8 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
 
   // The document: built once, its second page deleted with the server's page, the cover's items
   // tagged with the server items its save made and locked again by the check-in; the locked title
-  // kept the typed story when the update came, the price frame took the server's.
+  // kept the typed story when the update came, and so did the price frame, locked since the Load
+  // on page 3, which the user does not hold.
   ASSERT_EQ(OpenDocumentCount(), 1);
   IDocument* document = FrontDocument();
   ASSERT_NE(document, nullptr);
@@ -133,8 +134,9 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   EXPECT_EQ(StoryText(titleFrame), "Spring chairs on sale\r");
   EXPECT_TRUE(StoryInsertLocked(titleFrame));
   EXPECT_EQ(OpacityOf(titleFrame), 40.0);
-  EXPECT_EQ(StoryText(priceFrame), "499.00\r");
-  EXPECT_FALSE(StoryInsertLocked(priceFrame));
+  EXPECT_EQ(StoryText(priceFrame), "Price on request\r");
+  EXPECT_TRUE(StoryInsertLocked(priceFrame));
+  EXPECT_EQ(OpacityOf(priceFrame), 40.0);
   // The content field dropped on the cover page: a new text frame with its left-top corner at the
   // drop point, holding the Title field of "Bar stool" as the server rendered it, tagged with the
   // field and the content item.
@@ -150,8 +152,9 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
     stoolRenders += render["values"]["contentItemId"].AsString() == "content-stool" &&
                     render["values"]["contentFieldName"].AsString() == "Title";
   EXPECT_EQ(stoolRenders, 1u);
-  // The review tree shows the same: the title's row failed, the price's was updated.
-  EXPECT_NE(seen.find("  |       Title  [icon 343]\n  |       Price  [icon 313]\n"), std::string::npos) << seen;
+  // The review tree shows the same: both rows failed, and one warning says why.
+  EXPECT_NE(seen.find("  |       Title  [icon 343]\n  |       Price  [icon 343]\n"), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "is locked (its page is not checked out to you)"), 2u) << seen;
 
   // The PDF was exported before the delete: three pages, with the texts as the document held them.
   const fs::path pdf = fs::path(fRoot) / "Exports" / "Spring brochure.pdf";
@@ -159,8 +162,8 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   EXPECT_EQ(pdfread::QpdfProblems(pdf.string()), "");  // whole: qpdf finds neither an error nor a warning
   const std::string pdfText = CommandOutput("pdftotext '" + pdf.string() + "' -");
   EXPECT_NE(pdfText.find("Spring chairs on sale"), std::string::npos) << pdfText;
-  EXPECT_NE(pdfText.find("499.00"), std::string::npos) << pdfText;
-  EXPECT_EQ(pdfText.find("Price on request"), std::string::npos) << pdfText;
+  EXPECT_NE(pdfText.find("Price on request"), std::string::npos) << pdfText;
+  EXPECT_EQ(pdfText.find("499.00"), std::string::npos) << pdfText;
   // Exported from the shell, where no publishing run chose a preset: the settings a session starts
   // with, the first preset's, name the subject.
   const std::string pdfInfo = CommandOutput("pdfinfo '" + pdf.string() + "'");
@@ -207,7 +210,8 @@ TEST_F(ScenarioTest, TheSessionDemoDescribesTheImageViewersRowsByTheirItems) {
 
 // The same steps by the demo's read-only user: the server refuses the check-out, the plug-in
 // refuses the save and the delete for want of the right before it sends anything, and neither the
-// server's items nor the document's pages change; the typed title stays only in the document.
+// server's items nor the document's pages change; the title, on a page the user does not hold,
+// stays locked and keeps its text.
 TEST_F(ScenarioTest, TheReadOnlyUsersScenarioChangesNeitherTheServerNorTheDocumentsPages) {
   const std::string seen = Played("scenario-refused.txt");
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
@@ -230,9 +234,14 @@ TEST_F(ScenarioTest, TheReadOnlyUsersScenarioChangesNeitherTheServerNorTheDocume
   EXPECT_EQ(LinkedPages(document), (std::vector<std::string>{"page-cover", "page-2", "page-3"}));
   EXPECT_TRUE(FindNamedPageItem(document, "Offer").IsValid());
   const UIDRef titleFrame = FindNamedPageItem(document, "Title");
-  EXPECT_EQ(StoryText(titleFrame), "Spring chairs on sale\r");
+  // The cover, which the user could not check out, was locked by the Load: the title keeps the
+  // story the server gave it.
+  EXPECT_NE(seen.find("> type Title Spring chairs on sale\nthe story of \"Title\" was not changed\n"), std::string::npos)
+      << seen;
+  EXPECT_EQ(StoryText(titleFrame), "Spring collection\r");
   EXPECT_EQ(Tag(titleFrame, "QuorvaneID"), "");
-  EXPECT_FALSE(StoryInsertLocked(titleFrame));
+  EXPECT_TRUE(StoryInsertLocked(titleFrame));
+  EXPECT_EQ(OpacityOf(titleFrame), 40.0);
   EXPECT_EQ(fServer.Control("GET", "sessions").size(), 0u);
 
   // The layout verbs say what they cannot do on the open document, and change nothing.
@@ -250,7 +259,7 @@ TEST_F(ScenarioTest, TheReadOnlyUsersScenarioChangesNeitherTheServerNorTheDocume
     EXPECT_NE(fOut.str().find(std::string("> ") + c.verb + "\n" + c.shown), std::string::npos) << c.verb;
   }
   EXPECT_EQ(FillOf(backdrop), "Oak");
-  EXPECT_EQ(StoryText(titleFrame), "Spring chairs on sale\r");
+  EXPECT_EQ(StoryText(titleFrame), "Spring collection\r");
 }
 
 // The "host:" lines of what the user saw: what the host refused or found wrong.

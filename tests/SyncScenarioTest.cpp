@@ -587,8 +587,9 @@ TEST_F(SyncScenarioTest, FramesDirectlyUnderThePageAreSavedOnTheirItems) {
   EXPECT_EQ(Count(seen, "The items were saved."), 1u) << seen;
 }
 
-// Another user holds the cover checked out, and page 3 is locked: the save of the document node
-// saves page 2 only, names the two pages it passed over, and writes nothing under them.
+// The user holds page 2, another user holds the cover checked out, and page 3 is locked: the save
+// of the document node saves page 2 only, names the two pages it passed over, and writes nothing
+// under them.
 TEST_F(SyncScenarioTest, ADocumentSaveWritesNothingIntoPagesTheUserDoesNotHold) {
   const std::string marker = "# another user checks the cover page out";
   std::string seen = PlayedPart("scenario-document-save-held.txt", marker);
@@ -597,13 +598,15 @@ TEST_F(SyncScenarioTest, ADocumentSaveWritesNothingIntoPagesTheUserDoesNotHold) 
   ASSERT_TRUE(editor.LoggedIn());
   ASSERT_TRUE(editor.CheckOut("page-cover"));
   const std::vector<std::string> coverBefore = Strings(Item("page-cover")["children"]);
-  const double held = fServer.Requests("CheckOutPageItem")[0]["seq"].AsNumber();
+  const qvtest::Json checkOuts = fServer.Requests("CheckOutPageItem");
+  ASSERT_EQ(checkOuts.size(), 2u);  // the user's of page 2, the other user's of the cover
+  const double held = checkOuts[1]["seq"].AsNumber();
 
   seen = PlayedPart("scenario-document-save-held.txt", "", marker);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-  EXPECT_EQ(Count(seen, "alert (error): \"These pages are checked out to another user, locked, or not yours to "
-                        "change; nothing was saved into them: Cover page, Page 3\""),
+  EXPECT_EQ(Count(seen, "alert (error): \"These pages are not checked out to you, and nothing was saved into them: "
+                        "Cover page, Page 3\""),
             1u)
       << seen;
   EXPECT_EQ(Strings(Item("page-cover")["children"]), coverBefore) << AllItems();
@@ -694,6 +697,251 @@ TEST_F(SyncScenarioTest, TheSaveProgressBarNeverRunsPastItsTaskCount) {
     ++tasks;
   }
   EXPECT_GT(tasks, 0u) << seen;
+}
+
+// ---- A page is written only while the user holds it -------------------------------------------
+
+const char kCoverNotHeld[] =
+    "alert (error): \"These pages are not checked out to you, and nothing was saved into them: Cover page\"";
+
+// Every kind of save of the cover asks the server whether the user holds the cover now. Loaded and
+// never checked out, the cover's page save and the whole document's save are refused, naming the
+// pages, and make nothing on the server; checked out, the cover is saved. After the user's other
+// session checks it in, the cover's page save and the layout selection's content save are each
+// refused, naming it, and the server keeps the first save's text.
+TEST_F(SyncScenarioTest, ASaveWritesOnlyIntoPagesTheUserHoldsWhenItSaves) {
+  const char script[] = "scenario-save-not-held.txt";
+  const std::string checkedIn = "# the user's other session checks the cover page in";
+  std::string seen = PlayedPart(script, checkedIn);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  const size_t checkOut = seen.find("> press MainPanel CheckOutButton");
+  ASSERT_NE(checkOut, std::string::npos) << seen;
+  const std::string beforeCheckOut = seen.substr(0, checkOut);
+  EXPECT_EQ(Count(beforeCheckOut, kCoverNotHeld), 1u) << seen;
+  EXPECT_EQ(Count(beforeCheckOut, "alert (error): \"These pages are not checked out to you, and nothing was saved "
+                                  "into them: Cover page, Page 2, Page 3\""),
+            1u)
+      << seen;
+  EXPECT_EQ(beforeCheckOut.find("The items were saved."), std::string::npos) << seen;
+  // Nothing was written before the check-out: no item made or changed, no page's fields.
+  const double checkedOutAt = fServer.Requests("CheckOutPageItem")[0]["seq"].AsNumber();
+  const qvtest::Json requests = fServer.Requests();
+  for (const qvtest::Json& request : requests.AsArray()) {
+    if (request["seq"].AsNumber() > checkedOutAt || request["op"].IsNull()) continue;
+    for (const char* op : kSaveWrites) EXPECT_NE(request["op"].AsString(), op) << op;
+  }
+  // Held, the cover was saved: its snippet holds the title with its text.
+  EXPECT_EQ(Count(seen.substr(checkOut), "The items were saved."), 1u) << seen;
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const std::string titleId = Tag(FindNamedPageItem(document, "Title"), "QuorvaneID");
+  ASSERT_FALSE(titleId.empty()) << seen;
+  const std::string stored = Item(titleId)["content_xml"].AsString();
+  ASSERT_NE(stored.find("Spring chairs on sale"), std::string::npos) << stored;
+  const std::vector<std::string> members = SnippetMembers("page-cover");
+
+  OtherSession other(fServer.Url());
+  ASSERT_TRUE(other.LoggedIn());
+  ASSERT_TRUE(other.CheckIn("page-cover"));
+  const double released = fServer.Requests("CheckInPageItem")[0]["seq"].AsNumber();
+
+  seen = PlayedPart(script, "", checkedIn);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  // The page save and the selection's save.
+  EXPECT_EQ(Count(seen, kCoverNotHeld), 2u) << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  for (const char* op : kSaveWrites) EXPECT_EQ(RequestsAfter(op, released), 0u) << op;
+  EXPECT_EQ(Item(titleId)["content_xml"].AsString(), stored);
+  EXPECT_EQ(SnippetMembers("page-cover"), members);
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "");
+}
+
+// The cover's backdrop dropped onto page nodes of the project tree: onto "Page 2", which the user
+// holds, and onto "Page 3" it is refused, as it stands on the cover; onto the cover, which the
+// user does not hold, it is refused too. None of them writes anything, and the backdrop stays
+// unlinked. Once the user holds the cover, the drop onto it saves the backdrop under it.
+TEST_F(SyncScenarioTest, LayoutItemsDroppedOntoAPageNodeGoOnlyUnderTheHeldPageTheyStandOn) {
+  const char script[] = "scenario-drop-onto-page.txt";
+  const std::string heldCover = "# the cover checked out";
+  std::string seen = PlayedPart(script, heldCover);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (error): \"Only items that stand on a page are saved into it. These do not stand on "
+                        "the page they were dropped onto, and nothing was saved: Backdrop\""),
+            2u)
+      << seen;
+  EXPECT_EQ(Count(seen, kCoverNotHeld), 1u) << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  for (const char* op : kSaveWrites) EXPECT_EQ(fServer.Requests(op).size(), 0u) << op;
+  EXPECT_EQ(Strings(Item("page-2")["children"]), std::vector<std::string>{"snippet-offer"}) << AllItems();
+  EXPECT_EQ(Item("page-3")["children"].size(), 0u) << AllItems();
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const UIDRef backdrop = FindNamedPageItem(document, "Backdrop");
+  ASSERT_TRUE(backdrop.IsValid());
+  EXPECT_EQ(Tag(backdrop, "QuorvaneID"), "");
+
+  seen = PlayedPart(script, "", heldCover);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "The items were saved."), 1u) << seen;
+  const std::string id = Tag(backdrop, "QuorvaneID");
+  ASSERT_FALSE(id.empty()) << seen;
+  EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>{id}) << AllItems();
+  EXPECT_EQ(Strings(Item("page-2")["children"]), std::vector<std::string>{"snippet-offer"}) << AllItems();
+}
+
+// Whether every page item on the document's page of the index is locked (its locks and its
+// story's) and dimmed to the opacity; false for a page without items.
+bool PageItemsLockedAt(IDocument* document, int32 pageIndex, bool locked, double opacity) {
+  InterfacePtr<IPageList> pages(::GetUIDRef(document), kPageListIID);
+  if (!pages || pageIndex >= pages->GetPageCount()) return false;
+  const UID page = pages->GetNthPageUID(pageIndex);
+  size_t found = 0;
+  for (const UIDRef& item : PageItemsOf(document)) {
+    InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+    if (!hierarchy || hierarchy->GetPageUID() != page) continue;
+    ++found;
+    InterfacePtr<IItemLockData> locks(item, kItemLockDataIID);
+    if (!locks || bool(locks->GetAttributeLock()) != locked || OpacityOf(item) != opacity) return false;
+    if (StoryOfTextFrame(item).IsValid() && StoryInsertLocked(item) != locked) return false;
+  }
+  return found > 0;
+}
+
+// The Load locks and dims every page the user does not hold, on the layout host as on the
+// copy-editing host: the field dropped onto the cover's locked title is refused and the title keeps
+// its text and its link to "Lounge chair". Checked out, the cover's items are unlocked and the same
+// drop takes the field; the other pages stay locked.
+TEST_F(SyncScenarioTest, ALoadLocksThePagesTheUserDoesNotHold) {
+  const char script[] = "scenario-load-locks-pages.txt";
+  const std::string heldCover = "# the cover checked out";
+  std::string seen = PlayedPart(script, heldCover);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  for (int32 page = 0; page < 3; ++page) EXPECT_TRUE(PageItemsLockedAt(document, page, true, 40.0)) << page;
+  const UIDRef title = FindNamedPageItem(document, "Title");
+  ASSERT_TRUE(title.IsValid());
+  EXPECT_EQ(StoryText(title), "Spring collection\r");
+  EXPECT_EQ(Tag(title, "ItemReferenceID"), "content-chair");
+  EXPECT_EQ(Count(seen, "alert (warning)"), 1u) << seen;
+  EXPECT_EQ(fServer.Requests("RenderItem").size(), 0u);
+
+  seen = PlayedPart(script, "", heldCover);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_TRUE(PageItemsLockedAt(document, 0, false, 100.0));
+  EXPECT_TRUE(PageItemsLockedAt(document, 1, true, 40.0));
+  EXPECT_TRUE(PageItemsLockedAt(document, 2, true, 40.0));
+  EXPECT_EQ(StoryText(title), "Bar stool\r");
+  EXPECT_EQ(Tag(title, "ItemReferenceID"), "content-stool");
+}
+
+// ---- A document carries the server it came from ---------------------------------------------------
+
+// The brochure loaded from the server under 127.0.0.1 is saved by the Load with that server in its
+// file. Copied out of the cache and opened with File > Open in a session of the server under the
+// name localhost, its cover's check-out, save and check-in are refused before anything is sent:
+// the file tells another server. A copy without the server it came from (as files saved before
+// documents carried it) tells no server while it carries server ids, and is refused the same way,
+// with the alert to load it again from its server.
+TEST_F(SyncScenarioTest, ADocumentFileCarriesItsServerAndOneWithoutItIsNeverWritten) {
+  const struct {
+    const char* what;
+    bool stripServer;
+    const char* refusal;
+  } cases[] = {
+      {"as saved", false, kAnotherServer},
+      {"without its server", true,
+       "alert (warning): \"The front document is linked to server items but does not say which server they are of, "
+       "and nothing was sent for it. Load it again from its server.\""},
+  };
+  const char script[] = "scenario-open-file-other-server.txt";
+  const std::string copied = "# the brochure's file copied out of the cache";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::string seen = PlayedPart(script, copied);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    EXPECT_EQ(OpenDocumentCount(), 0);
+    const fs::path cached = ServerCache() / "demo" / "0" / "doc-brochure" / "brochure.indd";
+    std::string file = ReadText(cached);
+    const std::string carried =
+        "<Tag key=\"QuorvaneServer\" value=\"" + ServerCache().filename().string() + "\" />";
+    const size_t tag = file.find(carried);
+    ASSERT_NE(tag, std::string::npos) << file.substr(0, 2000);
+    if (c.stripServer) file.erase(tag, carried.size());
+    fs::create_directories(fs::path(fRoot) / "Elsewhere");
+    std::ofstream(fs::path(fRoot) / "Elsewhere" / "brochure.indd", std::ios::binary) << file;
+
+    seen = PlayedPart(script, "", copied);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+    EXPECT_EQ(Count(seen, c.refusal), 3u) << seen;  // the check-out, the save, the check-in
+    ExpectNoneAfterSecondLogIn({"CheckOutPageItem", "CheckInPageItem", "AddItem", "SetItemsByXml",
+                                "SetItemsContentByXml", "SetDataFieldsValues", "SetDataFieldValue", "DeleteItem"});
+    EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "");
+    EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>());
+  }
+}
+
+// The library's master pasted onto "Snapshots", and dragged onto the cover's node, while the
+// brochure of the server under 127.0.0.1 is in front in a session of the server under the name
+// localhost: both are refused before the name dialog, no snapshot is uploaded, and the master has
+// no preview still.
+TEST_F(SyncScenarioTest, NoSnapshotOfADocumentReachesAnotherServer) {
+  // The server asks for a snapshot of the page when the master is dropped onto the cover's node.
+  fServer.Script(R"({"op": "ProcessDragAndDropCommand", "match": {"sourceId": "master-a4", "targetId": "page-cover"}, )"
+                 R"("reply": {"ProcessDragAndDropCommandResult": 14}})");
+  ASSERT_FALSE(Item("master-a4")["fields"].Has("Preview Reference"));
+  const std::vector<std::string> snapshots = Strings(Item("snapshots")["children"]);
+  const std::string seen = PlayedPart("scenario-snapshot-other-server.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, kAnotherServer), 2u) << seen;
+  EXPECT_EQ(seen.find("The snapshot was made."), std::string::npos) << seen;
+  EXPECT_EQ(fServer.Requests("ProcessDragAndDropCommand").size(), 1u);
+  ExpectNoneAfterSecondLogIn({"AddMediaDocumentByteArray", "SaveMediaDocumentByteArray", "SetItemDisplayName",
+                              "SetDataFieldValue", "IsItemNameValid"});
+  EXPECT_FALSE(Item("master-a4")["fields"].Has("Preview Reference"));
+  EXPECT_EQ(Strings(Item("snapshots")["children"]), snapshots);
+}
+
+// The cover checked in while the library's master is in front: the server checks it in, and the
+// cover's items are locked and dimmed in the brochure, its own document; the master stays as it was.
+TEST_F(SyncScenarioTest, ACheckInLocksThePageInItsOwnDocumentWhateverIsInFront) {
+  fServer.Script(R"({"op": "DownloadMaster", "match": {"masterItemID": "master-a4"}, "reply": )"
+                 R"({"DownloadMasterResult": ")" + fServer.Url() + R"(quillworks/files/masters/catalogue-master.indd"}})");
+  const char script[] = "scenario-check-in-other-front.txt";
+  const std::string checkIn = "# check-in with the master in front";
+  std::string seen = PlayedPart(script, checkIn);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  IDocument* master = FrontDocument();
+  ASSERT_NE(master, nullptr);
+  IDocument* brochure = nullptr;
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
+  for (int32 i = 0; documents && i < documents->GetDocCount(); ++i)
+    if (Tag(::GetUIDRef(documents->GetNthDoc(i)), "QuorvaneID") == "doc-brochure") brochure = documents->GetNthDoc(i);
+  ASSERT_NE(brochure, nullptr) << seen;
+  ASSERT_NE(master, brochure) << seen;
+  ASSERT_TRUE(PageItemsLockedAt(brochure, 0, false, 100.0));
+  const std::string masterBefore = host::DescribeDocument(::GetUIDRef(master));
+
+  seen = PlayedPart(script, "", checkIn);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "The item is checked in."), 1u) << seen;
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "");
+  EXPECT_TRUE(PageItemsLockedAt(brochure, 0, true, 40.0));
+  EXPECT_EQ(StoryText(FindNamedPageItem(brochure, "Title")), "Spring chairs on sale\r");
+  EXPECT_EQ(FrontDocument(), master);
+  EXPECT_EQ(host::DescribeDocument(::GetUIDRef(master)), masterBefore);
 }
 
 }  // namespace

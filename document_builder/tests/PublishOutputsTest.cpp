@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -33,6 +34,8 @@
 #include "host/Faults.h"
 #include "document_builder/tests/PublishFixture.h"
 #include "tests/FailureConditions.h"
+#include "tests/PdfReading.h"
+#include "SmallDisk.h"
 
 namespace {
 
@@ -584,11 +587,11 @@ TEST_F(PublishOutputsTest, ATemporaryFileTheDiskCannotTakeGoesAndItsDocumentIsAn
 
 // On a disk that takes no more, a book that cannot be written leaves no file behind: none when
 // there was none, and a book an earlier run wrote keeps its bytes. The log says the book could not
-// be written, and nothing is listed.
+// be written, and why, and nothing is listed.
 TEST_F(PublishOutputsTest, ABookTheDiskCannotTakeLeavesNoFileAndAnEarlierBookAsItWas) {
   const std::string publish = WritePublish(
       R"(<Book CreateBook="True" BookFilename="full.indb"><Documents><Document DocFilename="d.indd"/></Documents></Book>)"
-      R"(<Book CreateBook="True" BookFilename="earlier.indb"><Documents><Document DocFilename="e.indd"/></Documents></Book>)");
+      R"(<Book CreateBook="True" BookFilename="earlier.indb"><Documents></Documents></Book>)");
   const std::string earlier(64, 'e');  // within what the disk takes, so that it can be put back
   Write("earlier.indb", earlier);
   std::string report;
@@ -597,7 +600,8 @@ TEST_F(PublishOutputsTest, ABookTheDiskCannotTakeLeavesNoFileAndAnEarlierBookAsI
   EXPECT_NE(report.find("Book BookFilename=\"full.indb\": the book could not be written: " + Path("full.indb")),
             std::string::npos)
       << report;
-  EXPECT_NE(report.find("Book BookFilename=\"earlier.indb\": the book could not be written: " + Path("earlier.indb")),
+  EXPECT_NE(report.find("Book BookFilename=\"earlier.indb\": the book could not be written: " + Path("earlier.indb") +
+                        ": cannot write: File too large"),
             std::string::npos)
       << report;
   EXPECT_FALSE(fs::exists(Path("full.indb"))) << "no empty book is left";
@@ -637,6 +641,262 @@ TEST_F(PublishOutputsTest, ADocumentOfAnUnknownTypeIsClosedAndTheErrorSaysWhereI
   utils->CloseDocument(typo);
   EXPECT_EQ(picture.find("on layer"), std::string::npos) << "no page item\n" << picture;
   EXPECT_EQ(picture.find("\nspread ", picture.find("\nspread ") + 1), std::string::npos) << "one spread\n" << picture;
+}
+
+// ---- Whole files or none ------------------------------------------------------------------------
+
+// A Document of pages each showing the marker in a text frame, with enough text beside it that its
+// file takes some kilobytes.
+std::string MarkedDocument(const std::string& file, const std::string& marker, int pages) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += " word" + std::to_string(i);
+  std::string text = R"(<Document DocFilename=")" + file + R"("><Pages>)";
+  for (int page = 1; page <= pages; ++page)
+    text += R"(<Page Number=")" + std::to_string(page) +
+            R"("><TextFrame X="300" Y="400" Width="400" Height="600" Z-Index="0"><ParagraphStyle>)" + marker + words +
+            "</ParagraphStyle></TextFrame></Page>";
+  return text + "</Pages></Document>";
+}
+
+// The names in the folder (hidden ones too), in order.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What qpdf --check says of the PDF, and "clean" when it passes without a warning.
+std::string QpdfCheck(const std::string& pdf) {
+  const std::string out = pdfread::Shell("qpdf --check '" + pdf + "' 2>&1; echo \"status $?\"");
+  return out.find("status 0\n") != std::string::npos && out.find("WARNING") == std::string::npos ? "clean" : out;
+}
+
+// The text of the saved document (its picture, stories included); "(not opened)" when it does not
+// open.
+std::string SavedPicture(const std::string& path) {
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef doc = utils->OpenDocument(IDFile(PMString(path)));
+  if (!doc.IsValid()) return "(not opened)";
+  const std::string picture = host::DescribeDocument(doc);
+  utils->CloseDocument(doc);
+  return picture;
+}
+
+// How often the text occurs in the log's errors.
+size_t TimesLogged(const PublishLog& log, const std::string& text) {
+  size_t times = 0;
+  for (const std::string& message : ErrorMessages(log))
+    for (size_t at = message.find(text); at != std::string::npos; at = message.find(text, at + 1)) ++times;
+  return times;
+}
+
+// Twelve documents of a book published onto a disk that fills up part way: each document the disk
+// could not take is an error naming it once, with why, and leaves no file; each listed document is
+// whole and holds its text; the book lists exactly the whole documents, and its PDF, when listed,
+// passes qpdf and shows each of them. Nothing else is left in the folder.
+TEST_F(PublishOutputsTest, OnADiskThatFillsUpTheBookListsOnlyWholeDocumentsAndNoPartFileIsLeft) {
+  host::SmallDisk disk(Path("disk"), 160 * 1024);
+  ASSERT_TRUE(disk.Mounted());
+  std::string documents;
+  for (int i = 1; i <= 12; ++i) documents += MarkedDocument("d" + std::to_string(i) + ".indd", "MARK" + std::to_string(i), 3);
+  const std::string publish = WritePublish(
+      R"(<Book CreateBook="True" BookFilename="b.indb" ExportPDF="True" PDFFilename="b.pdf"><Documents>)" + documents +
+          "</Documents></Book>",
+      "disk/publish.xml");
+  PublishLog log;
+  const std::vector<std::string> results = Run(publish, log);
+  CloseAll();
+  std::vector<std::string> listed, expectedNames{"publish.xml"};
+  for (const std::string& path : results) expectedNames.push_back(fs::path(path).filename().string());
+  for (int i = 1; i <= 12; ++i) {
+    const std::string name = "d" + std::to_string(i) + ".indd", path = Path("disk/" + name);
+    SCOPED_TRACE(name);
+    if (std::find(results.begin(), results.end(), path) != results.end()) {
+      listed.push_back(path);
+      EXPECT_NE(SavedPicture(path).find("MARK" + std::to_string(i) + " word"), std::string::npos);
+    } else {
+      EXPECT_FALSE(fs::exists(path)) << "a document that is not whole leaves no file";
+      EXPECT_EQ(TimesLogged(log, "Document DocFilename=\"" + name + "\": Document could not be saved"), 1u)
+          << Errors(log);
+    }
+  }
+  EXPECT_FALSE(listed.empty()) << "the disk took some of the documents";
+  EXPECT_LT(listed.size(), 12u) << "the disk did not take every document";
+  EXPECT_GE(TimesLogged(log, "No space left on device"), 12u - listed.size()) << Errors(log);
+  std::sort(expectedNames.begin(), expectedNames.end());
+  EXPECT_EQ(NamesIn(disk.Folder()), expectedNames) << "no temporary or partial file is left";
+  if (std::find(results.begin(), results.end(), Path("disk/b.indb")) != results.end()) {
+    host::BookFileContents book;
+    std::string problem;
+    ASSERT_TRUE(host::ReadBookFile(Path("disk/b.indb"), &book, &problem)) << problem;
+    EXPECT_EQ(book.documents, listed);
+  }
+  if (std::find(results.begin(), results.end(), Path("disk/b.pdf")) != results.end()) {
+    EXPECT_EQ(QpdfCheck(Path("disk/b.pdf")), "clean");
+    const std::string text = pdfread::Shell("pdftotext '" + Path("disk/b.pdf") + "' - 2>/dev/null");
+    for (const std::string& path : listed) {
+      const std::string name = fs::path(path).stem().string();
+      EXPECT_NE(text.find("MARK" + name.substr(1) + " word"), std::string::npos) << name;
+    }
+  }
+}
+
+// The files of the folder with their bytes.
+std::map<std::string, std::string> FilesOf(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : NamesIn(folder)) files[name] = ReadBytes(folder + "/" + name);
+  return files;
+}
+
+// A rerun on a disk that has room for little more than one document: each document it cannot write
+// whole is an error naming it once, with why, and its file keeps the bytes of the earlier run; a
+// document it writes holds the new text. The earlier book and its PDF stay as they were, as a
+// Document is not in the Book, and the errors say so. Nothing else is left in the folder.
+TEST_F(PublishOutputsTest, ARerunOnAFullDiskLeavesEveryFileItCannotWriteWholeAsItWas) {
+  host::SmallDisk disk(Path("disk"), 1024 * 1024);
+  ASSERT_TRUE(disk.Mounted());
+  ASSERT_TRUE(fs::create_directory(Path("disk/pub")));
+  const auto books = [](const std::string& marker) {
+    std::string documents;
+    for (int i = 1; i <= 4; ++i)
+      documents += MarkedDocument("d" + std::to_string(i) + ".indd", marker + std::to_string(i), 3);
+    return R"(<Book CreateBook="True" BookFilename="b.indb" ExportPDF="True" PDFFilename="b.pdf"><Documents>)" +
+           documents + "</Documents></Book>";
+  };
+  PublishLog first;
+  const std::string publish = WritePublish(books("FIRST"), "disk/pub/publish.xml");
+  ASSERT_EQ(Run(publish, first).size(), 6u) << Errors(first);
+  ASSERT_EQ(first.ErrorCount(), 0) << Errors(first);
+  CloseAll();
+  WritePublish(books("SECOND"), "disk/pub/publish.xml");
+  const std::map<std::string, std::string> before = FilesOf(Path("disk/pub"));
+  // Room for the Documents' temporary files (a page each) and one document and a half, the earlier
+  // file it replaces taking its room until the Book is done.
+  const size_t room = 4 * 4096 + before.at("d1.indd").size() * 3 / 2;
+  ASSERT_GT(disk.FreeBytes(), room);
+  std::ofstream(Path("disk/filler"), std::ios::binary) << std::string(disk.FreeBytes() - room, 'f');
+
+  PublishLog second;
+  const std::vector<std::string> results = Run(publish, second);
+  CloseAll();
+  size_t written = 0;
+  for (int i = 1; i <= 4; ++i) {
+    const std::string name = "d" + std::to_string(i) + ".indd", path = Path("disk/pub/" + name);
+    SCOPED_TRACE(name);
+    if (std::find(results.begin(), results.end(), path) != results.end()) {
+      ++written;
+      EXPECT_NE(SavedPicture(path).find("SECOND" + std::to_string(i) + " word"), std::string::npos);
+    } else {
+      EXPECT_TRUE(ReadBytes(path) == before.at(name)) << "the earlier file keeps its bytes";
+      EXPECT_EQ(TimesLogged(second, "Document DocFilename=\"" + name + "\": "), 1u) << Errors(second);
+    }
+  }
+  EXPECT_GE(written, 1u) << Errors(second);
+  EXPECT_LT(written, 4u) << Errors(second);
+  for (const std::string& message : ErrorMessages(second)) {
+    if (message.find("could not be saved") != std::string::npos) {
+      EXPECT_NE(message.find(": cannot write: No space left on device; "), std::string::npos) << message;
+    }
+  }
+  EXPECT_EQ(std::count(results.begin(), results.end(), Path("disk/pub/b.indb")), 0) << "the book is not listed";
+  EXPECT_EQ(std::count(results.begin(), results.end(), Path("disk/pub/b.pdf")), 0) << "nor its PDF";
+  EXPECT_TRUE(ReadBytes(Path("disk/pub/b.indb")) == before.at("b.indb"));
+  EXPECT_TRUE(ReadBytes(Path("disk/pub/b.pdf")) == before.at("b.pdf"));
+  EXPECT_EQ(TimesLogged(second, "Book BookFilename=\"b.indb\": the book " + Path("disk/pub/b.indb") +
+                                    " is left as it was before the run, since not every Document of the Book is in it "
+                                    "whole: "),
+            1u)
+      << Errors(second);
+  EXPECT_EQ(TimesLogged(second, "Book BookFilename=\"b.indb\": the book's PDF " + Path("disk/pub/b.pdf") +
+                                    " is left as it was before the run"),
+            1u)
+      << Errors(second);
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : before) names.push_back(name);
+  EXPECT_EQ(NamesIn(Path("disk/pub")), names) << "no temporary, kept or partial file is left";
+}
+
+// A rerun while the document the earlier run left open is open still cannot build it ("already
+// open"): the earlier book, document and PDF stay as they were, nothing is listed, and the errors say
+// why each is left.
+TEST_F(PublishOutputsTest, ARerunWhileItsDocumentIsOpenLeavesTheBookDocumentAndPdfAsTheyWere) {
+  // RequestSender 1 leaves the documents open after the run.
+  const std::string publish =
+      Write("publish.xml", "<?xml version=\"1.0\"?><Project RequestSender=\"1\"><Books>"
+                           R"(<Book CreateBook="True" BookFilename="b.indb" ExportPDF="True" PDFFilename="b.pdf">)"
+                           "<Documents>" + MarkedDocument("d.indd", "FIRSTRUN", 2) + "</Documents></Book></Books></Project>");
+  PublishLog first;
+  ASSERT_EQ(Run(publish, first), (std::vector<std::string>{Path("b.indb"), Path("d.indd"), Path("b.pdf")}))
+      << Errors(first);
+  ASSERT_EQ(first.ErrorCount(), 0) << Errors(first);
+  const std::map<std::string, std::string> before = FilesOf(FileRootPath());
+
+  PublishLog second;
+  EXPECT_EQ(Run(publish, second), std::vector<std::string>());
+  const std::string because = " is left as it was before the run, since not every Document of the Book is in it whole: "
+                              "Document DocFilename=\"d.indd\".";
+  EXPECT_EQ(ErrorMessages(second),
+            (std::vector<std::string>{
+                "Document DocFilename=\"d.indd\": Document of DocFilename attribute is already open.",
+                "Book BookFilename=\"b.indb\": the book " + Path("b.indb") + because,
+                "Book BookFilename=\"b.indb\": the book's PDF " + Path("b.pdf") + because}));
+  CloseAll();
+  EXPECT_EQ(FilesOf(FileRootPath()), before);
+  host::BookFileContents book;
+  std::string problem;
+  ASSERT_TRUE(host::ReadBookFile(Path("b.indb"), &book, &problem)) << problem;
+  EXPECT_EQ(book.documents, std::vector<std::string>{Path("d.indd")});
+  EXPECT_EQ(QpdfCheck(Path("b.pdf")), "clean");
+  EXPECT_NE(pdfread::Shell("pdftotext '" + Path("b.pdf") + "' - 2>/dev/null").find("FIRSTRUN word"), std::string::npos);
+}
+
+// A master that an earlier run built (the DocFilename of that run named as the MasterFilename of
+// this one) gives its master pages only: the new document holds its own text once and nothing of
+// the earlier run's, on its own pages, with the master's master page applied; the error names the
+// master and what of it is left out.
+TEST_F(PublishOutputsTest, AMasterAnEarlierRunBuiltGivesOnlyItsMasterPages) {
+  Write("master.indd",
+        R"(<?xml version="1.0"?><HostDocument version="1" document="1" workspace="2" pageWidth="595" pageHeight="842" )"
+        R"(margins="36 36 36 36" pagesPerSpread="1" activeLayer="3"><Layer uid="3" name="Layer 1"/>)"
+        R"(<MasterSpread uid="10" prefix="B" name="Band"><Page uid="11" bounds="0 0 595 842"/><SpreadLayer uid="12" layer="3">)"
+        R"(<Item uid="13" kind="spline" shape="rectangle" frame="none" matrix="1 0 0 1 0 0" bounds="-297.5 -421 297.5 -397"/>)"
+        R"(</SpreadLayer></MasterSpread><Spread uid="20"><Page uid="21" bounds="0 0 595 842" master="10"/>)"
+        R"(<SpreadLayer uid="22" layer="3"/></Spread></HostDocument>)");
+  const auto page = [](int number, const std::string& text) {
+    return R"(<Page Number=")" + std::to_string(number) +
+           R"(" MasterPrefix="B" MasterBase="Band"><TextFrame X="40" Y="40" Width="300" Height="100" Z-Index="0">)"
+           "<ParagraphStyle>" + text + "</ParagraphStyle></TextFrame></Page>";
+  };
+  PublishLog first;
+  ASSERT_EQ(Run(WritePublish(R"(<Book><Documents><Document DocFilename="x.indd" MasterFilename="master.indd"><Pages>)" +
+                             page(1, "FIRSTRUN") + page(2, "FIRSTRUN") + "</Pages></Document></Documents></Book>",
+                             "first.xml"),
+                first),
+            std::vector<std::string>{Path("x.indd")});
+  ASSERT_EQ(first.ErrorCount(), 0) << Errors(first);
+
+  PublishLog second;
+  EXPECT_EQ(Run(WritePublish(R"(<Book><Documents><Document DocFilename="y.indd" MasterFilename="x.indd"><Pages>)" +
+                             page(1, "SECONDRUN") + "</Pages></Document></Documents></Book>",
+                             "second.xml"),
+                second),
+            std::vector<std::string>{Path("y.indd")});
+  EXPECT_EQ(ErrorMessages(second),
+            std::vector<std::string>{"Document DocFilename=\"y.indd\": MasterFilename \"x.indd\" (" + Path("x.indd") +
+                                     ") is a document a publishing run built: only its master pages are taken, and the "
+                                     "content of its 2 pages and its XML structure are left out."});
+  const std::string picture = SavedPicture(Path("y.indd"));
+  EXPECT_EQ(picture.find("FIRSTRUN"), std::string::npos) << picture;
+  // One story, on the one page, which shows the master's master page.
+  const std::regex story("\nstory [0-9]+ \"SECONDRUN\\\\r\""), pageLine("\n  page [0-9]+ \"[^\"]*\" ");
+  EXPECT_EQ(std::distance(std::sregex_iterator(picture.begin(), picture.end(), story), std::sregex_iterator()), 1)
+      << picture;
+  EXPECT_EQ(std::distance(std::sregex_iterator(picture.begin(), picture.end(), pageLine), std::sregex_iterator()), 2)
+      << "the master page and one page\n" << picture;
+  EXPECT_TRUE(std::regex_search(picture, std::regex("\nmaster spread ([0-9]+) B-Band\n[\\s\\S]*\n  page [0-9]+ \"1\" .* master \\1\n")))
+      << picture;
 }
 
 }  // namespace

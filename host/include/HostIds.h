@@ -483,6 +483,7 @@ constexpr ClassID kNewBookCmdBoss{65540};
 constexpr ClassID kSaveBookCmdBoss{65542};
 constexpr ClassID kCloseBookCmdBoss{65544};
 constexpr ClassID kAddBookContentCmdBoss{65545};   // puts content entries into the book
+constexpr ClassID kRemoveBookContentCmdBoss{65546};  // takes document files out of the book
 constexpr ClassID kMakeBookContentCmdBoss{65548};  // makes the content entries of document files
 constexpr ClassID kRepaginateBookCmdBoss{65549};
 constexpr ClassID kSetBookPaginationCmdBoss{65557};

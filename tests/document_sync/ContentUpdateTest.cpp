@@ -214,6 +214,8 @@ TEST_F(ContentUpdateTest, SoftTextFillWorksOnTheDocumentGiven) {
 // The changed story of the one linked frame goes into the item's "Content" field; the server
 // answers the number of fields it stored, and only a stored field is reported as saved.
 TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
+  // The frame stands on the cover, which the user holds checked out.
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
   SetPageItemTag(fTitle, "QuorvaneID", "merge-greeting");
   FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), fDoc);
   host::QueueAnswer("alert", "OK");
@@ -249,6 +251,16 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
   UpdateFrameContent(PMString("page-3"));
   EXPECT_EQ(Alerts(before), std::vector<std::string>{Key("modal", "kUpdateContent5")});
   EXPECT_FALSE(ServerItem("page-3")["fields"].Has("Content"));
+
+  // Checked in since, the cover takes no write: the update names it and sends nothing.
+  ASSERT_TRUE(GetPanelServiceClient()->CheckInPageItem(PMString("page-cover")));
+  SetPageItemTag(fTitle, "QuorvaneID", "merge-greeting");
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  const size_t released = JournalSize();
+  UpdateFrameContent(PMString("merge-greeting"));
+  EXPECT_EQ(Alerts(released), std::vector<std::string>{"error These pages are not checked out to you, and nothing "
+                                                       "was saved into them: Cover page"});
+  EXPECT_EQ(server->Requests("SetDataFieldValue").size(), 0u);
 }
 
 // Not exactly one linked frame: the warning and no write.

@@ -33,6 +33,7 @@ class DocumentSaveTest : public SaveFixture {
     SetPageItemTag(fLinked, "QuorvaneID", fLinkedId.c_str());
     SetText(fLinked, "Offer words");
     ReloadProjectTree(PMString());
+    Hold({"page-cover", "page-2"});
     SetOption("SelectedItemID", "doc-brochure");
     ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
                                                          PMString("master-a4")),

@@ -120,6 +120,7 @@ TEST_F(FrameSaveTest, FrameSaveSendsLinkedItemsAndReportsWhatTheServerDidNotKeep
 // copy-editing host with an OK/Cancel question and saves text only.
 TEST_F(FrameSaveTest, TheFramesDialogSavesWhatTheUserChoseAndTellsTheOutcome) {
   SetText(fTitle, "Chosen");
+  Hold({"page-cover"});
   struct Case {
     const char* name;
     uint16 featureSet;
@@ -138,6 +139,11 @@ TEST_F(FrameSaveTest, TheFramesDialogSavesWhatTheUserChoseAndTellsTheOutcome) {
       {"copy-editing host", 0x0200, {{"alert", "OK"}}, nullptr, 0, 1, {"modal 0x149700kMTButtonEvents30StringKey", saved}},
       {"copy-editing host cancelled", 0xFF00, {{"alert", "Cancel"}}, nullptr, 0, 0,
        {"modal 0x149700kMTButtonEvents30StringKey"}},
+      // The user's other session checked the page in since: asked when the save runs, the server
+      // answers that the user no longer holds it.
+      {"the page no longer held", 0x0100, {{"dialog", "ok"}},
+       R"({"op": "CheckItemIsCheckedOut", "match": {"itemID": "page-cover"}, "reply": {"CheckItemIsCheckedOutResult": false}})",
+       0, 0, {"error These pages are not checked out to you, and nothing was saved into them: Cover page"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -20,6 +20,7 @@
 #include "document_helpers/PageItemTags.h"
 #include "tests/panel_commands/SessionFixture.h"
 #include "item_trees/PageItemCollections.h"
+#include "plugin_frame/ServerHostFolder.h"
 
 class LinkedPagesFixture : public SessionFixture {
  protected:
@@ -48,6 +49,8 @@ class LinkedPagesFixture : public SessionFixture {
     SetPageItemTag(fPage[2], "QuorvaneID", "page-2");
     SetPageItemTag(fTitle, "QuorvaneID", "frame-cover-title");
     SetPageItemTag(fOffer, "QuorvaneID", "snippet-offer");
+    // The document stands for one the session loaded from the demo server: it carries that server.
+    RecordSessionServer(fDoc);
   }
 
   static InterfacePtr<IPageItemUtils> Items() {

@@ -20,6 +20,12 @@ class SaveFixture : public LinkedPagesFixture {
     ReloadProjectTree(PMString());
   }
 
+  // The user checks the server pages out, as before every save of them: a save writes only into
+  // pages the user holds.
+  void Hold(const std::vector<const char*>& pageIds) {
+    for (const char* id : pageIds) ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString(id))) << id;
+  }
+
   // Replaces the text of the frame's story.
   static void SetText(const UIDRef& frame, const std::string& text) {
     const UIDRef story = StoryOf(frame);

@@ -28,6 +28,7 @@
 #include "item_trees/ProjectTVDataNode.h"
 #include "document_helpers/PageItemTags.h"
 #include "item_trees/PageItemCollections.h"
+#include "plugin_frame/ServerHostFolder.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ class BrowsersTest : public SessionFixture {
     TextDocument made;
     const host::TestDocument doc = host::NewTestDocument("Letters");
     made.document = doc.document;
+    RecordSessionServer(doc.document);  // as loaded from the demo server
     InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
     made.frame = items->CreateTextFrame(doc.layer, PMRect(0, 0, 300, 200));
     InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());

@@ -136,16 +136,23 @@ TEST_F(OpenItemsTest, ADocumentIsBuiltByThePublishingRunAndShowsItsCheckOutState
   EXPECT_TRUE(ReloadedAt("doc-brochure"));
 }
 
-// On the layout host nothing is locked; a second open of the same document is refused and builds
-// nothing, but the tree is still reloaded.
-TEST_F(OpenItemsTest, OnTheLayoutHostNothingIsLockedAndAnOpenDocumentIsNotBuiltTwice) {
+// On the layout host as well the pages the user does not hold are locked at 40 %, one question of
+// the server per linked page; a second open of the same document is refused and builds nothing,
+// but the tree is still reloaded.
+TEST_F(OpenItemsTest, OnTheLayoutHostTooPagesNotHeldAreLockedAndAnOpenDocumentIsNotBuiltTwice) {
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
   const UIDRef opened = OpenBrochure();
   ASSERT_TRUE(opened.IsValid());
-  EXPECT_EQ(server->Requests("CheckItemIsCheckedOut").size(), 0u);
+  InterfacePtr<IDocument> document(opened, kDocumentIID);
+  EXPECT_EQ(server->Requests("CheckItemIsCheckedOut").size(), ListDocumentServerIds(document).size());
+  const UIDList cover = ItemsOnLinkedPage(opened, "page-cover");
   const UIDList second = ItemsOnLinkedPage(opened, "page-2");
+  ASSERT_EQ(cover.Length(), 1);
   ASSERT_EQ(second.Length(), 1);
-  EXPECT_TRUE(Unlocked(second.GetRef(0)));
-  EXPECT_EQ(::ToDouble(Opacity(second.GetRef(0))), 100.0);
+  EXPECT_TRUE(Unlocked(cover.GetRef(0)));
+  EXPECT_EQ(::ToDouble(Opacity(cover.GetRef(0))), 100.0);
+  EXPECT_TRUE(Locked(second.GetRef(0)));
+  EXPECT_EQ(::ToDouble(Opacity(second.GetRef(0))), 40.0);
   EXPECT_EQ(server->Requests("BuildPublishXml")[0]["values"]["useHighRes"].AsString(), "false");
 
   server->Control("POST", "reset", R"({"what": ["requests"]})");

@@ -150,9 +150,11 @@ TEST_F(ProjectTreeDropTest, ANodeIsTakenByTheKindRulesOfTheTreeItComesFrom) {
 
 // ---- Layout page items -------------------------------------------------------------------------
 
-// The selection goes into a snippet or as new snippets below a page; onto any other node nothing
-// is saved. "dragItemId" is left as it was.
+// The selection goes into a snippet or as new snippets below a page, only when it stands on that
+// page (or the snippet's) and the user holds the page; onto any other node nothing is saved.
+// "dragItemId" is left as it was.
 TEST_F(ProjectTreeDropTest, LayoutPageItemsAreSavedIntoASnippetOrAsNewSnippetsOfAPage) {
+  SetPageItemTag(fDoc, "QuorvaneID", "doc-brochure");  // the front document is the brochure
   UIDList selection(fDoc.GetDataBase());
   selection.Append(fGroup.GetUID());
   SetOption("dragItemId", "left-over");
@@ -164,12 +166,26 @@ TEST_F(ProjectTreeDropTest, LayoutPageItemsAreSavedIntoASnippetOrAsNewSnippetsOf
   EXPECT_EQ(AlertKeys(from), One("warning kMTDropHandler1StringKey"));
   EXPECT_EQ(Requests("AddItem"), 0);
 
-  // Onto a page: a new snippet below it holds the group's two items.
-  const std::vector<std::string> before = ServerChildren("page-2");
+  // The group stands on the cover: onto "page-2" it is refused, naming it, even while the user
+  // holds page 2; onto the cover, which the user does not hold, it is refused too.
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-2")));
+  const std::vector<std::string> before = ServerChildren("page-cover");
   from = JournalSize();
   EXPECT_EQ(DropSelectionOnProjectTreeNode(PMString("page-2")), kFailure);
+  EXPECT_EQ(Alerts(from), One("error Only items that stand on a page are saved into it. These do not stand on the "
+                              "page they were dropped onto, and nothing was saved: Group"));
+  from = JournalSize();
+  EXPECT_EQ(DropSelectionOnProjectTreeNode(PMString("page-cover")), kFailure);
+  EXPECT_EQ(Alerts(from), One("error These pages are not checked out to you, and nothing was saved into them: "
+                              "Cover page"));
+  EXPECT_EQ(Requests("AddItem"), 0);
+
+  // Onto the cover held: a new snippet below it holds the group's two items.
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+  from = JournalSize();
+  EXPECT_EQ(DropSelectionOnProjectTreeNode(PMString("page-cover")), kFailure);
   EXPECT_EQ(AlertKeys(from), One("information kItemsSavedRemindMasterStringKey"));
-  std::vector<std::string> after = ServerChildren("page-2");
+  std::vector<std::string> after = ServerChildren("page-cover");
   ASSERT_EQ(after.size(), before.size() + 1);
   const qvtest::Json snippet = ServerItem(after.back());
   EXPECT_EQ(snippet["kind"].AsString(), "P_Snippet");
@@ -177,17 +193,27 @@ TEST_F(ProjectTreeDropTest, LayoutPageItemsAreSavedIntoASnippetOrAsNewSnippetsOf
   // The tree was reloaded at the page: it shows the new snippet.
   EXPECT_NE(FindTreeNode(PMString(after.back().c_str()), kMainPanelWidgetID, kProjectTreeWidgetID), nullptr);
 
-  // Into a snippet: the untagged title frame is stored below it.
+  // Into a snippet of page 2: the untagged frame on page 2 is stored below it; the cover's title
+  // is not.
   SetPageItemTag(fTitle, "QuorvaneID", "");
   selection.Clear();
   selection.Append(fTitle.GetUID());
   SelectPageItems(selection, kFalse);
   from = JournalSize();
   EXPECT_EQ(DropSelectionOnProjectTreeNode(PMString("snippet-offer")), kFailure);
+  EXPECT_EQ(Alerts(from), One("error Only items that stand on a page are saved into it. These do not stand on the "
+                              "page they were dropped onto, and nothing was saved: TextFrame"));
+  EXPECT_EQ(ServerChildren("snippet-offer").size(), 0u);
+  SetPageItemTag(fOffer, "QuorvaneID", "");
+  selection.Clear();
+  selection.Append(fOffer.GetUID());
+  SelectPageItems(selection, kFalse);
+  from = JournalSize();
+  EXPECT_EQ(DropSelectionOnProjectTreeNode(PMString("snippet-offer")), kFailure);
   EXPECT_EQ(AlertKeys(from), One("information kItemsSavedRemindMasterStringKey"));
   ASSERT_EQ(ServerChildren("snippet-offer").size(), 1u);
-  EXPECT_EQ(ServerItem(ServerChildren("snippet-offer")[0])["kind"].AsString(), "P_TextFrame");
-  EXPECT_EQ(Str(GetPageItemTag(fTitle, PMString("QuorvaneID"))), ServerChildren("snippet-offer")[0]);
+  EXPECT_EQ(ServerItem(ServerChildren("snippet-offer")[0])["kind"].AsString(), "P_Rectangle");
+  EXPECT_EQ(Str(GetPageItemTag(fOffer, PMString("QuorvaneID"))), ServerChildren("snippet-offer")[0]);
 
   // Nothing selected onto a page: nothing stored, and the user is told.
   DeselectAll();

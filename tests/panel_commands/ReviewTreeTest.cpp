@@ -35,6 +35,7 @@
 #include "item_trees/PageItemCollections.h"
 #include "TestSupport.h"
 #include "tests/StoryReading.h"
+#include "plugin_frame/ServerHostFolder.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ class ReviewTreeTest : public SessionFixture {
                       const std::vector<std::vector<const char*>>& groups = {}) {
     const host::TestDocument doc = host::NewTestDocument(PMString(name));
     EXPECT_TRUE(doc.document.IsValid());
+    RecordSessionServer(doc.document);  // as loaded from the demo server
     int32 index = 0;
     for (const FrameSpec& f : frames) {
       // Five to a row on the page, whose centre is the spread's origin.
@@ -562,7 +564,7 @@ TEST_F(ReviewCommandsTest, TheWarningNamesEachFrameNotUpdatedAndWhy) {
          server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})");
        },
        "2. They keep what they showed: text frame \"Headline\" of field \"Title\" is locked (its page is "
-       "checked in); image frame \"Chair photo\" of field \"Picture\" failed (the field's picture did not "
+       "not checked out to you); image frame \"Chair photo\" of field \"Picture\" failed (the field's picture did not "
        "come).",
        0},
       {"gone and no rendition",

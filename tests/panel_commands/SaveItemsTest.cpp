@@ -61,9 +61,10 @@ class SaveItemsTest : public SaveFixture {
 };
 
 // The page save: the layout host saves what the dialog chose and reminds of the master only when
-// text was saved; the copy-editing host saves text only, once the user holds the page checked out
-// and confirmed. The title's text lives in the static-text item its first save made (the title
-// shows no field), so each text save rewrites that item and sends no content list.
+// text was saved, once the user holds the page checked out (asked after the dialog); the
+// copy-editing host saves text only, once the user holds the page checked out and confirmed. The
+// title's text lives in the static-text item its first save made (the title shows no field), so
+// each text save rewrites that item and sends no content list.
 TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhenCheckedOut) {
   // Every page item of the cover is linked to an item of a snippet under the page.
   const std::string snippet = NewServerItem("P_Snippet", "page-cover", "Cover items");
@@ -73,34 +74,42 @@ TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhe
   SetPageItemTag(fEllipse, "QuorvaneID", NewServerItem("P_Ellipse", snippet, "Badge").c_str());
   ReloadProjectTree(PMString("page-cover"));
   SetText(fTitle, "Cover words");
+  // What becomes of the page's check-out before the case: left as it is, checked out, checked in.
+  enum class Hold { kAsItIs, kCheckOut, kCheckIn };
   struct Case {
     const char* name;
     uint16 featureSet;
-    bool checkOut;
+    Hold hold;
     std::vector<std::pair<std::string, std::string>> answers;
     int attributeLists, staticTexts;
     std::vector<std::string> alerts;
   };
   const Case cases[] = {
-      {"frames", 0x0100, false, {{"dialog", "ok"}, {"progress", "never"}}, 1, 1, {}},
+      {"not checked out", 0x0100, Hold::kAsItIs, {{"dialog", "ok"}}, 0, 0,
+       {"error These pages are not checked out to you, and nothing was saved into them: Cover page"}},
+      {"frames", 0x0100, Hold::kCheckOut, {{"dialog", "ok"}, {"progress", "never"}}, 1, 1, {}},
       {"frames and text",
        0x0100,
-       false,
+       Hold::kAsItIs,
        {{"dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on")}, {"dialog", "ok"}, {"progress", "never"}},
        1,
        1,
        {kSaved}},
-      {"cancelled", 0x0100, false, {{"dialog", "cancel"}}, 0, 0, {}},
-      {"copy-editing, not checked out", 0x0200, false, {}, 0, 0, {"information 0x149700kItemWasNotCheckedOutBefore"}},
-      {"copy-editing, declined", 0x0200, true, {{"alert", "Cancel"}}, 0, 0, {"modal 0x149700kMTButtonEvents36StringKey"}},
-      {"copy-editing", 0x0200, true, {{"alert", "OK"}, {"progress", "never"}}, 0, 1,
+      {"cancelled", 0x0100, Hold::kAsItIs, {{"dialog", "cancel"}}, 0, 0, {}},
+      {"copy-editing, not checked out", 0x0200, Hold::kCheckIn, {}, 0, 0,
+       {"information 0x149700kItemWasNotCheckedOutBefore"}},
+      {"copy-editing, declined", 0x0200, Hold::kCheckOut, {{"alert", "Cancel"}}, 0, 0,
+       {"modal 0x149700kMTButtonEvents36StringKey"}},
+      {"copy-editing", 0x0200, Hold::kAsItIs, {{"alert", "OK"}, {"progress", "never"}}, 0, 1,
        {"modal 0x149700kMTButtonEvents36StringKey", kSaved}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host::SetLocaleFeatureSet(c.featureSet);
-    if (c.checkOut) {
+    if (c.hold == Hold::kCheckOut) {
       ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+    } else if (c.hold == Hold::kCheckIn) {
+      ASSERT_TRUE(GetPanelServiceClient()->CheckInPageItem(PMString("page-cover")));
     }
     server->Control("POST", "reset", R"({"what": ["requests"]})");
     for (const auto& [question, answer] : c.answers) host::QueueAnswer(question, answer);
@@ -176,6 +185,7 @@ TEST_F(SaveItemsTest, MasterDocumentsSnippetsFoldersAndMasterSnippetsAreSavedByT
   const std::string offer = NewServerItem("P_Rectangle", "snippet-offer", "Offer");
   SetPageItemTag(fOffer, "QuorvaneID", offer.c_str());
   ReloadProjectTree(PMString("page-2"));
+  Hold({"page-2"});
   server->Control("POST", "reset", R"({"what": ["requests"]})");
   host::QueueAnswer("dialog", "ok");
   host::QueueAnswer("progress", "never");
@@ -211,6 +221,7 @@ TEST_F(SaveItemsTest, SelectedFramesAreSavedWithTheirFieldsAndThenTheirText) {
   const std::string offer = NewServerItem("P_Rectangle", "snippet-offer", "Offer");
   SetPageItemTag(fOffer, "QuorvaneID", offer.c_str());
   ReloadProjectTree(PMString("page-2"));
+  Hold({"page-cover", "page-2"});
   server->Control("POST", "reset", R"({"what": ["requests"]})");
   ASSERT_TRUE(host::SetPageItemName(fTitle, PMString("Headline")));
   ASSERT_TRUE(host::SetPageItemName(fOffer, PMString("Offer box")));
@@ -253,6 +264,7 @@ TEST_F(SaveItemsTest, HostileIdsReachTheServerAsWellFormedItemLists) {
   const std::string hostile = "a\"b'c<d>e&f]]>g";
   SetPageItemTag(fTitle, "QuorvaneID", hostile.c_str());
   SetText(fTitle, "x</Item><Item itemId=\"page-2\">");
+  Hold({"page-cover"});
   Select({fTitle});
   host::QueueAnswer("dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on"));
   host::QueueAnswer("dialog", "ok");
@@ -281,6 +293,7 @@ TEST_F(SaveItemsTest, AContentSaveNeedsATaggedSelectionAndReportsWhatTheServerDi
   SaveSelectedContent();
   EXPECT_EQ(Alerts(from), std::vector<std::string>(2, "warning 0x149700kMTButtonEvents28StringKey"));
   Select({fOffer});
+  Hold({"page-2"});
   server->Script(R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})");
   host::QueueAnswer("dialog", "ok");
   host::QueueAnswer("progress", "never");

@@ -456,6 +456,9 @@ TEST_F(DragAndDropTest, DragsOntoTheProjectTreeAreTakenByWhatTheyCarry) {
   EXPECT_EQ(AlertKeys(from).back(), "information kMTDropHandler21StringKey");
   EXPECT_EQ(Option("dragItemId"), "");
 
+  // The frame stands on the document's page linked to "page-2", which the user holds checked out.
+  SetTag(fDoc.page, "QuorvaneID", "page-2");
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-2")));
   const UIDRef frame = Frame("rect", PMRect(-100, -100, 0, 0));
   SelectPageItems(UIDList(frame), kTrue);
   SetOption("dragItemId", "content-chair");

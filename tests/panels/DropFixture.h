@@ -34,6 +34,7 @@
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTOptions.h"
 #include "item_trees/PageItemCollections.h"
+#include "plugin_frame/ServerHostFolder.h"
 
 class DropFixture : public ItemTreeFixture {
  protected:
@@ -41,6 +42,8 @@ class DropFixture : public ItemTreeFixture {
     ItemTreeFixture::SetUp();
     fDoc = host::NewTestDocument(PMString("Drop"));
     ASSERT_TRUE(fDoc.document.IsValid());
+    // The document stands for one the session loaded from the demo server: it carries that server.
+    RecordSessionServer(fDoc.document);
     // The main project tree shows the cover page, whose photo frame has one image child.
     InterfacePtr<IProjectTVDataModel> tree = Model();
     ASSERT_TRUE(tree);

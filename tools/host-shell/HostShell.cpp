@@ -24,6 +24,7 @@
 #include "InterfacePtr.h"
 #include "IDocument.h"
 #include "IPageItem.h"
+#include "ISelection.h"
 #include "host/Books.h"
 #include "host/DragDrop.h"
 #include "host/Documents.h"
@@ -361,11 +362,14 @@ bool HostShell::RunVerb(const std::string& line) {
     host::ChooseMenuAction(action);
   } else if (line.rfind("answer ", 0) == 0 || line.rfind("show panel ", 0) == 0 || line.rfind("press ", 0) == 0 ||
              line.rfind("select ", 0) == 0 || line.rfind("open dialog ", 0) == 0 ||
-             line.rfind("show tree ", 0) == 0 || line.rfind("drag ", 0) == 0) {
+             line.rfind("show tree ", 0) == 0 || line.rfind("drag ", 0) == 0 ||
+             line.rfind("drop selection ", 0) == 0) {
     bool done = false;
     if (line.rfind("answer ", 0) == 0) done = Answer(line.substr(7));
     else if (line.rfind("show tree ", 0) == 0) done = ShowTree(line.substr(10));
     else if (line.rfind("select node ", 0) == 0) done = SelectTreeNode(line.substr(12));
+    else if (line.rfind("select item ", 0) == 0) done = SelectPageItem(line.substr(12));
+    else if (line.rfind("drop selection ", 0) == 0) done = DropSelectionOnRow(line.substr(15));
     else if (line.rfind("drag ", 0) == 0) done = DragTreeNode(line.substr(5));
     else if (line.rfind("show panel ", 0) == 0) done = ShowPanel(line.substr(11));
     else if (line.rfind("press ", 0) == 0) done = PressButton(line.substr(6));
@@ -660,20 +664,34 @@ int32 FindShownRow(HostShell& shell, uint32 panelId, uint32 treeId, const std::s
   return -1;
 }
 
+// A shown row named as "<panel widget id> <tree widget id> <row text>".
+struct NamedRow {
+  uint32 panelId = 0, treeId = 0;
+  std::string text;
+  IControlView* tree = nullptr;
+  int32 index = -1;  // -1 when the tree or the row is missing
+  IControlView* Widget() const { return index < 0 ? nullptr : host::ui::TreeRows(tree)[static_cast<size_t>(index)].widget; }
+};
+
+// False for arguments that name no row; a row that is missing leaves the index -1, with a line
+// saying why (FindShownRow).
+bool FindNamedRow(HostShell& shell, const std::string& rest, NamedRow* row) {
+  if (!ParseTreeRow(shell, rest, &row->panelId, &row->treeId, &row->text)) return false;
+  row->index = FindShownRow(shell, row->panelId, row->treeId, row->text, &row->tree);
+  return true;
+}
+
 }  // namespace
 
 // "select node <panel widget id> <tree widget id> <row text>": selects the first shown row that
 // reads the text, and prints the tree.
 bool HostShell::SelectTreeNode(const std::string& rest) {
-  uint32 panelId = 0, treeId = 0;
-  std::string text;
-  if (!ParseTreeRow(*this, rest, &panelId, &treeId, &text)) return false;
-  IControlView* tree = nullptr;
-  const int32 index = FindShownRow(*this, panelId, treeId, text, &tree);
-  if (index < 0) return true;
-  host::ui::SelectTreeRow(tree, index);
+  NamedRow row;
+  if (!FindNamedRow(*this, rest, &row)) return false;
+  if (row.index < 0) return true;
+  host::ui::SelectTreeRow(row.tree, row.index);
   PrintSeen();
-  PrintTreeRows(tree);
+  PrintTreeRows(row.tree);
   return true;
 }
 
@@ -682,17 +700,14 @@ bool HostShell::SelectTreeNode(const std::string& rest) {
 // page it shows) and drops it there, printing what the user sees: the drop's alerts, then whether
 // the layout took the drag and the drop's result.
 bool HostShell::DragTreeNode(const std::string& rest) {
+  if (rest.find(" onto ") != std::string::npos) return DragTreeNodeOntoRow(rest);
   const std::vector<std::string> words = Words(rest);
   if (words.size() < 6 || words[words.size() - 3] != "at") return false;
   const std::optional<double> x = ParseReal(words[words.size() - 2]);
   const std::optional<double> y = ParseReal(words[words.size() - 1]);
-  uint32 panelId = 0, treeId = 0;
-  std::string text;
-  if (!x || !y || !ParseTreeRow(*this, rest.substr(0, rest.rfind(" at ")), &panelId, &treeId, &text))
-    return false;
-  IControlView* tree = nullptr;
-  const int32 index = FindShownRow(*this, panelId, treeId, text, &tree);
-  if (index < 0) return true;
+  NamedRow row;
+  if (!x || !y || !FindNamedRow(*this, rest.substr(0, rest.rfind(" at ")), &row)) return false;
+  if (row.index < 0) return true;
   InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
   IDocument* document = application ? application->GetFrontDocument() : nullptr;
   if (!document) {
@@ -700,11 +715,10 @@ bool HostShell::DragTreeNode(const std::string& rest) {
     return true;
   }
   const std::vector<UIDRef> before = PageItemsOf(document);
-  const host::DragResult result =
-      host::DragToLayout(host::ui::TreeRows(tree)[static_cast<size_t>(index)].widget, PMPoint(*x, *y));
+  const host::DragResult result = host::DragToLayout(row.Widget(), PMPoint(*x, *y));
   PrintSeen();
   // What was dragged, from which tree, to which point of which document, and what came of it.
-  const std::string what = "\"" + Shown(text) + "\" of " + widget_names::Named(treeId);
+  const std::string what = "\"" + Shown(row.text) + "\" of " + widget_names::Named(row.treeId);
   const std::string where = words[words.size() - 2] + " " + words[words.size() - 1] + " on \"" +
                             document->GetName().GetUTF8String() + "\"";
   if (!result.dropped) {
@@ -715,6 +729,80 @@ bool HostShell::DragTreeNode(const std::string& rest) {
   fOut << "dropped " << what << " at " << where << " (taken by " << taker << "; result "
        << result.result << (result.result == kSuccess ? ", success" : ", failure") << "): "
        << NewPageItems(before, PageItemsOf(document)) << "\n";
+  return true;
+}
+
+// "drag <panel> <tree> <row text> onto <panel> <tree> <row text>": drags the first shown row of the
+// one tree that reads the first text onto the first shown row of the other that reads the second,
+// through the row's drag source and the target row's drop target (host::DragToWidget), printing the
+// drop's alerts, then whether the target took the drag and the drop's result.
+bool HostShell::DragTreeNodeOntoRow(const std::string& rest) {
+  const size_t onto = rest.find(" onto ");
+  NamedRow from, to;
+  if (!FindNamedRow(*this, rest.substr(0, onto), &from)) return false;
+  if (from.index < 0) return true;
+  // The source row is read before the target's tree is shown: showing a panel lays out its rows.
+  IControlView* source = from.Widget();
+  if (!FindNamedRow(*this, rest.substr(onto + 6), &to)) return false;
+  if (to.index < 0) return true;
+  const host::DragResult result = host::DragToWidget(source, to.Widget());
+  PrintSeen();
+  const std::string what = "\"" + Shown(from.text) + "\" of " + widget_names::Named(from.treeId) + " onto \"" +
+                           Shown(to.text) + "\" of " + widget_names::Named(to.treeId);
+  if (!result.dropped) {
+    fOut << what << " not dropped: " << host::DescribeDragResult(result) << "\n";
+    return true;
+  }
+  fOut << "dropped " << what << " (result " << result.result << (result.result == kSuccess ? ", success" : ", failure")
+       << ")\n";
+  return true;
+}
+
+// "select item <name>": the front document's page item whose "Name" tag is the name becomes the
+// layout's selection, as the user clicks it with the selection tool.
+bool HostShell::SelectPageItem(const std::string& rest) {
+  const std::string name = Trim(rest);
+  if (name.empty()) return false;
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  IDocument* document = application ? application->GetFrontDocument() : nullptr;
+  const UIDRef item = FindNamedPageItem(document, name);
+  if (!document) {
+    Failed("no document is open");
+    return true;
+  }
+  if (!item.IsValid()) {
+    Failed("no page item is named \"" + name + "\"");
+    return true;
+  }
+  InterfacePtr<ISelectionUtils> selections(UtilsBoss::QueryUtils<ISelectionUtils>());
+  InterfacePtr<ILayoutSelectionSuite> layout(
+      selections ? static_cast<ILayoutSelectionSuite*>(selections->QuerySuite(kLayoutSelectionSuiteIID)) : nullptr);
+  if (!layout) {
+    Failed("the layout has no selection");
+    return true;
+  }
+  layout->SelectPageItems(UIDList(item), ILayoutSelectionSuite::kReplace, ILayoutSelectionSuite::kDontScroll);
+  PrintSeen();
+  fOut << "selected \"" << name << "\" on \"" << document->GetName().GetUTF8String() << "\"\n";
+  return true;
+}
+
+// "drop selection <panel widget id> <tree widget id> <row text>": drags the layout's selection onto
+// the first shown row that reads the text and drops it there, printing the drop's alerts, then
+// whether the row took the drag and the drop's result.
+bool HostShell::DropSelectionOnRow(const std::string& rest) {
+  NamedRow row;
+  if (!FindNamedRow(*this, rest, &row)) return false;
+  if (row.index < 0) return true;
+  const host::DragResult result = host::DragSelectionToWidget(row.Widget());
+  PrintSeen();
+  const std::string onto = "\"" + Shown(row.text) + "\" of " + widget_names::Named(row.treeId);
+  if (!result.dropped) {
+    fOut << "the selection not dropped onto " << onto << ": " << host::DescribeDragResult(result) << "\n";
+    return true;
+  }
+  fOut << "dropped the selection onto " << onto << " (result " << result.result
+       << (result.result == kSuccess ? ", success" : ", failure") << ")\n";
   return true;
 }
 

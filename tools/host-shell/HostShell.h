@@ -82,6 +82,15 @@ class HostShell {
   bool SelectTreeNode(const std::string& rest);
   // drag <panel> <tree> <row text> at <x> <y>: drags a tree row onto the front layout and drops it.
   bool DragTreeNode(const std::string& rest);
+  // drag <panel> <tree> <row text> onto <panel> <tree> <row text>: drags a tree row onto another
+  // tree's row and drops it.
+  bool DragTreeNodeOntoRow(const std::string& rest);
+  // select item <name>: makes the front document's page item of that "Name" tag the layout's
+  // selection.
+  bool SelectPageItem(const std::string& rest);
+  // drop selection <panel> <tree> <row text>: drags the layout's selection onto a tree row and
+  // drops it.
+  bool DropSelectionOnRow(const std::string& rest);
   // login <server> <user> <password>: chooses the log-in action and answers its dialog.
   bool LogIn(const std::string& rest);
   // logoff: chooses the log-off action and answers its question with Yes.

@@ -15,6 +15,7 @@
 #include "IExport.h"
 #include "IGeometry.h"
 #include "IDocFileHandler.h"
+#include "IDocumentCommands.h"
 #include "IGraphicAttributeUtils.h"
 #include "IHierarchy.h"
 #include "IK2ServiceRegistry.h"
@@ -156,6 +157,24 @@ bool Close(HostShell& shell, const std::string& arguments) {
   return true;
 }
 
+// "open file <file>": opens a document file below the file root for editing, as File > Open does, and
+// prints its name; the document signals go to the responders.
+bool Open(HostShell& shell, const std::string& arguments, const std::string& fileRoot) {
+  if (arguments.empty()) return false;
+  const std::filesystem::path relative(arguments);
+  if (relative.is_absolute()) return false;
+  const std::filesystem::path file = std::filesystem::path(fileRoot) / relative;
+  InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef opened = documents ? documents->OpenDocument(IDFile(PMString(file.string().c_str()))) : UIDRef();
+  InterfacePtr<IDocument> document(opened, kDocumentIID);
+  if (!document) {
+    shell.Failed(shell.Shown(file.string()) + " was not opened");
+    return true;
+  }
+  shell.Out() << "\"" << document->GetName().GetUTF8String() << "\" opened from " << shell.Shown(file.string()) << "\n";
+  return true;
+}
+
 bool ExportPdf(HostShell& shell, const std::string& arguments, const std::string& fileRoot) {
   const std::string prefix = "pdf ";
   if (arguments.rfind(prefix, 0) != 0 || arguments.size() == prefix.size()) return false;
@@ -232,6 +251,7 @@ void AddLayoutVerbs(HostShell& shell) {
   shell.AddVerb("type", [&shell](const std::string& arguments) { return Type(shell, arguments); });
   shell.AddVerb("fill", [&shell](const std::string& arguments) { return Fill(shell, arguments); });
   shell.AddVerb("move", [&shell](const std::string& arguments) { return Move(shell, arguments); });
+  shell.AddVerb("open file", [&shell](const std::string& arguments) { return Open(shell, arguments, shell.FileRoot()); });
   shell.AddVerb("close", [&shell](const std::string& arguments) { return Close(shell, arguments); });
   shell.AddVerb("export", [&shell](const std::string& arguments) {
     return ExportPdf(shell, arguments, shell.FileRoot());

@@ -1,6 +1,6 @@
 // The host shell's verbs for what a user does on the layout of the front document: type a text
-// frame's story, give a page item a fill swatch, move a page item, close the document, and export
-// the document as a PDF file.
+// frame's story, give a page item a fill swatch, move a page item, open a document file, close the
+// document, and export the document as a PDF file.
 #pragma once
 
 #include <string>
@@ -18,6 +18,8 @@ class IDocument;
 //   move <item> <x> <y>       moves the page item named <item> so that its left-top corner lies at
 //                             the point of the front layout view (as the drag verb's points),
 //                             as a user drags it
+//   open file <file>          opens the document file (a path below the shell's file root) for
+//                             editing, as File > Open does
 //   close                     closes the front document through the host's document file handler
 //   export pdf <file>         exports the front document through the session's PDF export
 //                             provider to the file (a path below the shell's file root)

@@ -1372,67 +1372,47 @@ bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::st
   const Model& m = *doc.model;
   if (!m.nodes.empty() && m.nodes.rbegin()->first.Get() > kMaxFileUID) {
     if (error)
-      *error = "cannot write " + path + ": UID " + std::to_string(m.nodes.rbegin()->first.Get()) +
+      *error = "UID " + std::to_string(m.nodes.rbegin()->first.Get()) +
                " is beyond the largest a document file holds (" + std::to_string(kMaxFileUID) + ")";
     return false;
   }
-  // Written in place (files::OutputFile): a document saved again keeps its file's blocks. The file
-  // is asked for only when the document's bytes no longer fit the blocks the writer holds, or when
-  // the walk is done. A document that fits is walked once, and what that walk found decides before
-  // the file is opened. A larger one is written on as it is walked when its file can be put back as
-  // it was should the rest of the walk refuse it (a file the save makes, or one small enough for its
-  // bytes to be kept: the file a new document was first saved as); otherwise it is walked once
-  // more, without writing, before its first bytes go. The writer hands over blocks of 256 KB, so the
-  // stream keeps no buffer of its own.
-  // The most bytes of a file kept to be put back: as many as the writer holds before it opens it.
-  constexpr size_t kKeptBytes = Bytes::kHeldBytes;
+  // The file (files::OutputFile: written whole under a temporary name, then put under its own) is
+  // asked for only when the document's bytes no longer fit the blocks the writer holds, or when the
+  // walk is done, and the document is written as it is walked. What the walk finds may refuse the
+  // document: nothing is opened once it has, and what was written already is dropped, so the file
+  // of that name keeps what it held. The writer hands over blocks of 256 KB, so the stream keeps no
+  // buffer of its own.
   struct Source final : FileSource {
-    Source(const Model& model, const std::string& name, bool own) : m(model), path(name), ownFile(own) {}
-    const Model& m;
+    explicit Source(const std::string& name) : path(name) {}
     const std::string& path;
-    const bool ownFile;  // the document's own file, there already as a rule
     const DocumentWriter* writer = nullptr;
-    bool checked = false;
-    std::string refusal;  // why the document cannot be written; empty when it can
     std::optional<files::OutputFile> file;
-    void Take(bool finished, bool nonFinite) {
-      checked = true;
-      if (!finished)
-        refusal = "an attribute came after the children of its element";
-      else if (nonFinite)
-        refusal = "the document holds a number that is not finite";
-    }
     std::FILE* Open() override {
-      // What the walk has found so far may refuse the document already.
-      if (!checked && (writer->Misordered() || writer->NonFinite())) Take(!writer->Misordered(), writer->NonFinite());
-      if (!refusal.empty()) return nullptr;
-      file.emplace(path, 0, ownFile);
-      if (!file->File() || checked || file->KeepFormerBytes(path, kKeptBytes)) return file->File();
-      DocumentWriter check(nullptr);
-      WriteDocument(m, check);
-      const bool finished = check.Finish();
-      Take(finished, check.NonFinite());
-      if (refusal.empty()) return file->File();
-      file->PutBack(path);  // nothing was written: the file stays as it is
-      file.reset();
-      return nullptr;
+      if (writer->Misordered() || writer->NonFinite()) return nullptr;
+      file.emplace(path, 0);
+      return file->File();
     }
-  } source(m, path, !doc.file.IsEmpty() && doc.file.GetSysPath() == path);
+  } source(path);
   DocumentWriter xml(&source);
   source.writer = &xml;
   WriteDocument(m, xml);
   const bool finished = xml.Finish();
-  if (!source.checked) source.Take(finished, xml.NonFinite());  // the walk that wrote decides
-  if (!source.refusal.empty() || !finished || xml.NonFinite()) {
-    if (source.file) source.file->PutBack(path);
-    if (error) *error = "cannot write " + path + (source.refusal.empty() ? "" : ": " + source.refusal);
+  const char* refusal = !finished          ? "an attribute came after the children of its element"
+                        : xml.NonFinite()  ? "the document holds a number that is not finite"
+                                           : nullptr;
+  if (refusal) {
+    if (source.file) source.file->Discard();
+    if (error) *error = refusal;
     return false;
   }
   const bool flushed = xml.Flush();
-  if (!flushed && source.file) source.file->PutBack(path);
-  const bool closed = flushed && source.file && source.file->Close();
-  if (!closed) {
-    if (error) *error = "cannot write " + path;
+  if (!source.file) {
+    if (error) *error = "cannot write the file";
+    return false;
+  }
+  // A file that did not take every byte fails its commit, which says why.
+  if (!source.file->Commit() || !flushed) {
+    if (error) *error = source.file->Reason().empty() ? "cannot write the file" : source.file->Reason();
     return false;
   }
   return true;

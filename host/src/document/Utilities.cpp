@@ -584,7 +584,11 @@ void DoSaveDoc(ICommand*, DocCmdArgs& a, const UIDList&) {
   const IDFile file = a.file.IsEmpty() ? doc->file : a.file;
   if (file.IsEmpty()) return Fail();
   std::string error;
-  if (!WriteDocumentFile(*doc, file.GetSysPath(), &error)) return Fail();
+  if (!WriteDocumentFile(*doc, file.GetSysPath(), &error)) {
+    // The error's text says why, for the caller to tell.
+    const PMString reason(error);
+    return ErrorUtils::PMSetGlobalErrorCode(kFailure, &reason);
+  }
   // A copy leaves the document as it was: its own file, title and modified flag stay. Saved under a
   // name, the document takes that name as its title.
   if (!a.flag) {

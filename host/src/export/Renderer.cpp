@@ -1011,13 +1011,15 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
     return false;
   }
   auto size = [](const PageRef& p) { return doc::PagePasteboardBounds(*p.model, p.page); };
-  // The PDF goes into the file in place (files::OutputFile), through a buffer that takes it in
-  // large writes. A file that cannot be opened is left to cairo, which fails on it as it always did.
+  // The PDF is written whole or not at all (files::OutputFile: under a temporary name, put under its
+  // own when complete), through a buffer that takes it in large writes.
   files::OutputFile file(path, kPdfBufferSize);
-  cairo_surface_t* surface =
-      file.File() ? cairo_pdf_surface_create_for_stream(WriteToFile, file.File(), size(pages[0]).Width(),
-                                                        size(pages[0]).Height())
-                  : cairo_pdf_surface_create(path.c_str(), size(pages[0]).Width(), size(pages[0]).Height());
+  if (!file.File()) {
+    *error = "cannot write " + path + ": " + file.Reason();
+    return false;
+  }
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(WriteToFile, file.File(), size(pages[0]).Width(),
+                                                                  size(pages[0]).Height());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   if (!subject.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "host stand-in PDF export");
@@ -1035,20 +1037,22 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
   }
   cairo_destroy(cr);
   cairo_surface_finish(surface);
-  cairo_status_t status = cairo_surface_status(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (file.File() && !file.Close() && status == CAIRO_STATUS_SUCCESS) status = CAIRO_STATUS_WRITE_ERROR;
   // A page drawn without all it holds is no PDF of the pages.
   if (status == CAIRO_STATUS_SUCCESS && !drawer.Problem().empty()) {
     *error = drawer.Problem();
-    file.RemoveIfCreated(path);
+    file.Discard();
     return false;
   }
   if (status != CAIRO_STATUS_SUCCESS) {
-    *error = std::string("cannot write ") + path + ": " + cairo_status_to_string(status);
-    // A file this export made is not left half written; a file that was there before is not
-    // deleted (nor one that took the name since).
-    file.RemoveIfCreated(path);
+    // A write that failed says why (a full disk); any other failure is cairo's.
+    *error = "cannot write " + path + ": " + (file.Reason().empty() ? cairo_status_to_string(status) : file.Reason());
+    file.Discard();
+    return false;
+  }
+  if (!file.Commit()) {
+    *error = "cannot write " + path + ": " + file.Reason();
     return false;
   }
   NoteFileWritten(path);

@@ -57,6 +57,7 @@ constexpr ImplementationID kSetPaginationCmdImpl{64015};
 constexpr ImplementationID kRepaginateCmdImpl{64016};
 constexpr ImplementationID kDocumentBuiltCmdImpl{64017};
 constexpr ImplementationID kRenameDocCmdImpl{64018};
+constexpr ImplementationID kRemoveBookContentCmdImpl{64019};
 
 struct BookState {
   IDFile file;
@@ -218,9 +219,6 @@ class NewBookCmd : public Command {
   PMString* CreateName() override { return new PMString("New Book", kFalse); }
 };
 
-// The most bytes of a book file kept to be put back when its save fails.
-constexpr size_t kKeptBookBytes = 16 << 20;
-
 bool WriteBook(const BookState& book, std::string* error) {
   pugi::xml_document xml;
   pugi::xml_node root = xml.append_child("HostBook");
@@ -231,19 +229,15 @@ bool WriteBook(const BookState& book, std::string* error) {
   root.append_attribute("repaginations") = book.repaginations;
   for (const std::u16string& document : book.documents)
     root.append_child("Document").append_attribute("file") = PMString(document).GetUTF8String().c_str();
-  const std::string path = book.file.GetSysPath();
   std::ostringstream bytes;
   xml.save(bytes, "  ", pugi::format_default, pugi::encoding_utf8);
   const std::string text = bytes.str();
-  // Written in place (files::OutputFile). A save that fails leaves the path as it was: a file the
-  // save made goes, and one that was there gets its bytes back.
-  files::OutputFile file(path, 0, true);
-  const bool restorable = file.File() && file.KeepFormerBytes(path, kKeptBookBytes);
-  const bool wrote = file.File() && std::fwrite(text.data(), 1, text.size(), file.File()) == text.size() &&
-                     std::fflush(file.File()) == 0;
-  if (!wrote && restorable) file.PutBack(path);
-  if (!wrote || !file.Close()) {
-    *error = "cannot write " + path;
+  // Written whole or not at all (files::OutputFile): a save that fails leaves the book's file as it
+  // was, or no file when there was none.
+  files::OutputFile file(book.file.GetSysPath(), 0);
+  if (file.File()) std::fwrite(text.data(), 1, text.size(), file.File());  // a short write fails the commit
+  if (!file.Commit()) {
+    *error = file.Reason();
     return false;
   }
   return true;
@@ -259,7 +253,11 @@ class SaveBookCmd : public Command {
     for (int32 i = 0; i < GetItemList()->Length(); ++i) {
       BookState* book = BookOf(GetItemList()->GetRef(i));
       std::string error;
-      if (!book || !WriteBook(*book, &error)) return Fail();
+      if (!book) return Fail();
+      if (!WriteBook(*book, &error)) {
+        const PMString reason(error);
+        return ErrorUtils::PMSetGlobalErrorCode(kFailure, &reason);
+      }
       Journal(book->file.GetSysPath());
     }
   }
@@ -342,6 +340,12 @@ class MakeBookContentCmd : public Command {
   PMString* CreateName() override { return new PMString("Make Book Content", kFalse); }
 };
 
+// The open book a content command's data names; null without data or such a book.
+BookState* BookOfContentData(const IBookContentCmdData* data) {
+  const UID uid = data ? FindOpenBook(data->GetBookFile()) : kInvalidUID;
+  return uid == kInvalidUID ? nullptr : &State().books[uid.Get()];
+}
+
 // Puts the content entries (its items) into the book at the position; a document already in the
 // book is refused.
 class AddBookContentCmd : public Command {
@@ -351,9 +355,9 @@ class AddBookContentCmd : public Command {
  protected:
   void Do() override {
     IBookContentCmdData* data = DataOf<IBookContentCmdData>(this, kBookContentCmdDataIID);
-    const UID uid = data ? FindOpenBook(data->GetBookFile()) : kInvalidUID;
-    if (uid == kInvalidUID || GetItemList()->IsEmpty()) return Fail();
-    BookState& book = State().books[uid.Get()];
+    BookState* const found = BookOfContentData(data);
+    if (!found || GetItemList()->IsEmpty()) return Fail();
+    BookState& book = *found;
     std::vector<std::u16string> adding;
     for (int32 i = 0; i < GetItemList()->Length(); ++i) {
       auto it = State().contents.find(GetItemList()->At(i).Get());
@@ -368,6 +372,29 @@ class AddBookContentCmd : public Command {
     if (book.autoRepaginate) Repaginate(book);
   }
   PMString* CreateName() override { return new PMString("Add Book Content", kFalse); }
+};
+
+// Takes the document files of its data out of the open book its data names; a file that is not in
+// the book fails it, and nothing is taken out.
+class RemoveBookContentCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    IBookContentCmdData* data = DataOf<IBookContentCmdData>(this, kBookContentCmdDataIID);
+    BookState* const book = BookOfContentData(data);
+    if (!book || data->GetContentFiles().empty()) return Fail();
+    std::vector<std::u16string> kept = book->documents;
+    for (const IDFile& file : data->GetContentFiles()) {
+      const auto found = std::find(kept.begin(), kept.end(), file.GetPath().GetUTF16());
+      if (found == kept.end()) return Fail();
+      kept.erase(found);
+    }
+    book->documents = std::move(kept);
+    if (book->autoRepaginate) Repaginate(*book);
+  }
+  PMString* CreateName() override { return new PMString("Remove Book Content", kFalse); }
 };
 
 class SetPaginationCmd : public Command {
@@ -491,6 +518,7 @@ void RegisterPublishingImplementations(ObjectModel& model) {
   RegisterHostImpl<CloseBookCmd>(model, kCloseBookCmdImpl);
   RegisterHostImpl<MakeBookContentCmd>(model, kMakeBookContentCmdImpl);
   RegisterHostImpl<AddBookContentCmd>(model, kAddBookContentCmdImpl);
+  RegisterHostImpl<RemoveBookContentCmd>(model, kRemoveBookContentCmdImpl);
   RegisterHostImpl<SetPaginationCmd>(model, kSetPaginationCmdImpl);
   RegisterHostImpl<RepaginateCmd>(model, kRepaginateCmdImpl);
   RegisterHostImpl<DocumentBuiltCmd>(model, kDocumentBuiltCmdImpl);
@@ -508,6 +536,8 @@ void RegisterPublishingImplementations(ObjectModel& model) {
                      {{kCommandIID, kMakeBookContentCmdImpl}, {kBookContentCmdDataIID, kBookContentCmdDataImpl}}});
   model.DefineClass({kAddBookContentCmdBoss, kInvalidClass,
                      {{kCommandIID, kAddBookContentCmdImpl}, {kBookContentCmdDataIID, kBookContentCmdDataImpl}}});
+  model.DefineClass({kRemoveBookContentCmdBoss, kInvalidClass,
+                     {{kCommandIID, kRemoveBookContentCmdImpl}, {kBookContentCmdDataIID, kBookContentCmdDataImpl}}});
   model.DefineClass({kSetBookPaginationCmdBoss, kInvalidClass,
                      {{kCommandIID, kSetPaginationCmdImpl}, {kBookPaginateOptionsIID, kBookPaginateOptionsImpl}}});
   model.DefineClass({kRepaginateBookCmdBoss, kInvalidClass,

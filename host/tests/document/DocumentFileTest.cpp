@@ -4,6 +4,7 @@
 // and long text, how a save opens its file, and a save that cannot be written fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "ErrorUtils.h"
 #include "HostTest.h"
+#include "SmallDisk.h"
 #include "IDataBase.h"
 #include "IDocument.h"
 #include "IDocumentCommands.h"
@@ -783,7 +786,7 @@ TEST_F(DocumentFileTest, ALargeDocumentIsSavedWholeOrNotAtAll) {
 
 // A large document whose number that is not finite comes after the first megabyte of its file:
 // over a small file (the file a new document was first saved as), an empty one or a new path it
-// goes to the file as it is walked, and the refusal found later leaves each as it was: the small
+// is written as it is walked, and the refusal found later leaves each as it was: the small
 // file its bytes and mode, the empty one empty, the new path no file. Without the number it is
 // saved whole over the small file and opens again.
 TEST_F(DocumentFileTest, ALargeDocumentRefusedLateLeavesTheFileItWasWritingAsItWas) {
@@ -867,8 +870,8 @@ TEST_F(DocumentFileTest, SaveWritesThroughALinkAndKeepsTheFilesMode) {
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
-// A document saved again to its own file opens the file it finds there at once; whatever is there
-// instead by then is dealt with as a save to any path deals with it: nothing there is made again
+// A document saved again to its own file deals with whatever is there by then as a save to any path
+// deals with it: nothing there is made again
 // (and left no file when the save is refused late), a link takes the bytes in its target (a
 // dangling one makes its target), a folder stays a folder and the save fails.
 TEST_F(DocumentFileTest, ASaveToTheDocumentsOwnFileDealsWithWhatIsThereNow) {
@@ -891,7 +894,7 @@ TEST_F(DocumentFileTest, ASaveToTheDocumentsOwnFileDealsWithWhatIsThereNow) {
   const IDFile ownFile;  // the document's own file
 
   ASSERT_EQ(Docs()->SaveDocument(doc, ownFile), kSuccess);
-  EXPECT_TRUE(BytesOf(own) == bytes) << "saved again in place";
+  EXPECT_TRUE(BytesOf(own) == bytes) << "saved again";
   ASSERT_EQ(::chmod(own.c_str(), 0604), 0);
   ASSERT_EQ(Docs()->SaveDocument(doc, ownFile), kSuccess);
   EXPECT_EQ(modeOf(own), 0604u) << "the file keeps its mode";
@@ -930,9 +933,9 @@ TEST_F(DocumentFileTest, ASaveToTheDocumentsOwnFileDealsWithWhatIsThereNow) {
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
 }
 
-// Save writes into the file it finds there: what the file held beyond the document's bytes is
-// gone afterwards, whether it held more or fewer bytes than the document's, so that a document
-// saved again (shorter or longer) holds exactly its own bytes and opens again.
+// A save over another file leaves the document's bytes alone there, whether the file held more or
+// fewer bytes than the document's, so that a document saved again (shorter or longer) holds
+// exactly its own bytes and opens again.
 TEST_F(DocumentFileTest, ASaveOverAnotherFileLeavesOnlyTheDocumentsBytes) {
   const UIDRef doc = Open(Doc(R"(<Item uid="10" kind="spline" bounds="0 0 10 10"/>)"));
   ASSERT_TRUE(doc.IsValid());
@@ -966,6 +969,54 @@ TEST_F(DocumentFileTest, ASaveThatCannotWriteItsFileFails) {
     EXPECT_NE(Docs()->SaveDocument(doc, IDFile(PMString("/dev/full"))), kSuccess);
   }
   EXPECT_EQ(Docs()->CloseDocument(doc), kSuccess);
+}
+
+// On a disk that runs out of room part way through the file, a save fails and says why, and the
+// name holds what it held: an earlier file its bytes and mode, a new name no file; nothing else is
+// left in the folder. A document the disk takes is saved over the earlier file whole.
+TEST_F(DocumentFileTest, ASaveTheDiskCannotTakeLeavesTheNameAsItWasAndSaysWhy) {
+  std::string items;
+  for (int uid = 100; uid < 1100; ++uid)  // some 150 KB as written
+    items += R"(<Item uid=")" + std::to_string(uid) + R"(" kind="spline" bounds="0 0 10 10"/>)";
+  const UIDRef large = Open(Doc(items));
+  const UIDRef small = Open(Doc(R"(<Item uid="10" kind="spline" bounds="0 0 10 10"/>)"));
+  ASSERT_TRUE(large.IsValid() && small.IsValid());
+  host::SmallDisk disk(FileRootPath() + "/disk", 64 * 1024);
+  ASSERT_TRUE(disk.Mounted());
+  const std::string earlier = disk.Folder() + "/earlier.indd", fresh = disk.Folder() + "/new.indd";
+  std::ofstream(earlier, std::ios::binary) << "old bytes";
+  ASSERT_EQ(::chmod(earlier.c_str(), 0604), 0);
+  const auto names = [&disk] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.Folder()))
+      found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+
+  for (const std::string& path : {earlier, fresh}) {
+    SCOPED_TRACE(path);
+    EXPECT_NE(Docs()->SaveDocument(large, IDFile(PMString(path))), kSuccess);
+    const PMString* why = ErrorUtils::PMGetGlobalErrorString();
+    EXPECT_EQ(why ? why->GetUTF8String() : "(none)", "cannot write: No space left on device");
+    EXPECT_EQ(names(), std::vector<std::string>{"earlier.indd"});
+  }
+  EXPECT_TRUE(BytesOf(earlier) == "old bytes") << BytesOf(earlier).size() << " bytes";
+  struct stat status {};
+  ASSERT_EQ(::stat(earlier.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+
+  ASSERT_EQ(Docs()->SaveDocument(small, IDFile(PMString(earlier))), kSuccess);
+  EXPECT_EQ(ErrorUtils::PMGetGlobalErrorString(), nullptr);
+  EXPECT_EQ(names(), std::vector<std::string>{"earlier.indd"});
+  ASSERT_EQ(::stat(earlier.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u) << "the file keeps its mode";
+  const UIDRef again = Docs()->OpenDocument(IDFile(PMString(earlier)));
+  ASSERT_TRUE(again.IsValid());
+  EXPECT_EQ(WithoutFirstLine(host::DescribeDocument(again)), WithoutFirstLine(host::DescribeDocument(small)));
+  EXPECT_EQ(Docs()->CloseDocument(again), kSuccess);
+  EXPECT_EQ(Docs()->CloseDocument(small), kSuccess);
+  EXPECT_EQ(Docs()->CloseDocument(large), kSuccess);
 }
 
 TEST_F(DocumentFileTest, ReadingBytesNeedsASession) {
