@@ -11,6 +11,7 @@
 
 #include "IControlView.h"
 #include "IPanelControlData.h"
+#include "item_trees/PageItemCollections.h"
 #include "plugin_frame/FolionetID.h"
 #include "host/Documents.h"
 #include "host/UI.h"
@@ -883,13 +884,15 @@ bool PageItemsLockedAt(IDocument* document, int32 pageIndex, bool locked, double
 }
 
 // The Load locks and dims every page the user does not hold, on the layout host as on the
-// copy-editing host: the field dropped onto the cover's locked title is refused and the title keeps
-// its text and its link to "Lounge chair". Checked out, the cover's items are unlocked and the same
-// drop takes the field; the other pages stay locked.
+// copy-editing host: the field dropped onto the cover's locked title, and onto page 3's price frame
+// (page 3 locked for print), is refused, and each frame keeps its text and its link to "Lounge
+// chair". Checked out, the cover's items are unlocked and the same drop takes the field; the other
+// pages stay locked.
 TEST_F(SyncScenarioTest, ALoadLocksThePagesTheUserDoesNotHold) {
   const char script[] = "scenario-load-locks-pages.txt";
+  const std::string pageThree = "# the layout view scrolled to page 3";
   const std::string heldCover = "# the cover checked out";
-  std::string seen = PlayedPart(script, heldCover);
+  std::string seen = PlayedPart(script, pageThree);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   IDocument* document = FrontDocument();
@@ -899,6 +902,20 @@ TEST_F(SyncScenarioTest, ALoadLocksThePagesTheUserDoesNotHold) {
   ASSERT_TRUE(title.IsValid());
   EXPECT_EQ(StoryText(title), "Spring collection\r");
   EXPECT_EQ(Tag(title, "ItemReferenceID"), "content-chair");
+  EXPECT_EQ(Count(seen, "alert (warning)"), 1u) << seen;
+  EXPECT_EQ(fServer.Requests("RenderItem").size(), 0u);
+  // The user scrolls the layout view to page 3, where the field goes onto the price frame.
+  InterfacePtr<IPageList> pages(::GetUIDRef(document), kPageListIID);
+  ASSERT_TRUE(pages && pages->GetPageCount() == 3);
+  ShowPageInFrontView(::GetUIDRef(document), pages->GetNthPageUID(2));
+  seen = PlayedPart(script, heldCover, pageThree);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  const UIDRef price = FindNamedPageItem(document, "Price");
+  ASSERT_TRUE(price.IsValid());
+  EXPECT_EQ(StoryText(price), "Price on request\r");
+  EXPECT_EQ(Tag(price, "ItemReferenceID"), "content-chair");
+  EXPECT_EQ(Tag(price, "QuorvaneFieldname"), "Price");
   EXPECT_EQ(Count(seen, "alert (warning)"), 1u) << seen;
   EXPECT_EQ(fServer.Requests("RenderItem").size(), 0u);
 
