@@ -11,6 +11,7 @@
 
 #include "IControlView.h"
 #include "IPanelControlData.h"
+#include "item_trees/PageItemCollections.h"
 #include "plugin_frame/FolionetID.h"
 #include "host/Documents.h"
 #include "host/UI.h"
@@ -758,6 +759,83 @@ TEST_F(SyncScenarioTest, ASaveWritesOnlyIntoPagesTheUserHoldsWhenItSaves) {
   EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "");
 }
 
+// The page items standing on the document's page of the index.
+std::vector<UIDRef> PageItemsAt(IDocument* document, int32 pageIndex) {
+  std::vector<UIDRef> onPage;
+  InterfacePtr<IPageList> pages(::GetUIDRef(document), kPageListIID);
+  if (!pages || pageIndex >= pages->GetPageCount()) return onPage;
+  const UID page = pages->GetNthPageUID(pageIndex);
+  for (const UIDRef& item : PageItemsOf(document)) {
+    InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+    if (hierarchy && hierarchy->GetPageUID() == page) onPage.push_back(item);
+  }
+  return onPage;
+}
+
+// A field dropped onto a free place of page 2, which the user does not hold, makes a frame there;
+// page 2's save, before the drop and after it, is refused each time, naming page 2, and nothing is
+// written: page 2 keeps its one snippet on the server, and the new frame stays unlinked.
+TEST_F(SyncScenarioTest, AFieldDroppedOntoAPageNotHeldIsNotSavedWithIt) {
+  const std::string seen = PlayedPart("scenario-save-drop-not-held.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const std::vector<UIDRef> onPage2 = PageItemsAt(document, 1);
+  const auto dropped = std::find_if(onPage2.begin(), onPage2.end(), [](const UIDRef& item) {
+    return Tag(item, "ItemReferenceID") == "content-stool";
+  });
+  ASSERT_NE(dropped, onPage2.end()) << seen;
+  EXPECT_EQ(Tag(*dropped, "QuorvaneID"), "");
+  EXPECT_EQ(Count(seen, "alert (error): \"These pages are not checked out to you, and nothing was saved into them: "
+                        "Page 2\""),
+            2u)
+      << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  for (const char* op : kSaveWrites) EXPECT_EQ(fServer.Requests(op).size(), 0u) << op;
+  EXPECT_EQ(Strings(Item("page-2")["children"]), std::vector<std::string>{"snippet-offer"}) << AllItems();
+  EXPECT_EQ(Item("snippet-offer")["children"].size(), 0u) << AllItems();
+}
+
+// The user's check-out of the cover ends after its first save: the user checks the cover in, or
+// the server restarts (its data reloaded, every session ended) and the user logs in again. The
+// cover's page save and the layout selection's save are then each refused, naming the cover; no
+// write reaches the server, which holds afterwards exactly what it held when the check-out ended.
+TEST_F(SyncScenarioTest, ASaveAfterTheCheckOutEndedWritesNothing) {
+  const char script[] = "scenario-save-hold-ended.txt";
+  const std::string checkIn = "# the user checks the cover in";
+  const std::string logIn = "# the user logs in again after the server's restart";
+  const std::string saves = "# the cover saved while the user does not hold it";
+  const struct {
+    const char* what;
+    bool restart;              // the server reloads its data; else the user checks the cover in
+    const std::string* from;   // the part that ends the check-out, up to the saves
+  } cases[] = {{"checked in", false, &checkIn}, {"server restarted", true, &logIn}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::string seen = PlayedPart(script, checkIn);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    ASSERT_EQ(Count(seen, "The items were saved."), 1u) << seen;
+    if (c.restart) fServer.Control("POST", "reset", R"({"what": ["data"]})");
+    seen = PlayedPart(script, c.restart ? saves : logIn, *c.from);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    ASSERT_EQ(Item("page-cover")["checked_out_by"].AsString(), "") << seen;
+    const std::string held = AllItems();
+    const qvtest::Json sent = fServer.Requests();
+    const double ended = sent[sent.size() - 1]["seq"].AsNumber();
+
+    seen = PlayedPart(script, "", saves);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+    EXPECT_EQ(Count(seen, kCoverNotHeld), 2u) << seen;  // the page save, the selection's save
+    EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+    for (const char* op : kSaveWrites) EXPECT_EQ(RequestsAfter(op, ended), 0u) << op;
+    EXPECT_TRUE(AllItems() == held) << "the server's items changed";
+  }
+}
+
 // The cover's backdrop dropped onto page nodes of the project tree: onto "Page 2", which the user
 // holds, and onto "Page 3" it is refused, as it stands on the cover; onto the cover, which the
 // user does not hold, it is refused too. None of them writes anything, and the backdrop stays
@@ -796,29 +874,25 @@ TEST_F(SyncScenarioTest, LayoutItemsDroppedOntoAPageNodeGoOnlyUnderTheHeldPageTh
 // Whether every page item on the document's page of the index is locked (its locks and its
 // story's) and dimmed to the opacity; false for a page without items.
 bool PageItemsLockedAt(IDocument* document, int32 pageIndex, bool locked, double opacity) {
-  InterfacePtr<IPageList> pages(::GetUIDRef(document), kPageListIID);
-  if (!pages || pageIndex >= pages->GetPageCount()) return false;
-  const UID page = pages->GetNthPageUID(pageIndex);
-  size_t found = 0;
-  for (const UIDRef& item : PageItemsOf(document)) {
-    InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
-    if (!hierarchy || hierarchy->GetPageUID() != page) continue;
-    ++found;
+  const std::vector<UIDRef> items = PageItemsAt(document, pageIndex);
+  for (const UIDRef& item : items) {
     InterfacePtr<IItemLockData> locks(item, kItemLockDataIID);
     if (!locks || bool(locks->GetAttributeLock()) != locked || OpacityOf(item) != opacity) return false;
     if (StoryOfTextFrame(item).IsValid() && StoryInsertLocked(item) != locked) return false;
   }
-  return found > 0;
+  return !items.empty();
 }
 
 // The Load locks and dims every page the user does not hold, on the layout host as on the
-// copy-editing host: the field dropped onto the cover's locked title is refused and the title keeps
-// its text and its link to "Lounge chair". Checked out, the cover's items are unlocked and the same
-// drop takes the field; the other pages stay locked.
+// copy-editing host: the field dropped onto the cover's locked title, and onto page 3's price frame
+// (page 3 locked for print), is refused, and each frame keeps its text and its link to "Lounge
+// chair". Checked out, the cover's items are unlocked and the same drop takes the field; the other
+// pages stay locked.
 TEST_F(SyncScenarioTest, ALoadLocksThePagesTheUserDoesNotHold) {
   const char script[] = "scenario-load-locks-pages.txt";
+  const std::string pageThree = "# the layout view scrolled to page 3";
   const std::string heldCover = "# the cover checked out";
-  std::string seen = PlayedPart(script, heldCover);
+  std::string seen = PlayedPart(script, pageThree);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   IDocument* document = FrontDocument();
@@ -828,6 +902,20 @@ TEST_F(SyncScenarioTest, ALoadLocksThePagesTheUserDoesNotHold) {
   ASSERT_TRUE(title.IsValid());
   EXPECT_EQ(StoryText(title), "Spring collection\r");
   EXPECT_EQ(Tag(title, "ItemReferenceID"), "content-chair");
+  EXPECT_EQ(Count(seen, "alert (warning)"), 1u) << seen;
+  EXPECT_EQ(fServer.Requests("RenderItem").size(), 0u);
+  // The user scrolls the layout view to page 3, where the field goes onto the price frame.
+  InterfacePtr<IPageList> pages(::GetUIDRef(document), kPageListIID);
+  ASSERT_TRUE(pages && pages->GetPageCount() == 3);
+  ShowPageInFrontView(::GetUIDRef(document), pages->GetNthPageUID(2));
+  seen = PlayedPart(script, heldCover, pageThree);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  const UIDRef price = FindNamedPageItem(document, "Price");
+  ASSERT_TRUE(price.IsValid());
+  EXPECT_EQ(StoryText(price), "Price on request\r");
+  EXPECT_EQ(Tag(price, "ItemReferenceID"), "content-chair");
+  EXPECT_EQ(Tag(price, "QuorvaneFieldname"), "Price");
   EXPECT_EQ(Count(seen, "alert (warning)"), 1u) << seen;
   EXPECT_EQ(fServer.Requests("RenderItem").size(), 0u);
 
@@ -845,10 +933,12 @@ TEST_F(SyncScenarioTest, ALoadLocksThePagesTheUserDoesNotHold) {
 
 // The brochure loaded from the server under 127.0.0.1 is saved by the Load with that server in its
 // file. Copied out of the cache and opened with File > Open in a session of the server under the
-// name localhost, its cover's check-out, save and check-in are refused before anything is sent:
-// the file tells another server. A copy without the server it came from (as files saved before
-// documents carried it) tells no server while it carries server ids, and is refused the same way,
-// with the alert to load it again from its server.
+// name localhost, every write for it is refused before anything is sent (its cover's check-out,
+// save and check-in, the layout selection dropped onto the cover's node, a field dropped onto the
+// cover, the cover's Load and a snapshot of it): the file tells another server. A copy without the
+// server it came from (as files saved before documents carried it) tells no server while it
+// carries server ids, and is refused the same way, with the alert to load it again from its
+// server.
 TEST_F(SyncScenarioTest, ADocumentFileCarriesItsServerAndOneWithoutItIsNeverWritten) {
   const struct {
     const char* what;
@@ -882,9 +972,13 @@ TEST_F(SyncScenarioTest, ADocumentFileCarriesItsServerAndOneWithoutItIsNeverWrit
     seen = PlayedPart(script, "", copied);
     ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
     EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-    EXPECT_EQ(Count(seen, c.refusal), 3u) << seen;  // the check-out, the save, the check-in
+    // The check-out, the save, the check-in, the selection's drop onto the cover's node, the
+    // field's drop onto the cover, the cover's Load and the snapshot.
+    EXPECT_EQ(Count(seen, c.refusal), 7u) << seen;
     ExpectNoneAfterSecondLogIn({"CheckOutPageItem", "CheckInPageItem", "AddItem", "SetItemsByXml",
-                                "SetItemsContentByXml", "SetDataFieldsValues", "SetDataFieldValue", "DeleteItem"});
+                                "SetItemsContentByXml", "SetDataFieldsValues", "SetDataFieldValue", "DeleteItem",
+                                "RenderItem", "BuildPublishXml", "AddMediaDocumentByteArray",
+                                "SaveMediaDocumentByteArray"});
     EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "");
     EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>());
   }
@@ -892,15 +986,20 @@ TEST_F(SyncScenarioTest, ADocumentFileCarriesItsServerAndOneWithoutItIsNeverWrit
 
 // The library's master pasted onto "Snapshots", and dragged onto the cover's node, while the
 // brochure of the server under 127.0.0.1 is in front in a session of the server under the name
-// localhost: both are refused before the name dialog, no snapshot is uploaded, and the master has
-// no preview still.
+// localhost: both are refused before the name dialog (the name is answered), no snapshot is
+// uploaded, and the master has no preview still. Once the master, a document of the session's
+// server, is loaded and in front (it carries that server), the paste makes the snapshot, and the
+// master's preview names it.
 TEST_F(SyncScenarioTest, NoSnapshotOfADocumentReachesAnotherServer) {
   // The server asks for a snapshot of the page when the master is dropped onto the cover's node.
   fServer.Script(R"({"op": "ProcessDragAndDropCommand", "match": {"sourceId": "master-a4", "targetId": "page-cover"}, )"
                  R"("reply": {"ProcessDragAndDropCommandResult": 14}})");
   ASSERT_FALSE(Item("master-a4")["fields"].Has("Preview Reference"));
   const std::vector<std::string> snapshots = Strings(Item("snapshots")["children"]);
-  const std::string seen = PlayedPart("scenario-snapshot-other-server.txt", "");
+  fServer.Script(R"({"op": "DownloadMaster", "match": {"masterItemID": "master-a4"}, "reply": )"
+                 R"({"DownloadMasterResult": ")" + fServer.Url() + R"(quillworks/files/masters/catalogue-master.indd"}})");
+  const std::string back = "# the library's master of the session's server loaded";
+  std::string seen = PlayedPart("scenario-snapshot-other-server.txt", back);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   EXPECT_EQ(Count(seen, kAnotherServer), 2u) << seen;
@@ -910,6 +1009,18 @@ TEST_F(SyncScenarioTest, NoSnapshotOfADocumentReachesAnotherServer) {
                               "SetDataFieldValue", "IsItemNameValid"});
   EXPECT_FALSE(Item("master-a4")["fields"].Has("Preview Reference"));
   EXPECT_EQ(Strings(Item("snapshots")["children"]), snapshots);
+
+  seen = PlayedPart("scenario-snapshot-other-server.txt", "", back);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "The snapshot was made."), 1u) << seen;
+  // The master opened in this session carries the session's server from the start.
+  IDocument* master = FrontDocument();
+  ASSERT_NE(master, nullptr);
+  EXPECT_EQ(Tag(::GetUIDRef(master), "QuorvaneServer"), "localhost_" + std::to_string(fServer.port()));
+  const std::vector<std::string> after = Strings(Item("snapshots")["children"]);
+  ASSERT_EQ(after.size(), snapshots.size() + 1) << AllItems();
+  EXPECT_EQ(Item("master-a4")["fields"]["Preview Reference"].AsString(), after.back()) << AllItems();
 }
 
 // The cover checked in while the library's master is in front: the server checks it in, and the

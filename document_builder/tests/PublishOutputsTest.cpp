@@ -698,6 +698,7 @@ size_t TimesLogged(const PublishLog& log, const std::string& text) {
 // passes qpdf and shows each of them. Nothing else is left in the folder.
 TEST_F(PublishOutputsTest, OnADiskThatFillsUpTheBookListsOnlyWholeDocumentsAndNoPartFileIsLeft) {
   host::SmallDisk disk(Path("disk"), 160 * 1024);
+  if (!disk.Refused().empty()) GTEST_SKIP() << disk.Refused();
   ASSERT_TRUE(disk.Mounted());
   std::string documents;
   for (int i = 1; i <= 12; ++i) documents += MarkedDocument("d" + std::to_string(i) + ".indd", "MARK" + std::to_string(i), 3);
@@ -733,13 +734,56 @@ TEST_F(PublishOutputsTest, OnADiskThatFillsUpTheBookListsOnlyWholeDocumentsAndNo
     ASSERT_TRUE(host::ReadBookFile(Path("disk/b.indb"), &book, &problem)) << problem;
     EXPECT_EQ(book.documents, listed);
   }
-  if (std::find(results.begin(), results.end(), Path("disk/b.pdf")) != results.end()) {
+  if (std::find(results.begin(), results.end(), Path("disk/b.pdf")) == results.end()) {
+    EXPECT_EQ(TimesLogged(log, "Book BookFilename=\"b.indb\": the book's PDF could not be written: " + Path("disk/b.pdf") +
+                                   ": cannot write: No space left on device"),
+              1u)
+        << Errors(log);
+  } else {
     EXPECT_EQ(QpdfCheck(Path("disk/b.pdf")), "clean");
     const std::string text = pdfread::Shell("pdftotext '" + Path("disk/b.pdf") + "' - 2>/dev/null");
     for (const std::string& path : listed) {
       const std::string name = fs::path(path).stem().string();
       EXPECT_NE(text.find("MARK" + name.substr(1) + " word"), std::string::npos) << name;
     }
+  }
+}
+
+// A document published into a file system that cannot hold it, first with no file of its name
+// there, then over a small earlier file: the save fails once, saying why and what its name holds;
+// no part of a document is left, an earlier file keeps its bytes, and nothing is listed.
+TEST_F(PublishOutputsTest, ADocumentTheDiskCannotHoldIsOneErrorSayingWhyAndLeavesItsNameAsItWas) {
+  const std::string books = "<Book><Documents>" + MarkedDocument("d.indd", "LARGE", 40) + "</Documents></Book>";
+  // Room for the publish file and the Document's temporary copy of it, not for the document, which
+  // holds its text twice and its frames.
+  host::SmallDisk disk(Path("disk"), 2 * books.size() + 16 * 1024);
+  if (!disk.Refused().empty()) GTEST_SKIP() << disk.Refused();
+  ASSERT_TRUE(disk.Mounted());
+  const std::string publish = WritePublish(books, "disk/publish.xml");
+  const std::string path = Path("disk/d.indd");
+  const struct {
+    const char* what;
+    const char* earlier;  // the bytes of a file of that name before the run; nullptr for none
+    std::string holds;
+  } cases[] = {
+      {"no earlier file", nullptr, "no file " + path + " is left."},
+      {"an earlier file", "earlier bytes", path + " is left as it was before the run."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.earlier) std::ofstream(path, std::ios::binary) << c.earlier;
+    PublishLog log;
+    EXPECT_EQ(Run(publish, log), std::vector<std::string>());
+    CloseAll();
+    EXPECT_EQ(ErrorMessages(log),
+              std::vector<std::string>{"Document DocFilename=\"d.indd\": Document could not be saved under its "
+                                       "DocFilename: " + path + ": cannot write: No space left on device; " + c.holds});
+    if (c.earlier)
+      EXPECT_EQ(ReadBytes(path), c.earlier);
+    else
+      EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(NamesIn(disk.Folder()), c.earlier ? (std::vector<std::string>{"d.indd", "publish.xml"})
+                                                : std::vector<std::string>{"publish.xml"});
   }
 }
 
@@ -756,6 +800,7 @@ std::map<std::string, std::string> FilesOf(const std::string& folder) {
 // Document is not in the Book, and the errors say so. Nothing else is left in the folder.
 TEST_F(PublishOutputsTest, ARerunOnAFullDiskLeavesEveryFileItCannotWriteWholeAsItWas) {
   host::SmallDisk disk(Path("disk"), 1024 * 1024);
+  if (!disk.Refused().empty()) GTEST_SKIP() << disk.Refused();
   ASSERT_TRUE(disk.Mounted());
   ASSERT_TRUE(fs::create_directory(Path("disk/pub")));
   const auto books = [](const std::string& marker) {

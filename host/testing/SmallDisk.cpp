@@ -19,8 +19,12 @@ SmallDisk::SmallDisk(const std::string& folder, size_t bytes) : fFolder(folder) 
   }
   const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
   if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, options.c_str()) != 0) {
-    ADD_FAILURE() << "a small file system cannot be mounted at " << folder << " (" << std::strerror(errno)
-                  << "): this test needs the right to mount one, as root has";
+    const int error = errno;
+    if (error == EPERM)
+      fRefused = "a small file system cannot be mounted at " + folder + " (" + std::strerror(error) +
+                 "): this test needs the right to mount one, as root has";
+    else
+      ADD_FAILURE() << "a small file system cannot be mounted at " << folder << ": " << std::strerror(error);
     ::rmdir(folder.c_str());
     return;
   }

@@ -1015,7 +1015,7 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
   // own when complete), through a buffer that takes it in large writes.
   files::OutputFile file(path, kPdfBufferSize);
   if (!file.File()) {
-    *error = "cannot write " + path + ": " + file.Reason();
+    *error = file.Reason();
     return false;
   }
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(WriteToFile, file.File(), size(pages[0]).Width(),
@@ -1047,12 +1047,12 @@ bool WritePdf(const std::string& path, const std::vector<PageRef>& pages, const 
   }
   if (status != CAIRO_STATUS_SUCCESS) {
     // A write that failed says why (a full disk); any other failure is cairo's.
-    *error = "cannot write " + path + ": " + (file.Reason().empty() ? cairo_status_to_string(status) : file.Reason());
+    *error = file.Reason().empty() ? "cannot write: " + std::string(cairo_status_to_string(status)) : file.Reason();
     file.Discard();
     return false;
   }
   if (!file.Commit()) {
-    *error = "cannot write " + path + ": " + file.Reason();
+    *error = file.Reason();
     return false;
   }
   NoteFileWritten(path);

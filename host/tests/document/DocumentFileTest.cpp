@@ -982,6 +982,7 @@ TEST_F(DocumentFileTest, ASaveTheDiskCannotTakeLeavesTheNameAsItWasAndSaysWhy) {
   const UIDRef small = Open(Doc(R"(<Item uid="10" kind="spline" bounds="0 0 10 10"/>)"));
   ASSERT_TRUE(large.IsValid() && small.IsValid());
   host::SmallDisk disk(FileRootPath() + "/disk", 64 * 1024);
+  if (!disk.Refused().empty()) GTEST_SKIP() << disk.Refused();
   ASSERT_TRUE(disk.Mounted());
   const std::string earlier = disk.Folder() + "/earlier.indd", fresh = disk.Folder() + "/new.indd";
   std::ofstream(earlier, std::ios::binary) << "old bytes";
