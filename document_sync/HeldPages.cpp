@@ -98,3 +98,26 @@ bool16 ItemsMayGoUnderPageOrAlert(ServiceClient* client, const UIDList& items, c
   }
   return PagesHeldOrAlert(client, {pageId});
 }
+
+void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item) {
+  const PMString pageId = ServerPageOfItem(item);
+  const unsigned long long failedBefore = client->FailedCallCount();
+  const PageHold hold = pageId.IsEmpty() ? PageHold::kHeld : AskPageHeld(client, pageId);
+  if (hold == PageHold::kUnknown) {
+    AlertIfCallsFailedSince(client, failedBefore);
+    return;
+  }
+  if (hold == PageHold::kHeld) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kFrameLockedInDocumentStringKey"));
+    return;
+  }
+  // Not held: a page the user could check out says so; one nobody may edit now is locked.
+  const bool16 editable = client->CheckIfItemCanBeEdited(pageId);
+  if (client->LastCallFailed()) {
+    AlertCallFailed(client);
+    return;
+  }
+  CAlert::WarningAlert(KeyTextWithNames(editable ? kFolionetStringPrefix "kFramePageNotHeldStringKey"
+                                                 : kFolionetStringPrefix "kFramePageLockedStringKey",
+                                        {ServerPageName(client, pageId)}));
+}

@@ -38,6 +38,12 @@ bool16 PagesHeldOrAlert(ServiceClient* client, const ServerIdList& pageIds);
 // The same for the pages the items stand on.
 bool16 ItemPagesHeldOrAlert(ServiceClient* client, const UIDList& items);
 
+// Tells the user why the locked page item keeps what it shows, naming its server page: the page is
+// locked on the server, or checked out to another user, or it is not checked out to the
+// user; a question that failed is told by its reason. An item on no server page, or on a page the
+// user holds, is locked in the document itself, and the user reads that.
+void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item);
+
 // The page items may be saved under the server page: each stands on the page of its document
 // linked to that page (an item on the pasteboard stands on none), else the error
 // "kItemsNotOnPageStringKey" names those that do not and nothing is asked of the server; and the

@@ -1,0 +1,66 @@
+// What the user is told when a command does less than asked, end to end: the host shell plays the
+// scenarios of tools/host-shell against the loopback content server (scripted replies and dropped
+// connections where a scenario marks them), and afterwards the server's items, the requests it
+// received, the open document and the alerts are checked: each refusal or failure names what was
+// not done and why, and nothing is reported done that was not.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "item_trees/PageItemCollections.h"
+#include "tests/SyncScenarioFixture.h"
+
+namespace {
+
+using namespace scenario;
+
+// ---- A rendering dropped onto a locked frame ---------------------------------------------------
+
+// The brochure loaded with none of its pages checked out: the rendering "Price tag" dropped onto
+// the cover's title is refused because the cover is not checked out to the user, and dropped onto
+// page 3's price frame because page 3 is locked on the server. Each frame keeps its text and has
+// no rendering; nothing is rendered on the server and no page is checked out.
+TEST_F(SyncScenarioTest, ARenderingDroppedOntoALockedFrameIsRefusedWithItsReason) {
+  const char script[] = "scenario-rendering-on-locked-frame.txt";
+  const std::string pageThree = "# the layout view scrolled to page 3";
+  const struct {
+    const char* stopAt;
+    const char* startAfter;
+    const char* frame;
+    const char* text;
+    const char* alert;
+  } drops[] = {
+      {pageThree.c_str(), "", "Title", "Spring collection\r",
+       "alert (warning): \"The frame keeps what it shows: its page is not checked out to you. Check the page out "
+       "first: Cover page\""},
+      {"", pageThree.c_str(), "Price", "Price on request\r",
+       "alert (warning): \"The frame keeps what it shows: its page is locked on the server, or checked out to another "
+       "user: Page 3\""},
+  };
+  for (const auto& drop : drops) {
+    SCOPED_TRACE(drop.frame);
+    if (*drop.startAfter) {
+      // The user scrolls the layout view to page 3, where the rendering goes onto the price frame.
+      InterfacePtr<IPageList> pages(::GetUIDRef(FrontDocument()), kPageListIID);
+      ASSERT_TRUE(pages && pages->GetPageCount() == 3);
+      ShowPageInFrontView(::GetUIDRef(FrontDocument()), pages->GetNthPageUID(2));
+    }
+    const std::string seen = PlayedPart(script, drop.stopAt, drop.startAfter);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+    EXPECT_EQ(Count(seen, drop.alert), 1u) << seen;
+    IDocument* document = FrontDocument();
+    ASSERT_NE(document, nullptr);
+    const UIDRef frame = FindNamedPageItem(document, drop.frame);
+    ASSERT_TRUE(frame.IsValid());
+    EXPECT_EQ(StoryText(frame), drop.text);
+    EXPECT_EQ(Tag(frame, "RenderingID"), "");
+    EXPECT_EQ(Tag(frame, "ItemReferenceID"), "content-chair");
+  }
+  for (const char* op : {"RenderItem", "RenderTextFrame", "CheckOutPageItem"})
+    EXPECT_EQ(fServer.Requests(op).size(), 0u) << op;
+  for (const char* page : {"page-cover", "page-3"}) EXPECT_EQ(Item(page)["checked_out_by"].AsString(), "") << page;
+}
+
+}  // namespace
