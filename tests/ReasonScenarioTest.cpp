@@ -15,6 +15,12 @@ namespace {
 
 using namespace scenario;
 
+// What the user saw from the last occurrence of the line on.
+std::string LastLines(const std::string& seen, const std::string& line) {
+  const size_t at = seen.rfind(line);
+  return at == std::string::npos ? std::string() : seen.substr(at);
+}
+
 // ---- A rendering dropped onto a locked frame ---------------------------------------------------
 
 // The brochure loaded with none of its pages checked out: the rendering "Price tag" dropped onto
@@ -61,6 +67,42 @@ TEST_F(SyncScenarioTest, ARenderingDroppedOntoALockedFrameIsRefusedWithItsReason
   for (const char* op : {"RenderItem", "RenderTextFrame", "CheckOutPageItem"})
     EXPECT_EQ(fServer.Requests(op).size(), 0u) << op;
   for (const char* page : {"page-cover", "page-3"}) EXPECT_EQ(Item(page)["checked_out_by"].AsString(), "") << page;
+}
+
+// ---- Deleting the node of an open document --------------------------------------------------------
+
+// The brochure loaded, its cover checked out and its title retyped without a save: the delete
+// question for the brochure's node names the cover as checked out to the user and says that the
+// open document holds changes not saved, before the user answers. Cancel deletes nothing: the
+// server keeps the brochure and its pages, the cover stays checked out to the user, and the
+// document stays open with the edit.
+TEST_F(SyncScenarioTest, TheDeleteQuestionOfAnOpenDocumentNamesItsCheckedOutPagesAndEdits) {
+  const std::string seen = PlayedPart("scenario-delete-open-document.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  const size_t pressed = seen.find("> press MainPanel DeleteButton\n");
+  ASSERT_NE(pressed, std::string::npos) << seen;
+  const size_t asked = seen.find("alert (modal): \"Do you want to delete \"Spring brochure\"?", pressed);
+  ASSERT_NE(asked, std::string::npos) << seen;
+  const size_t answered = seen.find("answered 2", asked);
+  ASSERT_NE(answered, std::string::npos) << seen;
+  const std::string question = seen.substr(asked, answered - asked);
+  EXPECT_NE(question.find("The document is open, and these of its pages are checked out to you: Cover page."),
+            std::string::npos)
+      << question;
+  EXPECT_NE(question.find("The open document holds changes not saved to the server; they are lost with it."),
+            std::string::npos)
+      << question;
+
+  EXPECT_EQ(fServer.Requests("DeleteItem").size(), 0u);
+  for (const char* id : {"doc-brochure", "doc-brochure-pages", "page-cover", "page-2", "page-3"})
+    EXPECT_TRUE(ServerKnows(id)) << id;
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "demo");
+  EXPECT_EQ(OpenDocumentCount(), 1);
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(StoryText(FindNamedPageItem(document, "Title")), "Spring chairs on sale\r");
+  EXPECT_NE(LastLines(seen, "> show tree MainPanel ProjectTree 4").find("Spring brochure"), std::string::npos) << seen;
 }
 
 }  // namespace
