@@ -14,9 +14,6 @@
 #include "plugin_frame/FolionetID.h"
 #include "service_client/ServiceClient.h"
 
-namespace {
-
-// The name a user reads for a page item: its "Name" tag, else its script label, else its kind.
 PMString PageItemShownName(const UIDRef& item) {
   PMString name = GetPageItemTag(item, PMString("Name"));
   if (name.IsEmpty()) name = GetScriptLabel(item);
@@ -24,6 +21,8 @@ PMString PageItemShownName(const UIDRef& item) {
   name.SetTranslatable(kFalse);
   return name;
 }
+
+namespace {
 
 // The answer after a question the server did not grant: a failed call says nothing of the page.
 PageHold Refused(const ServiceClient* client) {

@@ -24,6 +24,9 @@ PageHold AskPageHeld(ServiceClient* client, const PMString& pageId);
 // else the server's display name or name, else the id.
 PMString ServerPageName(ServiceClient* client, const PMString& pageId);
 
+// The name a user reads for a page item: its "Name" tag, else its script label, else its kind.
+PMString PageItemShownName(const UIDRef& item);
+
 // The server page the page item stands on in its document: the "QuorvaneID" of the page that owns
 // it, or for an item on the pasteboard of the page nearest to it (the page its attributes are
 // measured from); "" when that page is linked to no server page.

@@ -105,4 +105,55 @@ TEST_F(SyncScenarioTest, TheDeleteQuestionOfAnOpenDocumentNamesItsCheckedOutPage
   EXPECT_NE(LastLines(seen, "> show tree MainPanel ProjectTree 4").find("Spring brochure"), std::string::npos) << seen;
 }
 
+// ---- The layout selection dropped onto a page node ---------------------------------------------
+
+// The cover checked out and its backdrop (not on the server yet) dropped onto the cover's node
+// while the server fails the save: the connection of every AddItem dropped, or every AddItem
+// answered with no item. Each time the user reads that the backdrop was not saved and the real
+// reason, and nothing is told as saved; the server holds nothing new under the cover and the
+// backdrop stays unlinked.
+TEST_F(SyncScenarioTest, ASelectionDroppedOntoAPageWhoseSaveFailsNamesTheFrameAndWhy) {
+  const struct {
+    const char* what;
+    const char* script;
+    const char* reason;
+  } cases[] = {
+      {"no answer", R"({"op": "AddItem", "drop": true, "times": -1})",
+       "The server cannot be reached: it did not answer. Try again later."},
+      {"refused", R"({"op": "AddItem", "reply": {"AddItemResult": ""}, "times": -1})",
+       "The server refused to make their items."},
+  };
+  const char script[] = "scenario-drop-selection-save-fails.txt";
+  const std::string failing = "# the server fails the save";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::string seen = PlayedPart(script, failing);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    const std::vector<std::string> children = Strings(Item("page-cover")["children"]);
+    const size_t itemsBefore = fServer.Control("GET", "items").size();
+    fServer.Script(c.script);
+
+    seen = PlayedPart(script, "", failing);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+    EXPECT_EQ(Count(seen, std::string("alert (error): \"These frames were not saved to the server: Backdrop. ") +
+                              c.reason + "\""),
+              1u)
+        << seen;
+    EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("Select a frame"), std::string::npos) << seen;
+    EXPECT_GT(fServer.Requests("AddItem").size(), 0u);
+
+    EXPECT_EQ(Strings(Item("page-cover")["children"]), children);
+    EXPECT_EQ(fServer.Control("GET", "items").size(), itemsBefore) << AllItems();
+    IDocument* document = FrontDocument();
+    ASSERT_NE(document, nullptr);
+    const UIDRef backdrop = FindNamedPageItem(document, "Backdrop");
+    ASSERT_TRUE(backdrop.IsValid());
+    EXPECT_EQ(Tag(backdrop, "QuorvaneID"), "");
+  }
+}
+
 }  // namespace
