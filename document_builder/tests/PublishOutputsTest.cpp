@@ -863,6 +863,58 @@ TEST_F(PublishOutputsTest, ARerunOnAFullDiskLeavesEveryFileItCannotWriteWholeAsI
   EXPECT_EQ(NamesIn(Path("disk/pub")), names) << "no temporary, kept or partial file is left";
 }
 
+// A SWF or a snapshot the disk cannot take whole: a rerun in which no file may grow past a size
+// between the document's and the export's (as on a disk that fills up while the export is
+// written). The export is an error naming it and saying why, nothing of it is left, and the file of
+// its name keeps what it held: the earlier run's export, or no file when there was none. The
+// document, which fits, is written and listed as before.
+TEST_F(PublishOutputsTest, ASwfOrSnapshotTheDiskCannotTakeWholeLeavesTheFileOfItsNameAsItWas) {
+  const std::string publish = WritePublish(R"(<Book ExportSWF="True" SWFFilename="d.swf"><Documents>)" +
+                                           MarkedDocument("d.indd", "EXPORTED", 3) + "</Documents></Book>");
+  const std::string document = Path("d.indd");
+  struct {
+    const char* what;
+    std::string file;  // the export's path
+    int16 snapshotMode;
+    const char* error;
+  } const cases[] = {
+      {"SWF", Path("d.swf"), 0, "the SWF could not be written: "},
+      {"snapshot", Path("d.jpg"), 1, "the snapshot could not be written: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto run = [&] {
+      PublishLog log;
+      PublishingRun publishing(&log);
+      std::string text = U8(publishing.RunPublishingInstance(PMString(publish), c.snapshotMode, PMString(c.file),
+                                                             PMString("288"), 1)) +
+                         "\n";
+      for (const std::string& message : ErrorMessages(log)) text += message + "\n";
+      return text;
+    };
+    const std::string whole = document + ";\n";
+    ASSERT_EQ(run(), c.snapshotMode ? whole : document + ";" + c.file + ";\n");
+    CloseAll();
+    const std::string earlier = ReadBytes(c.file);
+    ASSERT_LT(ReadBytes(document).size() + 4096, earlier.size()) << "the export is the larger file";
+    const size_t limit = ReadBytes(document).size() + 4096;
+    for (const bool earlierThere : {true, false}) {
+      SCOPED_TRACE(earlierThere ? "over the earlier run's file" : "with no file of its name");
+      if (!earlierThere) fs::remove(c.file);
+      const std::vector<std::string> before = NamesIn(FileRootPath());
+      std::string report;
+      ASSERT_TRUE(qvtest::RunOnAFullDisk(limit, run, &report)) << report;
+      EXPECT_EQ(report, whole + "Document DocFilename=\"d.indd\": " + c.error + c.file + ": cannot write: File too large\n");
+      if (earlierThere) {
+        EXPECT_TRUE(ReadBytes(c.file) == earlier) << "the earlier file keeps its bytes";
+      }
+      EXPECT_EQ(NamesIn(FileRootPath()), before) << "no part of a file is left";
+      EXPECT_NE(SavedPicture(document).find("EXPORTED word"), std::string::npos);
+    }
+    fs::remove(c.file);
+  }
+}
+
 // A rerun while the document the earlier run left open is open still cannot build it ("already
 // open"): the earlier book, document and PDF stay as they were, nothing is listed, and the errors say
 // why each is left.
