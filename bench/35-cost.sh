@@ -12,9 +12,10 @@
 #     (bench_publish generate --megabytes): the time and the peak memory, and the memory per
 #     megabyte of the file ("(<ratio>x ...)" against the smallest file: 1.00x is memory in
 #     proportion to the file);
-#   - publish files of 64 and 128 MB of the same text in one document (--one-document), saved:
+#   - publish files of 32 and 64 MB of the same text in one document (--one-document), saved:
 #     the peak memory as a multiple of the file's size, beside the peak of a plain pugixml parse of
-#     the same file in a fresh process ("(<ratio>x ...)": the run's peak over the parse's).
+#     the same file in a fresh process ("(<ratio>x ...)": the run's peak over the parse's). A
+#     document of much more than 100 MB of this text holds more objects than a document file takes.
 # Best time of the runs (three), the highest peak. --smoke: the picture in 1 and 2 frames, files of
 # 1 and 2 MB, one document of 2 MB, the small JPEG in 2 frames, once. A run that does not end within BENCH_COST_TIMEOUT seconds (900 by default) is
 # reported as such.
@@ -26,7 +27,7 @@ bench_setup cost bench_publish "$@"
 if [ "$smoke" -eq 1 ]; then
   runs=1; frames=(1 2); sizes=(1 2); declared=2; single=(2)
 else
-  runs=3; frames=(1 10 100); sizes=(16 64 256); declared=80; single=(64 128)
+  runs=3; frames=(1 10 100); sizes=(16 64 256); declared=80; single=(32 64)
 fi
 timeout_s="${BENCH_COST_TIMEOUT:-900}"
 

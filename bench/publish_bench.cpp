@@ -196,6 +196,7 @@ int Run(int argc, char** argv) {
               host::images::PixelsDecodedCount() - drawnBefore);
   if (documents == 0 || left != 0 || pages == 0) {
     std::fprintf(stderr, "publish: %d documents made, %d left open, %d pages saved\n", documents, left, pages);
+    for (const PMString& error : log.Errors()) std::fprintf(stderr, "publish: %s\n", error.GetUTF8String().c_str());
     return 1;
   }
   return 0;
