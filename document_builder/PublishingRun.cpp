@@ -1412,7 +1412,7 @@ void PublishingRun::UpdateBookDocuments(const RunScope& run, const BookRun& book
         ClaimOutputPath(FitOutput(request.snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot", false);
     run.progress.DoTask(ProgressTask("Writing the snapshot", snapshot));
     if (MakeSnapshots(book.listed.front(), snapshot, request.snapshotResolution, request.snapshotFirstPage).IsEmpty())
-      Error(book.listedLabels.front() + Plain("the snapshot could not be written: ") + snapshot);
+      Error(book.listedLabels.front() + Plain("the snapshot could not be written: ") + snapshot + HostFailureCause());
   } else {
     Trace(Plain("no snapshot needed"));
   }
