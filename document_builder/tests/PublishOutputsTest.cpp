@@ -840,6 +840,44 @@ TEST_F(PublishOutputsTest, ADocumentTooLargeForTheDiskIsOneErrorSayingWhyAtEithe
   }
 }
 
+// A document that would hold more objects than a document file takes (its master already holds the
+// largest UID a file holds) cannot be saved: the one error says why, naming the UID, and no file is
+// left under its name.
+TEST_F(PublishOutputsTest, ADocumentPastTheLargestUidAFileHoldsIsOneErrorSayingWhy) {
+  Write("master.indd",
+        R"(<?xml version="1.0"?><HostDocument version="1" document="1" workspace="2" pageWidth="595" pageHeight="842" )"
+        R"(margins="36 36 36 36" pagesPerSpread="1" activeLayer="3"><Layer uid="3" name="Layer 1"/>)"
+        R"(<MasterSpread uid="10" prefix="A" name="Master"><Page uid="11" bounds="0 0 595 842"/>)"
+        R"(<SpreadLayer uid="12" layer="3"/></MasterSpread><Spread uid="20"><Page uid="21" bounds="0 0 595 842" master="10"/>)"
+        R"(<SpreadLayer uid="22" layer="3"/></Spread><Story uid="13" text="" frames="" xml="true"/>)"
+        R"(<XMLStructure story="13"><Element uid="1000000" tag="Root" start="0" end="0"/></XMLStructure>)"
+        R"(<ObjectStyle uid="30" name="[None]"/><TextResource uid="31" kind="ParagraphStyle" name="[No Paragraph Style]"/>)"
+        R"(<TextResource uid="32" kind="CharacterStyle" name="[None]"/><TextResource uid="33" kind="TableStyle" name="[Basic Table]"/>)"
+        R"(<TextResource uid="34" kind="CellStyle" name="[None]"/><Swatch uid="35" name="None" space="0" components=""/>)"
+        R"(<Swatch uid="36" name="Paper" space="6" components="0 0 0 0"/><Swatch uid="37" name="Black" space="6" components="0 0 0 1"/>)"
+        R"(<Swatch uid="38" name="Registration" space="6" components="1 1 1 1"/></HostDocument>)");
+  PublishLog log;
+  EXPECT_EQ(Run(WritePublish(R"(<Book><Documents><Document DocFilename="d.indd" MasterFilename="master.indd"><Pages>)"
+                             R"(<Page Number="1"><TextFrame X="200" Y="100" Width="300" Height="100" Z-Index="0">)"
+                             "<ParagraphStyle>TEXT</ParagraphStyle></TextFrame></Page></Pages></Document></Documents></Book>"),
+                log),
+            std::vector<std::string>());
+  const std::vector<std::string> errors = ErrorMessages(log);
+  ASSERT_EQ(errors.size(), 1u) << Errors(log);
+  const std::string path = Path("d.indd");
+  const std::string said = "Document DocFilename=\"d.indd\": Document could not be saved under its DocFilename: " +
+                           path + ": UID ";
+  EXPECT_EQ(errors[0].substr(0, said.size()), said);
+  std::smatch uid;
+  const std::string rest = errors[0].substr(std::min(said.size(), errors[0].size()));
+  ASSERT_TRUE(std::regex_match(rest, uid, std::regex("([0-9]+) is beyond the largest a document file holds \\(1000000\\); "
+                                                     "no file (.*) is left\\.")))
+      << errors[0];
+  EXPECT_GT(std::stoll(uid[1].str()), 1000000);
+  EXPECT_EQ(uid[2].str(), path);
+  EXPECT_FALSE(fs::exists(path));
+}
+
 // The files of the folder with their bytes.
 std::map<std::string, std::string> FilesOf(const std::string& folder) {
   std::map<std::string, std::string> files;
