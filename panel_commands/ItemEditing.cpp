@@ -6,9 +6,11 @@
 
 #include "AcquireWaitCursor.h"
 #include "CAlert.h"
+#include "IDocument.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_sync/CheckOut.h"
 #include "document_sync/ContentUpdate.h"
 #include "document_helpers/ItemKind.h"
-#include "document_helpers/StringHelpers.h"
 #include "document_sync/LinkedPages.h"
 #include "item_trees/ItemDataRecord.h"
 #include "item_trees/PanelTrees.h"
@@ -16,6 +18,7 @@
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "plugin_frame/OptionKeys.h"
+#include "item_trees/DocumentServer.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -198,6 +201,29 @@ void RemoveFromFrontDocument(LinkedRemoval removal, const PMString& itemId, Widg
   }
 }
 
+// The lines the question adds for a server document that is open in the host: the pages of it the
+// user holds checked out, and its changes not saved. Deleting the server document takes both with
+// it, so the user reads them before answering.
+void AppendOpenDocumentLines(const PMString& itemId, const PMString& kind, PMString* question) {
+  if (!SameKind(kind, PMString("P_Document"))) return;
+  IDocument* document = FindOpenDocumentOf(itemId);
+  if (!document) return;
+  std::vector<PMString> held;
+  for (const CheckedOutPage& page : CheckedOutPagesOf(::GetUIDRef(document))) held.push_back(page.name);
+  if (!held.empty()) {
+    question->Append(PMString("\n", kFalse));
+    question->Append(KeyTextWithNames(kFolionetStringPrefix "kDeleteOpenDocumentHeldStringKey", held));
+    question->Append(PMString(".", kFalse));
+  }
+  if (document->IsModified()) {
+    question->Append(PMString("\n", kFalse));
+    PMString unsaved(kFolionetStringPrefix "kDeleteOpenDocumentUnsavedStringKey");
+    unsaved.Translate();
+    question->Append(unsaved);
+  }
+  question->SetTranslatable(kFalse);
+}
+
 }  // namespace
 
 void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
@@ -206,7 +232,8 @@ void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   const PMString kind = OptionValue(kSelectedMasterOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "delete") || !CheckEditableOrAlert(client, itemId)) return;
-  const PMString question = BuildDeleteConfirmation(itemId, panelWidgetId, treeWidgetId);
+  PMString question = BuildDeleteConfirmation(itemId, panelWidgetId, treeWidgetId);
+  AppendOpenDocumentLines(itemId, kind, &question);
   const DeleteKindRow* row = FindDeleteKind(kind);
   if (!row) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
