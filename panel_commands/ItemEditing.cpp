@@ -68,8 +68,7 @@ constexpr DeleteKindRow kDeleteKinds[] = {
 };
 // clang-format on
 
-constexpr int32 kMaxFolderDepth = 32;     // a bound on the walk down a server that lists a cycle
-constexpr size_t kIdsPerDataRead = 200;   // the ids of one data-string read
+constexpr size_t kIdsPerDataRead = 200;  // the ids of one data-string read
 
 // Whether the walk for pages goes on below an item of the kind: pages lie in folders, projects,
 // books and documents (and under a kind the plug-in does not know, to be safe); not below a page,
@@ -106,10 +105,11 @@ int32 TreeKindOf(WidgetID panelWidgetId, WidgetID treeWidgetId) {
 
 // The names of the pages the server holds below the item (not the item itself) that are locked or
 // checked out to anyone, the user included. The server's tree is read as it stands now, one level
-// per read (the data strings of a level's items give the next level's ids), each item once and at
-// most kMaxFolderDepth levels down; then each page is asked whether it may be edited (neither
-// locked nor checked out to another user) and whether the user holds it. False when a call failed:
-// the pages are then not known, and the caller tells why.
+// per read (the data strings of a level's items give the next level's ids), each item once, so a
+// server that lists a cycle ends the walk too and the reads grow with the items below; then each
+// page is asked whether it may be edited (neither locked nor checked out to another user) and
+// whether the user holds it. False when a call failed: the pages are then not known, and the
+// caller tells why.
 bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32 treeKind,
                             std::vector<PMString>* held) {
   const unsigned long long failedBefore = client->FailedCallCount();
@@ -117,7 +117,7 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
   std::set<PMString> seen{itemId};
   std::vector<PMString> level{itemId};
   std::vector<std::pair<PMString, PMString>> pages;  // id, shown name
-  for (int32 depth = 0; !level.empty() && depth <= kMaxFolderDepth; ++depth) {
+  for (int32 depth = 0; !level.empty(); ++depth) {
     std::vector<PMString> next;
     for (size_t from = 0; from < level.size(); from += kIdsPerDataRead) {
       PMString ids;
@@ -130,7 +130,8 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
         const ItemDataRecord record(dataString);
         if (record.GetItemID().IsEmpty()) continue;
         if (depth > 0 && ParseItemKind(record.GetItemType()) == ItemKind::kPage) {
-          pages.emplace_back(record.GetItemID(), record.GetDisplayName());
+          const PMString name = record.GetDisplayName();
+          pages.emplace_back(record.GetItemID(), name.IsEmpty() ? record.GetItemID() : name);
           continue;
         }
         if (depth > 0 && !MayHoldPages(record.GetItemType())) continue;
