@@ -33,17 +33,17 @@ PageHold Refused(const ServiceClient* client) {
 
 PageHold AskPageHeld(ServiceClient* client, const PMString& pageId) {
   if (pageId.IsEmpty()) return PageHold::kNotHeld;
-  if (!client->CheckItemIsCheckedOut(pageId)) return Refused(client);
-  if (!client->CheckRequestedPrivelege(pageId, PMString("write"))) return Refused(client);
-  if (!client->CheckIfItemCanBeEdited(pageId)) return Refused(client);
+  if (!client->CheckItemIsCheckedOut(pageId).value()) return Refused(client);
+  if (!client->CheckRequestedPrivelege(pageId, PMString("write")).value()) return Refused(client);
+  if (!client->CheckIfItemCanBeEdited(pageId).value()) return Refused(client);
   return PageHold::kHeld;
 }
 
 PMString ServerPageName(ServiceClient* client, const PMString& pageId) {
   if (FindTreeNode(pageId, kMainPanelWidgetID, kProjectTreeWidgetID))
     return GetNodeShownName(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
-  PMString name = client->GetItemDisplayNameByID(pageId);
-  if (name.IsEmpty()) name = client->GetItemNameByID(pageId);
+  PMString name = client->GetItemDisplayNameByID(pageId).value();
+  if (name.IsEmpty()) name = client->GetItemNameByID(pageId).value();
   if (name.IsEmpty()) name = pageId;
   name.SetTranslatable(kFalse);
   return name;
@@ -111,7 +111,7 @@ void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item) {
     return;
   }
   // Not held: a page the user could check out says so; one nobody may edit now is locked.
-  const bool16 editable = client->CheckIfItemCanBeEdited(pageId);
+  const bool16 editable = client->CheckIfItemCanBeEdited(pageId).value();
   if (client->LastCallFailed()) {
     AlertCallFailed(client);
     return;

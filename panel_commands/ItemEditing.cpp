@@ -125,7 +125,7 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
         if (i > from) ids.Append(separator);
         ids.Append(level[i]);
       }
-      const PMString strings = client->CollectDataStringCaller(ids, kFalse, kFalse, treeKind);
+      const PMString strings = client->CollectDataStringCaller(ids, kFalse, kFalse, treeKind).value();
       for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
         const ItemDataRecord record(dataString);
         if (record.GetItemID().IsEmpty()) continue;
@@ -142,7 +142,7 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
     level.swap(next);
   }
   for (const auto& [id, name] : pages)
-    if (!client->CheckIfItemCanBeEdited(id) || client->CheckItemIsCheckedOut(id)) held->push_back(name);
+    if (!client->CheckIfItemCanBeEdited(id).value() || client->CheckItemIsCheckedOut(id).value()) held->push_back(name);
   return client->FailedCallCount() == failedBefore;
 }
 
@@ -253,7 +253,7 @@ void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   if (row->removal == LinkedRemoval::kChildLinkedPageItems || row->removal == LinkedRemoval::kChildLinkedPages)
     GetNodeChildCount(itemId, panelWidgetId, treeWidgetId);
   // The server first: a refused or failed delete leaves the document and the tree as they were.
-  if (client->DeleteItem(itemId).IsEmpty()) {
+  if (client->DeleteItem(itemId).value().IsEmpty()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
     return;
   }

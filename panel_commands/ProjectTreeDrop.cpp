@@ -59,7 +59,7 @@ void SetDragItemId(const PMString& value) {
 // content-browser node only onto a page or snippet the user holds checked out.
 bool CopyEditingHostTakes(ServiceClient* client, const PMString& draggedId, const PMString& targetId,
                           const PMString& targetKind, const PMString& contentKind) {
-  const PMString templateName = client->GetItemTemplateName(draggedId);
+  const PMString templateName = client->GetItemTemplateName(draggedId).value();
   if (!IsKind(templateName, "P_Project") && !IsKind(targetKind, "P_Snippet")) {
     const bool ontoPage =
         IsKind(targetKind, "P_Page") && !KindIsOneOf("Workflow|State|P_MasterSnippet|P_Snippet", templateName);
@@ -69,7 +69,7 @@ bool CopyEditingHostTakes(ServiceClient* client, const PMString& draggedId, cons
     }
   }
   if (KindIsOneOf("P_Page|P_Snippet", targetKind) && !contentKind.IsEmpty() &&
-      !client->CheckItemIsCheckedOut(targetId)) {
+      !client->CheckItemIsCheckedOut(targetId).value()) {
     Information(kFolionetStringPrefix "kItemWasNotCheckedOutBefore");
     return false;
   }
@@ -80,7 +80,7 @@ bool CopyEditingHostTakes(ServiceClient* client, const PMString& draggedId, cons
 // its own, and a master script or content merge onto a frame of a flow.
 bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMString& targetId) {
   if (IsKind(ProjectKind(draggedId), "P_TextFrame")) {
-    if (!client->GetDataFieldValue(targetId, PMString("Item Field")).IsEmpty()) {
+    if (!client->GetDataFieldValue(targetId, PMString("Item Field")).value().IsEmpty()) {
       Information(kFolionetStringPrefix "kMTDropHandler44StringKey");
       return false;
     }
@@ -91,7 +91,7 @@ bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMSt
       return false;
     }
   }
-  const PMString flow = client->GetDataFieldValue(targetId, PMString("FlowName"));
+  const PMString flow = client->GetDataFieldValue(targetId, PMString("FlowName")).value();
   if (KindIsOneOf("P_MasterScript|ContentMerge", ExtensionKind(draggedId)) && !flow.IsEmpty()) {
     Information(kFolionetStringPrefix "kMTDropHandler44StringKey");
     return false;
@@ -269,15 +269,15 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
   if (IsCopyEditingHost() && !CopyEditingHostTakes(client, draggedId, targetId, targetKind, contentKind))
     return kFailure;
 
-  const bool16 mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write"));
+  const bool16 mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write")).value();
   if (!IsKind(libraryKind, "P_Project") && !mayWrite) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
     return kFailure;
   }
 
   if (IsKind(targetKind, "P_Page") && !KindIsOneOf("P_Snippet|P_MasterSnippet", libraryKind) && !contentKind.IsEmpty() &&
-      client->CheckIfContentItem(draggedId)) {
-    if (!client->CheckIfItemCanBeEdited(targetId)) {
+      client->CheckIfContentItem(draggedId).value()) {
+    if (!client->CheckIfItemCanBeEdited(targetId).value()) {
       Information(kFolionetStringPrefix "kItemCantBeEdited");
       return kFailure;
     }
@@ -288,7 +288,7 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
 
   if (IsKind(targetKind, "P_TextFrame") && !TextFrameTakes(client, draggedId, targetId)) return kFailure;
 
-  const int32 code = client->ProcessDragAndDropCommand(draggedId, targetId);
+  const int32 code = client->ProcessDragAndDropCommand(draggedId, targetId).value();
   if (!RunDropReply(ProjectDropReplyFor(code), draggedId, targetId)) return kFailure;
   SetDragItemId(PMString());
   return kSuccess;

@@ -368,7 +368,7 @@ bool16 ProjectTVDataModel::IsImagesViewerTree() const {
 PMString ProjectTVDataModel::CollectDataString(const PMString& itemIds, bool16 fromWorkBox, bool16 fromImagesViewer,
                                                int32 caller) const {
   ServiceClient* client = GetPanelServiceClient();
-  return client ? client->CollectDataStringCaller(itemIds, fromWorkBox, fromImagesViewer, caller) : PMString();
+  return client ? client->CollectDataStringCaller(itemIds, fromWorkBox, fromImagesViewer, caller).value() : PMString();
 }
 
 DEFINE_IMPLEMENTATION_GLUE(ProjectTVDataModel)

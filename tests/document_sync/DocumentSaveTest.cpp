@@ -36,7 +36,7 @@ class DocumentSaveTest : public SaveFixture {
     Hold({"page-cover", "page-2"});
     SetOption("SelectedItemID", "doc-brochure");
     ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
-                                                         PMString("master-a4")),
+                                                         PMString("master-a4")).value(),
               1);
     server->Control("POST", "reset", R"({"what": ["requests"]})");
   }
@@ -61,7 +61,7 @@ class DocumentSaveTest : public SaveFixture {
 };
 
 TEST_F(DocumentSaveTest, ADocumentWithoutAMasterOnlyWarns) {
-  ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"), PMString("")), 1);
+  ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"), PMString("")).value(), 1);
   const size_t from = JournalSize();
   SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{std::string("warning " kFolionetStringPrefix "kNoMasterAssignedStringKey")});
@@ -213,9 +213,9 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
   for (const auto& f : failures) {
     SCOPED_TRACE(f.what);
     server->Reset();
-    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
+    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")).value(), kTrue);
     ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
-                                                         PMString("master-a4")),
+                                                         PMString("master-a4")).value(),
               1);
     server->Script(f.script);
     Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});  // the master alone
@@ -226,9 +226,9 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
   }
   // The refused upload left the master's file as it was.
   server->Reset();
-  ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
+  ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")).value(), kTrue);
   ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
-                                                       PMString("master-a4")),
+                                                       PMString("master-a4")).value(),
             1);
   ASSERT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
   server->Script(failures[0].script);

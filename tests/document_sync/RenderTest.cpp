@@ -417,8 +417,8 @@ TEST_F(RenderTest, TextFrameFillReplacesTheStoryOfTheGivenDocumentsFrame) {
   InsertText(fTitle, "Old title", "Body");
   const std::vector<std::string> xmlBefore = XmlRootChildren();
   ServiceClient* client = GetPanelServiceClient();
-  const IDFile frameFile(client->BuildPublishXml(PMString("frame-cover-title"), kFalse, kTrue));
-  const IDFile pageFile(client->BuildPublishXml(PMString("page-cover"), kFalse, kTrue));
+  const IDFile frameFile(client->BuildPublishXml(PMString("frame-cover-title"), kFalse, kTrue).value());
+  const IDFile pageFile(client->BuildPublishXml(PMString("page-cover"), kFalse, kTrue).value());
   ASSERT_TRUE(FileUtils::DoesFileExist(frameFile));
   // Another document comes to the front.
   const host::TestDocument other = host::NewTestDocument("Other");
@@ -445,7 +445,7 @@ TEST_F(RenderTest, TextFrameFillReplacesTheStoryOfTheGivenDocumentsFrame) {
 // its text stays as it was instead of being cleared for text that cannot go in.
 TEST_F(RenderTest, ALockedFrameKeepsItsTextAndTakesNoRendition) {
   InsertText(fTitle, "Old title", "Body");
-  const IDFile frameFile(GetPanelServiceClient()->BuildPublishXml(PMString("frame-cover-title"), kFalse, kTrue));
+  const IDFile frameFile(GetPanelServiceClient()->BuildPublishXml(PMString("frame-cover-title"), kFalse, kTrue).value());
   ASSERT_TRUE(FileUtils::DoesFileExist(frameFile));
   ASSERT_TRUE(SetPageItemLocks(fTitle, 1, 0, PMReal(100.0)));
   ASSERT_TRUE(IsFrameStoryInsertLocked(fTitle));

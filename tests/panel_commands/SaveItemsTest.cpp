@@ -107,9 +107,9 @@ TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhe
     SCOPED_TRACE(c.name);
     host::SetLocaleFeatureSet(c.featureSet);
     if (c.hold == Hold::kCheckOut) {
-      ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+      ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
     } else if (c.hold == Hold::kCheckIn) {
-      ASSERT_TRUE(GetPanelServiceClient()->CheckInPageItem(PMString("page-cover")));
+      ASSERT_TRUE(GetPanelServiceClient()->CheckInPageItem(PMString("page-cover")).value());
     }
     server->Control("POST", "reset", R"({"what": ["requests"]})");
     for (const auto& [question, answer] : c.answers) host::QueueAnswer(question, answer);
