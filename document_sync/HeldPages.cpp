@@ -10,7 +10,6 @@
 #include "document_helpers/StringHelpers.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/PageItemAttributes.h"
-#include "document_sync/SaveSupport.h"
 #include "item_trees/ItemDataRecord.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/PanelTrees.h"
@@ -66,7 +65,7 @@ bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMStri
   if (client->FailedCallCount() != failedBefore) return kFalse;
   for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
     const ItemDataRecord record(dataString);
-    if (IsKindOf(record.GetItemType(), "P_Page")) pages.insert(record.GetItemID());
+    if (record.GetItemKind() == ItemKind::kPage) pages.insert(record.GetItemID());
   }
   for (const PMString& id : ancestors)
     if (pages.count(id)) {
