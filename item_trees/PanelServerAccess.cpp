@@ -8,6 +8,10 @@
 #include "plugin_frame/MTFacade.h"
 #include "service_client/ServiceClient.h"
 
+namespace {
+void (*gSessionEndedAction)() = nullptr;
+}  // namespace
+
 ServiceClient* GetPanelServiceClient() {
   PMString language;
   PMString user;
@@ -45,6 +49,16 @@ bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId) {
   return false;
 }
 
+ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId) {
+  if (AlertIfCallFailed(client)) return ItemOnServer::kUnanswered;
+  const ItemOnServer item = AskItemOnServer(client, itemId);
+  if (item == ItemOnServer::kGone)
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+  else if (item == ItemOnServer::kUnanswered)
+    AlertCallFailed(client);
+  return item;
+}
+
 void AlertCallFailed(const ServiceClient* client) {
   // A call the user action's time bound refused or cut: the end of the action names every call
   // not made, in one alert.
@@ -52,7 +66,10 @@ void AlertCallFailed(const ServiceClient* client) {
   const bool sessionEnded = client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded;
   CAlert::ErrorAlert(PMString(sessionEnded ? kFolionetStringPrefix "kSessionEndedStringKey"
                                            : kFolionetStringPrefix "kServerUnansweredStringKey"));
+  if (sessionEnded && gSessionEndedAction) gSessionEndedAction();
 }
+
+void SetSessionEndedAction(void (*action)()) { gSessionEndedAction = action; }
 
 bool AlertIfCallFailed(const ServiceClient* client) {
   if (!client->LastCallFailed()) return false;
@@ -62,6 +79,14 @@ bool AlertIfCallFailed(const ServiceClient* client) {
 
 bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long failedBefore) {
   if (client->FailedCallCount() == failedBefore) return false;
+  AlertCallFailed(client);
+  return true;
+}
+
+bool AlertIfSessionEndedSince(const ServiceClient* client, unsigned long long failedBefore) {
+  if (client->FailedCallCount() == failedBefore ||
+      client->LastFailure() != ServiceClient::CallOutcome::kSessionEnded)
+    return false;
   AlertCallFailed(client);
   return true;
 }

@@ -207,7 +207,14 @@ void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidget
   K2Vector<PMString> ids;
   ids.push_back(itemId);
   tree.model->RemoveNodes(ids);
-  if (!parentId.IsEmpty()) tree.controller->Select(MakeProjectTVNodeID(parentId), kTrue, kTrue);
+  if (parentId.IsEmpty()) return;
+  // The parent takes the selection only when it went with the removed nodes: removing a node the
+  // user did not select leaves the selection where the user put it.
+  NodeIDList selected;
+  tree.controller->GetSelectedItems(selected);
+  PMString selectedId;
+  if (!selected.empty() && ItemIdOfNode(selected.front(), &selectedId) && tree.model->GetNode(selectedId)) return;
+  tree.controller->Select(MakeProjectTVNodeID(parentId), kTrue, kTrue);
 }
 
 void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
@@ -216,18 +223,9 @@ void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, Wid
 }
 
 bool TellWhyRefused(ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  if (AlertIfCallFailed(client)) return true;
-  switch (AskItemOnServer(client, itemId)) {
-    case ItemOnServer::kExists:
-      return false;
-    case ItemOnServer::kGone:
-      AlertItemGoneFromServer(itemId, panelWidgetId, treeWidgetId);
-      return true;
-    case ItemOnServer::kUnanswered:
-      AlertCallFailed(client);
-      return true;
-  }
-  return false;
+  const ItemOnServer item = TellWhyItemRefused(client, itemId);
+  if (item == ItemOnServer::kGone) RemoveTreeNode(itemId, panelWidgetId, treeWidgetId);
+  return item != ItemOnServer::kExists;
 }
 
 bool ReloadTreeNodeChildren(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {

@@ -31,7 +31,8 @@ struct PanelTreeView {
 
 // The change a tree view's subject reports, under the protocol IID_IPROJECTTVDATAMODEL, when the
 // server item of one of its nodes changed (children added, saved, duplicated): changedBy is the
-// node's item id (a PMString). The panel commands' tree observer reloads the node from the server.
+// node's item id (a PMString). The panel commands' tree observer reloads the node from the server
+// and leaves the tree's selection as it was.
 constexpr ClassID kMTTreeNodeChangedMessage{kFolionetPrefix + 0x90};
 
 // Tells the observers of the panel's tree view that the server item of the node changed; nothing
@@ -81,16 +82,16 @@ bool16 IsTreeEmpty(WidgetID panelWidgetId, WidgetID treeWidgetId);
 PMString GetSelectedNodeId(WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Empties the model and has the tree view rebuild itself from its (empty) root.
 void ClearTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId);
-// Removes the node from the view and the model, then selects its parent.
+// Removes the node from the view and the model; when the selection went with it (the node or one
+// below it was selected), its parent is selected, else the selection stays as it is.
 void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Tells the user that the item no longer exists on the server (the warning
 // "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.
 void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
-// After the server refused something on the item of a node, what to tell instead of the refusal:
-// a refusing call that failed is told by its reason (the session ended, no server); else the
-// server is asked whether the item exists, and an item it answers is gone is told and leaves the
-// tree (AlertItemGoneFromServer), while a failure of that question is told and the tree stays.
-// True when the user was told; false when the item exists and the refusal stands.
+// After the server refused something on the item of a node, what to tell instead of the refusal
+// (TellWhyItemRefused); an item the server answers is gone also leaves the tree (RemoveTreeNode),
+// while after a failure the tree stays. True when the user was told; false when the item exists
+// and the refusal stands.
 bool TellWhyRefused(ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Reads the node's data string and its children from the server again now and redraws its rows
 // (IProjectTVDataModel::ReloadChildren); false, with the tree as it was, when the panel, the tree
