@@ -31,8 +31,7 @@ struct PanelTreeView {
 
 // The change a tree view's subject reports, under the protocol IID_IPROJECTTVDATAMODEL, when the
 // server item of one of its nodes changed (children added, saved, duplicated): changedBy is the
-// node's item id (a PMString). The panel commands' tree observer reloads the node from the server
-// and leaves the tree's selection as it was.
+// node's item id (a PMString). The panel commands' tree observer reloads the node from the server.
 constexpr ClassID kMTTreeNodeChangedMessage{kFolionetPrefix + 0x90};
 
 // Tells the observers of the panel's tree view that the server item of the node changed; nothing
@@ -82,8 +81,9 @@ bool16 IsTreeEmpty(WidgetID panelWidgetId, WidgetID treeWidgetId);
 PMString GetSelectedNodeId(WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Empties the model and has the tree view rebuild itself from its (empty) root.
 void ClearTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId);
-// Removes the node from the view and the model; when the selection went with it (the node or one
-// below it was selected), its parent is selected, else the selection stays as it is.
+// Removes the node from the view and the model. When the node or a node below it was selected,
+// the tree is left with nothing selected (the change told to its observers); its parent is not
+// selected in its place, so that no command of the panel acts on a node the user did not choose.
 void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Tells the user that the item no longer exists on the server (the warning
 // "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.
