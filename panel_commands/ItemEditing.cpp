@@ -49,7 +49,7 @@ struct DeleteKindRow {
 // clang-format off
 constexpr DeleteKindRow kDeleteKinds[] = {
   {"P_Page", DeletingPanel::kMainPanel, LinkedRemoval::kLinkedPage, HoldsPages::kNo},
-  {"P_Document", DeletingPanel::kMainPanel, LinkedRemoval::kNone, HoldsPages::kYes},
+  {"P_Document", DeletingPanel::kMainPanel, LinkedRemoval::kNone, HoldsPages::kNo},
   {"P_TextFrame|P_ImageFrame|P_Line|P_Ellipse|P_Rectangle|P_Path|P_Script|P_Pattern|P_Image|P_Polygon|"
    "P_StickyNote|P_ContentMerge", DeletingPanel::kAny, LinkedRemoval::kLinkedPageItems, HoldsPages::kNo},
   {"P_Snippet", DeletingPanel::kMainPanel, LinkedRemoval::kChildLinkedPageItems, HoldsPages::kNo},
