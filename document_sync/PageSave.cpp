@@ -193,12 +193,15 @@ bool16 ReadPageItems(UID page, const UIDRef& document, UIDList* whole, UIDList* 
 // that the server does not hold under it (neither a page item of the rendition nor a child the
 // page's node listed when the save began, such as a snippet a page item stands for) is named in
 // missing, the moved ones, told already, aside; the page is recorded as got in the state the
-// server now gives it.
-void RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageId, const ServerIdList& listed,
+// server now gives it. False when the page's items cannot be read from the document now: then
+// nothing is checked, and the page's record stays as it was, since an empty page recorded in its
+// place would leave the next save nothing the user may delete and report edits that were none.
+bool RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageId, const ServerIdList& listed,
                          const ServerIdList& movedIds, std::vector<PMString>* missing) {
+  UIDList items(document.GetDataBase());
+  if (!ReadPageItemsOnPage(page, document, kTrue, &items)) return false;
   const ServerPage server = ReadServerPage(document, pageId);
   if (server.read) {
-    const UIDList items = CollectPageItemsOnPageFlattened(page, document);
     for (int32 i = 0; i < items.Length(); ++i) {
       const PMString id = GetPageItemServerId(items.GetRef(i));
       if (id.IsEmpty() || FindStringIndex(server.itemIds, id) >= 0 || FindStringIndex(listed, id) >= 0 ||
@@ -211,6 +214,7 @@ void RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageI
     }
   }
   RecordPageGot(document, page, server.read ? server.state : PMString());
+  return true;
 }
 
 }  // namespace
@@ -344,7 +348,11 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   NotifyTreeNodeChanged(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
   std::vector<PMString> missing;
   listed.insert(listed.end(), snippets.begin(), snippets.end());
-  RecordPageAfterSave(document, page, pageId, listed, movedIds, &missing);
+  if (!RecordPageAfterSave(document, page, pageId, listed, movedIds, &missing)) {
+    CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPageItemsNotReadAfterSaveStringKey",
+                                        {GetNodeShownName(pageId, kPanel, kTree)}));
+    saved = kFalse;
+  }
   if (!notDeleted.empty()) {
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsNotDeletedStringKey", notDeleted));
     saved = kFalse;

@@ -30,6 +30,9 @@ ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId);
 // action runs; else "the server cannot be reached"; nothing for a call its user action's time bound
 // refused or cut, which the end of that action names (BoundedUserAction).
 void AlertCallFailed(const ServiceClient* client);
+// The key of AlertCallFailed's text for the client's most recent failed call: the session ended,
+// else the server cannot be reached.
+const char* CallFailedKey(const ServiceClient* client);
 // What the plug-in does once it has told the user that the session has ended: the start-up sets
 // the logged-out menu here, so that the menu offers to log in again as the alert says. Null (the
 // default) does nothing.
