@@ -126,6 +126,10 @@ void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kFrameLockedInDocumentStringKey"));
     return;
   }
+  if (hold == PageHold::kGone) {
+    AlertPagesNotHeld({}, {ServerPageName(client, pageId)});
+    return;
+  }
   // Not held: a page the user could check out says so; one nobody may edit now is locked.
   const bool16 editable = client->CheckIfItemCanBeEdited(pageId);
   if (client->LastCallFailed()) {

@@ -48,7 +48,8 @@ bool16 ItemPagesHeldOrAlert(ServiceClient* client, const UIDList& items);
 
 // Tells the user why the locked page item keeps what it shows, naming its server page: the page is
 // locked on the server, or checked out to another user, or it is not checked out to the
-// user; a question that failed is told by its reason. An item on no server page, or on a page the
+// user, or the page no longer exists on the server ("kPagesGoneStringKey"); a question that failed
+// is told by its reason. An item on no server page, or on a page the
 // user holds, is locked in the document itself, and the user reads that.
 void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item);
 
