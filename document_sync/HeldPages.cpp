@@ -27,18 +27,28 @@ PMString PageItemShownName(const UIDRef& item) {
 
 namespace {
 
-// The answer after a question the server did not grant: a failed call says nothing of the page.
-PageHold Refused(const ServiceClient* client) {
-  return client->LastCallFailed() ? PageHold::kUnknown : PageHold::kNotHeld;
+// The answer after a question the server did not grant: a failed call says nothing of the page;
+// a refusal is asked about, as the server refuses a page it no longer has as well.
+PageHold Refused(ServiceClient* client, const PMString& pageId) {
+  if (client->LastCallFailed()) return PageHold::kUnknown;
+  switch (AskItemOnServer(client, pageId)) {
+    case ItemOnServer::kExists:
+      return PageHold::kNotHeld;
+    case ItemOnServer::kGone:
+      return PageHold::kGone;
+    case ItemOnServer::kUnanswered:
+      return PageHold::kUnknown;
+  }
+  return PageHold::kUnknown;
 }
 
 }  // namespace
 
 PageHold AskPageHeld(ServiceClient* client, const PMString& pageId) {
   if (pageId.IsEmpty()) return PageHold::kNotHeld;
-  if (!client->CheckItemIsCheckedOut(pageId)) return Refused(client);
-  if (!client->CheckRequestedPrivelege(pageId, PMString("write"))) return Refused(client);
-  if (!client->CheckIfItemCanBeEdited(pageId)) return Refused(client);
+  if (!client->CheckItemIsCheckedOut(pageId)) return Refused(client, pageId);
+  if (!client->CheckRequestedPrivelege(pageId, PMString("write"))) return Refused(client, pageId);
+  if (!client->CheckIfItemCanBeEdited(pageId)) return Refused(client, pageId);
   return PageHold::kHeld;
 }
 
@@ -100,18 +110,24 @@ ServerIdList ServerPagesOfItems(const UIDList& items) {
   return pages;
 }
 
+void AlertPagesNotHeld(const std::vector<PMString>& notHeld, const std::vector<PMString>& gone) {
+  if (!notHeld.empty()) CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesNotHeldStringKey", notHeld));
+  if (!gone.empty()) CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesGoneStringKey", gone));
+}
+
 bool16 PagesHeldOrAlert(ServiceClient* client, const ServerIdList& pageIds) {
   const unsigned long long failedBefore = client->FailedCallCount();
-  std::vector<PMString> notHeld;
+  std::vector<PMString> notHeld, gone;
   bool16 unknown = kFalse;
   for (const PMString& id : pageIds) {
     const PageHold hold = AskPageHeld(client, id);
     if (hold == PageHold::kNotHeld) notHeld.push_back(ServerPageName(client, id));
+    else if (hold == PageHold::kGone) gone.push_back(ServerPageName(client, id));
     else if (hold == PageHold::kUnknown) unknown = kTrue;
   }
   if (unknown) AlertIfCallsFailedSince(client, failedBefore);
-  if (!notHeld.empty()) CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesNotHeldStringKey", notHeld));
-  return notHeld.empty() && !unknown ? kTrue : kFalse;
+  AlertPagesNotHeld(notHeld, gone);
+  return notHeld.empty() && gone.empty() && !unknown ? kTrue : kFalse;
 }
 
 bool16 ItemPagesHeldOrAlert(ServiceClient* client, const UIDList& items) {
@@ -144,6 +160,10 @@ void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item) {
   }
   if (hold == PageHold::kHeld) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kFrameLockedInDocumentStringKey"));
+    return;
+  }
+  if (hold == PageHold::kGone) {
+    AlertPagesNotHeld({}, {ServerPageName(client, pageId)});
     return;
   }
   // Not held: a page the user could check out says so; one nobody may edit now is locked.
