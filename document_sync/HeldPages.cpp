@@ -1,5 +1,7 @@
 #include "document_sync/HeldPages.h"
 
+#include <set>
+
 #include "CAlert.h"
 #include "IHierarchy.h"
 #include "InterfacePtr.h"
@@ -8,6 +10,7 @@
 #include "document_helpers/StringHelpers.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/PageItemAttributes.h"
+#include "item_trees/ItemDataRecord.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/PanelTrees.h"
 #include "item_trees/TreeQueries.h"
@@ -47,6 +50,39 @@ PageHold AskPageHeld(ServiceClient* client, const PMString& pageId) {
   if (!client->CheckRequestedPrivelege(pageId, PMString("write"))) return Refused(client, pageId);
   if (!client->CheckIfItemCanBeEdited(pageId)) return Refused(client, pageId);
   return PageHold::kHeld;
+}
+
+bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMString* pageId) {
+  constexpr size_t kMaxDepth = 64;  // a bound on the walk up a server that lists a cycle
+  const unsigned long long failedBefore = client->FailedCallCount();
+  const PMString separator("|", kFalse);
+  *pageId = PMString();
+  // The ancestors, nearest first, each once.
+  ServerIdList ancestors;
+  PMString chain;
+  for (PMString current = client->GetParentID(itemId); !current.IsEmpty() && ancestors.size() < kMaxDepth;
+       current = client->GetParentID(current)) {
+    if (current == itemId || FindStringIndex(ancestors, current) >= 0) break;
+    if (!ancestors.empty()) chain.Append(separator);
+    chain.Append(current);
+    ancestors.push_back(current);
+  }
+  if (client->FailedCallCount() != failedBefore) return kFalse;
+  if (ancestors.empty()) return kTrue;
+  // Their kinds, in one read.
+  std::set<PMString> pages;
+  const PMString strings = client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind);
+  if (client->FailedCallCount() != failedBefore) return kFalse;
+  for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
+    const ItemDataRecord record(dataString);
+    if (record.GetItemKind() == ItemKind::kPage) pages.insert(record.GetItemID());
+  }
+  for (const PMString& id : ancestors)
+    if (pages.count(id)) {
+      *pageId = id;
+      break;
+    }
+  return kTrue;
 }
 
 PMString ServerPageName(ServiceClient* client, const PMString& pageId) {

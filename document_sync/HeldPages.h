@@ -21,6 +21,11 @@ class ServiceClient;
 enum class PageHold { kHeld, kNotHeld, kGone, kUnknown };
 PageHold AskPageHeld(ServiceClient* client, const PMString& pageId);
 
+// The server page the item lies under, read from the server as it stands now: its nearest ancestor
+// of the page kind, "" when it lies under none. False when a call failed: the page is then not
+// known, and the caller tells why.
+bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMString* pageId);
+
 // The name a user reads for a server page: its row in the main panel's project tree when loaded,
 // else the server's display name or name, else the id.
 PMString ServerPageName(ServiceClient* client, const PMString& pageId);
