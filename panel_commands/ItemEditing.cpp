@@ -201,6 +201,7 @@ bool PageAboveHeldOrAlert(ServiceClient* client, const PMString& itemId) {
     case PageHold::kHeld:
       return true;
     case PageHold::kNotHeld:
+    case PageHold::kGone:  // deleted by another session since the walk: not held either
       CAlert::ErrorAlert(
           KeyTextWithNames(kFolionetStringPrefix "kDeleteOnPageNotHeldStringKey", {ServerPageName(client, pageId)}));
       return false;
