@@ -201,9 +201,12 @@ bool PageAboveHeldOrAlert(ServiceClient* client, const PMString& itemId) {
     case PageHold::kHeld:
       return true;
     case PageHold::kNotHeld:
-    case PageHold::kGone:  // deleted by another session since the walk: not held either
       CAlert::ErrorAlert(
           KeyTextWithNames(kFolionetStringPrefix "kDeleteOnPageNotHeldStringKey", {ServerPageName(client, pageId)}));
+      return false;
+    case PageHold::kGone:
+      // The page went from the server (another session deleted it), and the item with it.
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
       return false;
     case PageHold::kUnknown:
       AlertIfCallsFailedSince(client, failedBefore);
