@@ -65,3 +65,27 @@ bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long fai
   AlertCallFailed(client);
   return true;
 }
+
+PMString CallFailureReason(const ServiceClient* client) {
+  const char* key = kFolionetStringPrefix "kReasonNoAnswerStringKey";
+  const PMString said = client->GetLastFaultReason();
+  if (client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded)
+    key = kFolionetStringPrefix "kReasonSessionEndedStringKey";
+  else if (client->LastFailurePastActionBound())
+    key = kFolionetStringPrefix "kReasonActionBoundStringKey";
+  else if (client->LastCallTimedOut())
+    key = kFolionetStringPrefix "kReasonNoAnswerInTimeStringKey";
+  else if (!said.IsEmpty())
+    key = kFolionetStringPrefix "kReasonServerSaidStringKey";
+  else if (client->LastCallRefusedCertificate())
+    key = kFolionetStringPrefix "kReasonCertificateStringKey";
+  else if (client->LastCallFoundNoServer())
+    key = kFolionetStringPrefix "kReasonNoServerStringKey";
+  PMString reason(key);
+  reason.Translate();
+  PMString quoted = CutServerText(said, kShownServerTextCharacters);
+  quoted.SetTranslatable(kFalse);
+  StringUtils::ReplaceStringParameters(&reason, quoted);
+  reason.SetTranslatable(kFalse);
+  return reason;
+}

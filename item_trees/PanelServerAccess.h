@@ -29,3 +29,10 @@ void AlertCallFailed(const ServiceClient* client);
 bool AlertIfCallFailed(const ServiceClient* client);
 // The same when a call failed since the client's FailedCallCount was failedBefore.
 bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long failedBefore);
+
+// Why the client's most recent failed call failed, as a clause that follows a message's colon:
+// the session has ended, the user action ran past its time bound, the server did not answer in
+// time, the server refused it with a reason (quoted, cut to kShownServerTextCharacters), the
+// server's certificate was refused, no connection could be made, or no usable answer came (a
+// dropped connection, an HTTP error, a reply that is no SOAP). Not translated again.
+PMString CallFailureReason(const ServiceClient* client);
