@@ -2,6 +2,7 @@
 #include "item_trees/PanelServerAccess.h"
 
 #include "CAlert.h"
+#include "document_helpers/StringHelpers.h"
 #include "InterfacePtr.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
@@ -81,11 +82,12 @@ PMString CallFailureReason(const ServiceClient* client) {
     key = kFolionetStringPrefix "kReasonCertificateStringKey";
   else if (client->LastCallFoundNoServer())
     key = kFolionetStringPrefix "kReasonNoServerStringKey";
-  PMString reason(key);
-  reason.Translate();
   PMString quoted = CutServerText(said, kShownServerTextCharacters);
   quoted.SetTranslatable(kFalse);
-  StringUtils::ReplaceStringParameters(&reason, quoted);
-  reason.SetTranslatable(kFalse);
-  return reason;
+  return KeyTextWithParameters(key, {quoted});
+}
+
+PMString WriteFailureReason(const ServiceClient* client, unsigned long long failedBefore) {
+  if (client->FailedCallCount() != failedBefore) return CallFailureReason(client);
+  return KeyTextWithParameters(kFolionetStringPrefix "kReasonNotStoredStringKey", {});
 }

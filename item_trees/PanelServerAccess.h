@@ -36,3 +36,7 @@ bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long fai
 // server's certificate was refused, no connection could be made, or no usable answer came (a
 // dropped connection, an HTTP error, a reply that is no SOAP). Not translated again.
 PMString CallFailureReason(const ServiceClient* client);
+// Why writes that the server did not store whole failed: CallFailureReason when a call failed
+// since the client's FailedCallCount was failedBefore, else that the server answered it did not
+// store all of what was sent.
+PMString WriteFailureReason(const ServiceClient* client, unsigned long long failedBefore);

@@ -249,11 +249,7 @@ void ProjectTVDataModel::NoteUnread(const ProjectTVDataNode& node, const PMStrin
   if (name.IsEmpty()) name = node.GetName();
   if (name.IsEmpty()) name = itemId;
   name.SetTranslatable(kFalse);
-  PMString text(kFolionetStringPrefix "kChildrenNotReadStringKey");
-  text.Translate();
-  StringUtils::ReplaceStringParameters(&text, name, CallFailureReason(client));
-  text.SetTranslatable(kFalse);
-  CAlert::ErrorAlert(text);
+  CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kChildrenNotReadStringKey", {name, CallFailureReason(client)}));
 }
 
 void ProjectTVDataModel::AdoptChildren(ProjectTVDataNode* node, const PMString& itemId, const PMString& reply) {
