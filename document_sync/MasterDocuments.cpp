@@ -28,6 +28,8 @@
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
 #include "document_helpers/LayerHelpers.h"
+#include "document_helpers/PageItemTags.h"
+#include "document_helpers/TagKeys.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/PageItemCollections.h"
 #include "service_client/Downloads.h"
@@ -139,6 +141,15 @@ PMString UploadStrippedCopy(ServiceClient* client, const UIDRef& document, const
 
 }  // namespace
 
+bool16 DocumentMayBeSavedAsMaster(const UIDRef& document, const PMString& masterId) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (!doc || masterId.IsEmpty()) return kFalse;
+  const PMString openedFrom = GetPageItemTag(document, PMString(kMasterIdTagKey));
+  if (!openedFrom.IsEmpty()) return openedFrom == masterId ? kTrue : kFalse;
+  return GetPageItemTag(document, PMString(kServerIdTagKey)).IsEmpty() && ListDocumentServerIds(doc).empty() ? kTrue
+                                                                                                             : kFalse;
+}
+
 bool16 UploadAnswerStored(const PMString& answer, const PMString& id, bool16 addNew) {
   if (answer.IsEmpty() || answer.IsEqual(PMString("FAILED"), kFalse)) return kFalse;
   if (addNew) return kTrue;
@@ -220,6 +231,7 @@ void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, Wi
   RenameDocumentKeepingSuffix(opened, displayName);
   EnsureDefaultLayers(opened);
   RecordSessionServer(opened);
+  SetPageItemTag(opened, PMString(kMasterIdTagKey), masterId);
 }
 
 PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew, bool16* attributesStored) {

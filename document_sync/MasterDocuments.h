@@ -20,8 +20,8 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
 
 // Downloads the master into the cache folder of its folder item (the library browser's selected
 // node from the library browser, else the project tree's root) and opens it as an untitled copy,
-// named after the master's node with the suffix of its new name and given the layers "Default"
-// and "Notes". The downloaded file is deleted after the open. A server answer "FAILED" shows the
+// named after the master's node with the suffix of its new name, given the layers "Default"
+// and "Notes" and tagged with the master's id (kMasterIdTagKey), which the copy's file keeps. The downloaded file is deleted after the open. A server answer "FAILED" shows the
 // information alert "kNoMasterAssignedStringKey"; a download that gave no file (no answer, a failed
 // or cut transfer) or a file the host does not open shows the error "kMasterNotOpenedStringKey".
 void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, WidgetID treeWidgetId);
@@ -38,6 +38,13 @@ void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, Wi
 // "kMasterCopyNotClosedStringKey".
 PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew,
                               bool16* attributesStored = nullptr);
+// True when the document may be saved as the file of the master id: it was opened from that
+// master (its kMasterIdTagKey tag), or it is a new document, opened from no master, linked to no
+// server document and with no page linked to a server page. Any other document (one loaded from
+// a server document, one opened from another master) would replace the master's file with a copy
+// of itself.
+bool16 DocumentMayBeSavedAsMaster(const UIDRef& document, const PMString& masterId);
+
 // True when the answer of the upload says the server stored the file: for a save "SUCCESS" or
 // the media item's id, for an add a new item's id; never "" or "FAILED" (in any case).
 bool16 UploadAnswerStored(const PMString& answer, const PMString& id, bool16 addNew);

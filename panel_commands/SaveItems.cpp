@@ -26,6 +26,7 @@
 #include "document_sync/TreeNodeAttributeXml.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
+#include "panel_commands/MenuStates.h"
 #include "dialogs/ModalDialogs.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "item_trees/PanelServerAccess.h"
@@ -144,6 +145,19 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
   CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kFramesNotSavedBecauseStringKey", {reason}, notSaved));
 }
 
+// True when the front document may be saved as the master's file (DocumentMayBeSavedAsMaster), or
+// there is none (the upload then says that nothing was saved). Otherwise the error
+// "kNotTheMasterStringKey" names the master and the front document, and nothing is sent.
+bool FrontDocumentIsMasterOrAlert(const PMString& masterId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  IDocument* front = FrontDocument();
+  if (!front || DocumentMayBeSavedAsMaster(::GetUIDRef(front), masterId)) return true;
+  PMString message = FormatTranslated(kFolionetStringPrefix "kNotTheMasterStringKey",
+                                      {GetNodeShownName(masterId, panelWidgetId, treeWidgetId), front->GetName()});
+  message.SetTranslatable(kFalse);
+  CAlert::ErrorAlert(message);
+  return false;
+}
+
 // The item a selected page item is saved as: a linked image inside a frame stands for its frame,
 // whose server id is read again. False when the item (or that frame) has no server id: no call is
 // made with an empty id.
@@ -181,6 +195,9 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     SaveDocumentToServer(panelWidgetId, treeWidgetId);
     RefreshFrontReviewTree();
   } else if (SameKind(kind, PMString("P_MasterDocument")) || SameKind(kind, PMString("File"))) {
+    // The front document becomes the master's file: only the master itself (or a new document)
+    // may, never a document that merely stands in front.
+    if (!FrontDocumentIsMasterOrAlert(id, panelWidgetId, treeWidgetId)) return;
     // "Saved" only when the server stored the file and the document's resources and setup.
     const PMString name = client->GetItemNameByID(id);
     bool16 attributesStored = kFalse;

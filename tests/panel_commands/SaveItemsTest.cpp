@@ -172,15 +172,20 @@ TEST_F(SaveItemsTest, RefusalsComeBeforeAnySaveInTheirOrder) {
   }
 }
 
-// A master document is uploaded as the front document's copy and the success told; a snippets
-// folder saves the attributes of the page items linked to its snippets' children, with the frames
-// box the user may not switch off on the copy-editing host; a master snippet is saved from the
-// library browser's tree whichever tree it was chosen in.
+// A master document is uploaded as the front document's copy, when the front document was opened
+// from that master, and the success told; a snippets folder saves the attributes of the page items
+// linked to its snippets' children, with the frames box the user may not switch off on the
+// copy-editing host; a master snippet is saved from the library browser's tree whichever tree it
+// was chosen in.
 TEST_F(SaveItemsTest, MasterDocumentsSnippetsFoldersAndMasterSnippetsAreSavedByTheirKind) {
+  SetPageItemTag(fDoc, "QuorvaneID", "");
+  SetPageItemTag(fDoc, "QuorvaneMasterID", "master-a4");
   const size_t from = JournalSize();
   Save("P_MasterDocument", "master-a4");
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTID1StringKey"});
   EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
+  SetPageItemTag(fDoc, "QuorvaneMasterID", "");
+  SetPageItemTag(fDoc, "QuorvaneID", "doc-brochure");
 
   // A page stands in for a snippets folder: its children are snippets.
   const std::string offer = NewServerItem("P_Rectangle", "snippet-offer", "Offer");
@@ -264,6 +269,55 @@ TEST_F(SaveItemsTest, ASnippetsFolderSaveAdvancesItsBarAsItSavesAndNamesWhatFail
     EXPECT_EQ(Alerts(from), c.alerts);
     EXPECT_EQ(Xml(offer, "attributes_xml").find("<attrs>") != std::string::npos, c.failure == nullptr);
     EXPECT_NE(Xml(strip, "attributes_xml").find("<attrs>"), std::string::npos);
+  }
+}
+
+// A master's file is replaced only from that master: a document opened from it, or a new document
+// (opened from no master, linked to no server document, no page linked). A document loaded from a
+// server document, one opened from another master, and a new document with a linked page are
+// refused with the error naming the master and the front document, and the server keeps the
+// master's file.
+TEST_F(SaveItemsTest, AMasterIsSavedOnlyFromItselfOrANewDocument) {
+  struct Case {
+    const char* what;
+    const char* document;  // the front document's server document
+    const char* master;    // the master it was opened from
+    bool pagesLinked;
+    bool saved;
+  };
+  // The refusals first: the server's master has no file of its own until the first save.
+  const Case cases[] = {
+      {"the brochure", "doc-brochure", "", true, false},
+      {"another master", "", "master-letter", false, false},
+      {"a new document with a linked page", "", "", true, false},
+      {"the master", "", "master-a4", false, true},
+      {"a new document", "", "", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    SetPageItemTag(fDoc, "QuorvaneID", c.document);
+    SetPageItemTag(fDoc, "QuorvaneMasterID", c.master);
+    SetPageItemTag(fPage[0], "QuorvaneID", c.pagesLinked ? "page-cover" : "");
+    SetPageItemTag(fPage[1], "QuorvaneID", c.pagesLinked ? "page-2" : "");
+    SetPageItemTag(fPage[2], "QuorvaneID", c.pagesLinked ? "page-2" : "");
+    const size_t from = JournalSize();
+    Save("P_MasterDocument", "master-a4");
+    if (c.saved) {
+      EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTID1StringKey"});
+      EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
+    } else {
+      InterfacePtr<IDocument> document(fDoc, kDocumentIID);
+      ASSERT_TRUE(document);
+      const std::string name = Str(document->GetName());
+      EXPECT_EQ(Alerts(from), std::vector<std::string>{"error The master document \"master-a4\" was not saved: the "
+                                                       "front document \"" + name +
+                                                       "\" is not that master. Open the master from the library, or "
+                                                       "use a new document, and save again."});
+      EXPECT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
+      EXPECT_EQ(ServerItem("master-a4")["attributes_xml"].AsString(), "");
+      EXPECT_EQ(Requests("SaveMediaDocumentByteArray") + Requests("SetAttributesByXml"), 0);
+    }
   }
 }
 
