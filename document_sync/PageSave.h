@@ -29,8 +29,15 @@ class TaskProgressBar;
 // attribute list, the text list or a new item could not be stored, when an item moved, and when
 // the page's items cannot be read (an invalid page, a page without its spread): then, after the
 // data fields, nothing is deleted, saved or made, as the page's items are not known.
+//
+// A call of the save that went unanswered (a dropped connection, no answer in time, the user
+// action's time bound) may have been stored all the same. After such a save the page's frames are
+// read back from the server and one error tells the page, why, and which frames the server holds
+// with the text the page shows, which with another text, which it holds (other frames), and
+// for which it is not known (a frame not linked, whose item may have been made; one not read
+// back); readBackTold, when given, is then set, and the caller's own "not saved" would say less.
 bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document, int16 saveAttributes,
-                        int16 saveText);
+                        int16 saveText, bool16* readBackTold = nullptr);
 
 // The data fields of one linked page item saved with its attributes: its "GroupID" when asked;
 // an image frame's media and field pair (on the frame and its image child) and its "Item

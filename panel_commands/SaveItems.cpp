@@ -81,9 +81,10 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
       return;
     if (!PagesHeldOrAlert(client, {id})) return;
     const unsigned long long failedBefore = client->FailedCallCount();
-    if (SavePageToServer(id, page, document, 0, 1))
+    bool16 readBackTold = kFalse;
+    if (SavePageToServer(id, page, document, 0, 1, &readBackTold))
       CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
-    else
+    else if (!readBackTold)
       AlertItemNotSaved(client, failedBefore);
     return;
   }
@@ -92,8 +93,10 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
   // Asked again now that the user answered: the page is written only while the user holds it.
   if (!PagesHeldOrAlert(client, {id})) return;
   const unsigned long long failedBefore = client->FailedCallCount();
-  if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0)) {
-    AlertItemNotSaved(client, failedBefore);
+  bool16 readBackTold = kFalse;
+  if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0, &readBackTold)) {
+    // After unanswered calls the page save told what the server holds; "not saved" would say less.
+    if (!readBackTold) AlertItemNotSaved(client, failedBefore);
     return;
   }
   if (content) CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));

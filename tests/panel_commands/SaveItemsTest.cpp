@@ -272,6 +272,60 @@ TEST_F(SaveItemsTest, ASnippetsFolderSaveAdvancesItsBarAsItSavesAndNamesWhatFail
   }
 }
 
+// A page save whose text call went unanswered may have been stored all the same: the save reads
+// the page back and tells what the server holds, the text included, instead of "not saved". The
+// reply lost after the server stored the text, and the call dropped before it did, are told apart.
+TEST_F(SaveItemsTest, APageSaveWithAnUnansweredCallTellsWhatTheServerHolds) {
+  const std::string snippet = NewServerItem("P_Snippet", "page-cover", "Cover items");
+  SetPageItemTag(fTitle, "QuorvaneID", NewServerItem("P_TextFrame", snippet, "Title").c_str());
+  SetPageItemTag(fRect, "QuorvaneID", NewServerItem("P_Rectangle", snippet, "Bar").c_str());
+  SetPageItemTag(fEllipse, "QuorvaneID", NewServerItem("P_Ellipse", snippet, "Badge").c_str());
+  ASSERT_TRUE(host::SetPageItemName(fTitle, PMString("Headline")));
+  ASSERT_TRUE(host::SetPageItemName(fRect, PMString("Bar")));
+  ASSERT_TRUE(host::SetPageItemName(fEllipse, PMString("Badge")));
+  ReloadProjectTree(PMString("page-cover"));
+  Hold({"page-cover"});
+  const std::string title = Tag(fTitle, "QuorvaneID");
+  // The title keeps its text in a static-text item: the text save rewrites that item.
+  ASSERT_TRUE(GetPanelServiceClient()->CreateStaticTextItem(PMString(title.c_str()), PMString("Old words"),
+                                                            PMString("text")));
+  const std::string told = "error The save of \"Cover page\" did not get every answer from the server (the server "
+                           "gave no answer), so what it holds of the page was read back. ";
+  const std::string rest = " On the server: frame \"Bar\", frame \"Badge\". Whether the rest of what was sent (positions, "
+                           "styles, fields) was stored is not known: save the page again.";
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* script;  // for the title's text
+    bool stored;         // whether the server holds the text afterwards
+    std::string alert;
+  };
+  const Case cases[] = {
+      // The server stores the text; its reply is cut after a few bytes.
+      {"reply lost", "Kept words", R"({"op": "CreateStaticTextItem", "drop_after_bytes": 12})", true,
+       told + "On the server with the text the page shows: text frame \"Headline\"." + rest},
+      // The connection is closed before the server does anything with it.
+      {"call dropped", "Lost words", R"({"op": "CreateStaticTextItem", "drop": true})", false,
+       told + "On the server, but not with the text the page shows: text frame \"Headline\"." + rest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(fTitle, c.text);
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    server->Script(c.script);
+    host::QueueAnswer("dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on"));
+    host::QueueAnswer("dialog", "ok");
+    host::QueueAnswer("progress", "never");
+    const size_t from = JournalSize();
+    Save("P_Page", "page-cover");
+    EXPECT_EQ(Requests("CreateStaticTextItem"), 1);
+    const std::vector<std::string> texts = ServerChildren(title);
+    const bool holdsText = texts.size() == 1 && Field(texts[0], "Content").find(c.text) != std::string::npos;
+    EXPECT_EQ(holdsText, c.stored);
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{c.alert});
+  }
+}
+
 // A master's file is replaced only from that master: a document opened from it, or a new document
 // (opened from no master, linked to no server document, no page linked). A document loaded from a
 // server document, one opened from another master, and a new document with a linked page are
