@@ -11,9 +11,13 @@
 #   - publish files of 16, 64 and 256 MB of catalogue text in documents of ten pages, saved
 #     (bench_publish generate --megabytes): the time and the peak memory, and the memory per
 #     megabyte of the file ("(<ratio>x ...)" against the smallest file: 1.00x is memory in
-#     proportion to the file).
+#     proportion to the file);
+#   - publish files of 32 and 64 MB of the same text in one document (--one-document), saved:
+#     the peak memory as a multiple of the file's size, beside the peak of a plain pugixml parse of
+#     the same file in a fresh process ("(<ratio>x ...)": the run's peak over the parse's). A
+#     document of much more than 100 MB of this text holds more objects than a document file takes.
 # Best time of the runs (three), the highest peak. --smoke: the picture in 1 and 2 frames, files of
-# 1 and 2 MB, the small JPEG in 2 frames, once. A run that does not end within BENCH_COST_TIMEOUT seconds (900 by default) is
+# 1 and 2 MB, one document of 2 MB, the small JPEG in 2 frames, once. A run that does not end within BENCH_COST_TIMEOUT seconds (900 by default) is
 # reported as such.
 set -euo pipefail
 
@@ -21,9 +25,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 bench_setup cost bench_publish "$@"
 
 if [ "$smoke" -eq 1 ]; then
-  runs=1; frames=(1 2); sizes=(1 2); declared=2
+  runs=1; frames=(1 2); sizes=(1 2); declared=2; single=(2)
 else
-  runs=3; frames=(1 10 100); sizes=(16 64 256); declared=80
+  runs=3; frames=(1 10 100); sizes=(16 64 256); declared=80; single=(32 64)
 fi
 timeout_s="${BENCH_COST_TIMEOUT:-900}"
 
@@ -95,5 +99,29 @@ for mb in "${sizes[@]}"; do
   awk -v s="$mb" -v t="$best" -v m="$peak" -v p="$per_mb" -v b="$base_per_mb" -v d="$documents" 'BEGIN {
     printf "cost: a publish file of %d MB (%d documents): %.3fs, %.2fs a MB; peak memory %.1f MB, " \
            "%.2f MB a MB of the file (%.2fx that of the smallest file)\n", s, d, t, t / s, m, p, p / b }'
+done
+
+# One large document: the peak over the file's own size (its bytes, not the MB asked for).
+for mb in "${single[@]}"; do
+  folder="$work/one-$mb"
+  parse_peak=0
+  for _ in $(seq 1 "$runs"); do
+    rm -rf "$folder"
+    "$bench" generate "$folder" "$mb" --megabytes --one-document
+    p=$("$bench" parse "$folder/publish.xml" | awk '{print $5}')
+    if awk -v a="$p" -v b="$parse_peak" 'BEGIN { exit !(a > b) }'; then parse_peak=$p; fi
+  done
+  bytes=$(stat -c %s "$folder/publish.xml")
+  if ! measure "$folder" "$mb" --megabytes --one-document; then
+    echo "cost: one document of $mb MB did not end well within ${timeout_s}s" >&2
+    status=1
+    continue
+  fi
+  pages=$(awk '{print $9}' <<<"$line")
+  awk -v s="$mb" -v n="$pages" -v t="$best" -v m="$peak" -v f="$bytes" -v q="$parse_peak" 'BEGIN {
+    file = f / 1048576
+    printf "cost: one document of %d MB (%d pages): %.3fs; peak memory %.1f MB, %.2fx the file " \
+           "(%.2fx the plain pugixml parse\047s peak of %.1f MB, %.2fx the file)\n",
+           s, n, t, m, m / file, m / q, q, q / file }'
 done
 exit "$status"

@@ -297,7 +297,8 @@ inline std::string PictureFramesPublishFile(int frames) {
 // document each (closed at the end of its Book while the run goes on) of ten pages, each page a
 // text frame of twenty styled paragraphs and a rectangle; saved, not exported. The run's cost
 // beyond the documents it builds is that of the file.
-inline std::string SizedPublishFile(int megabytes) {
+// With `oneDocument`, the same pages in one Book of one document, as many as the size takes.
+inline std::string SizedPublishFile(int megabytes, bool oneDocument = false) {
   std::ostringstream xml;
   xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Units=\"mm\" RequestSender=\"0\">\n<Books>\n";
   const std::string paragraph =
@@ -305,17 +306,19 @@ inline std::string SizedPublishFile(int megabytes) {
       "how large it is, the colours it comes in, <CharacterStyle Style=\"Strong\">what it costs</CharacterStyle> "
       "and where it is sold, so that a reader knows it well before ordering it.</ParagraphStyle>";
   const long long target = static_cast<long long>(megabytes) << 20;
+  const std::string close = "</Pages>\n</Document>\n</Documents>\n</Book>\n";
+  const auto room = [&] { return static_cast<long long>(xml.tellp()) + static_cast<long long>(close.size()) < target; };
   for (int document = 0; static_cast<long long>(xml.tellp()) < target; ++document) {
     xml << "<Book CreateBook=\"False\">\n<Documents>\n<Document Name=\"Part " << document << "\" QuorvaneID=\"doc-"
         << document << "\" DocFilename=\"part-" << document << ".indd\">\n"
         << DocumentResources() << "<Pages>\n";
-    for (int page = 0; page < 10; ++page) {
+    for (int page = 0; oneDocument ? room() : page < 10; ++page) {
       xml << "<Page Number=\"" << (page + 1) << "\">\n<TextFrame " << FrameAttributes(kTextFrame)
           << " Z-Index=\"1\"><ParagraphStyle Style=\"Heading\">Page " << (page + 1) << "</ParagraphStyle>";
       for (int k = 0; k < 20; ++k) xml << paragraph;
       xml << "</TextFrame>\n<Rectangle " << FrameAttributes(kImageFrame) << " Z-Index=\"2\"/>\n</Page>\n";
     }
-    xml << "</Pages>\n</Document>\n</Documents>\n</Book>\n";
+    xml << close;
   }
   xml << "</Books>\n</Project>\n";
   return xml.str();

@@ -17,8 +17,9 @@
 //   bench_publish generate FOLDER FRAMES --picture-frames [--declared-only]
 //       one document that shows one picture of 30.5 million pixels in FRAMES image frames, exported
 //       as PDF (a JPEG of 120 KB, or with --declared-only one of 283 bytes that declares as many)
-//   bench_publish generate FOLDER MEGABYTES --megabytes
+//   bench_publish generate FOLDER MEGABYTES --megabytes [--one-document]
 //       a publish file of about MEGABYTES megabytes of catalogue text in documents of ten pages
+//       (with --one-document in one document of as many pages)
 //   bench_publish generate FOLDER COUNT --scale layers|swatches|styles|pages
 //       a publication of one document with COUNT layers, swatches or paragraph styles, or COUNT
 //       plain pages (bench/PublishInputs.h, ScalePublishFile)
@@ -27,7 +28,7 @@
 //       "read <seconds> s"
 //   bench_publish parse FILE
 //       a plain pugixml parse of the file read from disk, in this fresh process; prints
-//       "parse <seconds> s"
+//       "parse <seconds> s, peak <MB> MB"
 // The stand-in's journal is off during the run: it keeps every command and notification of the
 // process, which no real host keeps. The exit code is 0 when the run made its documents and closed
 // them again.
@@ -38,8 +39,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "IDocument.h"
 #include "IDocumentCommands.h"
@@ -81,17 +84,25 @@ int OpenDocumentCount() {
 }
 
 // The pages of the host documents the run saved: the number of <Page elements of their spreads.
+// Each file is read a tag at a time, so that counting takes no memory of the file's size (the
+// process's peak, which /usr/bin/time reports too, stays the run's).
 int SavedPages(const std::string& folder) {
   int pages = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".indd") continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
     // Pages of document spreads only: master spreads come before the first <Spread.
-    for (size_t at = s.find("<Spread "); at != std::string::npos; at = s.find("<Page ", at + 1)) {
-      if (s.compare(at, 6, "<Page ") == 0) ++pages;
+    bool spreads = false;
+    char name[7];
+    while (in.ignore(std::numeric_limits<std::streamsize>::max(), '<')) {
+      in.read(name, sizeof name);
+      const std::string_view tag(name, static_cast<size_t>(in.gcount()));
+      if (tag.compare(0, 7, "Spread ") == 0) spreads = true;
+      else if (spreads && tag.compare(0, 5, "Page ") == 0) ++pages;
+      // A tag that begins among the characters read is looked at next.
+      const size_t next = tag.find('<');
+      if (next == std::string_view::npos || in.eof()) continue;
+      in.seekg(-static_cast<std::streamoff>(tag.size() - next), std::ios::cur);
     }
   }
   return pages;
@@ -105,7 +116,7 @@ int Generate(int argc, char** argv) {
   bool flow = false;
   bool exportPdf = true;
   std::string scale;
-  bool pictureFrames = false, sized = false, declaredOnly = false;
+  bool pictureFrames = false, sized = false, declaredOnly = false, oneDocument = false;
   for (int i = 4; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--flow") flow = true;
@@ -115,13 +126,14 @@ int Generate(int argc, char** argv) {
     else if (option == "--picture-frames") pictureFrames = true;
     else if (option == "--declared-only") declaredOnly = true;
     else if (option == "--megabytes") sized = true;
+    else if (option == "--one-document") oneDocument = true;
     else return 2;
   }
-  if (pages <= 0 || perDocument <= 0 || (declaredOnly && !pictureFrames)) return 2;
+  if (pages <= 0 || perDocument <= 0 || (declaredOnly && !pictureFrames) || (oneDocument && !sized)) return 2;
   if (!scale.empty() && scale != "layers" && scale != "swatches" && scale != "styles" && scale != "pages") return 2;
   std::filesystem::create_directories(folder);
   if (sized) {
-    std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::SizedPublishFile(pages);
+    std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::SizedPublishFile(pages, oneDocument);
   } else if (pictureFrames) {
     bench::WriteLargePicture(folder + "/picture.jpg", declaredOnly);
     std::ofstream(folder + "/publish.xml", std::ios::binary) << bench::PictureFramesPublishFile(pages);
@@ -184,6 +196,7 @@ int Run(int argc, char** argv) {
               host::images::PixelsDecodedCount() - drawnBefore);
   if (documents == 0 || left != 0 || pages == 0) {
     std::fprintf(stderr, "publish: %d documents made, %d left open, %d pages saved\n", documents, left, pages);
+    for (const PMString& error : log.Errors()) std::fprintf(stderr, "publish: %s\n", error.GetUTF8String().c_str());
     return 1;
   }
   return 0;
@@ -220,7 +233,7 @@ int Parse(int argc, char** argv) {
     std::fprintf(stderr, "publish: %s does not parse: %s\n", argv[2], parsed.description());
     return 1;
   }
-  std::printf("parse %.5f s\n", took);
+  std::printf("parse %.5f s, peak %.1f MB\n", took, PeakMegabytes());
   return 0;
 }
 
@@ -236,7 +249,7 @@ int main(int argc, char** argv) {
   if (status == 2)
     std::fprintf(stderr,
                  "usage: %s generate FOLDER PAGES [--pages-per-document N | --flow | --scale KIND | --picture-frames "
-                 "[--declared-only] | --megabytes] [--no-export] | "
+                 "[--declared-only] | --megabytes [--one-document]] [--no-export] | "
                  "run FOLDER [--bare] [--shares] | "
                  "read FILE | parse FILE\n",
                  argv[0]);

@@ -20,23 +20,21 @@ namespace {
 
 PMString Plain(const char* text) { return PMString(text, kFalse); }
 
-bool IsBlank(UTF16TextChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The end of a name token: an element or attribute name stops at white space, ">", "/", "=" and
 // quotes.
-int32 SkipName(const std::u16string& text, int32 i) {
-  const int32 n = static_cast<int32>(text.size());
-  while (i < n) {
-    const char16_t c = text[static_cast<size_t>(i)];
-    if (IsBlank(c) || c == u'>' || c == u'/' || c == u'=' || c == u'"' || c == u'\'') break;
+size_t SkipName(std::string_view text, size_t i) {
+  while (i < text.size()) {
+    const char c = text[i];
+    if (IsBlank(c) || c == '>' || c == '/' || c == '=' || c == '"' || c == '\'') break;
     ++i;
   }
   return i;
 }
 
-int32 SkipBlanks(const std::u16string& text, int32 i) {
-  const int32 n = static_cast<int32>(text.size());
-  while (i < n && IsBlank(text[static_cast<size_t>(i)])) ++i;
+size_t SkipBlanks(std::string_view text, size_t i) {
+  while (i < text.size() && IsBlank(text[i])) ++i;
   return i;
 }
 
@@ -52,62 +50,96 @@ std::string Slashes(const PMString& text) {
 
 namespace {
 
-// Walks the start tag at start ("<Name ..."), handing each attribute's name and value range to
-// visit; answers the position just past its ">", or -1 when the tag is malformed or cut off (a
-// quote where a name belongs, "=" without a quoted value, a value without its closing quote).
+// Walks the start tag at start ("<Name ..."), handing each attribute's name and value to visit;
+// answers the position just past its ">", or -1 when the tag is malformed or cut off (a quote
+// where a name belongs, "=" without a quoted value, a value without its closing quote).
 template <class Visit>
-int32 ScanStartTag(const PMString& whole, int32 start, Visit visit) {
-  const std::u16string& text = whole.GetUTF16();
-  const int32 n = static_cast<int32>(text.size());
-  auto at = [&text](int32 i) { return text[static_cast<size_t>(i)]; };
-  if (start < 0 || start >= n || at(start) != u'<') return -1;
-  int32 i = SkipName(text, start + 1);
+int32 ScanStartTag(const PublishText& whole, int32 start, Visit visit) {
+  const std::string_view text = whole.From(start);
+  const size_t n = text.size();
+  if (n == 0 || text[0] != '<') return -1;
+  size_t i = SkipName(text, 1);
   while (true) {
     i = SkipBlanks(text, i);
     if (i >= n) return -1;
-    if (at(i) == u'>') return i + 1;
-    if (at(i) == u'/') {
+    if (text[i] == '>') return start + static_cast<int32>(i + 1);
+    if (text[i] == '/') {
       i = SkipBlanks(text, i + 1);
-      return i < n && at(i) == u'>' ? i + 1 : -1;
+      return i < n && text[i] == '>' ? start + static_cast<int32>(i + 1) : -1;
     }
-    const int32 nameStart = i;
+    const size_t nameStart = i;
     i = SkipName(text, i);
     if (i == nameStart) return -1;
-    const int32 nameEnd = i;
+    const std::string_view name = text.substr(nameStart, i - nameStart);
     i = SkipBlanks(text, i);
-    if (i >= n || at(i) != u'=') continue;  // a name without a value
+    if (i >= n || text[i] != '=') continue;  // a name without a value
     i = SkipBlanks(text, i + 1);
-    if (i >= n || (at(i) != u'"' && at(i) != u'\'')) return -1;
-    const int32 valueStart = i + 1;
-    const size_t valueEnd = text.find(at(i), static_cast<size_t>(valueStart));
-    if (valueEnd == std::u16string::npos) return -1;
-    visit(nameStart, nameEnd, valueStart, static_cast<int32>(valueEnd));
-    i = static_cast<int32>(valueEnd) + 1;
+    if (i >= n || (text[i] != '"' && text[i] != '\'')) return -1;
+    const size_t valueStart = i + 1;
+    const size_t valueEnd = text.find(text[i], valueStart);
+    if (valueEnd == std::string_view::npos) return -1;
+    visit(name, text.substr(valueStart, valueEnd - valueStart));
+    i = valueEnd + 1;
   }
 }
 
 }  // namespace
 
-PMString ReadRawAttribute(const PMString& text, PMString name, int32 start) {
-  if (name.IsEmpty()) return PMString();
-  int32 found = -1;
-  int32 foundEnd = -1;
-  const int32 end = ScanStartTag(text, start, [&](int32 nameStart, int32 nameEnd, int32 valueStart, int32 valueEnd) {
-    if (found < 0 && nameEnd - nameStart == name.CharCount() &&
-        text.GetUTF16().compare(static_cast<size_t>(nameStart), static_cast<size_t>(nameEnd - nameStart),
-                                name.GetUTF16()) == 0) {
-      found = valueStart;
-      foundEnd = valueEnd;
-    }
-  });
-  if (end < 0 || found < 0) return PMString();
-  PMString value = text.Substring(found, foundEnd - found);
-  value.SetTranslatable(kFalse);
-  return value;
+PublishText::PublishText(const PMString& units) {
+  const std::u16string& text = units.GetUTF16();
+  if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit <= 0xFF; }))
+    fBytes.assign(text.begin(), text.end());
+  else
+    fBytes = units.GetUTF8String();
 }
 
-int32 StartTagEnd(const PMString& text, int32 start) {
-  return ScanStartTag(text, start, [](int32, int32, int32, int32) {});
+std::string_view PublishText::From(int32 position) const {
+  if (position < 0) return std::string_view();
+  if (!fTagsOnly) {
+    const size_t at = static_cast<size_t>(position);
+    return at < fBytes.size() ? std::string_view(fBytes).substr(at) : std::string_view();
+  }
+  const auto tag = std::lower_bound(fTags.begin(), fTags.end(), position,
+                                    [](const std::pair<int32, size_t>& kept, int32 at) { return kept.first < at; });
+  if (tag == fTags.end() || tag->first != position) return std::string_view();
+  const size_t end = tag + 1 == fTags.end() ? fBytes.size() : (tag + 1)->second;
+  return std::string_view(fBytes).substr(tag->second, end - tag->second);
+}
+
+void PublishText::KeepStartTags(std::vector<int32> starts) {
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  std::string kept;
+  std::vector<std::pair<int32, size_t>> tags;
+  for (const int32 start : starts) {
+    const int32 end = StartTagEnd(*this, start);
+    if (end < 0) continue;  // read as no tag, as it reads now
+    tags.emplace_back(start, kept.size());
+    kept.append(fBytes, static_cast<size_t>(start), static_cast<size_t>(end - start));
+  }
+  kept.shrink_to_fit();
+  fBytes = std::move(kept);
+  fTags = std::move(tags);
+  fTagsOnly = true;
+}
+
+PMString ReadRawAttribute(const PublishText& text, PMString name, int32 start) {
+  if (name.IsEmpty()) return PMString();
+  const std::string wanted = name.GetUTF8String();
+  std::string_view found;
+  bool any = false;
+  const int32 end = ScanStartTag(text, start, [&](std::string_view attribute, std::string_view value) {
+    if (!any && attribute == wanted) {
+      found = value;
+      any = true;
+    }
+  });
+  if (end < 0 || !any) return PMString();
+  return PublishTextFromBytes(found);
+}
+
+int32 StartTagEnd(const PublishText& text, int32 start) {
+  return ScanStartTag(text, start, [](std::string_view, std::string_view) {});
 }
 
 namespace {
@@ -139,7 +171,7 @@ bool HasAt(const Text& text, size_t i, const char* literal) {
 }
 
 // The first unit at or after from that is one of the ASCII characters; Text::npos when none is.
-// A text of UTF-16 units is searched eight units at a time.
+// The text is searched sixteen bytes at a time.
 template <class Text, class... Ascii>
 size_t FindAny(const Text& text, size_t from, Ascii... ascii) {
   using Char = typename Text::value_type;
@@ -155,6 +187,14 @@ size_t FindAny(const Text& text, size_t from, Ascii... ascii) {
       const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
       if (mask != 0) return i + static_cast<unsigned>(__builtin_ctz(mask)) / 2;
     }
+  } else if constexpr (sizeof(Char) == 1) {
+    for (; i + 16 <= size; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      __m128i hits = _mm_setzero_si128();
+      ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(ascii))))), ...);
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      if (mask != 0) return i + static_cast<unsigned>(__builtin_ctz(mask));
+    }
   }
 #endif
   for (; i < size; ++i) {
@@ -166,7 +206,7 @@ size_t FindAny(const Text& text, size_t from, Ascii... ascii) {
 
 template <class Text>
 size_t FindLiteral(const Text& text, size_t from, const char* literal) {
-  const Text needle(literal, literal + std::strlen(literal));
+  const std::basic_string<typename Text::value_type> needle(literal, literal + std::strlen(literal));
   return text.find(needle, from);
 }
 
@@ -236,9 +276,7 @@ size_t EntityReferenceEnd(const Text& text, size_t i) {
 
 }  // namespace
 
-PublishMarkup::PublishMarkup(const std::string& bytes) { Scan(bytes); }
-
-PublishMarkup::PublishMarkup(const PMString& text) { Scan(text.GetUTF16()); }
+PublishMarkup::PublishMarkup(std::string_view bytes) { Scan(bytes); }
 
 template <class Text>
 void PublishMarkup::Scan(const Text& text) {
@@ -462,7 +500,7 @@ PMString Quoted(const char* name, const PMString& value) {
 
 }  // namespace
 
-PMString PublishElementLabel(const PMString& text, const PublishMarkup& markup, const char* name, int32 begin) {
+PMString PublishElementLabel(const PublishText& text, const PublishMarkup& markup, const char* name, int32 begin) {
   PMString label = Plain(name);
   label.Append(Plain(" "));
   const char* fileAttribute = std::strcmp(name, "Book") == 0 ? "BookFilename" : "DocFilename";
@@ -480,7 +518,7 @@ PMString PublishElementLabel(const PMString& text, const PublishMarkup& markup, 
   return label;
 }
 
-PMString UnbuiltElementMessage(const PMString& text, const PublishMarkup& markup, const UnbuiltElement& element) {
+PMString UnbuiltElementMessage(const PublishText& text, const PublishMarkup& markup, const UnbuiltElement& element) {
   PMString message = PublishElementLabel(text, markup, element.name, element.begin);
   using Why = UnbuiltElement::Why;
   switch (element.why) {
@@ -577,7 +615,7 @@ PMString ResolveRelativePath(PMString path, PMString folder, PMString projectFol
   return result;
 }
 
-PMString MakeOutputFileName(const PMString& text, PMString folder, int32 start, PMString extension, PublishLog* log) {
+PMString MakeOutputFileName(const PublishText& text, PMString folder, int32 start, PMString extension, PublishLog* log) {
   PMString name = SafeFileName(ReadPublishAttribute(text, "Name", start));
   if (name.IsEmpty()) name = Plain("itemName");
   PMString id = SafeFileName(ReadPublishAttribute(text, "QuorvaneID", start));
@@ -611,12 +649,7 @@ PMString NumberedOutputPath(const PMString& path, int32 n) {
 PMString PublishTextFromBytes(std::string_view bytes) {
   // Each byte widened to its unit.
   const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::u16string units(from, from + bytes.size());
-  return PublishTextFromUnits(std::move(units));
-}
-
-PMString PublishTextFromUnits(std::u16string units) {
-  PMString text(std::move(units));
+  PMString text(std::u16string(from, from + bytes.size()));
   text.SetTranslatable(kFalse);
   return text;
 }
@@ -709,33 +742,33 @@ int DigitValue(char16_t c, bool hex) {
 
 }  // namespace
 
-std::vector<std::pair<size_t, size_t>> FindForbiddenReferences(const std::u16string& text, size_t begin, size_t end) {
+std::vector<std::pair<size_t, size_t>> FindForbiddenReferences(std::string_view text, size_t begin, size_t end) {
   std::vector<std::pair<size_t, size_t>> found;
   end = std::min(end, text.size());
   static const struct {
     const char* open;
     const char* close;
   } kPassedOver[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
-  for (size_t i = FindAny(text, begin, u'<', u'&'); i < end; i = FindAny(text, i + 1, u'<', u'&')) {
-    if (text[i] == u'<') {
+  for (size_t i = FindAny(text, begin, '<', '&'); i < end; i = FindAny(text, i + 1, '<', '&')) {
+    if (text[i] == '<') {
       for (const auto& section : kPassedOver)
         if (HasAt(text, i, section.open)) {
           const size_t close = FindLiteral(text, i + std::strlen(section.open), section.close);
-          if (close == std::u16string::npos || close >= end) return found;
+          if (close == std::string_view::npos || close >= end) return found;
           i = close + std::strlen(section.close) - 1;
           break;
         }
       continue;
     }
-    if (i + 2 >= end || text[i + 1] != u'#') continue;
-    const bool hex = text[i + 2] == u'x';
+    if (i + 2 >= end || text[i + 1] != '#') continue;
+    const bool hex = text[i + 2] == 'x';
     size_t j = i + (hex ? 3 : 2);
     // Beyond U+10FFFF the value is held there: every such reference is forbidden alike.
     uint32_t value = 0;
     const size_t digits = j;
     for (int digit; j < end && (digit = DigitValue(text[j], hex)) >= 0; ++j)
       value = std::min<uint32_t>(value * (hex ? 16 : 10) + static_cast<uint32_t>(digit), 0x110000);
-    if (j == digits || j >= end || text[j] != u';') continue;
+    if (j == digits || j >= end || text[j] != ';') continue;
     if (!IsXmlCharacter(value)) found.emplace_back(i, j + 1);
     i = j;
   }
@@ -760,8 +793,8 @@ std::string CodeText(uint32_t code) {
 // The length of the UTF-8 character that begins at i, or 0 when the byte there begins none, with
 // why (the reading of the XML reader: a lead byte, its continuation bytes, no overlong form, no
 // surrogate, nothing beyond U+10FFFF).
-size_t Utf8CharacterAt(const std::u16string& text, size_t i, size_t end, std::string* why) {
-  const unsigned b0 = text[i] & 0xFF;
+size_t Utf8CharacterAt(std::string_view text, size_t i, size_t end, std::string* why) {
+  const unsigned b0 = static_cast<unsigned char>(text[i]);
   if (b0 < 0x80) return 1;
   size_t length = 0;
   uint32_t code = 0, minimum = 0;
@@ -789,14 +822,14 @@ size_t Utf8CharacterAt(const std::u16string& text, size_t i, size_t end, std::st
 
 }  // namespace
 
-std::vector<MalformedUtf8> FindMalformedUtf8(const std::u16string& text, size_t begin, size_t end, size_t limit,
+std::vector<MalformedUtf8> FindMalformedUtf8(std::string_view text, size_t begin, size_t end, size_t limit,
                                              size_t* further) {
   std::vector<MalformedUtf8> found;
   size_t beyond = 0;
   end = std::min(end, text.size());
   std::string why;
   for (size_t i = begin; i < end;) {
-    if (text[i] < 0x80) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;
     }
@@ -808,7 +841,9 @@ std::vector<MalformedUtf8> FindMalformedUtf8(const std::u16string& text, size_t 
     // The run goes on over every byte after it that begins no character either.
     MalformedUtf8 run{i, i + 1, why};
     std::string next;
-    while (run.end < end && text[run.end] >= 0x80 && Utf8CharacterAt(text, run.end, end, &next) == 0) ++run.end;
+    while (run.end < end && static_cast<unsigned char>(text[run.end]) >= 0x80 &&
+           Utf8CharacterAt(text, run.end, end, &next) == 0)
+      ++run.end;
     i = run.end;
     if (found.size() < limit) found.push_back(std::move(run));
     else ++beyond;
@@ -817,40 +852,24 @@ std::vector<MalformedUtf8> FindMalformedUtf8(const std::u16string& text, size_t 
   return found;
 }
 
-size_t FindInText(const std::u16string& text, size_t from, std::u16string_view part) {
-  // The first unit is looked for, eight units at a time, and the rest compared where it is.
-  for (size_t at = from; part.size() <= text.size() && (at = FindAny(text, at, part[0])) != std::u16string::npos; ++at) {
-    if (at > text.size() - part.size()) break;
-    if (std::u16string_view(text).substr(at, part.size()) == part) return at;
-  }
-  return std::u16string::npos;
-}
-
-PMString ReadPublishAttribute(const PMString& text, const char* name, int32 start) {
+PMString ReadPublishAttribute(const PublishText& text, const char* name, int32 start) {
   return DecodePublishValue(ReadRawAttribute(text, Plain(name), start));
 }
 
-void ReadPublishAttributes(const PMString& text, const char* const* names, size_t count, int32 start, PMString* values) {
-  const std::u16string& units = text.GetUTF16();
-  // Whether the attribute name [from, to) of the text is the (ASCII) name.
-  const auto named = [&units](int32 from, int32 to, const char* name) {
-    const size_t length = std::strlen(name);
-    if (length == 0 || static_cast<size_t>(to - from) != length) return false;
-    for (size_t i = 0; i < length; ++i)
-      if (units[static_cast<size_t>(from) + i] != static_cast<unsigned char>(name[i])) return false;
-    return true;
-  };
+void ReadPublishAttributes(const PublishText& text, const char* const* names, size_t count, int32 start, PMString* values) {
   // As ReadRawAttribute: the first attribute of each name, nothing unless the tag ends.
-  std::vector<std::pair<int32, int32>> found(count, {-1, -1});
-  const int32 end = ScanStartTag(text, start, [&](int32 nameStart, int32 nameEnd, int32 valueStart, int32 valueEnd) {
+  std::vector<std::string_view> found(count);
+  std::vector<bool> any(count, false);
+  const int32 end = ScanStartTag(text, start, [&](std::string_view attribute, std::string_view value) {
     for (size_t k = 0; k < count; ++k)
-      if (found[k].first < 0 && named(nameStart, nameEnd, names[k])) found[k] = {valueStart, valueEnd};
+      if (!any[k] && *names[k] != 0 && attribute == names[k]) {
+        found[k] = value;
+        any[k] = true;
+      }
   });
   for (size_t k = 0; k < count; ++k) {
-    if (end >= 0 && found[k].first >= 0) {
-      PMString raw = text.Substring(found[k].first, found[k].second - found[k].first);
-      raw.SetTranslatable(kFalse);
-      values[k] = DecodePublishValue(raw);
+    if (end >= 0 && any[k]) {
+      values[k] = DecodePublishValue(PublishTextFromBytes(found[k]));
     } else {
       // What an absent attribute decodes to.
       values[k] = PMString(std::u16string());
@@ -941,8 +960,8 @@ PMString FitOutputName(const PMString& path, const char* extension, int* changes
 
 namespace {
 
-// The byte of a publish text's unit (each unit holds one byte of the file).
-unsigned char ByteAt(const std::u16string& units, size_t i) { return static_cast<unsigned char>(units[i] & 0xFF); }
+// The byte of the publish file at i.
+unsigned char ByteAt(const std::string& bytes, size_t i) { return static_cast<unsigned char>(bytes[i]); }
 
 // Where the value of the encoding pseudo-attribute of the XML declaration that begins at at lies:
 // [*begin, *end). False when no declaration begins there or it names no encoding.
@@ -981,29 +1000,23 @@ void DeclareUtf8(std::string* bytes) {
   if (FindDeclaredEncoding(*bytes, 0, &begin, &end)) bytes->replace(begin, end - begin, "UTF-8");
 }
 
-std::u16string Widened(const std::string& bytes) {
-  std::u16string units(bytes.size(), u'\0');
-  for (size_t i = 0; i < bytes.size(); ++i) units[i] = static_cast<unsigned char>(bytes[i]);
-  return units;
-}
-
 std::string Upper(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
 }
 
-// UTF-16 units of the bytes from start, in the byte order given, as UTF-8; false with a problem
+// The UTF-16 text of the bytes from start, in the byte order given, as UTF-8; false with a problem
 // for an odd number of bytes or a surrogate without its pair.
-bool Utf16ToUtf8(const std::u16string& units, size_t start, bool bigEndian, std::string* out, std::string* problem) {
-  if ((units.size() - start) % 2 != 0) {
+bool Utf16ToUtf8(const std::string& bytes, size_t start, bool bigEndian, std::string* out, std::string* problem) {
+  if ((bytes.size() - start) % 2 != 0) {
     *problem = "it ends in half a UTF-16 character";
     return false;
   }
   std::u16string text;
-  text.reserve((units.size() - start) / 2);
-  for (size_t i = start; i < units.size(); i += 2) {
-    const unsigned a = ByteAt(units, i), b = ByteAt(units, i + 1);
+  text.reserve((bytes.size() - start) / 2);
+  for (size_t i = start; i < bytes.size(); i += 2) {
+    const unsigned a = ByteAt(bytes, i), b = ByteAt(bytes, i + 1);
     text.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
   }
   // A high surrogate is followed by a low one, and a low one follows a high one.
@@ -1023,8 +1036,8 @@ bool Utf16ToUtf8(const std::u16string& units, size_t start, bool bigEndian, std:
 
 }  // namespace
 
-bool DecodePublishFile(std::u16string* units, std::string* problem) {
-  const std::u16string& in = *units;
+bool DecodePublishFile(std::string* bytes, std::string* problem) {
+  const std::string& in = *bytes;
   const size_t size = in.size();
   const auto byte = [&](size_t i) -> int { return i < size ? ByteAt(in, i) : -1; };
   const int b0 = byte(0), b1 = byte(1), b2 = byte(2), b3 = byte(3);
@@ -1048,7 +1061,7 @@ bool DecodePublishFile(std::u16string* units, std::string* problem) {
     std::string utf8;
     if (!Utf16ToUtf8(in, start, utf16 == 2, &utf8, problem)) return false;
     DeclareUtf8(&utf8);
-    *units = Widened(utf8);
+    *bytes = std::move(utf8);
     return true;
   }
   // Eight-bit text: UTF-8 unless its declaration names another encoding.
@@ -1088,7 +1101,7 @@ bool DecodePublishFile(std::u16string* units, std::string* problem) {
   }
   std::string utf8 = PMString(std::move(text)).GetUTF8String();
   DeclareUtf8(&utf8);
-  *units = Widened(utf8);
+  *bytes = std::move(utf8);
   return true;
 }
 

@@ -14,28 +14,58 @@
 
 class PublishLog;
 
+// The publish text: the bytes of a publish file (UTF-8 once DecodePublishFile has read them), a
+// position in it being the byte's offset in the file. The run reads the whole file while it looks
+// for its Books and Documents and cuts each Document into a file of its own; after that it reads
+// only the start tags of a few elements, and keeps those alone (KeepStartTags), so that a large
+// file is not held for the whole run.
+class PublishText {
+ public:
+  PublishText() = default;
+  PublishText(std::string bytes) : fBytes(std::move(bytes)) {}
+  PublishText(const char* bytes) : fBytes(bytes) {}
+  // A text of units: one unit a byte (PublishTextFromBytes) when every unit is below 0x100, else a
+  // text decoded already, taken as its UTF-8 (as DecodePublishValue takes them).
+  PublishText(const PMString& units);
+
+  // The bytes held: the whole file's until KeepStartTags.
+  const std::string& Bytes() const { return fBytes; }
+  // The bytes from the position on: to the end of the file; once only start tags are kept, to
+  // the end of the kept tag that begins there ("" when none begins there).
+  std::string_view From(int32 position) const;
+  // Keeps only the start tags that begin at the positions (each up to its ">", StartTagEnd; a tag
+  // that is malformed or not closed reads as one that is none), and lets the rest of the bytes go.
+  void KeepStartTags(std::vector<int32> starts);
+
+ private:
+  std::string fBytes;
+  bool fTagsOnly = false;
+  // Once only start tags are kept: where each begins in the file and where its bytes begin in
+  // fBytes (one after another), in file order.
+  std::vector<std::pair<int32, size_t>> fTags;
+};
+
 // The value of the attribute called name in the start tag that begins at start ("<Name ..."):
 // only that start tag is read, attribute names are matched whole (the first of a repeated name
 // counts), and a value may be quoted with " or '. "" when the tag lacks the attribute, the value
 // is empty, start is no "<" in the text, or the tag is malformed or cut off (StartTagEnd -1).
-PMString ReadRawAttribute(const PMString& text, PMString name, int32 start);
+PMString ReadRawAttribute(const PublishText& text, PMString name, int32 start);
 
 // The position just past the ">" that closes the start tag at start (a ">" inside a quoted value
 // does not close it); -1 when the tag is malformed (a quote where a name belongs, "=" without a
 // quoted value) or not closed.
-int32 StartTagEnd(const PMString& text, int32 start);
+int32 StartTagEnd(const PublishText& text, int32 start);
 
 // The markup of a publish file as an XML reader sees it, for the run's plain-text walk: the tags
 // of the elements the run looks for (Project, Books, Book, Documents, Document) with where they
 // lie, and the XML declaration. Comments, CDATA sections, processing instructions, the document
 // type declaration and attribute values are passed over, so that markup written inside them
 // ("<!-- <Document> -->", a "</Document>" in a CDATA text) is never taken for a tag. A tag or
-// section cut off by the end of the text ends the markup there. Positions are code units of the
-// text given, which for the publish text are the file's bytes.
+// section cut off by the end of the text ends the markup there. Positions are the bytes of the
+// text given.
 class PublishMarkup {
  public:
-  explicit PublishMarkup(const std::string& bytes);
-  explicit PublishMarkup(const PMString& text);
+  explicit PublishMarkup(std::string_view bytes);
 
   // The first processing instruction "<?xml ...?>" outside comments, [begin, end) up to and
   // including its "?>"; false when the text has none.
@@ -127,9 +157,9 @@ PublishStructure FindPublishStructure(const PublishMarkup& markup, int32 from, i
 // attribute (DocFilename of a Document, BookFilename of a Book), else its Name, as written
 // ('Document DocFilename="a.indd"'); with neither, its number among the file's elements of that
 // name ("Document 3").
-PMString PublishElementLabel(const PMString& text, const PublishMarkup& markup, const char* name, int32 begin);
+PMString PublishElementLabel(const PublishText& text, const PublishMarkup& markup, const char* name, int32 begin);
 // Why the run does not build an element, as the log says it.
-PMString UnbuiltElementMessage(const PMString& text, const PublishMarkup& markup, const UnbuiltElement& element);
+PMString UnbuiltElementMessage(const PublishText& text, const PublishMarkup& markup, const UnbuiltElement& element);
 
 // Where the Document elements a run builds lie in a publish file's bytes. declaration: the bytes
 // from "<?xml" to its "?>" inclusive (empty when the file has none); documents: [begin, end) of
@@ -164,7 +194,7 @@ PMString ResolveRelativePath(PMString path, PMString folder, PMString projectFol
 // decoded (ReadPublishAttribute), so that "Caf&#233;" and "Café" give one name. A missing Name
 // gives "itemName", a missing QuorvaneID a new GUID in braces (empty when none can be made); both
 // made safe. Traces "compiled filename: <path>" under "Publish" in the log when given.
-PMString MakeOutputFileName(const PMString& text, PMString folder, int32 start, PMString extension,
+PMString MakeOutputFileName(const PublishText& text, PMString folder, int32 start, PMString extension,
                             PublishLog* log = nullptr);
 
 // The path with "-<n>" before its extension (n from 2): where several documents would export to
@@ -184,20 +214,17 @@ enum : int { kNameKeptAsIs = 0, kNameGotExtension = 1, kNameShortened = 2 };
 PMString FitOutputName(const PMString& path, const char* extension, int* changes, const char* alternative = nullptr,
                        size_t maxNameBytes = 0);
 
-// The bytes of a publish file (one code unit per byte) made the UTF-8 text the run reads, by the
-// byte-order mark or the encoding its XML declaration names: UTF-8 stays as it is; UTF-16 (either
-// byte order, with or without a byte-order mark), ISO-8859-1 and US-ASCII are converted, and the
-// declaration's encoding then says "UTF-8" (so that a Document cut from the text reads as what it
-// now is). False, with *problem saying why, for an encoding the run does not read or bytes that
-// are not what their encoding allows; the units are then as they were.
-bool DecodePublishFile(std::u16string* units, std::string* problem);
+// The bytes of a publish file made the UTF-8 text the run reads, by the byte-order mark or the
+// encoding its XML declaration names: UTF-8 stays as it is; UTF-16 (either byte order, with or
+// without a byte-order mark), ISO-8859-1 and US-ASCII are converted, and the declaration's
+// encoding then says "UTF-8" (so that a Document cut from the text reads as what it now is).
+// False, with *problem saying why, for an encoding the run does not read or bytes that are not
+// what their encoding allows; the bytes are then as they were.
+bool DecodePublishFile(std::string* bytes, std::string* problem);
 
-// The publish text: the file's bytes, one code unit per byte, so that a position in the text is
-// the byte's position in the file (the cut Document elements and the Book loop agree on where
-// each Document starts). Not translatable.
+// Bytes of the publish text as units, one per byte, the byte's value (what ReadRawAttribute
+// gives, for DecodePublishValue). Not translatable.
 PMString PublishTextFromBytes(std::string_view bytes);
-// The publish text of units widened already, one per byte of the file.
-PMString PublishTextFromUnits(std::u16string units);
 // An attribute value read from the publish text as the text an XML reader gives for it: its
 // bytes decoded as UTF-8 (malformed sequences become U+FFFD; a text holding units beyond one
 // byte is taken as decoded already), then its references replaced ("&amp;", "&lt;", "&gt;",
@@ -211,7 +238,7 @@ PMString DecodePublishValue(const PMString& raw);
 // "&" to its ";", in text order. References in comments, CDATA sections and processing
 // instructions are none; malformed ones ("&#;", "&#x1G;", one without its ";") are left to the
 // XML reader.
-std::vector<std::pair<size_t, size_t>> FindForbiddenReferences(const std::u16string& text, size_t begin, size_t end);
+std::vector<std::pair<size_t, size_t>> FindForbiddenReferences(std::string_view text, size_t begin, size_t end);
 // A run of bytes of a UTF-8 publish text that are no UTF-8 ([begin, end), each a byte that begins
 // no character of its own), and why, from the first of them: "the byte 0xFF begins no UTF-8
 // character", "an encoded surrogate (U+D800)" ... The XML reader puts U+FFFD in the place of each.
@@ -220,17 +247,15 @@ struct MalformedUtf8 {
   size_t end = 0;
   std::string why;
 };
-// The malformed runs of the text's range [begin, end) (one unit a byte), in text order: the first
-// limit of them, and the number of further ones in *further (when given).
-std::vector<MalformedUtf8> FindMalformedUtf8(const std::u16string& text, size_t begin, size_t end, size_t limit,
+// The malformed runs of the bytes' range [begin, end), in text order: the first limit of them, and
+// the number of further ones in *further (when given).
+std::vector<MalformedUtf8> FindMalformedUtf8(std::string_view text, size_t begin, size_t end, size_t limit,
                                              size_t* further = nullptr);
 // The text a forbidden reference is written as in the Document the run imports: the reference of
 // U+FFFD, the character that stands for one that cannot be had.
-constexpr const char16_t* kReplacementReference = u"&#xFFFD;";
+constexpr const char* kReplacementReference = "&#xFFFD;";
 // ReadRawAttribute on the publish text, decoded.
-PMString ReadPublishAttribute(const PMString& text, const char* name, int32 start);
+PMString ReadPublishAttribute(const PublishText& text, const char* name, int32 start);
 
-// The first place at or after from where part (not empty) lies in the text; npos when none.
-size_t FindInText(const std::u16string& text, size_t from, std::u16string_view part);
 // ReadPublishAttribute of each of the count names (ASCII) into values, the start tag scanned once.
-void ReadPublishAttributes(const PMString& text, const char* const* names, size_t count, int32 start, PMString* values);
+void ReadPublishAttributes(const PublishText& text, const char* const* names, size_t count, int32 start, PMString* values);

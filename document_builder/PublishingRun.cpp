@@ -150,55 +150,34 @@ MasterFile LocateMaster(const PMString& name, const std::filesystem::path& publi
   return master;
 }
 
-// The whole file as the units of its text, each byte widened to its unit (as PublishTextFromBytes
-// widens them, for PublishTextFromUnits), or false when it cannot be opened. *size is its length
-// (-1 when it cannot be measured); a file beyond the limit is not read. The bytes are read into the
-// upper half of the text's own room and widened in place from the front: unit i takes the room's
-// bytes 2i and 2i+1, which lie before the file's byte i in the upper half once the bytes before it
-// are widened, so the file's bytes take no memory of their own.
-bool ReadPublishUnits(const IDFile& file, std::u16string* units, int64_t* size) {
+// The whole file's bytes, or false when it cannot be opened. *size is its length (-1 when it
+// cannot be measured); a file beyond the limit is not read.
+bool ReadPublishBytes(const IDFile& file, std::string* bytes, int64_t* size) {
   std::FILE* f = FileUtils::OpenFile(file, "rb");
   if (!f) return false;
   *size = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) *size = static_cast<int64_t>(std::ftell(f));
   std::rewind(f);
   if (*size > 0 && *size <= kMaxPublishFileBytes) {
-    const size_t length = static_cast<size_t>(*size);
-    units->resize(length);
-    char16_t* out = units->data();
-    unsigned char* bytes = reinterpret_cast<unsigned char*>(out) + length;  // the upper half of the room
-    const size_t read = std::fread(bytes, 1, length, f);
-    // A piece of bytes is taken onto the stack before its units are written: those units reach
-    // over bytes of the piece itself, and of none after it.
-    unsigned char piece[4096];
-    for (size_t at = 0; at < read; at += sizeof piece) {
-      const size_t count = std::min(sizeof piece, read - at);
-      std::memcpy(piece, bytes + at, count);
-      for (size_t i = 0; i < count; ++i) out[at + i] = piece[i];
-    }
-    units->resize(read);
+    bytes->resize(static_cast<size_t>(*size));
+    bytes->resize(std::fread(bytes->data(), 1, bytes->size(), f));
   }
   std::fclose(f);
   return true;
 }
 
-// The most bytes of a temporary file narrowed at once (WriteTempFile).
-constexpr size_t kTempFileChunk = 64 * 1024;
-
 // Writes the declaration and the element into the temporary file opened as f, and closes it; false
-// when it was not opened or cannot be written. The file's bytes are the units of the publish text
-// narrowed back to the bytes they were widened from, each of the element's forbidden references
-// (FindForbiddenReferences, in text order) written as kReplacementReference; they are narrowed
-// into *buffer (its room kept from file to file) kTempFileChunk bytes at a time and handed to the
-// system as they are, the stream keeping no buffer of its own: a file of up to kTempFileChunk
-// bytes goes in one write, without the stream asking for the file's status to size a buffer.
-bool WriteTempFile(std::FILE* f, const std::u16string& units, const PublishFileLayout& layout, size_t index,
-                   const std::vector<std::pair<size_t, size_t>>& forbidden, std::vector<char>* buffer) {
+// when it was not opened or cannot be written. The file's bytes are those of the publish text,
+// each of the element's forbidden references (FindForbiddenReferences, in text order) written as
+// kReplacementReference. The pieces are handed to the system as they lie in the text, the stream
+// keeping no buffer of its own.
+bool WriteTempFile(std::FILE* f, std::string_view text, const PublishFileLayout& layout, size_t index,
+                   const std::vector<std::pair<size_t, size_t>>& forbidden) {
   if (!f) return false;
   // The pieces of the file in order: the declaration, then the element between its forbidden
   // references and the replacement of each.
-  const std::u16string_view text(units), replacement(kReplacementReference);
-  std::vector<std::u16string_view> pieces{text.substr(layout.declaration.first, layout.declaration.second - layout.declaration.first)};
+  const std::string_view replacement(kReplacementReference);
+  std::vector<std::string_view> pieces{text.substr(layout.declaration.first, layout.declaration.second - layout.declaration.first)};
   size_t from = layout.documents[index].first;
   for (const auto& [begin, end] : forbidden) {
     pieces.push_back(text.substr(from, begin - from));
@@ -206,25 +185,9 @@ bool WriteTempFile(std::FILE* f, const std::u16string& units, const PublishFileL
     from = end;
   }
   pieces.push_back(text.substr(from, layout.documents[index].second - from));
-  size_t size = 0;
-  for (const std::u16string_view& piece : pieces) size += piece.size();
-  if (buffer->size() < std::min(size, kTempFileChunk)) buffer->resize(std::min(size, kTempFileChunk));
   bool ok = std::setvbuf(f, nullptr, _IONBF, 0) == 0;
-  char* held = buffer->data();
-  size_t count = 0;  // the bytes held
-  for (const std::u16string_view& piece : pieces)
-    for (size_t at = 0; at < piece.size() && ok;) {
-      const size_t n = std::min(piece.size() - at, buffer->size() - count);
-      const char16_t* in = piece.data() + at;
-      for (size_t i = 0; i < n; ++i) held[count + i] = static_cast<char>(in[i]);
-      count += n;
-      at += n;
-      if (count == buffer->size()) {
-        ok = std::fwrite(held, 1, count, f) == count;
-        count = 0;
-      }
-    }
-  if (ok && count > 0) ok = std::fwrite(held, 1, count, f) == count;
+  for (const std::string_view& piece : pieces)
+    if (ok && !piece.empty()) ok = std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
   return std::fclose(f) == 0 && ok;
 }
 
@@ -234,15 +197,15 @@ constexpr size_t kNamedForbiddenReferences = 8;
 // The log's messages for the forbidden references of the Document whose start tag begins at begin
 // (FindForbiddenReferences): each of the first kNamedForbiddenReferences by its text, the rest
 // counted in one.
-std::vector<PMString> ForbiddenReferenceMessages(const PMString& text, const PublishMarkup& markup, int32 begin,
+std::vector<PMString> ForbiddenReferenceMessages(const PublishText& text, const PublishMarkup& markup, int32 begin,
                                                  const std::vector<std::pair<size_t, size_t>>& forbidden) {
   std::vector<PMString> messages;
   const PMString label = PublishElementLabel(text, markup, "Document", begin);
   for (size_t i = 0; i < forbidden.size() && i < kNamedForbiddenReferences; ++i) {
     PMString message = label;
     message.Append(Plain(": the character reference \""));
-    message.Append(text.Substring(static_cast<int32>(forbidden[i].first),
-                                  static_cast<int32>(forbidden[i].second - forbidden[i].first)));
+    message.Append(PublishTextFromBytes(
+        std::string_view(text.Bytes()).substr(forbidden[i].first, forbidden[i].second - forbidden[i].first)));
     message.Append(Plain("\" names no character an XML file may hold; U+FFFD stands in its place"));
     messages.push_back(message);
   }
@@ -266,11 +229,11 @@ constexpr size_t kShownMalformedBytes = 8;
 // The log's messages for the bytes of [begin, end) of the publish text that are no UTF-8, each
 // message beginning with the label: the first kNamedMalformedRuns runs by their offsets, bytes
 // and why, the rest counted in one.
-std::vector<PMString> MalformedUtf8Messages(const PMString& label, const std::u16string& units, size_t begin,
+std::vector<PMString> MalformedUtf8Messages(const PMString& label, std::string_view bytes, size_t begin,
                                             size_t end) {
   std::vector<PMString> messages;
   size_t further = 0;
-  for (const MalformedUtf8& run : FindMalformedUtf8(units, begin, end, kNamedMalformedRuns, &further)) {
+  for (const MalformedUtf8& run : FindMalformedUtf8(bytes, begin, end, kNamedMalformedRuns, &further)) {
     std::string text = run.end - run.begin == 1
                            ? ": byte " + std::to_string(run.begin) + " of the publish file ("
                            : ": bytes " + std::to_string(run.begin) + " to " + std::to_string(run.end - 1) +
@@ -278,7 +241,8 @@ std::vector<PMString> MalformedUtf8Messages(const PMString& label, const std::u1
     for (size_t i = run.begin; i < run.end && i < run.begin + kShownMalformedBytes; ++i) {
       static const char kDigits[] = "0123456789ABCDEF";
       if (i > run.begin) text += ' ';
-      text += std::string("0x") + kDigits[(units[i] >> 4) & 0xF] + kDigits[units[i] & 0xF];
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      text += std::string("0x") + kDigits[(byte >> 4) & 0xF] + kDigits[byte & 0xF];
     }
     if (run.end - run.begin > kShownMalformedBytes) text += " ...";
     text += run.end - run.begin == 1 ? ") is no UTF-8: " : ") are no UTF-8: ";
@@ -543,11 +507,9 @@ namespace {
 // text holds it. A start tag that reads whole ends before the next tag begins (its quoted values
 // are passed over as the markup passes over them), so its names lie before the next start; a tag
 // that does not read whole gives no attribute.
-std::vector<int32> TagsNaming(const PMString& text, const std::vector<int32>& starts, std::u16string_view part) {
+std::vector<int32> TagsNaming(const std::string& text, const std::vector<int32>& starts, std::string_view part) {
   std::vector<int32> tags;
-  const std::u16string& units = text.GetUTF16();
-  for (size_t at = FindInText(units, 0, part); at != std::u16string::npos;
-       at = FindInText(units, at + part.size(), part)) {
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
     const auto after = std::upper_bound(starts.begin(), starts.end(), static_cast<int32>(at));
     if (after == starts.begin()) continue;
     const int32 start = *(after - 1);
@@ -558,7 +520,7 @@ std::vector<int32> TagsNaming(const PMString& text, const std::vector<int32>& st
 
 }  // namespace
 
-void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& markup, const PMString& folder) {
+void PublishingRun::AddNamedInputs(const PublishText& text, const PublishMarkup& markup, const PMString& folder) {
   const std::filesystem::path publish = named_files::Resolved(Slashed(folder.GetUTF8String()));
   const std::filesystem::path server = named_files::ResolvedSessionServerFolder();
   // The inputs' paths with "/" separators, as RunPathKey reads them.
@@ -579,7 +541,7 @@ void PublishingRun::AddNamedInputs(const PMString& text, const PublishMarkup& ma
   const char* const sources[] = {"LowResSrc", "HighResSrc"};
   PMString values[2];
   const std::string base = folder.GetUTF8String() + "/";
-  for (const int32 at : TagsNaming(text, markup.AllStartTags(), u"ResSrc")) {
+  for (const int32 at : TagsNaming(text.Bytes(), markup.AllStartTags(), "ResSrc")) {
     ReadPublishAttributes(text, sources, 2, at, values);
     for (const PMString& value : values) {
       const std::string source = Slashed(value.GetUTF8String());
@@ -663,9 +625,9 @@ PMString PublishingRun::FitOutput(const PMString& path, const char* what, const 
 }
 
 bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
-  std::u16string fileUnits;  // the file's bytes, each widened to its unit
+  std::string bytes;
   int64_t size = -1;
-  if (!ReadPublishUnits(IDFile(path), &fileUnits, &size)) {
+  if (!ReadPublishBytes(IDFile(path), &bytes, &size)) {
     if (fLog) fLog->AddError(Plain("Publish"), Plain("Xml-File not found"));
     return false;
   }
@@ -682,27 +644,28 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     return false;
   }
   Trace(Plain("Loading file in buffer"));
-  Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(fileUnits.size())));
+  Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(bytes.size())));
   std::string problem;
-  if (!DecodePublishFile(&fileUnits, &problem)) {
+  if (!DecodePublishFile(&bytes, &problem)) {
     Error(Plain("Xml-File ") + path + Plain(" cannot be read: ") + PMString(problem) + Plain("; nothing is built."));
     return false;
   }
-  file->text = PublishTextFromUnits(std::move(fileUnits));
-  const PMString& text = file->text;
+  file->text = PublishText(std::move(bytes));
+  const PublishText& text = file->text;
+  const std::string& units = text.Bytes();  // the whole file's, until only its start tags are kept
   Trace(Plain("Reading XML"));
   // The files the publish file names that its download did not fetch.
   if (fLog)
     for (const FileNotFetched& missing : downloads::FilesNotFetched(path)) fLog->AddError(Plain("Publish"), missing.Message());
 
-  file->markup = std::make_unique<PublishMarkup>(text);
+  file->markup = std::make_unique<PublishMarkup>(units);
   const PublishMarkup& markup = *file->markup;
   // An entity the file declares (or one it does not) would reach the documents and the names of
   // the outputs as the reference itself: such a file is refused, naming the entity.
   if (markup.HasEntityReference()) {
     const auto [begin, end] = markup.EntityReference();
     constexpr size_t kShown = 80;  // of a long name, its start
-    PMString entity = DecodePublishValue(text.Substring(static_cast<int32>(begin), static_cast<int32>(std::min(end - begin, kShown))));
+    PMString entity = DecodePublishValue(PublishTextFromBytes(std::string_view(units).substr(begin, std::min(end - begin, kShown))));
     if (end - begin > kShown) entity.Append(Plain("..."));
     Error(Plain("Xml-File ") + path + Plain(" refers to the entity ") + entity +
           Plain(", which the run does not expand (it reads only &amp;, &lt;, &gt;, &quot;, &apos; and character "
@@ -710,7 +673,7 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     return false;
   }
   const int32 declarationEnd = markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0;
-  file->structure = FindPublishStructure(markup, declarationEnd, text.CharCount());
+  file->structure = FindPublishStructure(markup, declarationEnd, static_cast<int32>(units.size()));
   const PublishStructure& structure = file->structure;
   if (!structure.anyDocument && structure.books.empty()) {
     Error(Plain("Xml-File ") + path + Plain(" holds no Book and no Document; nothing is built."));
@@ -721,7 +684,6 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
   // Bytes that are no UTF-8 reach the documents as U+FFFD: each run is an error naming where it
   // lies, in its Document or outside them all.
   {
-    const std::u16string& units = text.GetUTF16();
     size_t from = 0;
     for (const PublishDocumentElement& document : structure.documents) {
       const size_t begin = static_cast<size_t>(document.begin), end = static_cast<size_t>(document.end);
@@ -748,7 +710,6 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
   AddInputPath(path);
   AddNamedInputs(text, markup, folder);
   file->temporaryFiles.assign(layout.documents.size(), PMString());
-  std::vector<char> tempBuffer;  // the bytes of each temporary file, narrowed from the text
   for (size_t k = 0; k < layout.documents.size(); ++k) {
     PMString tempPath = folder;
     tempPath.SetTranslatable(kFalse);
@@ -774,10 +735,10 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     // A character reference XML forbids would end or garble the text it stands in as the import
     // reads it: U+FFFD stands in its place, and the log names it.
     const std::vector<std::pair<size_t, size_t>> forbidden =
-        FindForbiddenReferences(text.GetUTF16(), layout.documents[k].first, layout.documents[k].second);
+        FindForbiddenReferences(units, layout.documents[k].first, layout.documents[k].second);
     for (const PMString& message : ForbiddenReferenceMessages(text, markup, structure.documents[k].begin, forbidden))
       Error(message);
-    if (!WriteTempFile(tempFile, text.GetUTF16(), layout, k, forbidden, &tempBuffer)) {
+    if (!WriteTempFile(tempFile, units, layout, k, forbidden)) {
       // A file cut short (a full disk) is no Document's XML: it goes at once, and its Document is
       // left out (the loop logs it).
       if (tempFile) FileUtils::DeleteFile(IDFile(tempPath));
@@ -786,7 +747,13 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     }
     file->temporaryFiles[k] = tempPath;
   }
+  // The Documents are in their files: from here on the run reads only the start tags of the
+  // Project, the Books and the Documents, and the rest of the file goes.
   Trace(Plain("Freeing buffer"));
+  std::vector<int32> kept{markup.StartTag("Project", declarationEnd)};
+  for (const PublishBookElement& book : structure.books) kept.push_back(book.begin);
+  for (const PublishDocumentElement& document : structure.documents) kept.push_back(document.begin);
+  file->text.KeepStartTags(std::move(kept));
   return true;
 }
 
@@ -871,7 +838,7 @@ K2Vector<PMString> PublishingRun::Publish(PublishRequest request) {
   Trace(Plain("Start of publishing instance"));
   PublishFile file;
   if (!ReadPublishFile(request.publishPath, &file)) return K2Vector<PMString>();
-  const PMString& text = file.text;
+  const PublishText& text = file.text;
   const PublishMarkup& markup = *file.markup;
 
   const int32 projectStart =
@@ -898,7 +865,7 @@ namespace {
 // The tasks of the run's progress bar: one per Document, and one per export the Books ask for
 // (the book's PDF, each document's PDF and SWF, the snapshot). A Document left out takes its
 // exports with it, so a run with errors may end with fewer tasks done.
-int32 PlannedProgressTasks(const PMString& text, const PublishStructure& structure, int16 snapshotMode) {
+int32 PlannedProgressTasks(const PublishText& text, const PublishStructure& structure, int16 snapshotMode) {
   int32 tasks = 0;
   for (const PublishBookElement& book : structure.books) {
     const int32 documents = static_cast<int32>(book.documents.size());
@@ -926,7 +893,7 @@ PMString ProgressTask(const char* what, const PMString& path) {
 // What every Book of a run works with: the publish text and what was found in it, the request,
 // the folders outputs and masters are resolved in, the host's utilities and the progress bar.
 struct PublishingRun::RunScope {
-  const PMString& text;
+  const PublishText& text;  // the start tags of the Project, the Books and the Documents
   const PublishMarkup& markup;
   const PublishStructure& structure;
   const std::vector<PMString>& tempPaths;  // per Document of the structure; "" for one without
@@ -1009,7 +976,7 @@ struct PublishingRun::DocumentRun {
   size_t produced = 0;  // where it is in the Book's produced
 };
 
-K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const PublishMarkup& markup,
+K2Vector<PMString> PublishingRun::PublishBooks(const PublishText& text, const PublishMarkup& markup,
                                                const PublishStructure& structure,
                                                const std::vector<PMString>& tempPaths, const PublishRequest& request) {
   K2Vector<PMString> results;
@@ -1046,10 +1013,11 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PMString& text, const Publi
 }
 
 void PublishingRun::PlanBook(const RunScope& run, int32 bookStart, BookRun* book) {
-  const PMString& text = run.text;
+  const PublishText& text = run.text;
   book->start = bookStart;
   const int32 tagEnd = StartTagEnd(text, bookStart);
-  book->tag = text.Substring(bookStart, tagEnd < 0 ? -1 : tagEnd - bookStart);
+  const std::string_view tag = text.From(bookStart);
+  book->tag = PublishTextFromBytes(tagEnd < 0 ? tag : tag.substr(0, static_cast<size_t>(tagEnd - bookStart)));
   book->elementLabel = PublishElementLabel(text, run.markup, "Book", bookStart);
   fStage = book->elementLabel;
   book->name = book->elementLabel + Plain(":");
@@ -1082,7 +1050,7 @@ void PublishingRun::PlanBook(const RunScope& run, int32 bookStart, BookRun* book
 }
 
 void PublishingRun::PlanBookOutputs(const RunScope& run, BookRun* book) {
-  const PMString& text = run.text;
+  const PublishText& text = run.text;
   const PMString& folder = run.folder;
   const int32 bookStart = book->start;
   const int16 snapshotMode = run.request.snapshotMode;
@@ -1256,7 +1224,7 @@ PMString PublishingRun::PutBackEarlierFile(EarlierFile* earlier, const PMString&
 }
 
 bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc) {
-  const PMString& text = run.text;
+  const PublishText& text = run.text;
   const PMString masterName = ReadPublishAttribute(text, "MasterFilename", doc->start);
   const MasterFile masterFile = LocateMaster(masterName, run.publish, run.server);
   const PMString& master = masterFile.path;
@@ -1444,7 +1412,7 @@ void PublishingRun::UpdateBookDocuments(const RunScope& run, const BookRun& book
         ClaimOutputPath(FitOutput(request.snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot", false);
     run.progress.DoTask(ProgressTask("Writing the snapshot", snapshot));
     if (MakeSnapshots(book.listed.front(), snapshot, request.snapshotResolution, request.snapshotFirstPage).IsEmpty())
-      Error(book.listedLabels.front() + Plain("the snapshot could not be written: ") + snapshot);
+      Error(book.listedLabels.front() + Plain("the snapshot could not be written: ") + snapshot + HostFailureCause());
   } else {
     Trace(Plain("no snapshot needed"));
   }

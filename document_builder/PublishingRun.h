@@ -37,11 +37,12 @@ class TemporaryFiles {
   std::vector<PMString> fPaths;
 };
 
-// A publish file read and cut by ReadPublishFile: its text (UTF-8, one code unit per byte), the
-// markup and the Books and Documents of the text, and per Document that is built its temporary
-// file ("" when it could not be written). The temporary files go when this goes.
+// A publish file read and cut by ReadPublishFile: its text (UTF-8; once the Documents are in their
+// temporary files, only the start tags the run reads on), the markup and the Books and Documents of
+// the text, and per Document that is built its temporary file ("" when it could not be written).
+// The temporary files go when this goes.
 struct PublishFile {
-  PMString text;
+  PublishText text;
   std::unique_ptr<PublishMarkup> markup;
   PublishStructure structure;
   std::vector<PMString> temporaryFiles;
@@ -69,8 +70,8 @@ struct PublishRequest {
   int16 closeDocuments = 1;     // 1: each Book closes its documents when it ends
 };
 
-// Publish files larger than this are not read: the run holds the file twice in memory (bytes and
-// text), and no publication of this system comes near it.
+// Publish files larger than this are not read: the run holds the whole file in memory while it
+// cuts its Documents, and no publication of this system comes near it.
 constexpr int64_t kMaxPublishFileBytes = int64_t{512} * 1024 * 1024;
 
 class PublishingRun {
@@ -102,7 +103,7 @@ class PublishingRun {
   // A file that was not written, or not as asked, is not listed; its error is in the log.
   // The markup and structure are the text's, found already; tempPaths holds the temporary file of
   // each Document of the structure ("" for one that has none).
-  K2Vector<PMString> PublishBooks(const PMString& text, const PublishMarkup& markup, const PublishStructure& structure,
+  K2Vector<PMString> PublishBooks(const PublishText& text, const PublishMarkup& markup, const PublishStructure& structure,
                                   const std::vector<PMString>& tempPaths, const PublishRequest& request);
 
   // The export paths planned for the documents listed by the last PublishBooks, in listing order.
@@ -193,7 +194,7 @@ class PublishingRun {
   void AddInputPath(const PMString& path);
   // The inputs the publish text names: every MasterFilename of a Document and every picture
   // source (LowResSrc, HighResSrc), as the run and the builders resolve them in the folder.
-  void AddNamedInputs(const PMString& text, const PublishMarkup& markup, const PMString& folder);
+  void AddNamedInputs(const PublishText& text, const PublishMarkup& markup, const PMString& folder);
 
   // RunPublishingInstance's work, which a want of memory may end anywhere. The request holds the
   // publish file and the snapshot values; the Project's Units and RequestSender decide the rest.

@@ -31,7 +31,7 @@ bool IsDocumentElement(const XMLReference& element, InterfacePtr<IIDXMLElement>&
 
 }  // namespace
 
-PMString UnknownDocumentTypeMessage(const PMString& text, int32 docStart, const PMString& type, const PMString& target,
+PMString UnknownDocumentTypeMessage(const PublishText& text, int32 docStart, const PMString& type, const PMString& target,
                                     bool fromMaster) {
   PMString name = ReadPublishAttribute(text, "DocFilename", docStart);
   const char* nameAttribute = "DocFilename";

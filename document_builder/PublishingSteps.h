@@ -5,6 +5,7 @@
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
+#include "document_builder/PublishText.h"
 
 class IDataBase;
 class PublishLog;
@@ -21,7 +22,7 @@ void RunDocumentScript(const UIDRef& document, const XMLReference& element, cons
 // its Name, from its start tag at docStart in the publish text; the message gives the Type as
 // written and says what the file at target holds instead: the master (fromMaster) or the default
 // document, as opened, with nothing of the Document element built.
-PMString UnknownDocumentTypeMessage(const PMString& text, int32 docStart, const PMString& type, const PMString& target,
+PMString UnknownDocumentTypeMessage(const PublishText& text, int32 docStart, const PMString& type, const PMString& target,
                                     bool fromMaster);
 
 // PageCount "Odd" (any case) or any other non-empty value (even) of every Document element at or

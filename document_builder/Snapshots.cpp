@@ -2,6 +2,7 @@
 // spreads and master spreads over their joint bounds, drawn by the host's snapshot classes.
 #include <memory>
 
+#include "ErrorUtils.h"
 #include "FileUtils.h"
 #include "HostIds.h"
 #include "IHierarchy.h"
@@ -23,23 +24,19 @@ PMString Plain(const char* text) { return PMString(text, kFalse); }
 
 constexpr uint32 kJpegFileType = 0x4A504547;  // "JPEG"
 
-// Writes the snapshot's image as a JPEG file (its folder made, a file there replaced); its full
-// path, "" when nothing was written.
+// Writes the snapshot's image as a JPEG file (its folder made, a file there replaced once the new
+// one is whole); its full path, "" when nothing was written. The stream writes the file whole or
+// not at all, so a JPEG that cannot be written (a full disk) leaves the file of that name as it
+// was, and the global error string says why.
 template <class Snapshot>
 PMString WriteSnapshot(const Snapshot& snapshot, const PMString& file) {
+  ErrorUtils::PMSetGlobalErrorCode(kSuccess);
   if (snapshot.GetStatus() != kSuccess || file.IsEmpty()) return PMString();
   const IDFile target(file);
   const PMString folder = FileUtils::GetPathOnly(file);
   if (!folder.IsEmpty()) FileUtils::CreateFolderIfNeeded(IDFile(folder), kTrue);
-  if (FileUtils::DoesFileExist(target)) FileUtils::DeleteFile(target);
-  std::unique_ptr<IPMStream> stream(StreamUtil::CreateFileStreamWrite(target, 1, kJpegFileType));
-  if (!stream) return PMString();
-  const ErrorCode written = snapshot.ExportImageToJPEG(stream.get(), 0, 0);
-  stream.reset();
-  if (written != kSuccess) {
-    FileUtils::DeleteFile(target);  // no half-written image stays behind
-    return PMString();
-  }
+  std::unique_ptr<IPMStream> stream(StreamUtil::CreateFileStreamWriteLazy(target, 1, kJpegFileType));
+  if (!stream || snapshot.ExportImageToJPEG(stream.get(), 0, 0) != kSuccess) return PMString();
   return target.GetPath();
 }
 
@@ -47,6 +44,7 @@ PMString WriteSnapshot(const Snapshot& snapshot, const PMString& file) {
 
 PMString PublishingRun::MakeSnapshots(const UIDRef& document, const PMString& snapshotFile,
                                       const PMString& snapshotResolution, int16 firstPage) {
+  ErrorUtils::PMSetGlobalErrorCode(kSuccess);  // what fails below says why there, not what failed before
   if (firstPage != 0) {
     InterfacePtr<IPageList> pages(document, kPageListIID);
     if (pages && pages->GetPageCount() > 0)

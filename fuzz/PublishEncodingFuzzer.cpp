@@ -9,8 +9,8 @@
 // Invariants: the bytes FindMalformedUtf8 finds in the rest are exactly those the host's UTF-8
 // reading makes U+FFFD (a U+FFFD written as such aside); a file of choices 0 to 5 decodes to the
 // UTF-8 text it was written from, after a
-// declaration that names "UTF-8" (choices 0 to 3 and 5); a decoded text holds one byte per unit;
-// a file that does not decode says why and leaves the units as they were; and what every run keeps
+// declaration that names "UTF-8" (choices 0 to 3 and 5); a file that does not decode says why and
+// leaves the bytes as they were; and what every run keeps
 // (PublishRunChecks.h), among them: no temporary file is left, and a run whose log holds no error
 // lists only files that are there and open again as their kind.
 #include <cstddef>
@@ -59,12 +59,6 @@ std::string Widened(const std::u16string &units) {
   return bytes;
 }
 
-std::u16string UnitsOf(const std::string &bytes) {
-  std::u16string units;
-  for (char c : bytes) units.push_back(static_cast<unsigned char>(c));
-  return units;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -97,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The malformed runs cover one byte for each U+FFFD the reading makes, but for those written.
   {
     size_t malformed = 0, written = 0, replaced = 0;
-    for (const MalformedUtf8 &run : FindMalformedUtf8(UnitsOf(rest), 0, rest.size(), rest.size())) {
+    for (const MalformedUtf8 &run : FindMalformedUtf8(rest, 0, rest.size(), rest.size())) {
       QV_FUZZ_CHECK(run.begin < run.end && run.end <= rest.size() && !run.why.empty());
       malformed += run.end - run.begin;
     }
@@ -110,17 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
   }
 
-  std::u16string units = UnitsOf(file);
+  std::string decoded = file;
   std::string problem;
-  if (DecodePublishFile(&units, &problem)) {
-    const std::string result = Widened(units);
-    if (!expected.empty() && result != expected) {
+  if (DecodePublishFile(&decoded, &problem)) {
+    if (!expected.empty() && decoded != expected) {
       std::fprintf(stderr, "decoded text differs from the text it was written from\n");
       QV_FUZZ_CHECK(false);
     }
   } else {
     QV_FUZZ_CHECK(!problem.empty());
-    QV_FUZZ_CHECK(units == UnitsOf(file));
+    QV_FUZZ_CHECK(decoded == file);
     // The written choices decode (TextOf never gives half a surrogate pair), but for a
     // byte-order mark followed by U+0000, which begins as UTF-32 does.
     QV_FUZZ_CHECK(choice == 6 || (choice == 4 && !text.empty() && text[0] == '\0'));

@@ -53,8 +53,8 @@ void CheckSafe(const PMString &name) {
   QV_FUZZ_CHECK(name.CharCount() <= kMaxSafeNameLength);
 }
 
-void CheckAttributes(const PMString &text, const std::string &folder) {
-  const PublishMarkup markup(text);
+void CheckAttributes(const PublishText &text, const std::string &folder) {
+  const PublishMarkup markup(text.Bytes());
   for (const char *element : {"Project", "Book", "Document"}) {
     int32 from = 0;
     for (int n = 0; n < 8; ++n) {
@@ -84,13 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string bytes(reinterpret_cast<const char *>(data), size);
   const std::string folder = qv::fuzz::TemporaryFolder() + "/publish";
   CheckCuts(bytes);
-  CheckAttributes(PublishTextFromBytes(bytes), folder);
+  CheckAttributes(PublishText(bytes), folder);
   const std::string results = qv::fuzz::PublishAndCheck(bytes);
   // A file that refers to an entity (which the run does not expand) is refused whole.
-  std::u16string units(bytes.begin(), bytes.end());
-  for (char16_t &unit : units) unit = static_cast<char16_t>(static_cast<unsigned char>(unit));
+  std::string decoded = bytes;
   std::string problem;
-  if (DecodePublishFile(&units, &problem) && PublishMarkup(PublishTextFromUnits(std::move(units))).HasEntityReference())
+  if (DecodePublishFile(&decoded, &problem) && PublishMarkup(decoded).HasEntityReference())
     QV_FUZZ_CHECK(results.empty());
   return 0;
 }

@@ -112,12 +112,9 @@ inline bool HoldsInOrder(const std::string &whole, const std::string &part) {
 // The check, for the bytes of the publish file and the documents of the run's result list, of a
 // run whose log holds no error.
 inline void CheckPublishedText(const std::string &bytes, const std::vector<std::string> &documentPaths) {
-  std::u16string units(bytes.begin(), bytes.end());
-  for (char16_t &unit : units) unit = static_cast<char16_t>(static_cast<unsigned char>(unit));
+  std::string text = bytes;
   std::string problem;
-  if (!DecodePublishFile(&units, &problem)) return;
-  std::string text(units.size(), '\0');
-  for (size_t i = 0; i < units.size(); ++i) text[i] = static_cast<char>(units[i]);
+  if (!DecodePublishFile(&text, &problem)) return;
   std::vector<std::string> expected;
   for (const auto &[begin, end] : FindDocumentElements(text).documents) {
     pugi::xml_document document;

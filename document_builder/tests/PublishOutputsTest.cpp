@@ -787,6 +787,97 @@ TEST_F(PublishOutputsTest, ADocumentTheDiskCannotHoldIsOneErrorSayingWhyAndLeave
   }
 }
 
+// A document whose file grows past what the disk takes (no file may grow past a size, as on a disk
+// that fills up), first at its save under its DocFilename (the untitled document with the
+// Document's XML imported), then at its save after the build: either save fails once, in one error
+// that says why ("File too large") and what its name holds, and nothing is listed. A file of that
+// name from an earlier run keeps its bytes; without one, no file is left.
+TEST_F(PublishOutputsTest, ADocumentTooLargeForTheDiskIsOneErrorSayingWhyAtEitherSave) {
+  const std::string path = Path("d.indd");
+  const auto publish = [this](const char* type) {
+    return WritePublish("<Book><Documents>" + MarkedDocument("d.indd", "LARGE", 20).insert(sizeof "<Document" - 1, type) +
+                        "</Documents></Book>");
+  };
+  const auto report = [](const std::string& publishFile) {
+    return [publishFile] { return RunReport(publishFile); };
+  };
+  // The sizes the disk is set between: the temporary file (the Document's XML), the document as
+  // saved under its name before the build (a Static one is not built), and the built document.
+  const size_t xml = MarkedDocument("d.indd", "LARGE", 20).size() + 64;
+  ASSERT_EQ(RunReport(publish(R"( Type="Static")")), "1\n");
+  const size_t imported = ReadBytes(path).size();
+  ASSERT_EQ(RunReport(publish("")), "1\n");
+  const size_t built = ReadBytes(path).size();
+  ASSERT_LT(xml + 1024, imported);
+  ASSERT_LT(imported + 1024, built);
+  const struct {
+    const char* what;
+    size_t limit;
+    const char* failed;
+  } cases[] = {
+      {"at the save under its name", (xml + imported) / 2, "Document could not be saved under its DocFilename: "},
+      {"at the save after the build", (imported + built) / 2, "Document could not be saved: "},
+  };
+  for (const auto& c : cases) {
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (earlier ? ", over an earlier file" : ""));
+      RemoveAllBut("CachedData");
+      if (earlier) Write("d.indd", "earlier bytes");
+      const std::string publishFile = publish("");
+      const std::vector<std::string> before = NamesIn(FileRootPath());
+      std::string text;
+      ASSERT_TRUE(qvtest::RunOnAFullDisk(c.limit, report(publishFile), &text)) << text;
+      EXPECT_EQ(text, "0\nDocument DocFilename=\"d.indd\": " + std::string(c.failed) + path +
+                          ": cannot write: File too large; " +
+                          (earlier ? path + " is left as it was before the run." : "no file " + path + " is left.") +
+                          "\n");
+      if (earlier)
+        EXPECT_EQ(ReadBytes(path), "earlier bytes");
+      else
+        EXPECT_FALSE(fs::exists(path));
+      EXPECT_EQ(NamesIn(FileRootPath()), before) << "no temporary, kept or partial file is left";
+    }
+  }
+}
+
+// A document that would hold more objects than a document file takes (its master already holds the
+// largest UID a file holds) cannot be saved: the one error says why, naming the UID, and no file is
+// left under its name.
+TEST_F(PublishOutputsTest, ADocumentPastTheLargestUidAFileHoldsIsOneErrorSayingWhy) {
+  Write("master.indd",
+        R"(<?xml version="1.0"?><HostDocument version="1" document="1" workspace="2" pageWidth="595" pageHeight="842" )"
+        R"(margins="36 36 36 36" pagesPerSpread="1" activeLayer="3"><Layer uid="3" name="Layer 1"/>)"
+        R"(<MasterSpread uid="10" prefix="A" name="Master"><Page uid="11" bounds="0 0 595 842"/>)"
+        R"(<SpreadLayer uid="12" layer="3"/></MasterSpread><Spread uid="20"><Page uid="21" bounds="0 0 595 842" master="10"/>)"
+        R"(<SpreadLayer uid="22" layer="3"/></Spread><Story uid="13" text="" frames="" xml="true"/>)"
+        R"(<XMLStructure story="13"><Element uid="1000000" tag="Root" start="0" end="0"/></XMLStructure>)"
+        R"(<ObjectStyle uid="30" name="[None]"/><TextResource uid="31" kind="ParagraphStyle" name="[No Paragraph Style]"/>)"
+        R"(<TextResource uid="32" kind="CharacterStyle" name="[None]"/><TextResource uid="33" kind="TableStyle" name="[Basic Table]"/>)"
+        R"(<TextResource uid="34" kind="CellStyle" name="[None]"/><Swatch uid="35" name="None" space="0" components=""/>)"
+        R"(<Swatch uid="36" name="Paper" space="6" components="0 0 0 0"/><Swatch uid="37" name="Black" space="6" components="0 0 0 1"/>)"
+        R"(<Swatch uid="38" name="Registration" space="6" components="1 1 1 1"/></HostDocument>)");
+  PublishLog log;
+  EXPECT_EQ(Run(WritePublish(R"(<Book><Documents><Document DocFilename="d.indd" MasterFilename="master.indd"><Pages>)"
+                             R"(<Page Number="1"><TextFrame X="200" Y="100" Width="300" Height="100" Z-Index="0">)"
+                             "<ParagraphStyle>TEXT</ParagraphStyle></TextFrame></Page></Pages></Document></Documents></Book>"),
+                log),
+            std::vector<std::string>());
+  const std::vector<std::string> errors = ErrorMessages(log);
+  ASSERT_EQ(errors.size(), 1u) << Errors(log);
+  const std::string path = Path("d.indd");
+  const std::string said = "Document DocFilename=\"d.indd\": Document could not be saved under its DocFilename: " +
+                           path + ": UID ";
+  EXPECT_EQ(errors[0].substr(0, said.size()), said);
+  std::smatch uid;
+  const std::string rest = errors[0].substr(std::min(said.size(), errors[0].size()));
+  ASSERT_TRUE(std::regex_match(rest, uid, std::regex("([0-9]+) is beyond the largest a document file holds \\(1000000\\); "
+                                                     "no file (.*) is left\\.")))
+      << errors[0];
+  EXPECT_GT(std::stoll(uid[1].str()), 1000000);
+  EXPECT_EQ(uid[2].str(), path);
+  EXPECT_FALSE(fs::exists(path));
+}
+
 // The files of the folder with their bytes.
 std::map<std::string, std::string> FilesOf(const std::string& folder) {
   std::map<std::string, std::string> files;
@@ -863,6 +954,58 @@ TEST_F(PublishOutputsTest, ARerunOnAFullDiskLeavesEveryFileItCannotWriteWholeAsI
   EXPECT_EQ(NamesIn(Path("disk/pub")), names) << "no temporary, kept or partial file is left";
 }
 
+// A SWF or a snapshot the disk cannot take whole: a rerun in which no file may grow past a size
+// between the document's and the export's (as on a disk that fills up while the export is
+// written). The export is an error naming it and saying why, nothing of it is left, and the file of
+// its name keeps what it held: the earlier run's export, or no file when there was none. The
+// document, which fits, is written and listed as before.
+TEST_F(PublishOutputsTest, ASwfOrSnapshotTheDiskCannotTakeWholeLeavesTheFileOfItsNameAsItWas) {
+  const std::string publish = WritePublish(R"(<Book ExportSWF="True" SWFFilename="d.swf"><Documents>)" +
+                                           MarkedDocument("d.indd", "EXPORTED", 3) + "</Documents></Book>");
+  const std::string document = Path("d.indd");
+  struct {
+    const char* what;
+    std::string file;  // the export's path
+    int16 snapshotMode;
+    const char* error;
+  } const cases[] = {
+      {"SWF", Path("d.swf"), 0, "the SWF could not be written: "},
+      {"snapshot", Path("d.jpg"), 1, "the snapshot could not be written: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto run = [&] {
+      PublishLog log;
+      PublishingRun publishing(&log);
+      std::string text = U8(publishing.RunPublishingInstance(PMString(publish), c.snapshotMode, PMString(c.file),
+                                                             PMString("288"), 1)) +
+                         "\n";
+      for (const std::string& message : ErrorMessages(log)) text += message + "\n";
+      return text;
+    };
+    const std::string whole = document + ";\n";
+    ASSERT_EQ(run(), c.snapshotMode ? whole : document + ";" + c.file + ";\n");
+    CloseAll();
+    const std::string earlier = ReadBytes(c.file);
+    ASSERT_LT(ReadBytes(document).size() + 4096, earlier.size()) << "the export is the larger file";
+    const size_t limit = ReadBytes(document).size() + 4096;
+    for (const bool earlierThere : {true, false}) {
+      SCOPED_TRACE(earlierThere ? "over the earlier run's file" : "with no file of its name");
+      if (!earlierThere) fs::remove(c.file);
+      const std::vector<std::string> before = NamesIn(FileRootPath());
+      std::string report;
+      ASSERT_TRUE(qvtest::RunOnAFullDisk(limit, run, &report)) << report;
+      EXPECT_EQ(report, whole + "Document DocFilename=\"d.indd\": " + c.error + c.file + ": cannot write: File too large\n");
+      if (earlierThere) {
+        EXPECT_TRUE(ReadBytes(c.file) == earlier) << "the earlier file keeps its bytes";
+      }
+      EXPECT_EQ(NamesIn(FileRootPath()), before) << "no part of a file is left";
+      EXPECT_NE(SavedPicture(document).find("EXPORTED word"), std::string::npos);
+    }
+    fs::remove(c.file);
+  }
+}
+
 // A rerun while the document the earlier run left open is open still cannot build it ("already
 // open"): the earlier book, document and PDF stay as they were, nothing is listed, and the errors say
 // why each is left.
@@ -898,9 +1041,10 @@ TEST_F(PublishOutputsTest, ARerunWhileItsDocumentIsOpenLeavesTheBookDocumentAndP
 }
 
 // A master that an earlier run built (the DocFilename of that run named as the MasterFilename of
-// this one) gives its master pages only: the new document holds its own text once and nothing of
-// the earlier run's, on its own pages, with the master's master page applied; the error names the
-// master and what of it is left out.
+// this one) gives its master pages only, whether that run took a master of its own or the default
+// one: the new document and its PDF hold their own text once and nothing of the earlier run's, on
+// their own page, with the master's master page applied; the one error names the master and what
+// of it is left out, and no error blames a page the publish file does not repeat.
 TEST_F(PublishOutputsTest, AMasterAnEarlierRunBuiltGivesOnlyItsMasterPages) {
   Write("master.indd",
         R"(<?xml version="1.0"?><HostDocument version="1" document="1" workspace="2" pageWidth="595" pageHeight="842" )"
@@ -909,39 +1053,63 @@ TEST_F(PublishOutputsTest, AMasterAnEarlierRunBuiltGivesOnlyItsMasterPages) {
         R"(<Item uid="13" kind="spline" shape="rectangle" frame="none" matrix="1 0 0 1 0 0" bounds="-297.5 -421 297.5 -397"/>)"
         R"(</SpreadLayer></MasterSpread><Spread uid="20"><Page uid="21" bounds="0 0 595 842" master="10"/>)"
         R"(<SpreadLayer uid="22" layer="3"/></Spread></HostDocument>)");
-  const auto page = [](int number, const std::string& text) {
-    return R"(<Page Number=")" + std::to_string(number) +
-           R"(" MasterPrefix="B" MasterBase="Band"><TextFrame X="40" Y="40" Width="300" Height="100" Z-Index="0">)"
-           "<ParagraphStyle>" + text + "</ParagraphStyle></TextFrame></Page>";
+  struct {
+    const char* what;
+    const char* firstMaster;  // the first run's MasterFilename attribute
+    const char* pageMaster;   // the master attributes of each Page
+    const char* masterSpread;  // the master spread the second run's page shows
+  } const cases[] = {
+      {"a master of its own", R"( MasterFilename="master.indd")", R"( MasterPrefix="B" MasterBase="Band")", "B-Band"},
+      {"the default master", "", "", "A-Master"},
   };
-  PublishLog first;
-  ASSERT_EQ(Run(WritePublish(R"(<Book><Documents><Document DocFilename="x.indd" MasterFilename="master.indd"><Pages>)" +
-                             page(1, "FIRSTRUN") + page(2, "FIRSTRUN") + "</Pages></Document></Documents></Book>",
-                             "first.xml"),
-                first),
-            std::vector<std::string>{Path("x.indd")});
-  ASSERT_EQ(first.ErrorCount(), 0) << Errors(first);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveAllBut("master.indd");
+    const auto page = [&c](int number, const std::string& text) {
+      return R"(<Page Number=")" + std::to_string(number) + "\"" + c.pageMaster +
+             R"(><TextFrame X="200" Y="100" Width="300" Height="100" Z-Index="0">)"
+             "<ParagraphStyle>" + text + "</ParagraphStyle></TextFrame></Page>";
+    };
+    PublishLog first;
+    ASSERT_EQ(Run(WritePublish(std::string(R"(<Book><Documents><Document DocFilename="x.indd")") + c.firstMaster +
+                                   "><Pages>" + page(1, "FIRSTRUN") + page(2, "FIRSTRUN") +
+                                   "</Pages></Document></Documents></Book>",
+                               "first.xml"),
+                  first),
+              std::vector<std::string>{Path("x.indd")});
+    ASSERT_EQ(first.ErrorCount(), 0) << Errors(first);
 
-  PublishLog second;
-  EXPECT_EQ(Run(WritePublish(R"(<Book><Documents><Document DocFilename="y.indd" MasterFilename="x.indd"><Pages>)" +
-                             page(1, "SECONDRUN") + "</Pages></Document></Documents></Book>",
-                             "second.xml"),
-                second),
-            std::vector<std::string>{Path("y.indd")});
-  EXPECT_EQ(ErrorMessages(second),
-            std::vector<std::string>{"Document DocFilename=\"y.indd\": MasterFilename \"x.indd\" (" + Path("x.indd") +
-                                     ") is a document a publishing run built: only its master pages are taken, and the "
-                                     "content of its 2 pages and its XML structure are left out."});
-  const std::string picture = SavedPicture(Path("y.indd"));
-  EXPECT_EQ(picture.find("FIRSTRUN"), std::string::npos) << picture;
-  // One story, on the one page, which shows the master's master page.
-  const std::regex story("\nstory [0-9]+ \"SECONDRUN\\\\r\""), pageLine("\n  page [0-9]+ \"[^\"]*\" ");
-  EXPECT_EQ(std::distance(std::sregex_iterator(picture.begin(), picture.end(), story), std::sregex_iterator()), 1)
-      << picture;
-  EXPECT_EQ(std::distance(std::sregex_iterator(picture.begin(), picture.end(), pageLine), std::sregex_iterator()), 2)
-      << "the master page and one page\n" << picture;
-  EXPECT_TRUE(std::regex_search(picture, std::regex("\nmaster spread ([0-9]+) B-Band\n[\\s\\S]*\n  page [0-9]+ \"1\" .* master \\1\n")))
-      << picture;
+    PublishLog second;
+    EXPECT_EQ(Run(WritePublish(R"(<Book ExportPDF="True" PDFFilename="y.pdf"><Documents>)"
+                               R"(<Document DocFilename="y.indd" MasterFilename="x.indd"><Pages>)" +
+                                   page(1, "SECONDRUN") + "</Pages></Document></Documents></Book>",
+                               "second.xml"),
+                  second),
+              (std::vector<std::string>{Path("y.indd"), Path("y.pdf")}));
+    EXPECT_EQ(ErrorMessages(second),
+              std::vector<std::string>{"Document DocFilename=\"y.indd\": MasterFilename \"x.indd\" (" + Path("x.indd") +
+                                       ") is a document a publishing run built: only its master pages are taken, and "
+                                       "the content of its 2 pages and its XML structure are left out."});
+    const std::string picture = SavedPicture(Path("y.indd"));
+    EXPECT_EQ(picture.find("FIRSTRUN"), std::string::npos) << picture;
+    // One story, on the one page, which shows the master's master page.
+    const std::regex story("\nstory [0-9]+ \"SECONDRUN\\\\r\""), pageLine("\n  page [0-9]+ \"[^\"]*\" ");
+    EXPECT_EQ(std::distance(std::sregex_iterator(picture.begin(), picture.end(), story), std::sregex_iterator()), 1)
+        << picture;
+    EXPECT_EQ(std::distance(std::sregex_iterator(picture.begin(), picture.end(), pageLine), std::sregex_iterator()), 2)
+        << "the master page and one page\n" << picture;
+    EXPECT_TRUE(std::regex_search(picture, std::regex(std::string("\nmaster spread ([0-9]+) ") + c.masterSpread +
+                                                      "\n[\\s\\S]*\n  page [0-9]+ \"1\" .* master \\1\n")))
+        << picture;
+    // The PDF shows the one page with the new text once and nothing of the earlier run.
+    EXPECT_EQ(pdfread::QpdfProblems(Path("y.pdf")), "");
+    EXPECT_EQ(pdfread::Shell("pdfinfo '" + Path("y.pdf") + "' | sed -n 's/^Pages: *//p'"), "1\n");
+    const std::string text = pdfread::PdfText(Path("y.pdf"));
+    EXPECT_EQ(text.find("FIRSTRUN"), std::string::npos) << text;
+    const size_t shown = text.find("SECONDRUN");
+    EXPECT_NE(shown, std::string::npos) << text;
+    EXPECT_EQ(text.find("SECONDRUN", shown + 1), std::string::npos) << text;
+  }
 }
 
 }  // namespace

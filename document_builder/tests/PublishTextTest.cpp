@@ -103,6 +103,41 @@ TEST(ReadRawAttributeTest, PublishTextHoldsEachByteAsItsUnit) {
   EXPECT_EQ(PublishTextFromBytes(std::string_view()).CharCount(), 0);
 }
 
+// Once only some start tags are kept, each reads as it read in the whole text, and nothing else
+// reads as a tag; the bytes held are those of the kept tags alone.
+TEST(ReadRawAttributeTest, KeptStartTagsReadAsInTheWholeText) {
+  const std::string file = "<?xml version=\"1.0\"?><Project Units=\"mm\"><Books><Book Name=\"b\" Title=\"a>b\">"
+                           "<Documents><Document DocFilename=\"Caf\xC3\xA9.indd\"><Pages>text</Pages></Document>"
+                           "<Document Name=\"cut\" Id=></Document></Documents></Book></Books></Project>";
+  const auto at = [&file](const char* part) { return static_cast<int32>(file.find(part)); };
+  const std::vector<int32> kept = {at("<Book "), at("<Project"), at("<Document "), at("<Document Name"), at("<Pages")};
+  const char* const names[] = {"Units", "Name", "Title", "DocFilename", "Id"};
+  PublishText text(file);
+  std::vector<std::string> before;
+  std::vector<int32> ends;
+  for (const int32 start : kept) {
+    ends.push_back(StartTagEnd(text, start));
+    for (const char* name : names) before.push_back(U8(ReadPublishAttribute(text, name, start)));
+  }
+  text.KeepStartTags({kept[1], kept[0], kept[2], kept[3], kept[0]});
+  EXPECT_EQ(text.Bytes(), "<Project Units=\"mm\"><Book Name=\"b\" Title=\"a>b\"><Document DocFilename=\"Caf\xC3\xA9.indd\">");
+  size_t value = 0;
+  for (size_t k = 0; k < kept.size(); ++k) {
+    const bool asked = k < 4;  // the malformed Document is asked for and reads as no tag, as before
+    EXPECT_EQ(StartTagEnd(text, kept[k]), asked ? ends[k] : -1) << k;
+    for (const char* name : names) {
+      EXPECT_EQ(U8(ReadPublishAttribute(text, name, kept[k])), asked ? before[value] : "") << k << " " << name;
+      ++value;
+    }
+  }
+  EXPECT_EQ(ends[3], -1);
+  EXPECT_EQ(U8(ReadPublishAttribute(text, "DocFilename", kept[2])), "Caf\xC3\xA9.indd");
+  // A position inside a kept tag, or past the text, begins none.
+  EXPECT_EQ(U8(ReadPublishAttribute(text, "Name", kept[0] + 1)), "");
+  EXPECT_EQ(StartTagEnd(text, static_cast<int32>(file.size()) + 5), -1);
+  EXPECT_EQ(StartTagEnd(text, -1), -1);
+}
+
 // A value means what an XML reader gives for it: UTF-8 decoded, references replaced, white space
 // made blanks; a reference that names no character stays as written.
 TEST(ReadRawAttributeTest, PublishValuesAreDecodedAsXml) {
@@ -140,7 +175,7 @@ TEST(FindDocumentElementsTest, CutsEveryDocumentOfEveryBook) {
   for (size_t i = 0; i < docs.size(); ++i)
     EXPECT_EQ(file.substr(layout.documents[i].first, layout.documents[i].second - layout.documents[i].first), docs[i]);
   // The loop over the text finds the same starts and ends.
-  const PublishMarkup markup(PublishTextFromBytes(file));
+  const PublishMarkup markup(file);
   int32 from = 0;
   for (size_t i = 0; i < docs.size(); ++i) {
     const int32 at = markup.StartTag("Document", from);
@@ -171,7 +206,7 @@ TEST(FindDocumentElementsTest, MarkupInCommentsCdataAndValuesIsNoTag) {
     EXPECT_EQ(file.substr(layout.documents[i].first, layout.documents[i].second - layout.documents[i].first), docs[i]);
 
   // The Book walk sees the same elements, and "Book" never finds "<Books".
-  const PublishMarkup markup(PublishTextFromBytes(file));
+  const PublishMarkup markup(file);
   EXPECT_EQ(markup.StartTag("Book", 0), static_cast<int32>(file.find("<Book>")));
   EXPECT_EQ(markup.StartTag("Documents", 0), static_cast<int32>(file.rfind("<Documents>")));
   EXPECT_EQ(markup.EndTag("Book", 0), static_cast<int32>(file.find("</Book>")));
@@ -215,14 +250,14 @@ TEST(FindForbiddenReferencesTest, FindsEveryReferenceToACharacterXmlForbids) {
       {"<![CDATA[&#0;", {}},
   };
   for (const auto& c : cases) {
-    const std::u16string text = PublishTextFromBytes(c.text).GetUTF16();
+    const std::string text = c.text;
     std::vector<std::string> found;
     for (const auto& [begin, end] : FindForbiddenReferences(text, 0, text.size()))
       found.emplace_back(std::string(c.text).substr(begin, end - begin));
     EXPECT_EQ(found, c.forbidden) << c.text;
   }
   // Only the range given is read.
-  const std::u16string text = PublishTextFromBytes("&#0;<Document>&#0;</Document>&#0;").GetUTF16();
+  const std::string text = "&#0;<Document>&#0;</Document>&#0;";
   const auto within = FindForbiddenReferences(text, 4, 28);
   ASSERT_EQ(within.size(), 1u);
   EXPECT_EQ(within[0], std::make_pair(size_t{14}, size_t{18}));
@@ -244,7 +279,7 @@ TEST(FindMalformedUtf8Test, FindsEveryRunOfBytesThatAreNoUtf8) {
       {"\xC3\xC3\xA9", {"0-1 a UTF-8 character cut short after 1 byte"}},
   };
   for (const auto& c : cases) {
-    const std::u16string text = PublishTextFromBytes(c.bytes).GetUTF16();
+    const std::string& text = c.bytes;
     std::vector<std::string> runs;
     size_t further = 99;
     for (const MalformedUtf8& run : FindMalformedUtf8(text, 0, text.size(), 8, &further))
@@ -254,7 +289,7 @@ TEST(FindMalformedUtf8Test, FindsEveryRunOfBytesThatAreNoUtf8) {
   }
   // Only the range given is read, a character cut at its end too; the runs past the limit are
   // counted.
-  const std::u16string text = PublishTextFromBytes("\xFF\xE2\x82\xAC\xFF.\xFF.\xFF").GetUTF16();
+  const std::string text = "\xFF\xE2\x82\xAC\xFF.\xFF.\xFF";
   size_t further = 0;
   const auto within = FindMalformedUtf8(text, 1, 3, 8, &further);
   ASSERT_EQ(within.size(), 1u);

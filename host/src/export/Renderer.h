@@ -14,6 +14,8 @@
 
 #include "../document/DocModel.h"
 
+class IPMStream;
+
 namespace host::exporting {
 
 // Draws the page onto the context, whose user space is the page in points with its left-top
@@ -55,6 +57,10 @@ class PageDrawer {
 
 // A "file written" entry of the journal.
 void NoteFileWritten(const std::string& path);
+
+// Why a file stream of StreamUtil could not write its file, as the system says it ("cannot write:
+// No space left on device"); "" for a stream that did not fail or is no such stream.
+std::string WriteStreamFailure(const IPMStream* stream);
 
 // A page of some open document.
 struct PageRef {

@@ -3,8 +3,11 @@
 #include "SnapshotUtils.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "CPMUnknown.h"
+#include "ErrorUtils.h"
 #include "HostIds.h"
 #include "ILayoutUtils.h"
 #include "host/ObjectModel.h"
@@ -56,12 +59,22 @@ void PixelSizeOf(const SnapshotImage* image, int32* width, int32* height) {
   if (height) *height = image ? image->size.height : 0;
 }
 
+// The image as a JPEG into the stream, flushed. A JPEG that cannot be made or written whole sets
+// the global error code, with why as its error string when the stream says it.
 ErrorCode ExportJpeg(const SnapshotImage* image, IPMStream* stream) {
-  if (!image || !stream || !stream->IsWriting()) return kFailure;
-  const std::vector<uint8> jpeg = EncodeJpeg(image->surface);
-  if (jpeg.empty() || stream->WriteBytes(jpeg.data(), static_cast<int32>(jpeg.size())) != static_cast<int32>(jpeg.size()))
+  const auto failed = [](const std::string& why) {
+    const PMString text(why.c_str(), kFalse);
+    ErrorUtils::PMSetGlobalErrorCode(kFailure, why.empty() ? nullptr : &text);
     return kFailure;
-  return stream->Flush() ? kSuccess : kFailure;
+  };
+  if (!image || !stream || !stream->IsWriting()) return failed(std::string());
+  const std::vector<uint8> jpeg = EncodeJpeg(image->surface);
+  if (jpeg.empty()) return failed("the image cannot be encoded");
+  if (jpeg.size() > static_cast<size_t>(INT32_MAX)) return failed("the JPEG would be larger than 2 GB");
+  if (stream->WriteBytes(jpeg.data(), static_cast<int32>(jpeg.size())) != static_cast<int32>(jpeg.size()) ||
+      !stream->Flush())
+    return failed(WriteStreamFailure(stream));
+  return kSuccess;
 }
 
 bool IsDrawableItem(const doc::Node* n) {

@@ -3,11 +3,13 @@
 // showing the page drawn by the renderer as a JPEG bitmap.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "CPMUnknown.h"
 #include "Command.h"
+#include "ErrorUtils.h"
 #include "HostIds.h"
 #include "ISWFExport.h"
 #include "InterfacePtr.h"
@@ -237,8 +239,9 @@ std::vector<uint8> PageShape(uint16 shape, uint16 bitmap, int64_t width, int64_t
   return body;
 }
 
-// The SWF of the pages: false when a page cannot be drawn.
-bool MakeSwf(const std::vector<exporting::PageRef>& pages, int32 frameRate, bool useNetwork, std::vector<uint8>* swf) {
+// The SWF of the pages: false, with why, when a page cannot be drawn.
+bool MakeSwf(const std::vector<exporting::PageRef>& pages, int32 frameRate, bool useNetwork, std::vector<uint8>* swf,
+             std::string* why) {
   const PMRect first = doc::PagePasteboardBounds(*pages[0].model, pages[0].page);
   std::vector<uint8> tags;
   PutTag(&tags, 69, {static_cast<uint8>(useNetwork ? 1 : 0), 0, 0, 0});  // FileAttributes
@@ -248,9 +251,16 @@ bool MakeSwf(const std::vector<exporting::PageRef>& pages, int32 frameRate, bool
   for (size_t k = 0; k < pages.size(); ++k, id = static_cast<uint16>(id + 2)) {
     const PMRect bounds = doc::PagePasteboardBounds(*pages[k].model, pages[k].page);
     exporting::ImageSize size;
-    if (!exporting::FitImage(ToDouble(bounds.Width()), ToDouble(bounds.Height()), 72.0, 1.0, &size)) return false;
+    const std::string page = "page " + std::to_string(k + 1);
+    if (!exporting::FitImage(ToDouble(bounds.Width()), ToDouble(bounds.Height()), 72.0, 1.0, &size)) {
+      *why = page + " is too large for an image";
+      return false;
+    }
     cairo_surface_t* image = exporting::NewImage(size);
-    if (!image) return false;
+    if (!image) {
+      *why = "no memory for the image of " + page;
+      return false;
+    }
     cairo_t* cr = cairo_create(image);
     cairo_scale(cr, size.scale, size.scale);
     drawer.DrawPage(cr, *pages[k].model, pages[k].page);
@@ -258,13 +268,17 @@ bool MakeSwf(const std::vector<exporting::PageRef>& pages, int32 frameRate, bool
     drawer.PageShown();
     if (!drawer.Problem().empty()) {  // a page drawn without all it holds
       cairo_surface_destroy(image);
+      *why = drawer.Problem();
       return false;
     }
     std::vector<uint8> bitmap;
     PutU16(&bitmap, id);
     const std::vector<uint8> jpeg = exporting::EncodeJpeg(image);
     cairo_surface_destroy(image);
-    if (jpeg.empty()) return false;
+    if (jpeg.empty()) {
+      *why = "the image of " + page + " cannot be encoded";
+      return false;
+    }
     bitmap.insert(bitmap.end(), jpeg.begin(), jpeg.end());
     PutTag(&tags, 21, bitmap, true);  // DefineBitsJPEG2
     const int64_t width = std::llround(ToDouble(bounds.Width()) * kTwipsPerPoint);
@@ -283,7 +297,10 @@ bool MakeSwf(const std::vector<exporting::PageRef>& pages, int32 frameRate, bool
           std::llround(ToDouble(first.Height()) * kTwipsPerPoint));
   PutU16(&header, static_cast<uint32>(std::clamp(frameRate, 1, 255)) << 8);  // 8.8 fixed
   PutU16(&header, static_cast<uint32>(pages.size()));
-  if (header.size() + tags.size() > 0xFFFFFFFFu) return false;  // the header's length is 32 bits
+  if (header.size() + tags.size() > 0xFFFFFFFFu) {  // the header's length is 32 bits
+    *why = "the SWF would be larger than 4 GB";
+    return false;
+  }
   *swf = header;
   swf->insert(swf->end(), tags.begin(), tags.end());
   const uint32 length = static_cast<uint32>(swf->size());
@@ -313,13 +330,23 @@ class SWFExportCmd : public Command {
       if (!page || page->kind != doc::NodeKind::kPage) return doc::Fail();
       pages.push_back({m, items[i]});
     }
+    // A SWF that cannot be made or written whole fails with why as the global error string.
     std::vector<uint8> swf;
-    if (!MakeSwf(pages, prefs->GetFrameRate(), prefs->GetUseNetwork() != kFalse, &swf) ||
-        stream->WriteBytes(swf.data(), static_cast<int32>(swf.size())) != static_cast<int32>(swf.size()) ||
+    std::string why;
+    if (!MakeSwf(pages, prefs->GetFrameRate(), prefs->GetUseNetwork() != kFalse, &swf, &why)) return Failed(why);
+    if (swf.size() > static_cast<size_t>(INT32_MAX)) return Failed("the SWF would be larger than 2 GB");
+    if (stream->WriteBytes(swf.data(), static_cast<int32>(swf.size())) != static_cast<int32>(swf.size()) ||
         !stream->Flush())
-      return doc::Fail();
+      return Failed(exporting::WriteStreamFailure(stream));
   }
   PMString* CreateName() override { return new PMString("Export SWF", kFalse); }
+
+ private:
+  static void Failed(const std::string& why) {
+    if (why.empty()) return doc::Fail();
+    const PMString text(why.c_str(), kFalse);
+    ErrorUtils::PMSetGlobalErrorCode(kFailure, &text);
+  }
 };
 
 }  // namespace
