@@ -9,9 +9,11 @@
 #include "UtilsBoss.h"
 #include "document_sync/AttributeSave.h"
 #include "document_sync/FrameSave.h"
+#include "document_sync/HeldPages.h"
 #include "document_sync/ItemListXml.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_helpers/DocumentHelpers.h"
+#include "document_helpers/StringHelpers.h"
 #include "item_trees/DocumentServer.h"
 #include "plugin_frame/OptionKeys.h"
 #include "document_helpers/PageItemKind.h"
@@ -64,22 +66,25 @@ void Add(NewItemsCount& sum, const NewItemsCount& part) {
   sum.attempted += part.attempted;
   sum.made += part.made;
   sum.stored += part.stored;
+  sum.notStored.insert(sum.notStored.end(), part.notStored.begin(), part.notStored.end());
 }
 
-// The page items of the list (groups by their leaves) for which a server item would be made.
-int32 CountCreatable(const UIDList& items) {
-  int32 count = 0;
+// The page items of the list (groups by their leaves) for which a server item would be made,
+// counted as attempted and not stored: their snippet could not be made.
+void CountCreatableNotStored(const UIDList& items, NewItemsCount& count) {
   for (int32 i = 0; i < items.Length(); ++i) {
     const UIDRef item = items.GetRef(i);
     if (!GetPageItemServerId(item).IsEmpty()) continue;
     if (IsGroup(item)) {
-      count += CountCreatable(FlattenGroup(item));
+      CountCreatableNotStored(FlattenGroup(item), count);
       continue;
     }
     const PMString kind = GetPageItemKind(item);
-    if (IsKindOf(kind, "P_TextFrame") || IsImageFrameKind(kind) || FindShape(kind)) ++count;
+    if (IsKindOf(kind, "P_TextFrame") || IsImageFrameKind(kind) || FindShape(kind)) {
+      ++count.attempted;
+      count.notStored.push_back(PageItemShownName(item));
+    }
   }
-  return count;
 }
 
 // The reference a new item with a field name takes: its parent's, else the page item's own.
@@ -163,6 +168,7 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
     return;
   }
   bool16 stored = kFalse;
+  const int32 attemptedBefore = count.attempted;
   if (IsKindOf(kind, "P_TextFrame")) {
     ++count.attempted;
     stored = SaveNewTextFrame(client, item, kind, parentId, groupId, saveText, count);
@@ -174,7 +180,10 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
     const PMString id = MakeItem(client, item, Fixed(shape->templateName), shape->itemName, parentId, groupId, count);
     stored = !id.IsEmpty() && shape->saveAttributes(item, id);
   }
-  if (stored) ++count.stored;
+  if (stored)
+    ++count.stored;
+  else if (count.attempted != attemptedBefore)
+    count.notStored.push_back(PageItemShownName(item));
 }
 
 }  // namespace
@@ -209,7 +218,7 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
   for (const UIDList& batch : batches) {
     const PMString snippetId = client->AddItem(Fixed("P_Snippet"), parentId, Fixed("New snippet"), PMString());
     if (snippetId.IsEmpty()) {
-      sum.attempted += CountCreatable(batch);
+      CountCreatableNotStored(batch, sum);
       continue;
     }
     const NewItemsCount made = SaveNewItems(batch, snippetId, saveText);
@@ -223,26 +232,53 @@ bool16 CreateSnippetsForItems(const PMString& parentId, const UIDList& items, in
   return CreateSnippetsForNewItems(parentId, items, saveText).stored > 0 ? kTrue : kFalse;
 }
 
-bool16 SaveSelectionAsNewSnippets(const PMString& parentId) {
+void TellSelectionSaved(ServiceClient* client, const NewItemsCount& count, unsigned long long failedBefore) {
+  const bool callFailed = client->FailedCallCount() != failedBefore;
+  if (count.attempted == 0 && !callFailed) {
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents28StringKey"));
+    return;
+  }
+  if (count.notStored.empty()) {
+    if (callFailed)
+      AlertCallFailed(client);
+    else
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
+    return;
+  }
+  PMString reason(callFailed ? CallFailedKey(client) : kFolionetStringPrefix "kFramesRefusedStringKey");
+  reason.Translate();
+  PMString text = KeyTextWithNames(kFolionetStringPrefix "kFramesNotSavedStringKey", count.notStored);
+  text.Append(PMString(". ", kFalse));
+  text.Append(reason);
+  text.SetTranslatable(kFalse);
+  CAlert::ErrorAlert(text);
+}
+
+namespace {
+
+// Saves the layout selection with the save given and tells the user what came of it.
+int32 SaveSelection(const PMString& parentId, NewItemsCount (*save)(const PMString&, const UIDList&)) {
   const UIDList selection = GetSelectedPageItems();
-  if (!selection.IsEmpty() && !ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return kFalse;
-  return CreateSnippetsForItems(parentId, selection, 0);
+  if (!selection.IsEmpty() && !ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return 0;
+  ServiceClient* client = GetPanelServiceClient();
+  const unsigned long long failedBefore = client->FailedCallCount();
+  const NewItemsCount count = selection.IsEmpty() ? NewItemsCount() : save(parentId, selection);
+  TellSelectionSaved(client, count, failedBefore);
+  return count.made;
+}
+
+}  // namespace
+
+int32 SaveSelectionAsNewSnippets(const PMString& parentId) {
+  return SaveSelection(parentId, [](const PMString& parent, const UIDList& items) {
+    return CreateSnippetsForNewItems(parent, items, 0);
+  });
 }
 
 int32 SaveSelectionIntoSnippet(const PMString& snippetId) {
-  const PMString nothingSaved(kFolionetStringPrefix "kMTButtonEvents28StringKey");
-  const UIDList selection = GetSelectedPageItems();
-  if (selection.IsEmpty()) {
-    CAlert::InformationAlert(nothingSaved);
-    return 0;
-  }
-  if (!ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return 0;
-  const int32 count = SavePageContentItems(selection, snippetId, 0);
-  if (count <= 0)
-    CAlert::InformationAlert(nothingSaved);
-  else
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
-  return count;
+  return SaveSelection(snippetId, [](const PMString& snippet, const UIDList& items) {
+    return SaveNewItems(items, snippet, 0);
+  });
 }
 
 bool16 CreateMasterSnippetItem() {

@@ -193,15 +193,19 @@ bool16 ReadPageItems(UID page, const UIDRef& document, UIDList* whole, UIDList* 
 // that the server does not hold under it (neither a page item of the rendition nor a child the
 // page's node listed when the save began, such as a snippet a page item stands for) is named in
 // missing, the moved ones, told already, aside; the page is recorded as got in the state the
-// server now gives it.
-ServerPage RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageId, const ServerIdList& listed,
-                               const ServerIdList& movedIds, std::vector<PMString>* missing) {
-  const ServerPage server = ReadServerPage(document, pageId);
-  if (server.read) {
-    const UIDList items = CollectPageItemsOnPageFlattened(page, document);
+// server now gives it, which goes to server. False when the page's items cannot be read from the
+// document now: then nothing is checked, and the page's record stays as it was, since an empty
+// page recorded in its place would leave the next save nothing the user may delete and report
+// edits that were none.
+bool RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageId, const ServerIdList& listed,
+                         const ServerIdList& movedIds, std::vector<PMString>* missing, ServerPage* server) {
+  UIDList items(document.GetDataBase());
+  if (!ReadPageItemsOnPage(page, document, kTrue, &items)) return false;
+  *server = ReadServerPage(document, pageId);
+  if (server->read) {
     for (int32 i = 0; i < items.Length(); ++i) {
       const PMString id = GetPageItemServerId(items.GetRef(i));
-      if (id.IsEmpty() || FindStringIndex(server.itemIds, id) >= 0 || FindStringIndex(listed, id) >= 0 ||
+      if (id.IsEmpty() || FindStringIndex(server->itemIds, id) >= 0 || FindStringIndex(listed, id) >= 0 ||
           FindStringIndex(movedIds, id) >= 0)
         continue;
       PMString name = ItemTag(items.GetRef(i), "Name");
@@ -210,8 +214,8 @@ ServerPage RecordPageAfterSave(const UIDRef& document, UID page, const PMString&
       if (std::find(missing->begin(), missing->end(), name) == missing->end()) missing->push_back(name);
     }
   }
-  RecordPageGot(document, page, server.read ? server.state : PMString());
-  return server;
+  RecordPageGot(document, page, server->read ? server->state : PMString());
+  return true;
 }
 
 // What the server holds of the page's frames, read back after a save in which calls went
@@ -423,13 +427,20 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   NotifyTreeNodeChanged(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
   std::vector<PMString> missing;
   listed.insert(listed.end(), snippets.begin(), snippets.end());
-  const ServerPage server = RecordPageAfterSave(document, page, pageId, listed, movedIds, &missing);
+  ServerPage server;
+  if (!RecordPageAfterSave(document, page, pageId, listed, movedIds, &missing, &server)) {
+    CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPageItemsNotReadAfterSaveStringKey",
+                                        {GetNodeShownName(pageId, kPanel, kTree)}));
+    saved = kFalse;
+  }
   // Calls that went unanswered may have been stored all the same: what the server holds is read
   // back and told (before the items missing there), as the save's outcome is not known otherwise.
   // A session that ended is refused every call, the read back too: the caller tells that.
-  if (client->FailedCallCount() != failedBefore && client->LastFailure() != ServiceClient::CallOutcome::kSessionEnded) {
+  if (client->FailedCallCount() != failedBefore &&
+      client->LastFailure() != ServiceClient::CallOutcome::kSessionEnded) {
     const PMString reason = CallFailureReason(client);
-    AlertReadBack(GetNodeShownName(pageId, kPanel, kTree), reason, ReadBackFrames(client, page, document, server, listed));
+    AlertReadBack(GetNodeShownName(pageId, kPanel, kTree), reason,
+                  ReadBackFrames(client, page, document, server, listed));
     if (readBackTold) *readBackTold = kTrue;
   }
   if (!notDeleted.empty()) {
