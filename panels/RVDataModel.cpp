@@ -43,6 +43,7 @@ std::unique_ptr<RVDataNode> MakeFrameNode(const PageItemRecord& record) {
   frame->fItemReferenceDisplayName = Plain(record.GetItemReferenceDisplayName());
   frame->fRenderingID = Plain(record.GetRenderingID());
   frame->fPageItemType = Plain(record.GetPageItemType());
+  frame->fPageItemKind = record.GetPageItemKind();
   frame->fIconId = record.GetIconId();
   frame->fPageItemRef = record.GetPageItemRef();
   return frame;
@@ -495,6 +496,7 @@ void RVDataNode::CopyFrom(const ProjectTVDataNode& other) {
   if (const RVDataNode* node = dynamic_cast<const RVDataNode*>(&other)) {
     fRenderingID = node->fRenderingID;
     fPageItemType = node->fPageItemType;
+    fPageItemKind = node->fPageItemKind;
     fPageItemRef = node->fPageItemRef;
     fIconId = node->fIconId;
   }
