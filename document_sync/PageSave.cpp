@@ -238,8 +238,8 @@ FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& doc
   const UIDList items = CollectPageItemsOnPageFlattened(page, document);
   for (int32 i = 0; i < items.Length(); ++i) {
     const UIDRef item = items.GetRef(i);
-    const PMString kind = GetPageItemKind(item);
-    if (kind.IsEmpty() || IsKindOf(kind, "P_StickyNote")) continue;
+    const ItemKind kind = PageItemKindOf(item);
+    if (kind == ItemKind::kUnknown) continue;
     PMString shown = PageItemShown(item);
     shown.SetTranslatable(kFalse);
     const PMString id = GetPageItemServerId(item);
@@ -249,11 +249,11 @@ FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& doc
     }
     // An item not under the page there is named by the save's list of missing items.
     if (FindStringIndex(server.itemIds, id) < 0 && FindStringIndex(listed, id) < 0) continue;
-    if (!IsKindOf(kind, "P_TextFrame")) {
+    if (kind != ItemKind::kTextFrame) {
       back.present.push_back(shown);
       continue;
     }
-    const PMString textId = client->GetFrameChildId(id, PMString("p_text"));
+    const PMString textId = client->GetFrameChildId(id, WireText(ItemKind::kText));
     if (client->LastCallFailed()) {
       back.unknown.push_back(shown);
       continue;
