@@ -27,4 +27,5 @@ PMString DeleteServerItem(ServiceClient* client, const PMString& itemId) {
 void AlertItemNotSaved(const ServiceClient* client, unsigned long long failedBefore) {
   CAlert::ErrorAlert(
       KeyTextWithParameters(kFolionetStringPrefix "kItemNotSavedBecauseStringKey", {WriteFailureReason(client, failedBefore)}));
+  if (client->FailedCallCount() != failedBefore) FollowSessionEnded(client);
 }

@@ -9,6 +9,10 @@
 #include "plugin_frame/MTFacade.h"
 #include "service_client/ServiceClient.h"
 
+namespace {
+void (*gSessionEndedAction)() = nullptr;
+}  // namespace
+
 ServiceClient* GetPanelServiceClient() {
   PMString language;
   PMString user;
@@ -46,11 +50,26 @@ bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId) {
   return false;
 }
 
+ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId) {
+  if (AlertIfCallFailed(client)) return ItemOnServer::kUnanswered;
+  const ItemOnServer item = AskItemOnServer(client, itemId);
+  if (item == ItemOnServer::kGone)
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+  else if (item == ItemOnServer::kUnanswered)
+    AlertCallFailed(client);
+  return item;
+}
+
 void AlertCallFailed(const ServiceClient* client) {
   // A call the user action's time bound refused or cut: the end of the action names every call
   // not made, in one alert.
   if (client->LastFailurePastActionBound()) return;
   CAlert::ErrorAlert(PMString(CallFailedKey(client)));
+  FollowSessionEnded(client);
+}
+
+void FollowSessionEnded(const ServiceClient* client) {
+  if (client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded && gSessionEndedAction) gSessionEndedAction();
 }
 
 const char* CallFailedKey(const ServiceClient* client) {
@@ -58,6 +77,8 @@ const char* CallFailedKey(const ServiceClient* client) {
              ? kFolionetStringPrefix "kSessionEndedStringKey"
              : kFolionetStringPrefix "kServerUnansweredStringKey";
 }
+
+void SetSessionEndedAction(void (*action)()) { gSessionEndedAction = action; }
 
 bool AlertIfCallFailed(const ServiceClient* client) {
   if (!client->LastCallFailed()) return false;
@@ -67,6 +88,14 @@ bool AlertIfCallFailed(const ServiceClient* client) {
 
 bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long failedBefore) {
   if (client->FailedCallCount() == failedBefore) return false;
+  AlertCallFailed(client);
+  return true;
+}
+
+bool AlertIfSessionEndedSince(const ServiceClient* client, unsigned long long failedBefore) {
+  if (client->FailedCallCount() == failedBefore ||
+      client->LastFailure() != ServiceClient::CallOutcome::kSessionEnded)
+    return false;
   AlertCallFailed(client);
   return true;
 }

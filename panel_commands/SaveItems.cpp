@@ -135,6 +135,7 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
   if (items.IsEmpty() || !frames) return;
   std::vector<PMString> notSaved;
   PMString reason;
+  const unsigned long long savesFailedBefore = client->FailedCallCount();
   for (int32 i = 0; i < items.Length(); ++i) {
     const PMString shown = PageItemShown(items.GetRef(i));
     progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {shown}));
@@ -145,6 +146,7 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
   }
   if (notSaved.empty()) return;
   CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kFramesNotSavedBecauseStringKey", {reason}, notSaved));
+  if (client->FailedCallCount() != savesFailedBefore) FollowSessionEnded(client);
 }
 
 // True when the front document may be saved as the master's file (DocumentMayBeSavedAsMaster), or

@@ -250,6 +250,7 @@ void ProjectTVDataModel::NoteUnread(const ProjectTVDataNode& node, const PMStrin
   if (name.IsEmpty()) name = itemId;
   name.SetTranslatable(kFalse);
   CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kChildrenNotReadStringKey", {name, CallFailureReason(client)}));
+  FollowSessionEnded(client);
 }
 
 void ProjectTVDataModel::AdoptChildren(ProjectTVDataNode* node, const PMString& itemId, const PMString& reply) {
