@@ -117,7 +117,7 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
   ServerIdList ids;
   for (int32 i = 0; i < children; ++i) {
     const PMString child = GetNthChildId(folderId, i, panelWidgetId, treeWidgetId);
-    if (!SameKind(GetNodeItemType(child, panelWidgetId, treeWidgetId), PMString("P_Snippet"))) continue;
+    if (GetNodeItemKind(child, panelWidgetId, treeWidgetId) != ItemKind::kSnippet) continue;
     const int32 members = GetNodeChildCount(child, panelWidgetId, treeWidgetId);
     for (int32 j = 0; j < members; ++j) {
       const PMString member = GetNthChildId(child, j, panelWidgetId, treeWidgetId);
@@ -177,47 +177,71 @@ bool SavedItemOf(const UIDRef& selected, UIDRef* item, PMString* id) {
   return !id->IsEmpty();
 }
 
+// True for the kinds whose save sends what lies under a document's node: the front document must
+// be that document.
+bool SavesUnderDocumentNode(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::kPage:
+    case ItemKind::kDocument:
+    case ItemKind::kSnippet:
+    case ItemKind::kSnippetsFolder:
+    case ItemKind::kText:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
   BoundedUserAction bounded(kFolionetStringPrefix "kSaveActionStringKey");
-  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   // Every save sends the front document's content: only to the server the document belongs to,
   // and what lies under a document's node only from that document.
   if (IDocument* front = FrontDocument(); front && !ClaimDocumentForSessionOrAlert(::GetUIDRef(front))) return;
-  if (KindIsOneOf("P_Page|P_Document|P_Snippet|Snippets folder|P_Text", kind) &&
-      !FrontDocumentIsOfNodeOrAlert(id, panelWidgetId, treeWidgetId))
-    return;
+  if (SavesUnderDocumentNode(kind) && !FrontDocumentIsOfNodeOrAlert(id, panelWidgetId, treeWidgetId)) return;
   if (!CheckRightOrAlert(client, id, "write", panelWidgetId, treeWidgetId) || !CheckEditableOrAlert(client, id)) return;
-  if (SameKind(kind, PMString("P_Document"))) {
-    SaveDocumentToServer(panelWidgetId, treeWidgetId);
-    RefreshFrontReviewTree();
-  } else if (SameKind(kind, PMString("P_MasterDocument")) || SameKind(kind, PMString("File"))) {
-    // The front document becomes the master's file: only the master itself (or a new document)
-    // may, never a document that merely stands in front.
-    if (!FrontDocumentIsMasterOrAlert(id, panelWidgetId, treeWidgetId)) return;
-    // "Saved" only when the server stored the file and the document's resources and setup.
-    const PMString name = client->GetItemNameByID(id);
-    bool16 attributesStored = kFalse;
-    if (!name.IsEmpty() && !UploadMasterDocument(name, id, kFalse, &attributesStored).IsEmpty() && attributesStored)
-      CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTID1StringKey"));
-    else
-      CAlert::ErrorAlert(Key(kFolionetStringPrefix "kMasterNotSavedStringKey"));
-  } else if (SameKind(kind, PMString("P_MasterSnippet"))) {
-    SaveFramesDialog(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, id);
-  } else if (SameKind(kind, PMString("P_Page"))) {
-    SaveLinkedPage(client, id);
-  } else if (SameKind(kind, PMString("P_Text"))) {
-    UpdateFrameContent(id);
-  } else if (SameKind(kind, PMString("P_Snippet"))) {
-    SaveFramesDialog(panelWidgetId, treeWidgetId, id);
-  } else if (SameKind(kind, PMString("Snippets folder"))) {
-    SaveSnippetsFolder(id, panelWidgetId, treeWidgetId);
-  } else {
-    CAlert::WarningAlert(Key(kFolionetStringPrefix "kLevelDeniedStringKey"));
+  switch (kind) {
+    case ItemKind::kDocument:
+      SaveDocumentToServer(panelWidgetId, treeWidgetId);
+      RefreshFrontReviewTree();
+      break;
+    case ItemKind::kMasterDocument:
+    case ItemKind::kFile: {
+      // The front document becomes the master's file: only the master itself (or a new document)
+      // may, never a document that merely stands in front.
+      if (!FrontDocumentIsMasterOrAlert(id, panelWidgetId, treeWidgetId)) return;
+      // "Saved" only when the server stored the file and the document's resources and setup.
+      const PMString name = client->GetItemNameByID(id);
+      bool16 attributesStored = kFalse;
+      if (!name.IsEmpty() && !UploadMasterDocument(name, id, kFalse, &attributesStored).IsEmpty() && attributesStored)
+        CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTID1StringKey"));
+      else
+        CAlert::ErrorAlert(Key(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+      break;
+    }
+    case ItemKind::kMasterSnippet:
+      SaveFramesDialog(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, id);
+      break;
+    case ItemKind::kPage:
+      SaveLinkedPage(client, id);
+      break;
+    case ItemKind::kText:
+      UpdateFrameContent(id);
+      break;
+    case ItemKind::kSnippet:
+      SaveFramesDialog(panelWidgetId, treeWidgetId, id);
+      break;
+    case ItemKind::kSnippetsFolder:
+      SaveSnippetsFolder(id, panelWidgetId, treeWidgetId);
+      break;
+    default:
+      CAlert::WarningAlert(Key(kFolionetStringPrefix "kLevelDeniedStringKey"));
+      break;
   }
 }
 
