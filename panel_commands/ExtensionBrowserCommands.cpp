@@ -179,7 +179,7 @@ void SaveExtensionItem() {
   }
   // The first selected frame names the item, whether or not it is one of the tagged ones.
   const PMString linkedId = GetPageItemTag(selection.GetRef(0), PMString(kServerIdTagKey));
-  if (linkedId.IsEmpty() || client->GetItemTemplateName(linkedId) != PMString("ContentMerge")) {
+  if (linkedId.IsEmpty() || ParseItemKindWithCase(client->GetItemTemplateName(linkedId)) != ItemKind::kContentMergeNode) {
     CAlert::WarningAlert(nothingToSave);
     return;
   }

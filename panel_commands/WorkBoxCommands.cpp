@@ -227,7 +227,7 @@ void ReloadWorkBox(const PMString& itemId) {
     model->Clear();
     manager->ChangeRoot(kFalse);
   } else if (itemId.IsEmpty() || itemId == model->GetRootId()) {
-    const PMString rootId = GetPanelServiceClient()->GetDefaultSettingRootItemId(PMString("Projects root folder"));
+    const PMString rootId = GetPanelServiceClient()->GetDefaultSettingRootItemId(WireText(ItemKind::kProjectsRootFolder));
     if (rootId.IsEmpty()) return;
     model->SetRoot(rootId, kTrue, kFalse, kWorkBoxTreeKind);
     manager->ChangeRoot(kFalse);
