@@ -158,7 +158,7 @@ void RunTaskOnSelectedItem() {
                           GetSelectedNodeId(kContentBrowserWidgetID, kContentItemsTreeWidgetID),
                           GetSelectedNodeId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID),
                           GetSelectedNodeId(kImageViewerWidgetID, kImageViewerTreeWidgetID),
-                          GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID))
+                          GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)).value()
           .value();
   if (reply.IsEmpty()) {
     TellWhyTaskFailed(client, itemId);
