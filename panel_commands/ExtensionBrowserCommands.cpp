@@ -158,7 +158,7 @@ void RunTaskOnSelectedItem() {
                           GetSelectedNodeId(kContentBrowserWidgetID, kContentItemsTreeWidgetID),
                           GetSelectedNodeId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID),
                           GetSelectedNodeId(kImageViewerWidgetID, kImageViewerTreeWidgetID),
-                          GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)).value()
+                          GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID))
           .value();
   if (reply.IsEmpty()) {
     TellWhyTaskFailed(client, itemId);
