@@ -246,7 +246,7 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
     case ItemKind::kTextFrame: {
       const PMString rendering = ItemTag(item, "RenderingID");
       if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) stored = kFalse;
-      if (client->GetFrameChildId(id, WireText(ItemKind::kContentMerge)).IsEmpty()) {
+      if (client->GetFrameChildId(id, FrameChildWireText(ItemKind::kContentMerge)).IsEmpty()) {
         SwitchStaticDynamicText(item);
       } else {
         if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
