@@ -22,6 +22,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/PageSave.h"
+#include "document_sync/SaveSupport.h"
 #include "document_sync/TreeNodeAttributeXml.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
@@ -42,13 +43,6 @@ namespace {
 
 PMString Key(const char* name) { return PMString(name); }
 
-void AlertSaveFailed() { CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTButtonEvents16StringKey")); }
-// The same after a save that made calls since the client's failed-call count was failedBefore: a
-// call among them that failed is told first (the session ended, no server).
-void AlertSaveFailed(const ServiceClient* client, unsigned long long failedBefore) {
-  AlertIfCallsFailedSince(client, failedBefore);
-  AlertSaveFailed();
-}
 void AlertOpenMasterFirst() { CAlert::WarningAlert(Key(kFolionetStringPrefix "kOpenMasterFirstStringKey")); }
 
 // The save-options dialog of the save commands; false when cancelled.
@@ -86,10 +80,11 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
       return;
     if (!PagesHeldOrAlert(client, {id})) return;
     const unsigned long long failedBefore = client->FailedCallCount();
-    if (SavePageToServer(id, page, document, 0, 1))
+    bool16 readBackTold = kFalse;
+    if (SavePageToServer(id, page, document, 0, 1, &readBackTold))
       CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
-    else
-      AlertSaveFailed(client, failedBefore);
+    else if (!readBackTold)
+      AlertItemNotSaved(client, failedBefore);
     return;
   }
   bool16 frames = kTrue, content = kFalse;
@@ -97,8 +92,10 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
   // Asked again now that the user answered: the page is written only while the user holds it.
   if (!PagesHeldOrAlert(client, {id})) return;
   const unsigned long long failedBefore = client->FailedCallCount();
-  if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0)) {
-    AlertSaveFailed(client, failedBefore);
+  bool16 readBackTold = kFalse;
+  if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0, &readBackTold)) {
+    // After unanswered calls the page save told what the server holds; "not saved" would say less.
+    if (!readBackTold) AlertItemNotSaved(client, failedBefore);
     return;
   }
   if (content) CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
@@ -128,15 +125,28 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
     }
   }
   const UIDList items = FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(front), kFalse), ids);
-  if (frames && !ItemPagesHeldOrAlert(GetPanelServiceClient(), items)) return;
-  // One task per item saved: a folder's children are snippets, and a snippet holds any number.
+  ServiceClient* client = GetPanelServiceClient();
+  if (frames && !ItemPagesHeldOrAlert(client, items)) return;
+  // One task per item, each done as that item is saved: the bar shows what has been sent so far,
+  // and a frame the server did not store is named with the reason.
   TaskProgressBar progress(KeyTextWithNames(kFolionetStringPrefix "kSaveFramesProgressStringKey",
                                             {GetNodeShownName(folderId, panelWidgetId, treeWidgetId)}),
                            frames ? items.Length() : 0);
   if (items.IsEmpty() || !frames) return;
-  for (int32 i = 0; i < items.Length(); ++i)
-    progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {PageItemShown(items.GetRef(i))}));
-  if (!SaveFramesToServer(panelWidgetId, treeWidgetId, 1, 0, items)) AlertSaveFailed();
+  std::vector<PMString> notSaved;
+  PMString reason;
+  const unsigned long long savesFailedBefore = client->FailedCallCount();
+  for (int32 i = 0; i < items.Length(); ++i) {
+    const PMString shown = PageItemShown(items.GetRef(i));
+    progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {shown}));
+    const unsigned long long failedBefore = client->FailedCallCount();
+    if (SaveFramesToServer(panelWidgetId, treeWidgetId, 1, 0, UIDList(items.GetRef(i)))) continue;
+    notSaved.push_back(shown);
+    reason = WriteFailureReason(client, failedBefore);
+  }
+  if (notSaved.empty()) return;
+  CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kFramesNotSavedBecauseStringKey", {reason}, notSaved));
+  if (client->FailedCallCount() != savesFailedBefore) FollowSessionEnded(client);
 }
 
 // True when the front document may be saved as the master's file (DocumentMayBeSavedAsMaster), or
@@ -257,6 +267,7 @@ void SaveSelectedContent() {
   TaskProgressBar progress(Key(kFolionetStringPrefix "kSaveSelectionProgressStringKey"),
                            selected.Length() * (content ? 2 : 1));
   bool stored = true;
+  const unsigned long long failedBefore = client->FailedCallCount();
   std::vector<ItemListEntry> attributes;
   const StackingOrderScope stacking;  // the save restacks nothing: each layer's order is read once
   for (int32 i = 0; i < selected.Length(); ++i) {
@@ -271,7 +282,7 @@ void SaveSelectedContent() {
   }
   if (!attributes.empty() && !SendAttributeList(attributes)) stored = false;
   if (content && !SaveLinkedTexts(selected, progress)) stored = false;
-  if (!stored) AlertSaveFailed();
+  if (!stored) AlertItemNotSaved(client, failedBefore);
 }
 
 void SelectFrameInTree() {
