@@ -253,7 +253,7 @@ FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& doc
       back.present.push_back(shown);
       continue;
     }
-    const PMString textId = client->GetFrameChildId(id, WireText(ItemKind::kText));
+    const PMString textId = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText));
     if (client->LastCallFailed()) {
       back.unknown.push_back(shown);
       continue;
