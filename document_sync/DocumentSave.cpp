@@ -38,13 +38,14 @@ struct PagesNotSaved {
   std::vector<PMString> failed;   // the server did not store all of the page's save
   std::vector<PMString> notHeld;  // not checked out to the user now
   std::vector<PMString> gone;     // no longer on the server
+  CallFailures calls;             // the failed calls of the questions whether a page is held
 };
 
 // Whether the user holds the server page now (AskPageHeld), as every save of a page asks: a page
 // not held goes to notHeld, one the server no longer has to gone, one whose question failed to
 // failed; nothing is written under any of them.
 bool PageHeldForSave(ServiceClient* client, const PMString& pageId, const PMString& name, PagesNotSaved& pages) {
-  switch (AskPageHeld(client, pageId)) {
+  switch (AskPageHeld(client, pageId, pages.calls)) {
     case PageHold::kHeld:
       return true;
     case PageHold::kNotHeld:

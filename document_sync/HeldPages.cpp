@@ -29,50 +29,49 @@ namespace {
 
 // The answer after a question the server did not grant: a failed call says nothing of the page;
 // a refusal is asked about, as the server refuses a page it no longer has as well.
-PageHold Refused(ServiceClient* client, const PMString& pageId) {
-  if (client->LastCallFailed()) return PageHold::kUnknown;
-  switch (AskItemOnServer(client, pageId)) {
-    case ItemOnServer::kExists:
-      return PageHold::kNotHeld;
-    case ItemOnServer::kGone:
-      return PageHold::kGone;
-    case ItemOnServer::kUnanswered:
-      return PageHold::kUnknown;
-  }
-  return PageHold::kUnknown;
+PageHold Refused(ServiceClient* client, const PMString& pageId, const ServiceOutcome& question, CallFailures& calls) {
+  if (!calls.Note(question)) return PageHold::kUnknown;
+  const ServiceResult<bool16> exists = client->CheckIfItemExist(pageId);
+  if (!calls.Note(exists.Outcome())) return PageHold::kUnknown;
+  return *exists ? PageHold::kNotHeld : PageHold::kGone;
 }
+
+// The answer of one question of AskPageHeld: granted, or what Refused makes of it.
+bool Granted(const ServiceResult<bool16>& question) { return question.Done() && *question; }
 
 }  // namespace
 
-PageHold AskPageHeld(ServiceClient* client, const PMString& pageId) {
+PageHold AskPageHeld(ServiceClient* client, const PMString& pageId, CallFailures& calls) {
   if (pageId.IsEmpty()) return PageHold::kNotHeld;
-  if (!client->CheckItemIsCheckedOut(pageId).value()) return Refused(client, pageId);
-  if (!client->CheckRequestedPrivelege(pageId, PMString("write")).value()) return Refused(client, pageId);
-  if (!client->CheckIfItemCanBeEdited(pageId).value()) return Refused(client, pageId);
+  const ServiceResult<bool16> checkedOut = client->CheckItemIsCheckedOut(pageId);
+  if (!Granted(checkedOut)) return Refused(client, pageId, checkedOut.Outcome(), calls);
+  const ServiceResult<bool16> mayWrite = client->CheckRequestedPrivelege(pageId, PMString("write"));
+  if (!Granted(mayWrite)) return Refused(client, pageId, mayWrite.Outcome(), calls);
+  const ServiceResult<bool16> editable = client->CheckIfItemCanBeEdited(pageId);
+  if (!Granted(editable)) return Refused(client, pageId, editable.Outcome(), calls);
   return PageHold::kHeld;
 }
 
-bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMString* pageId) {
+bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMString* pageId, CallFailures& calls) {
   constexpr size_t kMaxDepth = 64;  // a bound on the walk up a server that lists a cycle
-  const unsigned long long failedBefore = client->FailedCallCount();
   const PMString separator("|", kFalse);
   *pageId = PMString();
   // The ancestors, nearest first, each once.
   ServerIdList ancestors;
   PMString chain;
-  for (PMString current = client->GetParentID(itemId).value(); !current.IsEmpty() && ancestors.size() < kMaxDepth;
-       current = client->GetParentID(current).value()) {
+  for (PMString current = calls.Take(client->GetParentID(itemId)); !current.IsEmpty() && ancestors.size() < kMaxDepth;
+       current = calls.Take(client->GetParentID(current))) {
     if (current == itemId || FindStringIndex(ancestors, current) >= 0) break;
     if (!ancestors.empty()) chain.Append(separator);
     chain.Append(current);
     ancestors.push_back(current);
   }
-  if (client->FailedCallCount() != failedBefore) return kFalse;
+  if (calls.Any()) return kFalse;
   if (ancestors.empty()) return kTrue;
   // Their kinds, in one read.
   std::set<PMString> pages;
-  const PMString strings = client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind).value();
-  if (client->FailedCallCount() != failedBefore) return kFalse;
+  const PMString strings = calls.Take(client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind));
+  if (calls.Any()) return kFalse;
   for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
     const ItemDataRecord record(dataString);
     if (record.GetItemKind() == ItemKind::kPage) pages.insert(record.GetItemID());
@@ -116,16 +115,16 @@ void AlertPagesNotHeld(const std::vector<PMString>& notHeld, const std::vector<P
 }
 
 bool16 PagesHeldOrAlert(ServiceClient* client, const ServerIdList& pageIds) {
-  const unsigned long long failedBefore = client->FailedCallCount();
+  CallFailures calls;
   std::vector<PMString> notHeld, gone;
   bool16 unknown = kFalse;
   for (const PMString& id : pageIds) {
-    const PageHold hold = AskPageHeld(client, id);
+    const PageHold hold = AskPageHeld(client, id, calls);
     if (hold == PageHold::kNotHeld) notHeld.push_back(ServerPageName(client, id));
     else if (hold == PageHold::kGone) gone.push_back(ServerPageName(client, id));
     else if (hold == PageHold::kUnknown) unknown = kTrue;
   }
-  if (unknown) AlertIfCallsFailedSince(client, failedBefore);
+  if (unknown) AlertIfCallsFailed(calls);
   AlertPagesNotHeld(notHeld, gone);
   return notHeld.empty() && gone.empty() && !unknown ? kTrue : kFalse;
 }
@@ -152,10 +151,10 @@ bool16 ItemsMayGoUnderPageOrAlert(ServiceClient* client, const UIDList& items, c
 
 void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item) {
   const PMString pageId = ServerPageOfItem(item);
-  const unsigned long long failedBefore = client->FailedCallCount();
-  const PageHold hold = pageId.IsEmpty() ? PageHold::kHeld : AskPageHeld(client, pageId);
+  CallFailures calls;
+  const PageHold hold = pageId.IsEmpty() ? PageHold::kHeld : AskPageHeld(client, pageId, calls);
   if (hold == PageHold::kUnknown) {
-    AlertIfCallsFailedSince(client, failedBefore);
+    AlertIfCallsFailed(calls);
     return;
   }
   if (hold == PageHold::kHeld) {
@@ -167,12 +166,12 @@ void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item) {
     return;
   }
   // Not held: a page the user could check out says so; one nobody may edit now is locked.
-  const bool16 editable = client->CheckIfItemCanBeEdited(pageId).value();
-  if (client->LastCallFailed()) {
-    AlertCallFailed(client);
+  const ServiceResult<bool16> editable = client->CheckIfItemCanBeEdited(pageId);
+  if (editable.Failed()) {
+    AlertCallFailed(editable.Outcome());
     return;
   }
-  CAlert::WarningAlert(KeyTextWithNames(editable ? kFolionetStringPrefix "kFramePageNotHeldStringKey"
+  CAlert::WarningAlert(KeyTextWithNames(*editable ? kFolionetStringPrefix "kFramePageNotHeldStringKey"
                                                  : kFolionetStringPrefix "kFramePageLockedStringKey",
                                         {ServerPageName(client, pageId)}));
 }

@@ -12,19 +12,20 @@
 #include "UIDRef.h"
 #include "item_trees/PageItemCollections.h"  // ServerIdList
 
+class CallFailures;
 class ServiceClient;
 
 // What the server answers about a page now: the user holds it (checked out to the user, the
 // "write" right on it, and not locked), or not; kGone when the server, asked after it refused,
 // answers that the page no longer exists (another session deleted it); kUnknown when a question
-// failed, which says nothing about the page.
+// failed (noted in calls), which says nothing about the page.
 enum class PageHold { kHeld, kNotHeld, kGone, kUnknown };
-PageHold AskPageHeld(ServiceClient* client, const PMString& pageId);
+PageHold AskPageHeld(ServiceClient* client, const PMString& pageId, CallFailures& calls);
 
 // The server page the item lies under, read from the server as it stands now: its nearest ancestor
-// of the page kind, "" when it lies under none. False when a call failed: the page is then not
-// known, and the caller tells why.
-bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMString* pageId);
+// of the page kind, "" when it lies under none. False when a call failed (noted in calls): the
+// page is then not known, and the caller tells why.
+bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMString* pageId, CallFailures& calls);
 
 // The name a user reads for a server page: its row in the main panel's project tree when loaded,
 // else the server's display name or name, else the id.

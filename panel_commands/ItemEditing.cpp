@@ -132,11 +132,10 @@ enum class HeldBy { kAnyone, kOthers };
 // level per read (the data strings of a level's items give the next level's ids), each item once,
 // so a server that lists a cycle ends the walk too and the reads grow with the items below; then
 // each page is asked whether it may be edited (neither locked nor checked out to another user)
-// and, for kAnyone, whether the user holds it. False when a call failed: the pages are then not
-// known, and the caller tells why.
+// and, for kAnyone, whether the user holds it. False when a call failed (noted in calls): the
+// pages are then not known, and the caller tells why.
 bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32 treeKind, HeldBy heldBy,
-                            std::vector<PMString>* held) {
-  const unsigned long long failedBefore = client->FailedCallCount();
+                            std::vector<PMString>* held, CallFailures& calls) {
   const PMString separator("|", kFalse);
   std::set<PMString> seen{itemId};
   std::vector<PMString> level{itemId};
@@ -149,7 +148,7 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
         if (i > from) ids.Append(separator);
         ids.Append(level[i]);
       }
-      const PMString strings = client->CollectDataStringCaller(ids, kFalse, kFalse, treeKind).value();
+      const PMString strings = calls.Take(client->CollectDataStringCaller(ids, kFalse, kFalse, treeKind));
       for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
         const ItemDataRecord record(dataString);
         if (record.GetItemID().IsEmpty()) continue;
@@ -166,9 +165,10 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
     level.swap(next);
   }
   for (const auto& [id, name] : pages)
-    if (!client->CheckIfItemCanBeEdited(id).value() || (heldBy == HeldBy::kAnyone && client->CheckItemIsCheckedOut(id).value()))
+    if (!calls.Take(client->CheckIfItemCanBeEdited(id)) ||
+        (heldBy == HeldBy::kAnyone && calls.Take(client->CheckItemIsCheckedOut(id))))
       held->push_back(name);
-  return client->FailedCallCount() == failedBefore;
+  return !calls.Any();
 }
 
 // True when nothing the item holds stops its delete: no page below it is locked or checked out
@@ -177,8 +177,9 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
 bool NoHeldPagesBelowOrAlert(ServiceClient* client, const PMString& itemId, HeldBy heldBy, const char* errorKey,
                              WidgetID panelWidgetId, WidgetID treeWidgetId) {
   std::vector<PMString> held;
-  if (!HeldOrLockedPagesBelow(client, itemId, TreeKindOf(panelWidgetId, treeWidgetId), heldBy, &held)) {
-    AlertCallFailed(client);
+  CallFailures calls;
+  if (!HeldOrLockedPagesBelow(client, itemId, TreeKindOf(panelWidgetId, treeWidgetId), heldBy, &held, calls)) {
+    AlertCallFailed(calls.Latest());
     return false;
   }
   if (held.empty()) return true;
@@ -190,14 +191,14 @@ bool NoHeldPagesBelowOrAlert(ServiceClient* client, const PMString& itemId, Held
 // of the server at this moment, as a save asks): deleting it changes that page. Otherwise the
 // error names the page (or a failed call tells why), and nothing is deleted.
 bool PageAboveHeldOrAlert(ServiceClient* client, const PMString& itemId) {
-  const unsigned long long failedBefore = client->FailedCallCount();
   PMString pageId;
-  if (!FindServerPageAbove(client, itemId, &pageId)) {
-    AlertIfCallsFailedSince(client, failedBefore);
+  CallFailures calls;
+  if (!FindServerPageAbove(client, itemId, &pageId, calls)) {
+    AlertIfCallsFailed(calls);
     return false;
   }
   if (pageId.IsEmpty()) return true;
-  switch (AskPageHeld(client, pageId)) {
+  switch (AskPageHeld(client, pageId, calls)) {
     case PageHold::kHeld:
       return true;
     case PageHold::kNotHeld:
@@ -209,7 +210,7 @@ bool PageAboveHeldOrAlert(ServiceClient* client, const PMString& itemId) {
       CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
       return false;
     case PageHold::kUnknown:
-      AlertIfCallsFailedSince(client, failedBefore);
+      AlertIfCallsFailed(calls);
       return false;
   }
   return false;

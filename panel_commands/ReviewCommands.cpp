@@ -183,9 +183,9 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
                               node->GetPageItemKind(), node->GetPageItemRef()};
     // A question the server does not answer says nothing of the frame's field: the update stops
     // there, and the user is told why.
-    const unsigned long long failedBefore = client->FailedCallCount();
-    const bool present = client->CheckIfItemExist(frame.item).value() && client->HasField(frame.item, frame.field).value();
-    if (AlertIfCallsFailedSince(client, failedBefore)) break;
+    CallFailures calls;
+    const bool present = calls.Take(client->CheckIfItemExist(frame.item)) && calls.Take(client->HasField(frame.item, frame.field));
+    if (AlertIfCallsFailed(calls)) break;
     if (!present) {
       missing.push_back(id);
       continue;

@@ -58,15 +58,15 @@ void SetContentHeight(int32 height) {
 // Tells the user that the image list stopped loading after the items handled, of all it holds,
 // and why: the reason of the call that failed. A call that a user action's time bound refused is
 // named by the end of that action (AlertCallFailed).
-void AlertImageListStopped(const ServiceClient* client, int32 handled, int32 count) {
-  if (client->LastFailurePastActionBound()) return;
+void AlertImageListStopped(const ServiceOutcome& failed, int32 handled, int32 count) {
+  if (failed.Status() == CallStatus::kPastActionBound) return;
   PMString text(kFolionetStringPrefix "kIVLoadingStoppedStringKey");
   text.Translate();
   PMString done, all;
   done.AppendNumber(handled);
   all.AppendNumber(count);
   StringUtils::ReplaceStringParameters(&text, done, all);
-  PMString reason(CallFailedKey(client));
+  PMString reason(CallFailedKey(failed));
   reason.Translate();
   text.Append(PMString(" ", kFalse));
   text.Append(reason);
@@ -271,7 +271,6 @@ int32 AddImageListThumbnails(const PMString& list) {
   // The first call the server does not answer ends the load: the cells shown so far stay, and the
   // user is told how far it came and why the rest did not come (the session ended, the server
   // cannot be reached).
-  const unsigned long long failedBefore = client->FailedCallCount();
   int32 handled = 0;
   for (const ImageListEntry& entry : entries) {
     if (progress) {
@@ -284,13 +283,13 @@ int32 AddImageListThumbnails(const PMString& list) {
     bool added = false;
     if (cached.IsEmpty()) {
       PMString caption;
-      const PMString file = client->DownloadMediaItemThumbNail(entry.id, PMString("ImageViewer"), caption).value();
-      // Checked after the download, so that the last entry's unanswered call is told as well.
-      if (client->FailedCallCount() != failedBefore) {
-        AlertImageListStopped(client, handled, static_cast<int32>(entries.size()));
+      const ServiceResult<PMString> file = client->DownloadMediaItemThumbNail(entry.id, PMString("ImageViewer"), caption);
+      // A thumbnail the server answered for but that could not be kept only leaves its cell out.
+      if (file.Failed() && file.Status() != CallStatus::kNotDownloaded) {
+        AlertImageListStopped(file.Outcome(), handled, static_cast<int32>(entries.size()));
         break;
       }
-      if (!file.IsEmpty()) added = AddThumbnailCell(IDFile(file), entry.id, caption);
+      if (!file.value().IsEmpty()) added = AddThumbnailCell(IDFile(*file), entry.id, caption);
     } else {
       added = AddThumbnailCell(IDFile(cached), entry.id, entry.caption);
     }

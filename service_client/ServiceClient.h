@@ -272,7 +272,8 @@ class ServiceClient {
   // when a part would lead out of the server host's folder.
   PMString CachePath(const std::vector<PMString>& folders, const PMString& fileName) const;
   PMString DownloadXml(const PMString& reply, const PMString& id, bool16 useHighRes, bool referencedFiles);
-  PMString MediaFileName(const PMString& mediaID, const char* suffix);
+  // A media file's name, its extension asked of the server (a call that fails is noted in calls).
+  PMString MediaFileName(const PMString& mediaID, const char* suffix, CallFailures& calls);
   // The cached master at the URL reply, or "" when it could not be kept.
   PMString MasterPath(const PMString& reply, const PMString& masterItemID, const PMString& folderItemID);
   // The cached country flag at the URL reply, or "" when it could not be kept.

@@ -55,11 +55,18 @@ std::vector<PMString> Levels(const PMString& part) {
 }
 
 // The result of a download method: the outcome of its call, and the path of the file kept; a call
-// that was answered but left no file kept did not do what was asked.
-ServiceResult<PMString> Fetched(const ServiceOutcome& call, const PMString& path) {
+// that was answered but left no file kept did not do what was asked. Another call the download
+// made (a name, an extension) that failed is the download's failure, while the file kept without
+// what that call asked (a caption, an extension taken as "jpg") is still its value.
+ServiceResult<PMString> Fetched(const ServiceOutcome& call, const CallFailures& others, const PMString& path) {
   if (call.Failed()) return {call, PMString()};
+  if (others.Any()) return {others.Latest(), path};
   if (path.IsEmpty()) return {ServiceOutcome(CallStatus::kNotDownloaded), PMString()};
   return {call, path};
+}
+
+ServiceResult<PMString> Fetched(const ServiceOutcome& call, const PMString& path) {
+  return Fetched(call, CallFailures(), path);
 }
 
 PMString NewGuidText() {
@@ -173,10 +180,9 @@ PMString ServiceClient::FlagPath(PMString reply) {
   return path;
 }
 
-PMString ServiceClient::MediaFileName(const PMString& mediaID, const char* suffix) {
+PMString ServiceClient::MediaFileName(const PMString& mediaID, const char* suffix, CallFailures& calls) {
   if (!downloads::IsSafePathComponent(mediaID)) return PMString();
-  // A media item without a readable extension is kept as a JPEG, as one whose extension is unusable.
-  return mediaID + PMString(suffix) + MediaExtension(GetDataFieldValue(mediaID, PMString("Extension")).value());
+  return mediaID + PMString(suffix) + MediaExtension(calls.Take(GetDataFieldValue(mediaID, PMString("Extension"))));
 }
 
 PMString ServiceClient::DownloadMedia(const PMString& reply, const PMString& fileName, const PMString& subFolder) {
@@ -199,7 +205,9 @@ PMString ServiceClient::DownloadMedia(const PMString& reply, const PMString& fil
 ServiceResult<PMString> ServiceClient::DownloadMediaItem(const PMString& mediaID, const PMString& subFolder) {
   const ServiceResult<PMString> reply = SendDownloadMediaItem(mediaID);
   if (reply.value().IsEmpty()) return Fetched(reply.Outcome(), PMString());
-  return Fetched(reply.Outcome(), DownloadMedia(*reply, MediaFileName(mediaID, "."), subFolder));
+  CallFailures calls;
+  const PMString fileName = MediaFileName(mediaID, ".", calls);
+  return Fetched(reply.Outcome(), calls, DownloadMedia(*reply, fileName, subFolder));
 }
 
 ServiceResult<PMString> ServiceClient::DownloadMediaItemByFieldName(const PMString& contentItemID,
@@ -209,7 +217,11 @@ ServiceResult<PMString> ServiceClient::DownloadMediaItemByFieldName(const PMStri
   const ServiceResult<PMString> sent = SendDownloadMediaItemByFieldName(contentItemID, fieldName);
   const PMString& reply = *sent;
   if (reply.IsEmpty()) return Fetched(sent.Outcome(), PMString());
-  if (!mediaID.IsEmpty()) return Fetched(sent.Outcome(), DownloadMedia(reply, MediaFileName(mediaID, "."), subFolder));
+  if (!mediaID.IsEmpty()) {
+    CallFailures calls;
+    const PMString fileName = MediaFileName(mediaID, ".", calls);
+    return Fetched(sent.Outcome(), calls, DownloadMedia(reply, fileName, subFolder));
+  }
   const PMString prepared = downloads::PrepareUrl(reply);
   const int32 equals = prepared.LastIndexOf(PMString("="));
   if (equals < 0 || equals + 1 >= static_cast<int32>(prepared.GetUTF16().size()))
@@ -219,10 +231,12 @@ ServiceResult<PMString> ServiceClient::DownloadMediaItemByFieldName(const PMStri
 
 ServiceResult<PMString> ServiceClient::DownloadMediaItemThumbNail(const PMString& mediaID, const PMString& subFolder,
                                                                   PMString& displayName) {
-  // The caption is the name the server gives; an item it does not name has none.
-  displayName = GetItemDisplayNameByID(mediaID).value();
-  if (displayName.IsEmpty()) displayName = GetItemNameByID(mediaID).value();
+  // The caption is the name the server gives; a call for it that failed is the thumbnail's failure.
+  CallFailures calls;
+  displayName = calls.Take(GetItemDisplayNameByID(mediaID));
+  if (displayName.IsEmpty()) displayName = calls.Take(GetItemNameByID(mediaID));
   const ServiceResult<PMString> reply = SendDownloadMediaItemThumbNail(mediaID);
-  if (reply.value().IsEmpty()) return Fetched(reply.Outcome(), PMString());
-  return Fetched(reply.Outcome(), DownloadMedia(*reply, MediaFileName(mediaID, "_th."), subFolder));
+  if (reply.value().IsEmpty()) return Fetched(reply.Outcome(), calls, PMString());
+  const PMString fileName = MediaFileName(mediaID, "_th.", calls);
+  return Fetched(reply.Outcome(), calls, DownloadMedia(*reply, fileName, subFolder));
 }
