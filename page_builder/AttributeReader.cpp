@@ -119,7 +119,7 @@ NumberRead AttributeReader::ReadNumber(const IIDXMLElement* xml, vocabulary::Nam
   const char* const text = vocabulary::ReadName(name);
   const vocabulary::ValueRule rule = vocabulary::EntryOf(name).rule;
   if (rule.form == vocabulary::ValueForm::kLength) return ReadGeometry(xml, text, rule.number, value, unused, unit);
-  return ReadNumber(xml, text, rule.number, vocabulary::AlwaysMillimetres(name), value, unused);
+  return ReadNumber(xml, text, rule.number, kFalse, value, unused);
 }
 
 NumberRead AttributeReader::ReadListNumber(const IIDXMLElement* xml, const char* name, const WideString& text,
