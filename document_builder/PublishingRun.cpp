@@ -391,7 +391,7 @@ constexpr size_t kListingEntries = 4096;
 
 // The kinds of many inputs of one folder come from one reading of the folder rather than from a
 // status of each: an entry of the name that is a regular file is that file; anything else (a link,
-// a folder, a kind the file system does not tell) is resolved whole as before, and a name the
+// a folder, a kind the file system does not tell) is resolved whole, and a name the
 // reading did not show gets its status. The reading is used while the named inputs are added,
 // when nothing else of the run has happened.
 void PublishingRun::ListFoldersOfInputs(const std::vector<std::string>& paths) {
