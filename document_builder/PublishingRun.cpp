@@ -633,7 +633,6 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
   }
   Trace(Plain("Obtaining file size"));
   Trace(Plain("file size: ") + Number(size));
-  Trace(Plain("Allocating memory"));
   if (size <= 0) {
     Trace(Plain("file empty"));
     Error(Plain("Xml-File ") + path + Plain(" is empty; nothing is built."));
@@ -741,15 +740,14 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     if (!WriteTempFile(tempFile, units, layout, k, forbidden)) {
       // A file cut short (a full disk) is no Document's XML: it goes at once, and its Document is
       // left out (the loop logs it).
+      Trace(Plain(tempFile ? "Error writing temp file " : "Error opening temp file ") + tempPath);
       if (tempFile) FileUtils::DeleteFile(IDFile(tempPath));
-      Trace(Plain("Error opening temp file"));
       continue;
     }
     file->temporaryFiles[k] = tempPath;
   }
   // The Documents are in their files: from here on the run reads only the start tags of the
   // Project, the Books and the Documents, and the rest of the file goes.
-  Trace(Plain("Freeing buffer"));
   std::vector<int32> kept{markup.StartTag("Project", declarationEnd)};
   for (const PublishBookElement& book : structure.books) kept.push_back(book.begin);
   for (const PublishDocumentElement& document : structure.documents) kept.push_back(document.begin);

@@ -1,4 +1,8 @@
 // The publishing run against real publish files, documents, masters and books on disk.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -201,6 +205,40 @@ TEST_F(PublishingRunTest, TemporaryFilesOfOneRunOfSeveralSizesHoldTheirBytes) {
   ASSERT_TRUE(run.ReadPublishFile(PMString(Path("publish.xml")), &file));
   for (size_t k = 0; k < docs.size(); ++k)
     EXPECT_TRUE(ReadBytes(Path("tmpDocXml" + std::to_string(k + 1) + ".xml")) == decl + docs[k]) << k;
+}
+
+// A temporary file the disk takes only in part is traced as a write failure naming it, and goes;
+// its Document gets no file, and the next one is written whole.
+TEST_F(PublishingRunTest, ATemporaryFileCutShortIsTracedAsAWriteFailure) {
+  const std::string decl = "<?xml version=\"1.0\"?>";
+  const std::string large = "<Document DocFilename=\"large.indd\">" + std::string(4000, 'x') + "</Document>";
+  const std::string small = "<Document DocFilename=\"small.indd\"></Document>";
+  Write("publish.xml", decl + "<Project><Books><Book><Documents>" + large + small + "</Documents></Book></Books></Project>");
+  // Files may not grow past 1000 bytes while the publish file is cut (the signal that would end
+  // the process is ignored, so that the write fails instead).
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit limited = before;
+  limited.rlim_cur = 1000;
+  void (*const handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  PublishLog log;
+  PublishingRun run(&log);
+  PublishFile file;
+  const bool read = run.ReadPublishFile(PMString(Path("publish.xml")), &file);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(file.temporaryFiles.size(), 2u);
+  EXPECT_EQ(U8(file.temporaryFiles[0]), "");
+  EXPECT_FALSE(fs::exists(Path("tmpDocXml1.xml")));
+  EXPECT_EQ(U8(file.temporaryFiles[1]), Path("tmpDocXml2.xml"));
+  EXPECT_EQ(ReadBytes(Path("tmpDocXml2.xml")), decl + small);
+  std::vector<std::string> traces;
+  for (const PMString& trace : log.Traces()) traces.push_back(U8(trace));
+  const std::string written = "<Publish>Error writing temp file " + Path("tmpDocXml1.xml") + "</Publish>\n";
+  EXPECT_EQ(std::count(traces.begin(), traces.end(), written), 1);
+  for (const std::string& trace : traces) EXPECT_EQ(trace.find("Error opening temp file"), std::string::npos) << trace;
 }
 
 TEST_F(PublishingRunTest, FilesThatCannotBePublished) {
