@@ -25,6 +25,7 @@
 #include "document_builder/PublishingRun.h"
 #include "document_helpers/StringHelpers.h"
 #include "page_builder/PublishNumbers.h"
+#include "plugin_frame/HostProduct.h"
 
 namespace {
 
@@ -302,7 +303,7 @@ int32 PublishingRun::ReportMissingFonts(const UIDRef& document) {
   if (count > 0) {
     Trace(Plain("MissingFonts"), "MissingFonts");
     InterfacePtr<IDocFontList> list(document, kDocFontListIID);
-    if (list && IsHostProduct(0x04)) {
+    if (list && IsHostProduct(HostProduct::kThirdProduct)) {
       // Each missing font with its name and face after the labels.
       for (int32 i = 0; i < list->GetFontCount(); ++i)
         if (list->IsNthFontMissing(i))

@@ -34,7 +34,6 @@
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "WLocaleSetting.h"
 #include "ErrorUtils.h"
 #include "document_builder/BookOperations.h"
 #include "document_builder/EarlierFiles.h"
@@ -52,6 +51,7 @@
 #include "page_builder/RunPictures.h"
 #include "plugin_frame/ConfigFile.h"
 #include "plugin_frame/FolionetID.h"
+#include "plugin_frame/HostProduct.h"
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
@@ -262,11 +262,6 @@ std::vector<PMString> MalformedUtf8Messages(const PMString& label, std::string_v
 }
 
 }  // namespace
-
-bool16 IsHostProduct(uint8 highByte) {
-  const uint8 featureSet = static_cast<uint8>(WLocaleSetting::GetLocale().GetFeatureSetId() >> 8);
-  return featureSet == highByte || featureSet == 0xFF ? kTrue : kFalse;
-}
 
 void PublishingRun::Trace(const PMString& message, const char* tag) {
   if (fLog) fLog->AddTrace(Plain(tag), message);
@@ -848,7 +843,7 @@ K2Vector<PMString> PublishingRun::Publish(PublishRequest request) {
     Error(UnknownValueMessage(WideString("Project"), "Units", WideString(units), "mm and pt",
                               "every length of the file is read as points"));
   const PMString sender = ReadPublishAttribute(text, "RequestSender", projectStart);
-  request.closeDocuments = !sender.IsEqual(Plain("1"), kFalse) || IsHostProduct(0x04) ? 1 : 0;
+  request.closeDocuments = !sender.IsEqual(Plain("1"), kFalse) || IsHostProduct(HostProduct::kThirdProduct) ? 1 : 0;
 
   Trace(Plain("Reading book"));
   fCloseDocuments = request.closeDocuments;

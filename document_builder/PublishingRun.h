@@ -289,6 +289,3 @@ class PublishingRun {
   // paths: the inputs with "/" separators.
   void ListFoldersOfInputs(const std::vector<std::string>& paths);
 };
-
-// True when the host product is one whose feature set's high byte is 0x04, or 0xFF (all products).
-bool16 IsHostProduct(uint8 highByte);

@@ -29,6 +29,7 @@
 #include "document_helpers/PageItemTags.h"
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/UnitHelpers.h"
+#include "plugin_frame/HostProduct.h"
 
 using namespace vocabulary;
 
@@ -678,7 +679,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
 
   // The marker is asked for before the frame's text is laid out to see whether it overflows: a
   // frame that shows no marker is not laid out here.
-  const bool showOverflow = flowName.IsEmpty() && HostFeatureSetIsFFOr04() &&
+  const bool showOverflow = flowName.IsEmpty() && IsHostProduct(HostProduct::kThirdProduct) &&
                             ReadFlag(element, kTextFrameShowOverflow, false, "no overflow marker is shown", FlagWords::kExactCase);
   if (showOverflow && TextFrameOverflows(frame)) {
     PMString count;

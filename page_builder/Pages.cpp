@@ -25,6 +25,7 @@
 #include "document_helpers/LayerHelpers.h"
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/UnitHelpers.h"
+#include "plugin_frame/HostProduct.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ void PageContentBuilder::BuildPage(const UIDRef& document, const XMLReference& e
   // The page takes its size first: guides are measured from the edges it ends up with (a page
   // resized after them would leave them where its old edges were).
   ReadPageSize(element, document, page);
-  if (!HostFeatureSetIsFFOr04()) ReadGuides(element, document, page);
+  if (!IsHostProduct(HostProduct::kThirdProduct)) ReadGuides(element, document, page);
   ReadPageTransition(document, page, element);
   ReadPageMargins(element, document, page);
   BuildPageItems(document, page, element);
