@@ -43,8 +43,6 @@ constexpr const char* kSpecialKeys[19] = {"3",    "7",    "8",    "9",    "10", 
                                           "160",  "173",  "8193", "8194", "8195", "8199", "8200",
                                           "8201", "8202", "8209", "8211", "8212"};
 
-PMString Fixed(const char* text) { return PMString(text, kFalse); }
-
 bool Has(const XMLReference& element, const char* name) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   return xml && xml->FindAttribute(name, nullptr);
@@ -151,13 +149,13 @@ const std::vector<int> kStickyNoteStepsAfterText{21, 24};
 const std::vector<std::pair<PMString, PMString>>& SpecialCharacterTable() {
   static const std::vector<std::pair<PMString, PMString>> table = [] {
     std::vector<std::pair<PMString, PMString>> made;
-    made.emplace_back(Fixed("&lt;"), Fixed("<"));
-    made.emplace_back(Fixed("&gt;"), Fixed(">"));
+    made.emplace_back(NonTranslatable("&lt;"), NonTranslatable("<"));
+    made.emplace_back(NonTranslatable("&gt;"), NonTranslatable(">"));
     for (size_t i = 0; i < 19; ++i) {
       PMString character;
       character.SetTranslatable(kFalse);
       character.Append(static_cast<UTF16TextChar>(kSpecialCodes[i] & 0xFFFF));
-      made.emplace_back(Fixed(kSpecialKeys[i]), character);
+      made.emplace_back(NonTranslatable(kSpecialKeys[i]), character);
     }
     return made;
   }();
@@ -210,8 +208,8 @@ void PageContentBuilder::BuildPageItems(const UIDRef& document, UID page, const 
       // A script of an item built before took the element away, and those after it with it.
       PMString message;
       message.AppendNumber(static_cast<int32>(entries.size() - i));
-      message.Append(Fixed(" page items are left out: their elements were taken away while the items before them were built"));
-      AddPublishError(Fixed("PageItem"), message);
+      message.Append(NonTranslatable(" page items are left out: their elements were taken away while the items before them were built"));
+      AddPublishError(NonTranslatable("PageItem"), message);
       break;
     }
     BuildListedItem(document, page, entries[i].second);
@@ -222,7 +220,7 @@ UIDRef PageContentBuilder::BuildListedItem(const UIDRef& document, UID page, con
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return kInvalidUIDRef;
   if (!IsPageItemTag(xml->GetTagString())) {
-    AddNotBuiltError(xml.get(), Fixed("it is no kind of page item the builders build (Path, Ellipse, Rectangle, "
+    AddNotBuiltError(xml.get(), NonTranslatable("it is no kind of page item the builders build (Path, Ellipse, Rectangle, "
                                       "TextFrame, StickyNote, Line, Polygon or ImageFrame)"));
     return kInvalidUIDRef;
   }
@@ -230,15 +228,15 @@ UIDRef PageContentBuilder::BuildListedItem(const UIDRef& document, UID page, con
   fDeletedByScript = false;
   const UIDRef item = BuildPageItem(document, page, element);
   if (!item.IsValid() && fPublishErrors.size() == errors && !fDeletedByScript)
-    AddNotBuiltError(xml.get(), Fixed("the host made no item of it"));
+    AddNotBuiltError(xml.get(), NonTranslatable("the host made no item of it"));
   return item;
 }
 
 void PageContentBuilder::AddNotBuiltError(const IIDXMLElement* xml, const PMString& why) {
   PMString message = ElementNamed(PMString(xml ? xml->GetTagString() : WideString()), xml);
-  message.Append(Fixed(" is left out: "));
+  message.Append(NonTranslatable(" is left out: "));
   message.Append(why);
-  AddPublishError(Fixed("PageItem"), message);
+  AddPublishError(NonTranslatable("PageItem"), message);
 }
 
 void PageContentBuilder::CollectZOrder(const XMLReference& element) {
@@ -262,10 +260,10 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
   // An element of another kind without a Z-Index is no page item: another reader's, or none.
   if (!IsPageItemTag(xml->GetTagString())) return;
   const ElementAttribute z = ReadElementAttribute(xml.get(), ReadName(kItemZIndex));
-  PMString why = Fixed(!z.present ? "it has no Z-Index" : z.value.IsEmpty() ? "its Z-Index is empty" : "its Z-Index \"");
+  PMString why = NonTranslatable(!z.present ? "it has no Z-Index" : z.value.IsEmpty() ? "its Z-Index is empty" : "its Z-Index \"");
   if (read == NumberRead::kRead) {
     why.Append(PMString(z.value));
-    why.Append(Fixed("\" is negative"));
+    why.Append(NonTranslatable("\" is negative"));
   }
   AddNotBuiltError(xml.get(), why);
 }
@@ -307,10 +305,10 @@ void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference
   if (found == groups.end()) {
     found = groups.emplace(group, UIDList(item.GetDataBase())).first;
     if (GroupDepth(group) == 0 && group.IndexOf(static_cast<UTF16TextChar>(kGroupPathSeparator)) >= 0) {
-      PMString message = Fixed("GroupID=\"");
+      PMString message = NonTranslatable("GroupID=\"");
       message.Append(group);
-      message.Append(Fixed("\" nests more than 64 groups: its items are grouped as one group, without the nesting"));
-      AddPublishError(Fixed("PageItem"), message);
+      message.Append(NonTranslatable("\" nests more than 64 groups: its items are grouped as one group, without the nesting"));
+      AddPublishError(NonTranslatable("PageItem"), message);
     }
   }
   UIDList& items = found->second;
@@ -366,7 +364,7 @@ void PageContentBuilder::ApplyOpacity(const UIDRef& item, const XMLReference& el
 void PageContentBuilder::ApplyServerIdAttribute(const UIDRef& object, const XMLReference& element) {
   const PMString id(Value(element, kItemQuorvaneID));
   if (id.IsEmpty()) return;
-  SetItemTag(object, id, Fixed(TextOf(kItemQuorvaneID)));
+  SetItemTag(object, id, NonTranslatable(TextOf(kItemQuorvaneID)));
 }
 
 bool PageContentBuilder::ReadItemSize(const XMLReference& element, PMRect& bounds, const char* unused) {
@@ -409,10 +407,10 @@ void PageContentBuilder::ReadLinePoints(const UIDRef& document, UID page, const 
   const auto lacking = [&](const IIDXMLElement* linePoint, const char* what) {
     PMString message(linePoint->GetTagString());
     message.SetTranslatable(kFalse);
-    message.Append(Fixed(" lacks "));
-    message.Append(Fixed(what));
-    message.Append(Fixed("; the point is left out"));
-    AddPublishError(Fixed(TextOf(kPathLinePoint)), message);
+    message.Append(NonTranslatable(" lacks "));
+    message.Append(NonTranslatable(what));
+    message.Append(NonTranslatable("; the point is left out"));
+    AddPublishError(NonTranslatable(TextOf(kPathLinePoint)), message);
   };
   for (int32 i = 0; i < xml->GetChildCount(); ++i) {
     const XMLReference child = xml->GetNthChild(i);
@@ -463,7 +461,7 @@ bool PageContentBuilder::Place(const UIDRef& document, UID page, const XMLRefere
   const PageSpread on(document, page);
   bounds = on.ToSpread().Transform(bounds);
   PMString layerName(Value(element, kItemLayerName));
-  if (defaultLayer && layerName.IsEmpty()) layerName = Fixed("Default");
+  if (defaultLayer && layerName.IsEmpty()) layerName = NonTranslatable("Default");
   layer = SpreadLayerOn(document, on.hierarchy.get(), on.spread.get(), layerName);
   return layer.IsValid();
 }
@@ -520,7 +518,7 @@ UIDRef PageContentBuilder::BuildLine(const UIDRef& document, UID page, const XML
   const K2Vector<PMPathPoint> points = ToSpread(read, PasteboardToSpread(document, page));
   if (points.size() < 2) {
     InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-    AddNotBuiltError(xml.get(), Fixed("it has fewer than two usable LinePoint elements"));
+    AddNotBuiltError(xml.get(), NonTranslatable("it has fewer than two usable LinePoint elements"));
     return kInvalidUIDRef;
   }
   const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, kItemLayerName)));
@@ -581,7 +579,7 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
       case kCornerRadius: ApplyCornerRadius(*this, item, element); break;
       case kNameTag:
         if (const ElementAttribute a = ReadElementAttribute(element, ReadName(kItemName)); a.present)
-          SetItemTag(item, PMString(a.value), Fixed(TextOf(kItemName)));
+          SetItemTag(item, PMString(a.value), NonTranslatable(TextOf(kItemName)));
         break;
       case kScriptLabel:
         if (const ElementAttribute a = ReadElementAttribute(element, ReadName(kItemScriptLabel)); a.present)
@@ -593,7 +591,7 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
       case kGroup: CollectGroupItem(item, element); break;
       case kFieldTag:
         if (const ElementAttribute a = ReadElementAttribute(element, ReadName(kItemQuorvaneFieldname)); a.present)
-          SetItemTag(item, PMString(a.value), Fixed(TextOf(kItemQuorvaneFieldname)));
+          SetItemTag(item, PMString(a.value), NonTranslatable(TextOf(kItemQuorvaneFieldname)));
         break;
       case kServerId: ApplyServerIdAttribute(item, element); break;
       case kScript: RunItemScript(*this, document, item, element); break;
@@ -673,7 +671,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   for (const vocabulary::Name key : {kItemQuorvaneFieldname, kItemItemReferenceID, kItemRenderingID,
                                      kItemItemReferenceDisplayName, kTextFrameFlowName, kTextFrameFlowOrder})
     if (const ElementAttribute a = ReadElementAttribute(element, ReadName(key)); a.present)
-      SetItemTag(frame, PMString(a.value), Fixed(TextOf(key)));
+      SetItemTag(frame, PMString(a.value), NonTranslatable(TextOf(key)));
   const WideString flowName = Value(element, kTextFrameFlowName);
   ApplyServerIdAttribute(frame, element);
 
@@ -690,7 +688,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
     PMRect markerBounds = ReadTextFrameSize(element);
     markerBounds.MoveRel(origin.X(), origin.Y());
     markerBounds = PasteboardToSpread(document, page).Transform(markerBounds);
-    const UIDRef markerLayer = GetSpreadLayerByName(document, page, Fixed("OverFlow"));
+    const UIDRef markerLayer = GetSpreadLayerByName(document, page, NonTranslatable("OverFlow"));
     const UIDRef marker = CreateTextFrameInBounds(markerLayer, markerBounds, 1, kFalse, 12.0);
     if (!marker.IsValid()) return frame;
     fMarkers[frame.GetUID().Get()] = marker;
@@ -708,8 +706,8 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   } else {
     // The tag holds the text as written; the flow fits the frame for exactly "True" once threaded.
     ReadFlag(element, kTextFrameFitFrame, false, "the frame is not fitted to its content", FlagWords::kExactCase);
-    SetItemTag(frame, Has(element, kTextFrameFitFrame) ? PMString(Value(element, kTextFrameFitFrame)) : Fixed("False"),
-               Fixed(TextOf(kTextFrameFitFrame)));
+    SetItemTag(frame, Has(element, kTextFrameFitFrame) ? PMString(Value(element, kTextFrameFitFrame)) : NonTranslatable("False"),
+               NonTranslatable(TextOf(kTextFrameFitFrame)));
   }
 
   const UIDRef standing = RunOverflowScript(document, page, frame, element);
@@ -800,7 +798,7 @@ void PageContentBuilder::ThreadFlows() {
     for (size_t j = 0; j < fThreadList.size(); ++j) {
       const UIDRef& frame = fThreadList[j].second;
       if (j + 1 < fThreadList.size()) LinkTextFrames(frame, fThreadList[j + 1].second);
-      if (fitting && GetItemTag(frame, Fixed(TextOf(kTextFrameFitFrame))) == Fixed("True")) fitting->FitFrameToContent(UIDList(frame));
+      if (fitting && GetItemTag(frame, NonTranslatable(TextOf(kTextFrameFitFrame))) == NonTranslatable("True")) fitting->FitFrameToContent(UIDList(frame));
     }
   }
 }
@@ -810,7 +808,7 @@ UIDRef PageContentBuilder::RunOverflowScript(const UIDRef& document, UID page, c
   if (!Has(element, kTextFrameScriptOverflow)) return frame;
   const WideString path = Value(element, kTextFrameScriptOverflow);
   if (path.IsEmpty()) return frame;
-  const PMString file = ResolveItemScript(*this, path, Fixed(TextOf(kTextFrameScriptOverflow)));
+  const PMString file = ResolveItemScript(*this, path, NonTranslatable(TextOf(kTextFrameScriptOverflow)));
   if (file.IsEmpty() || !TextFrameOverflows(frame)) return frame;
   // A rebuilt frame that still overflows stays: its element is not run and rebuilt a second time.
   const uint32 elementId = element.GetUID().Get();
