@@ -251,12 +251,12 @@ UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page
   const UIDRef frame = utils->CreateGraphicFrame(layer, bounds);
   if (!frame.IsValid()) return kInvalidUIDRef;
   // The step lists are made once, not for each frame.
-  static const std::vector<int> kFrameSteps{kRotation,     kScale,       kSkew,       kStrokeType, kStrokeThickness,
+  static const std::vector<Step> kFrameSteps{kRotation,     kScale,       kSkew,       kStrokeType, kStrokeThickness,
                                             kStroke,       kBackground,  kOpacity,    kBlendMode,  kCornerType,
                                             kCornerRadius, kNameTag,     kScriptLabel, kTextWrap,  kStrokeEnds,
                                             kAnimation,    kHyperlink,   kObjectStyle, kFieldTag};
   // The group is collected last, after the lock.
-  static const std::vector<int> kLastSteps{kServerId, kScript, kButton, kLock, kGroup};
+  static const std::vector<Step> kLastSteps{kServerId, kScript, kButton, kLock, kGroup};
   ApplySteps(document, page, frame, element, kFrameSteps);
   ApplyFrameTags(frame, element, {kImageFrameQuorvaneMediaID, kItemItemReferenceID, kItemRenderingID,
                                   kItemItemReferenceDisplayName});
@@ -343,7 +343,7 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   if (!hierarchy) return frame;
   if (hierarchy->GetChildCount() > 0) {
     const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
-    static const std::vector<int> kImageSteps{kNameTag, kScriptLabel};
+    static const std::vector<Step> kImageSteps{kNameTag, kScriptLabel};
     {
       const Scope scope(ElementScope::kImage);
       ApplySteps(document, page, image, imageElement, kImageSteps);
@@ -358,10 +358,10 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
 
   ApplyImagePlacement(*this, frame, element);
   // The step lists are made once, not for each frame.
-  static const std::vector<int> kFrameSteps{kStrokeType,  kStrokeThickness, kStroke,     kBackground, kOpacity,
+  static const std::vector<Step> kFrameSteps{kStrokeType,  kStrokeThickness, kStroke,     kBackground, kOpacity,
                                             kBlendMode,   kCornerType,      kCornerRadius, kNameTag,  kScriptLabel,
                                             kTextWrap,    kStrokeEnds,      kAnimation,  kObjectStyle, kGroup};
-  static const std::vector<int> kLastSteps{kServerId, kScript, kButton, kHyperlink, kLock};
+  static const std::vector<Step> kLastSteps{kServerId, kScript, kButton, kHyperlink, kLock};
   ApplySteps(document, page, frame, element, kFrameSteps);
   ApplyFrameTags(frame, element, {kItemQuorvaneFieldname, kImageFrameQuorvaneMediaID, kItemItemReferenceID, kItemRenderingID,
                                   kItemItemReferenceDisplayName});

@@ -136,14 +136,6 @@ UIDRef SpreadLayerFor(const UIDRef& document, UID page, const PMString& name) {
   return SpreadLayerOn(document, on.hierarchy.get(), on.spread.get(), name);
 }
 
-// Each builder's order of the common attribute sequence, by step number.
-const std::vector<int> kRectangleSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                       19, 20, 21, 22, 23, 24};
-const std::vector<int> kEllipseSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                     20, 21, 22, 23, 24, 19};
-const std::vector<int> kLineSteps{1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 20, 21, 22, 23};
-const std::vector<int> kStickyNoteSteps{1, 7, 16, 17, 18, 19};
-const std::vector<int> kStickyNoteStepsAfterText{21, 24};
 
 // The special-character table, made once: every builder (one a table cell) reads the same.
 const std::vector<std::pair<PMString, PMString>>& SpecialCharacterTable() {
@@ -163,6 +155,23 @@ const std::vector<std::pair<PMString, PMString>>& SpecialCharacterTable() {
 }
 
 }  // namespace
+
+// Each builder's order of the common attribute steps.
+const std::vector<PageContentBuilder::Step> PageContentBuilder::kRectangleSteps{
+    kRotation, kScale, kSkew, kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode, kCornerType,
+    kCornerRadius, kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kHyperlink, kObjectStyle, kGroup,
+    kFieldTag, kServerId, kScript, kButton, kLock};
+const std::vector<PageContentBuilder::Step> PageContentBuilder::kEllipseSteps{
+    kRotation, kScale, kSkew, kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode, kCornerType,
+    kCornerRadius, kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kHyperlink, kObjectStyle, kFieldTag,
+    kServerId, kScript, kButton, kLock, kGroup};
+const std::vector<PageContentBuilder::Step> PageContentBuilder::kLineSteps{
+    kRotation, kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode, kCornerType, kCornerRadius,
+    kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kHyperlink, kObjectStyle, kGroup, kLock, kFieldTag,
+    kServerId, kScript, kButton};
+const std::vector<PageContentBuilder::Step> PageContentBuilder::kStickyNoteSteps{
+    kRotation, kBackground, kAnimation, kHyperlink, kObjectStyle, kGroup};
+const std::vector<PageContentBuilder::Step> PageContentBuilder::kStickyNoteStepsAfterText{kServerId, kLock};
 
 PageContentBuilder::PageContentBuilder(bool16 lengthsInMillimetres, bool16 highResolution, PMString publishFolder)
     : AttributeReader(lengthsInMillimetres, std::move(publishFolder)),
@@ -468,7 +477,7 @@ bool PageContentBuilder::Place(const UIDRef& document, UID page, const XMLRefere
 
 UIDRef PageContentBuilder::BuildBoundedShape(const UIDRef& document, UID page, const XMLReference& element,
                                              UIDRef (IPageItemUtils::*create)(const UIDRef&, const PMRect&),
-                                             const std::vector<int>& steps) {
+                                             const std::vector<Step>& steps) {
   PMRect bounds;
   UIDRef layer;
   InterfacePtr<IPageItemUtils> utils(QueryItemUtils());
@@ -563,8 +572,8 @@ UIDRef PageContentBuilder::BuildStickyNote(const UIDRef& document, UID page, con
 }
 
 void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDRef& item,
-                                    const XMLReference& element, const std::vector<int>& steps) {
-  for (int step : steps) {
+                                    const XMLReference& element, const std::vector<Step>& steps) {
+  for (Step step : steps) {
     switch (step) {
       case kRotation: ApplyRotation(*this, item, element, kInnerSpace, PMMatrix()); break;
       case kScale: ApplyScale(*this, item, element); break;
@@ -657,7 +666,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   ApplyBackground(*this, document, frame, element);
   ApplyFrameInsets(*this, frame, element);
   // The step list is made once, not for each frame.
-  static const std::vector<int> kTextFrameSteps{kOpacity, kBlendMode,   kCornerType, kCornerRadius,
+  static const std::vector<Step> kTextFrameSteps{kOpacity, kBlendMode,   kCornerType, kCornerRadius,
                                                 kNameTag, kScriptLabel, kTextWrap};
   ApplySteps(document, page, frame, element, kTextFrameSteps);
   ApplyWrapIgnore(*this, frame, element);

@@ -312,11 +312,14 @@ class PageContentBuilder : private AttributeReader {
   void ReadLinePoints(const UIDRef& document, UID page, const XMLReference& element,
                       K2Vector<PMPathPoint>& points);
 
-  enum Step : int {
-    kRotation = 1, kScale, kSkew, kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode,
+  // The attribute steps the shape builders share, each applied by ApplySteps.
+  enum Step {
+    kRotation, kScale, kSkew, kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode,
     kCornerType, kCornerRadius, kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kHyperlink,
     kObjectStyle, kGroup, kFieldTag, kServerId, kScript, kButton, kLock
   };
+  // Each shape's steps in their order.
+  static const std::vector<Step> kRectangleSteps, kEllipseSteps, kLineSteps, kStickyNoteSteps, kStickyNoteStepsAfterText;
   // Where a shape goes: its bounds in the spread's coordinates and its spread layer.
   bool Place(const UIDRef& document, UID page, const XMLReference& element, bool defaultLayer, PMRect& bounds,
              UIDRef& layer);
@@ -324,7 +327,7 @@ class PageContentBuilder : private AttributeReader {
   // then given the attributes of steps in their order.
   UIDRef BuildBoundedShape(const UIDRef& document, UID page, const XMLReference& element,
                            UIDRef (IPageItemUtils::*create)(const UIDRef&, const PMRect&),
-                           const std::vector<int>& steps);
+                           const std::vector<Step>& steps);
   // The image's own rotation, skew and object style, then its size, place and the frame's fitting
   // by the Scaling of scalingElement (the image modes): the Image element's scale or its
   // rectangle's size, moved by the rectangle's centre (neither without imageBounds, when the
@@ -382,7 +385,7 @@ class PageContentBuilder : private AttributeReader {
   // The element's own text inserted plain, each range in its own command sequence; children skipped.
   int32 ReadOwnText(const UIDRef& story, const XMLReference& element, int32 position);
   void ApplySteps(const UIDRef& document, UID page, const UIDRef& item, const XMLReference& element,
-                  const std::vector<int>& steps);
+                  const std::vector<Step>& steps);
 
   // A folder the image search may read, resolved (links, "." and ".."; "" when it cannot be) the
   // first time its text is asked for and kept for this build.
