@@ -35,13 +35,15 @@ using namespace vocabulary;
 
 namespace {
 
-// The characters of the special-character keys "3" .. "8212", in table order.
-constexpr uint32 kSpecialCodes[19] = {0x0003, 0x0007, 0x0008, 0x0009, 0x000D, 0x0018, 0x0019,
-                                      0x00A0, 0x00AD, 0x2001, 0x2002, 0x2003, 0x2007, 0x2008,
-                                      0x2009, 0x200A, 0x2011, 0x2013, 0x2014};
-constexpr const char* kSpecialKeys[19] = {"3",    "7",    "8",    "9",    "10",   "24",   "25",
-                                          "160",  "173",  "8193", "8194", "8195", "8199", "8200",
-                                          "8201", "8202", "8209", "8211", "8212"};
+// The special characters by the key of their Type: the character each inserts.
+struct SpecialCharacter {
+  const char* key;
+  UTF16TextChar character;
+};
+constexpr SpecialCharacter kSpecialCharacters[] = {
+    {"3", 0x0003}, {"7", 0x0007}, {"8", 0x0008}, {"9", 0x0009}, {"10", 0x000D}, {"24", 0x0018}, {"25", 0x0019},
+    {"160", 0x00A0}, {"173", 0x00AD}, {"8193", 0x2001}, {"8194", 0x2002}, {"8195", 0x2003}, {"8199", 0x2007},
+    {"8200", 0x2008}, {"8201", 0x2009}, {"8202", 0x200A}, {"8209", 0x2011}, {"8211", 0x2013}, {"8212", 0x2014}};
 
 bool Has(const XMLReference& element, const char* name) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
@@ -143,11 +145,11 @@ const std::vector<std::pair<PMString, PMString>>& SpecialCharacterTable() {
     std::vector<std::pair<PMString, PMString>> made;
     made.emplace_back(NonTranslatable("&lt;"), NonTranslatable("<"));
     made.emplace_back(NonTranslatable("&gt;"), NonTranslatable(">"));
-    for (size_t i = 0; i < 19; ++i) {
+    for (const SpecialCharacter& special : kSpecialCharacters) {
       PMString character;
       character.SetTranslatable(kFalse);
-      character.Append(static_cast<UTF16TextChar>(kSpecialCodes[i] & 0xFFFF));
-      made.emplace_back(NonTranslatable(kSpecialKeys[i]), character);
+      character.Append(special.character);
+      made.emplace_back(NonTranslatable(special.key), character);
     }
     return made;
   }();
