@@ -72,15 +72,6 @@ bool Resolves(const XMLReference& element) {
 
 IPageItemUtils* QueryItemUtils() { return UtilsBoss::QueryUtils<IPageItemUtils>(); }
 
-// Pasteboard coordinates to those of the page's spread, where the host takes new items' bounds
-// and points.
-PMMatrix PasteboardToSpread(const UIDRef& document, UID page) {
-  InterfacePtr<IHierarchy> hierarchy(UIDRef(document.GetDataBase(), page), kHierarchyIID);
-  if (!hierarchy) return PMMatrix();
-  InterfacePtr<ISpread> spread(UIDRef(document.GetDataBase(), hierarchy->GetSpreadUID()), kSpreadIID);
-  return spread ? TransformMatrices::Inverse(spread->GetInnerToPasteboardMatrix()) : PMMatrix();
-}
-
 K2Vector<PMPathPoint> ToSpread(const K2Vector<PMPathPoint>& points, const PMMatrix& toSpread) {
   K2Vector<PMPathPoint> moved;
   for (PMPathPoint p : points) {
@@ -125,7 +116,8 @@ struct PageSpread {
   PageSpread(const UIDRef& document, UID page)
       : hierarchy(UIDRef(document.GetDataBase(), page), kHierarchyIID),
         spread(hierarchy ? UIDRef(document.GetDataBase(), hierarchy->GetSpreadUID()) : kInvalidUIDRef, kSpreadIID) {}
-  // Pasteboard coordinates to those of the spread, as PasteboardToSpread gives them.
+  // Pasteboard coordinates to those of the page's spread, where the host takes new items' bounds
+  // and points; the identity without the spread.
   PMMatrix ToSpread() const {
     return spread ? TransformMatrices::Inverse(spread->GetInnerToPasteboardMatrix()) : PMMatrix();
   }
@@ -526,7 +518,7 @@ UIDRef PageContentBuilder::BuildLine(const UIDRef& document, UID page, const XML
   if (!utils || !Resolves(element)) return kInvalidUIDRef;
   K2Vector<PMPathPoint> read;
   ReadLinePoints(document, page, element, read);
-  const K2Vector<PMPathPoint> points = ToSpread(read, PasteboardToSpread(document, page));
+  const K2Vector<PMPathPoint> points = ToSpread(read, PageSpread(document, page).ToSpread());
   if (points.size() < 2) {
     InterfacePtr<IIDXMLElement> xml(element.Instantiate());
     AddNotBuiltError(xml.get(), NonTranslatable("it has fewer than two usable LinePoint elements"));
@@ -550,7 +542,7 @@ UIDRef PageContentBuilder::BuildPath(const UIDRef& document, UID page, const XML
   if (!utils || !Resolves(element)) return kInvalidUIDRef;
   K2Vector<PMPathPoint> read;
   ReadLinePoints(document, page, element, read);
-  const K2Vector<PMPathPoint> points = ToSpread(read, PasteboardToSpread(document, page));
+  const K2Vector<PMPathPoint> points = ToSpread(read, PageSpread(document, page).ToSpread());
   const bool16 closed = ReadFlag(element, kPathClosed, false, "the path is open") ? kTrue : kFalse;
   const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, kItemLayerName)));
   if (!layer.IsValid()) return kInvalidUIDRef;
@@ -698,7 +690,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
     PageOrigin(document, page, origin);
     PMRect markerBounds = ReadTextFrameSize(element);
     markerBounds.MoveRel(origin.X(), origin.Y());
-    markerBounds = PasteboardToSpread(document, page).Transform(markerBounds);
+    markerBounds = PageSpread(document, page).ToSpread().Transform(markerBounds);
     const UIDRef markerLayer = GetSpreadLayerByName(document, page, NonTranslatable("OverFlow"));
     const UIDRef marker = CreateTextFrameInBounds(markerLayer, markerBounds, 1, kFalse, 12.0);
     if (!marker.IsValid()) return frame;
