@@ -111,6 +111,13 @@ void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
     return;
   }
+  // A master opened from another master in front would become this document's master: nothing is
+  // sent (it is linked to no page of the document either).
+  if (DocumentOpenedFromAnotherMaster(document, masterId)) {
+    const PMString masterName = client->GetItemNameByID(masterId);
+    AlertDocumentIsNotTheMaster(masterName.IsEmpty() ? masterId : masterName, document);
+    return;
+  }
   const bool16 masterWritable = client->CheckRequestedPrivelege(masterId, PMString("write")) &&
                                 client->CheckIfItemCanBeEdited(masterId);
   bool16 saveMaster = masterWritable;

@@ -44,6 +44,12 @@ PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 a
 // a server document, one opened from another master) would replace the master's file with a copy
 // of itself.
 bool16 DocumentMayBeSavedAsMaster(const UIDRef& document, const PMString& masterId);
+// True when the document was opened from a master other than the master id (its kMasterIdTagKey
+// tag names another): a document's save must not send it as that document's master.
+bool16 DocumentOpenedFromAnotherMaster(const UIDRef& document, const PMString& masterId);
+// The error "kNotTheMasterStringKey": the master (by the name given) was not saved, as the
+// document is not that master.
+void AlertDocumentIsNotTheMaster(const PMString& masterName, const UIDRef& document);
 
 // True when the answer of the upload says the server stored the file: for a save "SUCCESS" or
 // the media item's id, for an add a new item's id; never "" or "FAILED" (in any case).

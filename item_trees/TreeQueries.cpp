@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr int32 kMaxTreeDepth = 1000;  // a bound on a walk up the model's parents
+
 // The tree view of the panel, no reference added; null when the panel or the widget is missing.
 IControlView* FindTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
@@ -202,12 +204,26 @@ void ClearTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
 void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   PanelTreeView tree(panelWidgetId, treeWidgetId);
   if (!tree.model || !tree.manager || !tree.controller) return;
-  const PMString parentId = tree.model->GetParentId(itemId);
+  // A selection on the node or below it goes with the node, and nothing is selected in its place:
+  // the next command of the panel must not act on a node the user did not choose (its parent).
+  NodeIDList selected;
+  tree.controller->GetSelectedItems(selected);
+  bool selectionGoes = false;
+  for (const NodeID& node : selected) {
+    PMString selectedId;
+    if (!ItemIdOfNode(node, &selectedId)) continue;
+    PMString at = selectedId;
+    for (int32 level = 0; level < kMaxTreeDepth && !at.IsEmpty() && !selectionGoes; ++level) {
+      selectionGoes = at == itemId;
+      at = tree.model->GetParentId(at);
+    }
+    if (selectionGoes) break;
+  }
+  if (selectionGoes) tree.controller->DeselectAll(kTrue, kTrue);
   tree.manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));
   K2Vector<PMString> ids;
   ids.push_back(itemId);
   tree.model->RemoveNodes(ids);
-  if (!parentId.IsEmpty()) tree.controller->Select(MakeProjectTVNodeID(parentId), kTrue, kTrue);
 }
 
 void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {

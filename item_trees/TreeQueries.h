@@ -81,7 +81,9 @@ bool16 IsTreeEmpty(WidgetID panelWidgetId, WidgetID treeWidgetId);
 PMString GetSelectedNodeId(WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Empties the model and has the tree view rebuild itself from its (empty) root.
 void ClearTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId);
-// Removes the node from the view and the model, then selects its parent.
+// Removes the node from the view and the model. When the node or a node below it was selected,
+// the tree is left with nothing selected (the change told to its observers); its parent is not
+// selected in its place, so that no command of the panel acts on a node the user did not choose.
 void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Tells the user that the item no longer exists on the server (the warning
 // "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.

@@ -18,6 +18,7 @@
 #include "page_builder/PageContentBuilder.h"
 #include "page_builder/PageItemHelpers.h"
 #include "page_builder/PageItemVocabulary.h"
+#include "page_builder/PublishDocumentBuilderBase.h"
 #include "document_helpers/PageItemOpacity.h"
 #include "page_builder/StoryText.h"
 #include "page_builder/TextFrameOptions.h"
@@ -177,7 +178,11 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
     ReadGeometry(element, kTextFrameColumnGutter, gutter, "the gutter is 0.5 points");
     ApplyFrameInsets(*this, frame, element);
     ApplyVerticalAlignment(*this, frame, element);
-    appliers.FillStory(frame, element);
+    {
+      // The frame's text starts at no depth of tables, wherever the frame is anchored.
+      const PublishDocumentBuilderBase::TextDepthScope inFrameText(false);
+      appliers.FillStory(frame, element);
+    }
     TakeReports(appliers);
     SetFrameColumns(frame, columns, gutter);
     ApplyBalanceColumns(*this, frame, element);

@@ -35,6 +35,24 @@ class PublishDocumentBuilderBase {
   // and opens again.
   int32 BuildTable(const UIDRef& story, const XMLReference& table, int32 position);
   static constexpr int64_t kMaxTableCells = 100000;
+  // The host makes no table in the text of a cell this many tables deep (a table in a cell of a
+  // table in a cell ...): such a table is left out, a publish error naming it and why.
+  static constexpr int32 kMaxTableDepth = 16;
+  // While it lives, the text being built lies as deep in cells of tables as the host counts it: a
+  // cell's text one deeper than the text its table stands in, a frame's own text (also that of a
+  // frame anchored in a cell) at 0. The depth before comes back when it ends.
+  class TextDepthScope {
+   public:
+    explicit TextDepthScope(bool cellText);
+    ~TextDepthScope();
+    TextDepthScope(const TextDepthScope&) = delete;
+    TextDepthScope& operator=(const TextDepthScope&) = delete;
+    // How deep the text being built now lies.
+    static int32 Current();
+
+   private:
+    const int32 fOuter;
+  };
   // A Row: height rule, minimum and maximum height, start and keep-with-next, then its cells.
   void BuildTableRow(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,
                      const XMLReference& row);

@@ -29,6 +29,9 @@ using namespace vocabulary;
 
 namespace {
 
+// How deep in cells of tables the text being built lies (PublishDocumentBuilderBase::TextDepthScope).
+thread_local int32 gTextDepth = 0;
+
 bool Holds(const WideString& text, std::u16string_view part) { return text.GetUTF16().find(part) != std::u16string::npos; }
 
 // "OncePerFrame" 1, "OncePerPage" 2 (any case), any other text 0.
@@ -266,6 +269,9 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
           ? tables->GetTableAt(story, position)
           : kInvalidUIDRef;
   if (!made.IsValid()) {
+    // In a cell as deep as the host nests tables, the table and its text cannot be made at all:
+    // the message says so, and names the table by the start of its text.
+    const bool tooDeep = TextDepthScope::Current() >= kMaxTableDepth;
     PMString message("Table of ", kFalse);
     message.AppendNumber(rows);
     message.Append(PMString(" rows (", kFalse));
@@ -274,7 +280,17 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
     message.AppendNumber(footerRows);
     message.Append(PMString(" footer rows) and ", kFalse));
     message.AppendNumber(columns);
-    message.Append(PMString(" columns: the host made no such table; the table is left out", kFalse));
+    if (tooDeep) {
+      message.Append(PMString(" columns stands in a cell ", kFalse));
+      message.AppendNumber(TextDepthScope::Current());
+      message.Append(PMString(" tables deep, and tables nest at most ", kFalse));
+      message.AppendNumber(kMaxTableDepth);
+      message.Append(PMString(" deep in cells; the table and its text are left out: \"", kFalse));
+      message.Append(QuotedStart(WideString(GetXmlElementText(table))));
+      message.Append(PMString("\"", kFalse));
+    } else {
+      message.Append(PMString(" columns: the host made no such table; the table is left out", kFalse));
+    }
     AddPublishError(message);
     return position;
   }
@@ -516,6 +532,7 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
   PageContentBuilder builder(unitsMm, useHighRes, publishFolder);
   const UIDRef cellText = model->GetCellTextRef(model->GetGridID({r, c}));
   if (!cellText.IsValid()) return;
+  const TextDepthScope inCellText(true);
   int32 position = 0;
   const int32 count = cell->GetChildCount();
   for (int32 i = 0; i < count; ++i) {
@@ -526,6 +543,14 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
   for (const PMString& error : builder.PublishErrors()) publishErrors.push_back(error);
   for (const PMString& substitution : builder.Substitutions()) substitutions.push_back(substitution);
 }
+
+PublishDocumentBuilderBase::TextDepthScope::TextDepthScope(bool cellText) : fOuter(gTextDepth) {
+  gTextDepth = cellText ? fOuter + 1 : 0;
+}
+
+PublishDocumentBuilderBase::TextDepthScope::~TextDepthScope() { gTextDepth = fOuter; }
+
+int32 PublishDocumentBuilderBase::TextDepthScope::Current() { return gTextDepth; }
 
 void PublishDocumentBuilderBase::AddMissingStyleError(const char* attribute, const PMString& name, const char* used,
                                                       bool leftOut) {

@@ -1,9 +1,17 @@
 #include "panel_commands/ItemEditing.h"
 
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "AcquireWaitCursor.h"
 #include "CAlert.h"
 #include "document_sync/ContentUpdate.h"
+#include "document_helpers/ItemKind.h"
+#include "document_helpers/StringHelpers.h"
 #include "document_sync/LinkedPages.h"
+#include "item_trees/ItemDataRecord.h"
+#include "item_trees/PanelTrees.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
@@ -28,30 +36,126 @@ enum class LinkedRemoval {
 // The panel that may delete a kind.
 enum class DeletingPanel { kAny, kMainPanel, kLibraryBrowser };
 
+// Whether the item may hold pages below it, which its delete would take along.
+enum class HoldsPages { kNo, kYes };
+
 struct DeleteKindRow {
   const char* kinds;  // "|"-joined, compared without case
   DeletingPanel panel;
   LinkedRemoval removal;
+  HoldsPages holdsPages;
 };
 
 // clang-format off
 constexpr DeleteKindRow kDeleteKinds[] = {
-  {"P_Page", DeletingPanel::kMainPanel, LinkedRemoval::kLinkedPage},
-  {"P_Document", DeletingPanel::kMainPanel, LinkedRemoval::kNone},
+  {"P_Page", DeletingPanel::kMainPanel, LinkedRemoval::kLinkedPage, HoldsPages::kNo},
+  {"P_Document", DeletingPanel::kMainPanel, LinkedRemoval::kNone, HoldsPages::kNo},
   {"P_TextFrame|P_ImageFrame|P_Line|P_Ellipse|P_Rectangle|P_Path|P_Script|P_Pattern|P_Image|P_Polygon|"
-   "P_StickyNote|P_ContentMerge", DeletingPanel::kAny, LinkedRemoval::kLinkedPageItems},
-  {"P_Snippet", DeletingPanel::kMainPanel, LinkedRemoval::kChildLinkedPageItems},
-  {"P_MasterSnippet", DeletingPanel::kLibraryBrowser, LinkedRemoval::kChildLinkedPageItems},
-  {"P_MasterDocument|File", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone},
-  {"P_Text", DeletingPanel::kAny, LinkedRemoval::kNone},
-  {"P_Project", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone},
+   "P_StickyNote|P_ContentMerge", DeletingPanel::kAny, LinkedRemoval::kLinkedPageItems, HoldsPages::kNo},
+  {"P_Snippet", DeletingPanel::kMainPanel, LinkedRemoval::kChildLinkedPageItems, HoldsPages::kNo},
+  {"P_MasterSnippet", DeletingPanel::kLibraryBrowser, LinkedRemoval::kChildLinkedPageItems, HoldsPages::kNo},
+  {"P_MasterDocument|File", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone, HoldsPages::kNo},
+  {"P_Text", DeletingPanel::kAny, LinkedRemoval::kNone, HoldsPages::kNo},
+  {"P_Project", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone, HoldsPages::kYes},
   {"Master documents folder|Snapshots folder|Folder|Master grids folder|Master snippets folder|"
-   "Soft texts folder|Projects folder", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone},
-  {"Documents folder", DeletingPanel::kAny, LinkedRemoval::kNone},
-  {"Pages folder", DeletingPanel::kAny, LinkedRemoval::kChildLinkedPages},
-  {"Snippets folder", DeletingPanel::kMainPanel, LinkedRemoval::kNone},
+   "Soft texts folder|Projects folder", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone, HoldsPages::kYes},
+  {"Documents folder", DeletingPanel::kAny, LinkedRemoval::kNone, HoldsPages::kYes},
+  {"Pages folder", DeletingPanel::kAny, LinkedRemoval::kChildLinkedPages, HoldsPages::kYes},
+  {"Snippets folder", DeletingPanel::kMainPanel, LinkedRemoval::kNone, HoldsPages::kNo},
 };
 // clang-format on
+
+constexpr int32 kMaxFolderDepth = 32;     // a bound on the walk down a server that lists a cycle
+constexpr size_t kIdsPerDataRead = 200;   // the ids of one data-string read
+
+// Whether the walk for pages goes on below an item of the kind: pages lie in folders, projects,
+// books and documents (and under a kind the plug-in does not know, to be safe); not below a page,
+// a snippet or any other item.
+bool MayHoldPages(const PMString& kindName) {
+  const ItemKind kind = ParseItemKind(kindName);
+  switch (GroupOf(kind)) {
+    case ItemKindGroup::kFolder:
+    case ItemKindGroup::kNone:
+      return true;
+    case ItemKindGroup::kPageItem:
+      return false;
+    case ItemKindGroup::kServerItem:
+    case ItemKindGroup::kNode:
+      break;
+  }
+  switch (kind) {
+    case ItemKind::kProject:
+    case ItemKind::kBook:
+    case ItemKind::kDocument:
+    case ItemKind::kFolder:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The tree kind the panel's tree sends the server.
+int32 TreeKindOf(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  for (const PanelTree& tree : kPanelTrees)
+    if (tree.panel == panelWidgetId && tree.tree == treeWidgetId) return tree.kind;
+  return kProjectTreeKind;
+}
+
+// The names of the pages the server holds below the item (not the item itself) that are locked or
+// checked out to anyone, the user included. The server's tree is read as it stands now, one level
+// per read (the data strings of a level's items give the next level's ids), each item once and at
+// most kMaxFolderDepth levels down; then each page is asked whether it may be edited (neither
+// locked nor checked out to another user) and whether the user holds it. False when a call failed:
+// the pages are then not known, and the caller tells why.
+bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32 treeKind,
+                            std::vector<PMString>* held) {
+  const unsigned long long failedBefore = client->FailedCallCount();
+  const PMString separator("|", kFalse);
+  std::set<PMString> seen{itemId};
+  std::vector<PMString> level{itemId};
+  std::vector<std::pair<PMString, PMString>> pages;  // id, shown name
+  for (int32 depth = 0; !level.empty() && depth <= kMaxFolderDepth; ++depth) {
+    std::vector<PMString> next;
+    for (size_t from = 0; from < level.size(); from += kIdsPerDataRead) {
+      PMString ids;
+      for (size_t i = from; i < level.size() && i < from + kIdsPerDataRead; ++i) {
+        if (i > from) ids.Append(separator);
+        ids.Append(level[i]);
+      }
+      const PMString strings = client->CollectDataStringCaller(ids, kFalse, kFalse, treeKind);
+      for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
+        const ItemDataRecord record(dataString);
+        if (record.GetItemID().IsEmpty()) continue;
+        if (depth > 0 && ParseItemKind(record.GetItemType()) == ItemKind::kPage) {
+          pages.emplace_back(record.GetItemID(), record.GetDisplayName());
+          continue;
+        }
+        if (depth > 0 && !MayHoldPages(record.GetItemType())) continue;
+        for (const PMString& child : SplitString(record.GetChildIDs(), separator))
+          if (!child.IsEmpty() && seen.insert(child).second) next.push_back(child);
+      }
+    }
+    level.swap(next);
+  }
+  for (const auto& [id, name] : pages)
+    if (!client->CheckIfItemCanBeEdited(id) || client->CheckItemIsCheckedOut(id)) held->push_back(name);
+  return client->FailedCallCount() == failedBefore;
+}
+
+// True when nothing the item holds stops its delete: no page below it is locked or checked out to
+// anyone. Otherwise the error "kDeleteHoldsHeldPagesStringKey" names those pages (or a failed call
+// tells why), and nothing is deleted.
+bool NoHeldPagesBelowOrAlert(ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId,
+                             WidgetID treeWidgetId) {
+  std::vector<PMString> held;
+  if (!HeldOrLockedPagesBelow(client, itemId, TreeKindOf(panelWidgetId, treeWidgetId), &held)) {
+    AlertCallFailed(client);
+    return false;
+  }
+  if (held.empty()) return true;
+  CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kDeleteHoldsHeldPagesStringKey", held));
+  return false;
+}
 
 const DeleteKindRow* FindDeleteKind(const PMString& kind) {
   for (const DeleteKindRow& row : kDeleteKinds)
@@ -82,6 +186,9 @@ void RemoveFromFrontDocument(LinkedRemoval removal, const PMString& itemId, Widg
       DeleteLinkedPageItems(itemId);
       return;
     case LinkedRemoval::kChildLinkedPageItems:
+      // A page item may stand for the snippet itself (a page's rectangle built from it): it goes
+      // with the snippet, as those of its children do.
+      DeleteLinkedPageItems(itemId);
       DeleteAllChildLinkedPageItems(itemId, panelWidgetId, treeWidgetId);
       return;
     case LinkedRemoval::kChildLinkedPages:
@@ -108,6 +215,9 @@ void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kWrongTreeSelectedStringKey"));
     return;
   }
+  // A folder goes with every page in it: never while one of them is locked or checked out.
+  if (row->holdsPages == HoldsPages::kYes && !NoHeldPagesBelowOrAlert(client, itemId, panelWidgetId, treeWidgetId))
+    return;
   // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
   if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
   // The child walks read the node's children from the tree; they are loaded now, while the server

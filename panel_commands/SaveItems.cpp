@@ -25,7 +25,6 @@
 #include "document_sync/TreeNodeAttributeXml.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
-#include "panel_commands/MenuStates.h"
 #include "dialogs/ModalDialogs.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "item_trees/PanelServerAccess.h"
@@ -146,10 +145,7 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
 bool FrontDocumentIsMasterOrAlert(const PMString& masterId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   IDocument* front = FrontDocument();
   if (!front || DocumentMayBeSavedAsMaster(::GetUIDRef(front), masterId)) return true;
-  PMString message = FormatTranslated(kFolionetStringPrefix "kNotTheMasterStringKey",
-                                      {GetNodeShownName(masterId, panelWidgetId, treeWidgetId), front->GetName()});
-  message.SetTranslatable(kFalse);
-  CAlert::ErrorAlert(message);
+  AlertDocumentIsNotTheMaster(GetNodeShownName(masterId, panelWidgetId, treeWidgetId), ::GetUIDRef(front));
   return false;
 }
 

@@ -236,12 +236,7 @@ void ReloadWorkBox(const PMString& itemId) {
   } else if (state == ItemOnServer::kUnanswered) {
     AlertCallFailed(GetPanelServiceClient());  // told; the tree stays as it is
   } else {
-    const PMString parentId = model->GetParentId(itemId);
-    manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));
-    K2Vector<PMString> ids;
-    ids.push_back(itemId);
-    model->RemoveNodes(ids);
-    if (!parentId.IsEmpty()) controller->Select(MakeProjectTVNodeID(parentId), kTrue, kTrue);
+    RemoveTreeNode(itemId, kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
   }
   NodeIDList selected;
   controller->GetSelectedItems(selected);

@@ -1,7 +1,7 @@
 // What the publishing run's PDFs show, read back as a person reads them (pdftotext, pdftoppm) and
 // checked as qpdf checks a file: characters that are no characters, a drawing that fails, one
 // picture in many frames, frames anchored in text (and anchored too deep to draw), tables in
-// cells and text in rotated or skewed frames.
+// cells (and nested too deep to make) and text in rotated or skewed frames.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -353,6 +353,38 @@ TEST_F(PublishedPdfTest, AFrameAnchoredTooDeepIsAnErrorNamingItAndThePage) {
     ASSERT_EQ(swfLog.ErrorCount(), 1) << Errors(swfLog);
     EXPECT_NE(ErrorMessages(swfLog)[0].find("the SWF could not be written: " + Path("out.swf")), std::string::npos)
         << Errors(swfLog);
+  }
+}
+
+// Every cell reaches the PDF or an error names it: tables nested in cells 16 deep are all drawn,
+// each level's word in the PDF; a seventeenth in the innermost cell is more than the host nests,
+// and the run reports it, how deep it stands and the start of its text, which the PDF lacks.
+TEST_F(PublishedPdfTest, ATableNestedDeeperThanTheHostMakesIsAnErrorNamingIt) {
+  for (const int depth : {16, 17}) {
+    SCOPED_TRACE(depth);
+    CloseAll();
+    fs::remove(Path("out.pdf"));
+    std::string nested = Paragraph("innermost");
+    for (int level = depth; level >= 1; --level)
+      nested = Paragraph("<Table><Row><Cell ColWidth=\"" + std::to_string(200 + 10 * (depth - level)) + "\">" +
+                         Paragraph("level" + std::to_string(level)) + nested + "</Cell></Row></Table>");
+    PublishLog log;
+    const std::vector<std::string> results = Run(PublishPage(TextFrame(36, 36, 520, 760, nested)), log);
+    ASSERT_NE(std::find(results.begin(), results.end(), Path("out.pdf")), results.end());
+    const std::vector<PdfWord> words = PdfWords(Path("out.pdf"));
+    for (int level = 1; level <= 16; ++level)
+      EXPECT_FALSE(WordOf(words, "level" + std::to_string(level)).text.empty()) << level << "\n" << Listed(words);
+    if (depth <= 16) {
+      EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+      EXPECT_FALSE(WordOf(words, "innermost").text.empty()) << Listed(words);
+      continue;
+    }
+    EXPECT_TRUE(WordOf(words, "level17").text.empty()) << Listed(words);
+    EXPECT_TRUE(WordOf(words, "innermost").text.empty()) << Listed(words);
+    ASSERT_EQ(log.ErrorCount(), 1) << Errors(log);
+    EXPECT_EQ(ErrorMessages(log)[0],
+              "Table: Table of 1 rows (0 header and 0 footer rows) and 1 columns stands in a cell 16 tables deep, and "
+              "tables nest at most 16 deep in cells; the table and its text are left out: \"level17innermost\"");
   }
 }
 

@@ -70,6 +70,32 @@ TEST_F(DocumentSaveTest, ADocumentWithoutAMasterOnlyWarns) {
     EXPECT_EQ(server->Requests(op).size(), 0u) << op;
 }
 
+// A master opened from another master ("master-letter") in front is refused before the dialog,
+// naming the document's master and the front document, and nothing is sent; one opened from the
+// document's own master goes on to the dialog and is saved as that master.
+TEST_F(DocumentSaveTest, AMasterOpenedFromAnotherMasterIsNotSavedAsTheDocumentsMaster) {
+  SetPageItemTag(fDoc, "QuorvaneMasterID", "master-letter");
+  size_t from = JournalSize();
+  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  InterfacePtr<IDocument> document(fDoc, kDocumentIID);
+  ASSERT_TRUE(document);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error The master document \"A4 portrait\" was not saved: the front "
+                                                   "document \"" + Str(document->GetName()) +
+                                                   "\" is not that master. Open the master from the library, or use a "
+                                                   "new document, and save again."});
+  EXPECT_EQ(host::QueuedAnswers(), 0u);
+  for (const char* op : {"SaveMediaDocumentByteArray", "SetAttributesByXml", "SetDataFieldsValues", "SetItemsByXml"})
+    EXPECT_EQ(server->Requests(op).size(), 0u) << op;
+  EXPECT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
+
+  SetPageItemTag(fDoc, "QuorvaneMasterID", "master-a4");
+  Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});
+  from = JournalSize();
+  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{Info("kMTID1StringKey")});
+  EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
+}
+
 TEST_F(DocumentSaveTest, SavingMasterAndPagesLeavesFieldsItemsAndMasterAtTheServer) {
   // Both boxes stay checked; the outer bar, the pages folder's bar and each page's own bar.
   Answer({"ok"}, {"never", "never", "never", "never"});

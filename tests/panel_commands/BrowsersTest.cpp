@@ -149,7 +149,7 @@ class BrowsersTest : public SessionFixture {
 
 // Each browser rebuilds from its own settings item (the root's own id rebuilds too), re-reads an
 // existing item's children when it is reloaded at that item, drops an item the server no longer
-// knows and selects its parent, and empties itself without a server call while logged out.
+// knows, selecting nothing in its place, and empties itself without a server call while logged out.
 TEST_F(BrowsersTest, EachBrowserReloadsFromItsRootAtAnItemAndLoggedOut) {
   const struct {
     const char* name;
@@ -186,12 +186,14 @@ TEST_F(BrowsersTest, EachBrowserReloadsFromItsRootAtAnItemAndLoggedOut) {
     GetNodeChildCount(PMString(c.folder), c.browser.panel, c.browser.tree);
     EXPECT_TRUE(Loaded(c.browser, c.child));
 
-    // At an item the server no longer knows: the node goes and its parent is selected.
+    // At the selected item the server no longer knows: the node goes, and nothing is selected in
+    // its place (not the folder, which the user did not choose).
+    Select(c.browser, c.child);
     server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": )" + qvtest::Json::Quote(c.child) +
                    R"(}, "reply": {"CheckIfItemExistResult": false}})");
     ReloadBrowser(c.browser, PMString(c.child));
     EXPECT_FALSE(Loaded(c.browser, c.child));
-    EXPECT_EQ(Str(GetSelectedNodeId(c.browser.panel, c.browser.tree)), c.folder);
+    EXPECT_EQ(Str(GetSelectedNodeId(c.browser.panel, c.browser.tree)), "");
 
     // Logged out: emptied without asking the server.
     SetOption("Username", "");
@@ -595,7 +597,7 @@ TEST_F(BrowsersTest, DeletingAnExtensionItemAsksAndReportsAFailure) {
   RunPanelButton(kExtensionDeleteButtonWidgetID);
   EXPECT_FALSE(Loaded(kExtensionBrowser, "merge-signature"));
   EXPECT_EQ(ServerChildren("merge-folder"), (std::vector<std::string>{"merge-greeting", "merge-archive"}));
-  EXPECT_EQ(Str(GetSelectedNodeId(kExtensionBrowserWidgetID, kExtensionTreeWidgetID)), "merge-folder");
+  EXPECT_EQ(Str(GetSelectedNodeId(kExtensionBrowserWidgetID, kExtensionTreeWidgetID)), "");  // not the folder
 
   Select(kExtensionBrowser, "merge-greeting");
   Reply("DeleteItem", "DeleteItemResult", "\"\"");

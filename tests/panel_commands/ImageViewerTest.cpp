@@ -397,7 +397,9 @@ TEST_F(ImageViewerCommandsTest, ReloadBuildsTheTreeFromTheLibrarysStartNodeAndSh
   EXPECT_EQ(server->Requests().size(), 0u);
 }
 
-TEST_F(ImageViewerCommandsTest, ReloadOfAnItemTheServerNoLongerKnowsDropsItAndSelectsItsParent) {
+// Reload at the selected item the server no longer knows drops its node and selects nothing in its
+// place (not its folder, which the user did not choose).
+TEST_F(ImageViewerCommandsTest, ReloadOfAnItemTheServerNoLongerKnowsDropsItAndSelectsNothingInItsPlace) {
   ReloadImageViewer(PMString());
   host::ui::TreeRows(W(kImageViewerTreeWidgetID));
   ASSERT_TRUE(FindTreeNode(PMString("media-lamp"), kImageViewerWidgetID, kImageViewerTreeWidgetID));
@@ -405,7 +407,7 @@ TEST_F(ImageViewerCommandsTest, ReloadOfAnItemTheServerNoLongerKnowsDropsItAndSe
   server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": "media-lamp"}, "reply": {"CheckIfItemExistResult": false}})");
   ReloadImageViewer(PMString("media-lamp"));
   EXPECT_FALSE(FindTreeNode(PMString("media-lamp"), kImageViewerWidgetID, kImageViewerTreeWidgetID));
-  EXPECT_EQ(Selected(), "media");
+  EXPECT_EQ(Selected(), "");
   EXPECT_FALSE(InfoShown());
 }
 

@@ -476,7 +476,8 @@ TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhen
   EXPECT_FALSE(InTree("frame-cover-title"));
   EXPECT_FALSE(InTree("text-cover-title"));
   EXPECT_FALSE(ServerHas("frame-cover-title"));
-  EXPECT_EQ(Str(GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID)), "page-cover");
+  // The deleted node's selection goes with it; its parent is not selected in its place.
+  EXPECT_EQ(Str(GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID)), "");
 
   // Cancel: nothing, locally or on the server.
   Select("frame-cover-photo");
@@ -486,8 +487,9 @@ TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhen
   EXPECT_EQ(Requests("DeleteItem"), 3);
 }
 
-// A page takes its linked page with it, a pages folder the linked pages of its children; a refused
-// delete of a pages folder keeps every page.
+// A page takes its linked page with it, a pages folder the linked pages of its children; a pages
+// folder holding a locked page is refused before the question, naming the page, and a delete the
+// server refuses keeps every page.
 TEST_F(ItemCommandsTest, DeletingPagesRemovesTheirLinkedPagesOnlyAfterTheServer) {
   ASSERT_EQ(PageCount(), 3);
   Select("page-cover");
@@ -496,6 +498,20 @@ TEST_F(ItemCommandsTest, DeletingPagesRemovesTheirLinkedPagesOnlyAfterTheServer)
   EXPECT_EQ(PageCount(), 2);
   EXPECT_EQ(FindPageItemByServerId(PMString("page-cover")), kInvalidUID);
   EXPECT_FALSE(ServerHas("page-cover"));
+
+  // "Page 3" is locked for print: the folder stays, and so do its pages, here and on the server.
+  Select("doc-brochure-pages");
+  size_t from = JournalSize();
+  RunPanelButton(kDeleteButtonWidgetID);
+  EXPECT_EQ(AlertKeys(from), One("error Nothing was deleted: the item holds pages that are checked out or locked, "
+                                 "which would go with it. Check them in, or wait until they are free: Page 3"));
+  EXPECT_EQ(Requests("DeleteItem"), 1);
+  EXPECT_EQ(PageCount(), 2);
+  EXPECT_TRUE(InTree("page-2"));
+  EXPECT_TRUE(ServerHas("page-3"));
+  // From here the server answers that "Page 3" may be edited, as once the lock is lifted.
+  server->Script(R"({"op": "CheckIfItemCanBeEdited", "match": {"itemID": "page-3"}, "times": -1, )"
+                 R"("reply": {"CheckIfItemCanBeEditedResult": true}})");
 
   server->Script(R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})");
   Select("doc-brochure-pages");

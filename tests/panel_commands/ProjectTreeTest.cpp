@@ -84,9 +84,9 @@ TEST_F(ProjectTreeTest, ReloadRebuildsFromTheProjectAndExpandsDownToThePages) {
 }
 
 // Reload at an existing page selects it and re-reads its children; at an item the server no
-// longer knows, its node and loaded descendants go and its parent is selected, whose kind the
-// buttons then follow.
-TEST_F(ProjectTreeTest, ReloadAtAnItemRereadsItOrDropsItAndSelectsItsParent) {
+// longer knows, its node and loaded descendants go and nothing is selected in its place (not its
+// parent, which the user did not choose), and the buttons follow the empty selection.
+TEST_F(ProjectTreeTest, ReloadAtAnItemRereadsItOrDropsItAndSelectsNothingInItsPlace) {
   SetOption("ProjectItemID", "prj-spring");
   ReloadProjectTree(PMString());
   const int before = Calls();
@@ -100,9 +100,10 @@ TEST_F(ProjectTreeTest, ReloadAtAnItemRereadsItOrDropsItAndSelectsItsParent) {
   ReloadProjectTree(PMString("page-cover"));
   EXPECT_FALSE(Loaded("page-cover"));
   EXPECT_FALSE(Loaded("text-cover-title"));
-  EXPECT_EQ(Selected(), "doc-brochure-pages");
-  EXPECT_TRUE(Enabled(kAddButtonWidgetID));   // Add, as a pages folder
-  EXPECT_FALSE(Enabled(kCheckOutButtonWidgetID));  // no check-out
+  EXPECT_EQ(Selected(), "");
+  EXPECT_FALSE(Enabled(kAddButtonWidgetID));
+  EXPECT_FALSE(Enabled(kDeleteButtonWidgetID));
+  EXPECT_FALSE(Enabled(kCheckOutButtonWidgetID));
 }
 
 // Revealing loads the parent chain from the server up to the first loaded node; an item three

@@ -156,18 +156,23 @@ TEST_F(WorkBoxTest, RunningAWorkflowCommandSendsTheChosenIdAndReportsAFailure) {
   EXPECT_EQ(server->Requests("ExecuteWorkflowCommand").size(), 2u);
 }
 
-// Reload: from the projects root, at an item the server deleted (its node goes, its parent is
-// selected), and without a projects root (the tree stays).
+// Reload: from the projects root, at the selected item the server deleted (its node goes, and
+// nothing is selected in its place: not its parent, which the user did not choose), and without a
+// projects root (the tree and its selection stay).
 TEST_F(WorkBoxTest, ReloadFromTheRootAtADeletedItemAndWithoutARoot) {
   ReloadWorkBox(PMString());
   EXPECT_EQ(Str(GetTreeRootId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)), "projects");
   GetNodeChildCount(PMString("projects"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
   GetNodeChildCount(PMString("prj-spring"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+  InterfacePtr<ITreeViewController> controller(Widget(kWorkBoxTreeWidgetID), kTreeViewControllerIID);
+  ASSERT_TRUE(controller);
+  controller->Select(MakeProjectTVNodeID(PMString("prj-spring-docs")), kTrue, kTrue);
   server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": "prj-spring-docs"}, "reply": {"CheckIfItemExistResult": false}})");
   ReloadWorkBox(PMString("prj-spring-docs"));
   EXPECT_EQ(FindTreeNode(PMString("prj-spring-docs"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID), nullptr);
-  EXPECT_EQ(Str(GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)), "prj-spring");
+  EXPECT_EQ(Str(GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)), "");
 
+  controller->Select(MakeProjectTVNodeID(PMString("prj-spring")), kTrue, kTrue);
   Reply("GetDefaultSettingRootItemId", "GetDefaultSettingRootItemIdResult", "");
   ReloadWorkBox(PMString());
   EXPECT_EQ(Str(GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)), "prj-spring");

@@ -168,10 +168,17 @@ TEST_F(TreeQueriesTest, SelectionRemovalAndRefresh) {
   controller->Select(MakeProjectTVNodeID(PMString("page-2")), kTrue, kFalse);
   EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "page-2");
 
-  // Removing a page selects its parent.
+  // Removing the selected page leaves nothing selected: its parent is not selected in its place.
   RemoveTreeNode(PMString("page-2"), kPanel, kTree);
   EXPECT_EQ(FindTreeNode(PMString("page-2"), kPanel, kTree), nullptr);
-  EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "doc-brochure-pages");
+  EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "");
+  NodeIDList selected;
+  controller->GetSelectedItems(selected);
+  EXPECT_TRUE(selected.empty());
+  // Removing a node other than the selected one (nor one above it) keeps the selection.
+  controller->Select(MakeProjectTVNodeID(PMString("page-3")), kTrue, kFalse);
+  RemoveTreeNode(PMString("page-cover"), kPanel, kTree);
+  EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "page-3");
 
   // Refreshing re-reads the node with one call.
   const int calls = Calls();
