@@ -106,9 +106,6 @@ class PublishingRun {
   K2Vector<PMString> PublishBooks(const PublishText& text, const PublishMarkup& markup, const PublishStructure& structure,
                                   const std::vector<PMString>& tempPaths, const PublishRequest& request);
 
-  // The export paths planned for the documents listed by the last PublishBooks, in listing order.
-  const std::vector<PlannedExports>& Exports() const { return fExports; }
-
   // The output steps (Exports.cpp). bookTag is the Book start tag, the only place their settings
   // are read from.
   // 1 when the document was written to pdfPath by the first export provider able to write PDF

@@ -59,9 +59,7 @@ class PublishingRunTest : public qvtest::PublishFixture {
   }
   PMString Run(const std::string& path, PublishLog* log = nullptr) {
     PublishingRun run(log);
-    const PMString result = run.RunPublishingInstance(PMString(path), 0, PMString(), PMString(), 0);
-    fExports = run.Exports();
-    return result;
+    return run.RunPublishingInstance(PMString(path), 0, PMString(), PMString(), 0);
   }
   // The open document of the file, or the null reference.
   static UIDRef OpenDocumentOf(const std::string& path) {
@@ -93,7 +91,6 @@ class PublishingRunTest : public qvtest::PublishFixture {
     InterfacePtr<ILayerList> layers(doc, kLayerListIID);
     return layers && layers->FindByName(PMString(name)) != kInvalidUID;
   }
-  std::vector<PlannedExports> fExports;
 };
 
 TEST_F(PublishingRunTest, TwoBooksOfTwoDocumentsMakeTheirDocumentsAndBook) {
@@ -551,6 +548,8 @@ TEST_F(PublishingRunTest, AFileThatRefersToAnEntityIsRefusedNamingIt) {
   }
 }
 
+// A listed document is exported: with ExportPDF each gets its own PDF, named for it, which the
+// run lists in the order of the documents; a document that is not listed gets none.
 TEST_F(PublishingRunTest, TypeDecidesBuildAndListing) {
   struct Case {
     const char* type;  // null: no Type
@@ -562,19 +561,24 @@ TEST_F(PublishingRunTest, TypeDecidesBuildAndListing) {
                                    {"Brochure", false, false}};
   std::string documents;
   for (size_t i = 0; i < cases.size(); ++i)
-    documents += "<Document DocFilename=\"t" + std::to_string(i) + ".indd\"" +
+    documents += "<Document DocFilename=\"t" + std::to_string(i) + ".indd\" Name=\"t" + std::to_string(i) +
+                 "\" QuorvaneID=\"" + std::to_string(i) + "\"" +
                  (cases[i].type ? std::string(" Type=\"") + cases[i].type + "\"" : std::string()) + "></Document>";
-  Run(WritePublish(R"( RequestSender="1")", "<Book><Documents>" + documents + "</Documents></Book>"));
-  size_t listedAt = 0;
+  const std::string result =
+      U8(Run(WritePublish(R"( RequestSender="1")", "<Book ExportPDF=\"True\"><Documents>" + documents + "</Documents></Book>")));
+  std::vector<std::string> listed, exported;
   for (size_t i = 0; i < cases.size(); ++i) {
     const UIDRef doc = OpenDocumentOf(Path("t" + std::to_string(i) + ".indd"));
     ASSERT_TRUE(doc.GetDataBase()) << i;
     EXPECT_EQ(HasLayer(doc, "Notes"), cases[i].built) << i;
-    const bool listed = listedAt < fExports.size() && fExports[listedAt].document == doc;
-    EXPECT_EQ(listed, cases[i].listed) << i;
-    if (listed) ++listedAt;
+    const std::string pdf = Path("t" + std::to_string(i) + "_" + std::to_string(i) + ".pdf");
+    EXPECT_EQ(fs::exists(pdf), cases[i].listed) << i;
+    if (cases[i].listed) listed.push_back(pdf);
   }
-  EXPECT_EQ(listedAt, fExports.size());
+  std::istringstream paths(result);
+  for (std::string path; std::getline(paths, path, ';');)
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0) exported.push_back(path);
+  EXPECT_EQ(exported, listed) << result;
 }
 
 TEST_F(PublishingRunTest, PageCountParityAppendsOnePageWithTheLastMaster) {
@@ -610,19 +614,30 @@ TEST_F(PublishingRunTest, PageCountParityAppendsOnePageWithTheLastMaster) {
   }
 }
 
+// The documents of a Book that names its PDF take that name, numbered after the first; those of a
+// Book that names none take names of their own. Each export is written to its own file, listed in
+// the documents' order.
 TEST_F(PublishingRunTest, ExportNamesNeverServeTwoDocuments) {
-  Run(WritePublish(R"( RequestSender="1")",
-                   R"(<Book PDFFilename="out/all.pdf" ExportPDF="True"><Documents>)"
-                   R"(<Document DocFilename="a.indd"></Document><Document DocFilename="b.indd"></Document>)"
-                   R"(<Document DocFilename="c.indd"></Document></Documents></Book>)"
-                   R"(<Book><Documents><Document Name="x" QuorvaneID="1"></Document>)"
-                   R"(<Document Name="y" QuorvaneID="2"></Document></Documents></Book>)"));
-  std::vector<std::string> pdfs;
-  for (const PlannedExports& e : fExports) pdfs.push_back(U8(e.pdf));
+  const std::string result =
+      U8(Run(WritePublish(R"( RequestSender="1")",
+                          R"(<Book PDFFilename="out/all.pdf" ExportPDF="True"><Documents>)"
+                          R"(<Document DocFilename="a.indd"></Document><Document DocFilename="b.indd"></Document>)"
+                          R"(<Document DocFilename="c.indd"></Document></Documents></Book>)"
+                          R"(<Book ExportPDF="True" ExportSWF="True"><Documents><Document Name="x" QuorvaneID="1"></Document>)"
+                          R"(<Document Name="y" QuorvaneID="2"></Document></Documents></Book>)")));
+  std::vector<std::string> pdfs, swfs;
+  std::istringstream paths(result);
+  for (std::string path; std::getline(paths, path, ';');) {
+    const std::string extension = path.size() > 4 ? path.substr(path.size() - 4) : std::string();
+    if (extension == ".pdf") pdfs.push_back(path);
+    if (extension == ".swf") swfs.push_back(path);
+  }
   EXPECT_EQ(pdfs, (std::vector<std::string>{Path("all.pdf"), Path("all-2.pdf"), Path("all-3.pdf"), Path("x_1.pdf"),
-                                            Path("y_2.pdf")}));
-  ASSERT_EQ(fExports.size(), 5u);
-  EXPECT_EQ(U8(fExports[3].swf), Path("x_1.swf"));
+                                            Path("y_2.pdf")}))
+      << result;
+  EXPECT_EQ(swfs, (std::vector<std::string>{Path("x_1.swf"), Path("y_2.swf")})) << result;
+  for (const std::vector<std::string>* written : {&pdfs, &swfs})
+    for (const std::string& path : *written) EXPECT_TRUE(fs::exists(path)) << path;
 }
 
 TEST_F(PublishingRunTest, UnsafeNamesAndPathsStayInThePublishFolder) {
