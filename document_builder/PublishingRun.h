@@ -106,9 +106,6 @@ class PublishingRun {
   K2Vector<PMString> PublishBooks(const PublishText& text, const PublishMarkup& markup, const PublishStructure& structure,
                                   const std::vector<PMString>& tempPaths, const PublishRequest& request);
 
-  // The export paths planned for the documents listed by the last PublishBooks, in listing order.
-  const std::vector<PlannedExports>& Exports() const { return fExports; }
-
   // The output steps (Exports.cpp). bookTag is the Book start tag, the only place their settings
   // are read from.
   // 1 when the document was written to pdfPath by the first export provider able to write PDF
@@ -289,6 +286,3 @@ class PublishingRun {
   // paths: the inputs with "/" separators.
   void ListFoldersOfInputs(const std::vector<std::string>& paths);
 };
-
-// True when the host product is one whose feature set's high byte is 0x04, or 0xFF (all products).
-bool16 IsHostProduct(uint8 highByte);

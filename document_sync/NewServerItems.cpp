@@ -7,6 +7,7 @@
 #include "IPageItem.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
+#include "document_helpers/StringHelpers.h"
 #include "document_sync/AttributeSave.h"
 #include "document_sync/FrameSave.h"
 #include "document_sync/HeldPages.h"
@@ -60,8 +61,6 @@ bool IsGroup(const UIDRef& item) {
   return typeUtils && typeUtils->IsGroup(item);
 }
 
-PMString Fixed(const char* text) { return PMString(text, kFalse); }
-
 void Add(NewItemsCount& sum, const NewItemsCount& part) {
   sum.attempted += part.attempted;
   sum.made += part.made;
@@ -97,7 +96,7 @@ PMString ReferenceFor(ServiceClient* client, const PMString& parentId, const UID
 // none.
 PMString MakeItem(ServiceClient* client, const UIDRef& item, const PMString& templateName, const char* itemName,
                   const PMString& parentId, const PMString& groupId, NewItemsCount& count) {
-  const PMString id = client->AddItem(templateName, parentId, Fixed(itemName), PMString());
+  const PMString id = client->AddItem(templateName, parentId, NonTranslatable(itemName), PMString());
   if (id.IsEmpty()) return id;
   SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
   SetPageItemServerId(item, id);
@@ -120,7 +119,7 @@ bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMStri
     SetItemField(client, id, "Item Reference", ReferenceFor(client, parentId, frame));
     client->SetItemName(id, fieldName);
     if (saveText == 1 && !SendTextList({ItemListEntry(id, story)})) stored = kFalse;
-  } else if (story.CharCount() > 1 && !client->CreateStaticTextItem(id, story, Fixed("text"))) {
+  } else if (story.CharCount() > 1 && !client->CreateStaticTextItem(id, story, NonTranslatable("text"))) {
     stored = kFalse;
   }
   return stored;
@@ -128,10 +127,10 @@ bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMStri
 
 bool16 SaveNewImageFrame(ServiceClient* client, const UIDRef& frame, const PMString& parentId,
                          const PMString& groupId, NewItemsCount& count) {
-  const PMString frameId = MakeItem(client, frame, Fixed("P_ImageFrame"), "ImageFrame", parentId, groupId, count);
+  const PMString frameId = MakeItem(client, frame, NonTranslatable("P_ImageFrame"), "ImageFrame", parentId, groupId, count);
   if (frameId.IsEmpty()) return kFalse;
   // A frame item whose image child is refused stays made and tagged, without image child.
-  const PMString imageId = client->AddItem(Fixed("P_Image"), frameId, Fixed("Image"), PMString());
+  const PMString imageId = client->AddItem(NonTranslatable("P_Image"), frameId, NonTranslatable("Image"), PMString());
   if (imageId.IsEmpty()) return kFalse;
   const bool16 stored = SaveImageFrameAttrs(frame, frameId, imageId);
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
@@ -177,7 +176,7 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
     stored = SaveNewImageFrame(client, item, parentId, groupId, count);
   } else if (const ShapeRow* shape = FindShape(kind)) {
     ++count.attempted;
-    const PMString id = MakeItem(client, item, Fixed(shape->templateName), shape->itemName, parentId, groupId, count);
+    const PMString id = MakeItem(client, item, NonTranslatable(shape->templateName), shape->itemName, parentId, groupId, count);
     stored = !id.IsEmpty() && shape->saveAttributes(item, id);
   }
   if (stored)
@@ -216,7 +215,7 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
   }
   if (!rest.IsEmpty()) batches.push_back(rest);
   for (const UIDList& batch : batches) {
-    const PMString snippetId = client->AddItem(Fixed("P_Snippet"), parentId, Fixed("New snippet"), PMString());
+    const PMString snippetId = client->AddItem(NonTranslatable("P_Snippet"), parentId, NonTranslatable("New snippet"), PMString());
     if (snippetId.IsEmpty()) {
       CountCreatableNotStored(batch, sum);
       continue;
@@ -291,7 +290,7 @@ bool16 CreateMasterSnippetItem() {
   }
   PMString name, displayName;
   if (!RunRenameDialog(PMString(kFolionetStringPrefix "kMTAssignSnippetDialogTitleStringKey"),
-                       Fixed("New master snippet"), PMString(), PMString(), PMString(), &name, &displayName))
+                       NonTranslatable("New master snippet"), PMString(), PMString(), PMString(), &name, &displayName))
     return kFalse;
   if (!client->IsItemNameValid(name)) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));

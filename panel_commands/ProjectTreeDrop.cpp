@@ -266,7 +266,7 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
   const PMString contentKind = ContentKind(draggedId);
   ServiceClient* client = GetPanelServiceClient();
 
-  if (IsCopyEditingHost() && !CopyEditingHostTakes(client, draggedId, targetId, targetKind, contentKind))
+  if (IsHostProduct(HostProduct::kCopyEditing) && !CopyEditingHostTakes(client, draggedId, targetId, targetKind, contentKind))
     return kFailure;
 
   const bool16 mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write"));
