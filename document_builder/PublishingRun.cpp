@@ -9,15 +9,9 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include <climits>
-
-#include <dirent.h>
-#include <unistd.h>
 #include <sys/stat.h>
 
 #include "CmdUtils.h"
@@ -274,283 +268,6 @@ void PublishingRun::Error(const PMString& message) {
   if (fLog) fLog->AddError(NonTranslatable("Publish"), message);
 }
 
-namespace {
-
-// The file a path names, as the run compares paths: separators made "/", "." and ".." and links
-// resolved as far as the path exists.
-std::string ResolvedPath(const std::string& text) {
-  // A path that exists is resolved by the system in one call.
-  if (char* real = text.empty() ? nullptr : ::realpath(text.c_str(), nullptr)) {
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
-  }
-  std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(text, error);
-  return error ? std::filesystem::path(text).lexically_normal().string() : resolved.string();
-}
-
-// Whether the path is a file name in a rooted folder, as RunPathKey splits it (separators "/").
-bool SplitRooted(const std::string& text) {
-  const size_t slash = text.find_last_of('/');
-  return !text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size();
-}
-
-// The path with "/" separators, as RunPathKey reads it.
-std::string Slashed(std::string text) {
-  for (char& c : text)
-    if (c == '\\') c = '/';
-  return text;
-}
-
-}  // namespace
-
-std::string PublishingRun::RunPathKey(const PMString& path) { return RunPathKey(path.GetUTF8String()); }
-
-std::string PublishingRun::NameInFolderKey(const std::string& text) {
-  if (!SplitRooted(text)) return std::string();
-  const size_t slash = text.find_last_of('/');
-  const std::string name = text.substr(slash + 1);
-  if (name == "." || name == "..") return std::string();
-  const std::string folderText = text.substr(0, slash);
-  auto folder = fResolvedFolders.find(folderText);
-  if (folder == fResolvedFolders.end()) {
-    std::string resolved;
-    if (char* real = ::realpath(folderText.c_str(), nullptr)) {
-      resolved = real;
-      std::free(real);
-    }
-    folder = fResolvedFolders.emplace(folderText, resolved).first;
-  }
-  // The resolved folder and the name joined as a path joins them: a "/" between them unless the
-  // folder ends with one (the root).
-  const std::string& resolved = folder->second;
-  if (resolved.empty()) return std::string();
-  return resolved.back() == '/' ? resolved + name : resolved + '/' + name;
-}
-
-std::string PublishingRun::RunPathKey(std::string text) {
-  text = Slashed(std::move(text));
-  // A file name in a rooted folder that resolves: when nothing is there (not even a link) or a regular
-  // file is, the path resolves to the resolved folder and the name, and one status tells which.
-  // The folder is resolved once a run: the folders of its paths stay as they are while it runs.
-  // Anything else (a link, a folder, a name "." or "..", a folder that does not resolve) is
-  // resolved whole.
-  if (SplitRooted(text)) {
-    const size_t slash = text.find_last_of('/');
-    const std::string name = text.substr(slash + 1);
-    const std::string folderText = text.substr(0, slash);
-    // The folder's entry when the folder was read for the named inputs, else one status. A name
-    // the reading did not show (missing, or spelt otherwise on a file system that ignores case)
-    // is asked for on its own.
-    bool missing = false, regular = false, asked = false;
-    const auto listing = fListings.find(folderText);
-    if (listing != fListings.end()) {
-      const auto& kinds = listing->second;
-      const auto entry = std::lower_bound(kinds.begin(), kinds.end(), name,
-                                          [](const auto& kind, const std::string& n) { return kind.first < n; });
-      if (entry != kinds.end() && entry->first == name && entry->second != DT_UNKNOWN) {
-        regular = entry->second == DT_REG;
-        asked = true;
-      }
-    }
-    if (!asked) {
-      struct stat st;
-      const bool found = PathStatus(text, false, &st);  // the name itself, not what a link names
-      missing = !found && errno == ENOENT;
-      regular = found && S_ISREG(st.st_mode);
-    }
-    if (missing || regular) {
-      std::string key = NameInFolderKey(text);
-      if (!key.empty()) return key;
-    }
-  }
-  return ResolvedPath(text);
-}
-
-void PublishingRun::AddInputPath(const PMString& path) {
-  if (!path.IsEmpty()) fRunPaths[RunPathKey(path)] = true;
-}
-
-namespace {
-
-// A folder is read for the inputs' kinds when it holds at least this many of them; it is read up
-// to kListingEntriesPerInput entries for each (at least kListingEntries), so that a large folder
-// with a few inputs is not read whole for them.
-constexpr size_t kListingInputs = 16;
-constexpr size_t kListingEntriesPerInput = 8;
-constexpr size_t kListingEntries = 4096;
-
-}  // namespace
-
-// The kinds of many inputs of one folder come from one reading of the folder rather than from a
-// status of each: an entry of the name that is a regular file is that file; anything else (a link,
-// a folder, a kind the file system does not tell) is resolved whole, and a name the
-// reading did not show gets its status. The reading is used while the named inputs are added,
-// when nothing else of the run has happened.
-void PublishingRun::ListFoldersOfInputs(const std::vector<std::string>& paths) {
-  // The inputs' names by folder, each once: a folder's entries are looked up among its own names
-  // alone.
-  std::unordered_map<std::string_view, std::unordered_set<std::string_view>> names;
-  for (const std::string& text : paths)
-    if (SplitRooted(text)) {
-      const size_t slash = text.find_last_of('/');
-      names[std::string_view(text).substr(0, slash)].insert(std::string_view(text).substr(slash + 1));
-    }
-  for (const auto& [folderText, wanted] : names) {
-    if (wanted.size() < kListingInputs) continue;
-    const std::string folder(folderText);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) continue;  // each input is asked for on its own
-    FolderListing listing;  // the entries of the wanted names, with their kinds
-    const size_t most = std::max(kListingEntries, wanted.size() * kListingEntriesPerInput);
-    size_t read = 0;
-    while (const struct dirent* entry = ::readdir(dir)) {
-      if (++read > most) break;
-      if (wanted.count(std::string_view(entry->d_name)) > 0) listing.emplace_back(entry->d_name, entry->d_type);
-    }
-    ::closedir(dir);
-    std::sort(listing.begin(), listing.end());
-    fListings.emplace(folder, std::move(listing));
-  }
-}
-
-PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what, bool named) {
-  std::string key;
-  return ClaimOutputPath(path, what, named, &key);
-}
-
-namespace {
-
-// Whether a symbolic link stands at the path (the link itself, whatever it names or whether that
-// is there).
-bool IsLinkAt(const std::string& path) {
-  struct stat st;
-  return PathStatus(path, false, &st) && S_ISLNK(st.st_mode);
-}
-
-}  // namespace
-
-PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what, bool named, std::string* claimedKey) {
-  claimedKey->clear();
-  if (path.IsEmpty()) return path;
-  PMString claimed = path;
-  std::string key;
-  const char* why = nullptr;  // why the path asked for is not the one written
-  // A name asked for that is written otherwise is an error, and so is any name that would have
-  // overwritten an input; a generated name another output had is traced.
-  bool error = named;
-  for (int32 n = 2;; ++n) {
-    key = RunPathKey(claimed);
-    auto taken = fRunPaths.find(key);
-    // A symbolic link under a free name is replaced by the file written, never written through:
-    // what it leads to stays as it is. A link to a file the run holds is taken, as that file is.
-    if (taken == fRunPaths.end()) {
-      const std::string system = IDFile(claimed).GetSysPath();
-      if (!IsLinkAt(system)) break;
-      if (ReplaceLink(system, what, claimed)) {
-        key = RunPathKey(claimed);
-        taken = fRunPaths.find(key);
-        if (taken == fRunPaths.end()) break;
-      } else if (!why) {
-        why = " is a symbolic link that cannot be replaced; written as ";
-        error = true;
-      }
-    }
-    if (!why && taken != fRunPaths.end()) {
-      why = taken->second ? " would overwrite an input of the run; written as "
-                          : " is written already in this run; written as ";
-      error = error || taken->second;
-    }
-    claimed = NumberedOutputPath(path, n);
-  }
-  if (why && fLog) {
-    PMString message = NonTranslatable(what);
-    message.Append(NonTranslatable(" "));
-    message.Append(path);
-    message.Append(NonTranslatable(why));
-    message.Append(claimed);
-    if (error) fLog->AddError(NonTranslatable("Publish"), message);
-    else fLog->AddTrace(NonTranslatable("Publish"), message);
-  }
-  fRunPaths[key] = false;
-  *claimedKey = key;
-  return claimed;
-}
-
-bool PublishingRun::ReplaceLink(const std::string& system, const char* what, const PMString& path) {
-  char target[PATH_MAX];
-  const ssize_t length = ::readlink(system.c_str(), target, sizeof target - 1);
-  if (::unlink(system.c_str()) != 0) return false;
-  PMString message = NonTranslatable(what);
-  message.Append(NonTranslatable(" "));
-  message.Append(path);
-  message.Append(NonTranslatable(" was a symbolic link"));
-  if (length > 0) {
-    message.Append(NonTranslatable(" to "));
-    message.Append(PMString(std::string(target, static_cast<size_t>(length))));
-  }
-  message.Append(NonTranslatable("; the link is replaced by the file written"));
-  Trace(message);
-  return true;
-}
-
-namespace {
-
-// The start tags (of starts, in text order) that may name an attribute holding part: those whose
-// text holds it. A start tag that reads whole ends before the next tag begins (its quoted values
-// are passed over as the markup passes over them), so its names lie before the next start; a tag
-// that does not read whole gives no attribute.
-std::vector<int32> TagsNaming(const std::string& text, const std::vector<int32>& starts, std::string_view part) {
-  std::vector<int32> tags;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-    const auto after = std::upper_bound(starts.begin(), starts.end(), static_cast<int32>(at));
-    if (after == starts.begin()) continue;
-    const int32 start = *(after - 1);
-    if (tags.empty() || tags.back() != start) tags.push_back(start);
-  }
-  return tags;
-}
-
-}  // namespace
-
-void PublishingRun::AddNamedInputs(const PublishText& text, const PublishMarkup& markup, const PMString& folder) {
-  const std::filesystem::path publish = named_files::Resolved(Slashed(folder.GetUTF8String()));
-  const std::filesystem::path server = named_files::ResolvedSessionServerFolder();
-  // The inputs' paths with "/" separators, as RunPathKey reads them.
-  std::vector<std::string> inputs;
-  const auto add = [&inputs](std::string path) {
-    path = Slashed(std::move(path));
-    if (!path.empty()) inputs.push_back(std::move(path));
-  };
-  for (int32 at = markup.StartTag("Document", 0); at >= 0; at = markup.StartTag("Document", at + 1)) {
-    // A master is read at the file it names, or at the file of its name in the publish folder.
-    const named_files::NamedFile master =
-        named_files::LocateNamedFile(ReadPublishAttribute(text, "MasterFilename", at), publish, server);
-    if (master.allowed) add(master.named.string());
-    add(master.place.string());
-  }
-  // A picture is looked for at its source (a relative one in the publish folder) and by its
-  // name in the publish folder.
-  const char* const sources[] = {"LowResSrc", "HighResSrc"};
-  PMString values[2];
-  const std::string base = folder.GetUTF8String() + "/";
-  for (const int32 at : TagsNaming(text.Bytes(), markup.AllStartTags(), "ResSrc")) {
-    ReadPublishAttributes(text, sources, 2, at, values);
-    for (const PMString& value : values) {
-      const std::string source = Slashed(value.GetUTF8String());
-      if (source.empty()) continue;
-      const std::string atSource = source[0] == '/' ? source : base + source;
-      const size_t slash = source.find_last_of('/');
-      const std::string byName = base + (slash == std::string::npos ? source : source.substr(slash + 1));
-      add(atSource);
-      if (byName != atSource) add(byName);  // the same path is one input
-    }
-  }
-  ListFoldersOfInputs(inputs);
-  for (const std::string& input : inputs) fRunPaths[RunPathKey(input)] = true;
-  fListings.clear();  // later paths are asked for when they are claimed: the folders change
-}
 
 TemporaryFiles::~TemporaryFiles() {
   for (const PMString& path : fPaths) {
@@ -619,6 +336,32 @@ PMString PublishingRun::FitOutput(const PMString& path, const char* what, const 
 }
 
 bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
+  if (!LoadPublishText(path, &file->text)) return false;
+  Trace(NonTranslatable("Reading XML"));
+  // The files the publish file names that its download did not fetch.
+  if (fLog)
+    for (const FileNotFetched& missing : downloads::FilesNotFetched(path)) fLog->AddError(NonTranslatable("Publish"), missing.Message());
+  if (!FindBooksAndDocuments(path, file)) return false;
+  ReportMalformedUtf8(path, *file);
+  // From here on every path the run reads or writes is claimed: the publish file and the files it
+  // names first.
+  const PMString folder = FileUtils::GetPathOnly(path);
+  fClaims = OutputClaims(fLog);
+  fClaims.AddInput(path);
+  fClaims.AddNamedInputs(file->text, *file->markup, folder);
+  WriteTemporaryFiles(folder, file);
+  // The Documents are in their files: from here on the run reads only the start tags of the
+  // Project, the Books and the Documents, and the rest of the file goes.
+  const PublishMarkup& markup = *file->markup;
+  const int32 declarationEnd = markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0;
+  std::vector<int32> kept{markup.StartTag("Project", declarationEnd)};
+  for (const PublishBookElement& book : file->structure.books) kept.push_back(book.begin);
+  for (const PublishDocumentElement& document : file->structure.documents) kept.push_back(document.begin);
+  file->text.KeepStartTags(std::move(kept));
+  return true;
+}
+
+bool PublishingRun::LoadPublishText(const PMString& path, PublishText* text) {
   std::string bytes;
   int64_t size = -1;
   if (!ReadPublishBytes(IDFile(path), &bytes, &size)) {
@@ -643,22 +386,21 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" cannot be read: ") + PMString(problem) + NonTranslatable("; nothing is built."));
     return false;
   }
-  file->text = PublishText(std::move(bytes));
-  const PublishText& text = file->text;
-  const std::string& units = text.Bytes();  // the whole file's, until only its start tags are kept
-  Trace(NonTranslatable("Reading XML"));
-  // The files the publish file names that its download did not fetch.
-  if (fLog)
-    for (const FileNotFetched& missing : downloads::FilesNotFetched(path)) fLog->AddError(NonTranslatable("Publish"), missing.Message());
+  *text = PublishText(std::move(bytes));
+  return true;
+}
 
-  file->markup = std::make_unique<PublishMarkup>(units);
+bool PublishingRun::FindBooksAndDocuments(const PMString& path, PublishFile* file) {
+  const PublishText& text = file->text;
+  const std::string& bytes = text.Bytes();
+  file->markup = std::make_unique<PublishMarkup>(bytes);
   const PublishMarkup& markup = *file->markup;
   // An entity the file declares (or one it does not) would reach the documents and the names of
   // the outputs as the reference itself: such a file is refused, naming the entity.
   if (markup.HasEntityReference()) {
     const auto [begin, end] = markup.EntityReference();
     constexpr size_t kShown = 80;  // of a long name, its start
-    PMString entity = DecodePublishValue(PublishTextFromBytes(std::string_view(units).substr(begin, std::min(end - begin, kShown))));
+    PMString entity = DecodePublishValue(PublishTextFromBytes(std::string_view(bytes).substr(begin, std::min(end - begin, kShown))));
     if (end - begin > kShown) entity.Append(NonTranslatable("..."));
     Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" refers to the entity ") + entity +
           NonTranslatable(", which the run does not expand (it reads only &amp;, &lt;, &gt;, &quot;, &apos; and character "
@@ -666,30 +408,37 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     return false;
   }
   const int32 declarationEnd = markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0;
-  file->structure = FindPublishStructure(markup, declarationEnd, static_cast<int32>(units.size()));
+  file->structure = FindPublishStructure(markup, declarationEnd, static_cast<int32>(bytes.size()));
   const PublishStructure& structure = file->structure;
   if (!structure.anyDocument && structure.books.empty()) {
     Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" holds no Book and no Document; nothing is built."));
     return false;
   }
   for (const UnbuiltElement& element : structure.unbuilt) Error(UnbuiltElementMessage(text, markup, element));
+  return true;
+}
 
+void PublishingRun::ReportMalformedUtf8(const PMString& path, const PublishFile& file) {
   // Bytes that are no UTF-8 reach the documents as U+FFFD: each run is an error naming where it
   // lies, in its Document or outside them all.
-  {
-    size_t from = 0;
-    for (const PublishDocumentElement& document : structure.documents) {
-      const size_t begin = static_cast<size_t>(document.begin), end = static_cast<size_t>(document.end);
-      for (const PMString& message : MalformedUtf8Messages(NonTranslatable("Xml-File ") + path, units, from, begin)) Error(message);
-      for (const PMString& message :
-           MalformedUtf8Messages(PublishElementLabel(text, markup, "Document", document.begin), units, begin, end))
-        Error(message);
-      from = end;
-    }
-    for (const PMString& message : MalformedUtf8Messages(NonTranslatable("Xml-File ") + path, units, from, units.size()))
+  const std::string& bytes = file.text.Bytes();
+  const PMString outside = NonTranslatable("Xml-File ") + path;
+  size_t from = 0;
+  for (const PublishDocumentElement& document : file.structure.documents) {
+    const size_t begin = static_cast<size_t>(document.begin), end = static_cast<size_t>(document.end);
+    for (const PMString& message : MalformedUtf8Messages(outside, bytes, from, begin)) Error(message);
+    for (const PMString& message :
+         MalformedUtf8Messages(PublishElementLabel(file.text, *file.markup, "Document", document.begin), bytes, begin, end))
       Error(message);
+    from = end;
   }
+  for (const PMString& message : MalformedUtf8Messages(outside, bytes, from, bytes.size())) Error(message);
+}
 
+void PublishingRun::WriteTemporaryFiles(const PMString& folder, PublishFile* file) {
+  const std::string& bytes = file->text.Bytes();
+  const PublishMarkup& markup = *file->markup;
+  const PublishStructure& structure = file->structure;
   PublishFileLayout layout;
   layout.hasDeclaration = markup.HasDeclaration();
   if (layout.hasDeclaration) layout.declaration = markup.Declaration();
@@ -697,11 +446,6 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
   for (const PublishDocumentElement& document : structure.documents)
     layout.documents.emplace_back(static_cast<size_t>(document.begin), static_cast<size_t>(document.end));
 
-  const PMString folder = FileUtils::GetPathOnly(path);
-  fRunPaths.clear();
-  fResolvedFolders.clear();
-  AddInputPath(path);
-  AddNamedInputs(text, markup, folder);
   file->temporaryFiles.assign(layout.documents.size(), PMString());
   for (size_t k = 0; k < layout.documents.size(); ++k) {
     PMString tempPath = folder;
@@ -710,28 +454,18 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     tempPath.Append(NonTranslatable("tmpDocXml"));
     tempPath.AppendNumber(static_cast<int32>(k + 1));
     tempPath.Append(NonTranslatable(".xml"));
-    // Written here and read by the Document's import: an output, then an input of the run. A name
-    // whose path the run holds no file at is made exclusively at once: when that makes the file,
-    // nothing was there (not even a link), which is what the claim's status of the name would have
-    // found, and the name is claimed as it is. A name that is there already, or one of a file the
-    // run holds, is claimed as any output is and opened as it is.
-    std::string tempKey = NameInFolderKey(Slashed(tempPath.GetUTF8String()));
+    // Written here and read by the Document's import: an output, then an input of the run.
     std::FILE* tempFile = nullptr;
-    if (!tempKey.empty() && fRunPaths.count(tempKey) == 0) tempFile = FileUtils::OpenFile(IDFile(tempPath), "wbx");
-    if (!tempFile) {
-      tempPath = ClaimOutputPath(tempPath, "temporary file", false, &tempKey);
-      tempFile = FileUtils::OpenFile(IDFile(tempPath), "wb");
-    }
-    fRunPaths[tempKey] = true;
+    tempPath = fClaims.ClaimTemporaryFile(tempPath, &tempFile);
     // A file opened is the run's: it goes when the run ends, whatever happens to its Document.
     if (tempFile) file->written.Add(tempPath);
     // A character reference XML forbids would end or garble the text it stands in as the import
     // reads it: U+FFFD stands in its place, and the log names it.
     const std::vector<std::pair<size_t, size_t>> forbidden =
-        FindForbiddenReferences(units, layout.documents[k].first, layout.documents[k].second);
-    for (const PMString& message : ForbiddenReferenceMessages(text, markup, structure.documents[k].begin, forbidden))
+        FindForbiddenReferences(bytes, layout.documents[k].first, layout.documents[k].second);
+    for (const PMString& message : ForbiddenReferenceMessages(file->text, markup, structure.documents[k].begin, forbidden))
       Error(message);
-    if (!WriteTempFile(tempFile, units, layout, k, forbidden)) {
+    if (!WriteTempFile(tempFile, bytes, layout, k, forbidden)) {
       // A file cut short (a full disk) is no Document's XML: it goes at once, and its Document is
       // left out (the loop logs it).
       Trace(NonTranslatable(tempFile ? "Error writing temp file " : "Error opening temp file ") + tempPath);
@@ -740,13 +474,6 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     }
     file->temporaryFiles[k] = tempPath;
   }
-  // The Documents are in their files: from here on the run reads only the start tags of the
-  // Project, the Books and the Documents, and the rest of the file goes.
-  std::vector<int32> kept{markup.StartTag("Project", declarationEnd)};
-  for (const PublishBookElement& book : structure.books) kept.push_back(book.begin);
-  for (const PublishDocumentElement& document : structure.documents) kept.push_back(document.begin);
-  file->text.KeepStartTags(std::move(kept));
-  return true;
 }
 
 PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
@@ -902,6 +629,18 @@ struct PublishingRun::RunScope {
   TaskProgressBar& progress;
 };
 
+// A document a Book lists: the document, its label (the Document as the log names it, and ": "),
+// where its file is in the Book's produced, and the files its exports are to write. An export the
+// run writes has a path of its own, claimed as every output is; one it does not write keeps the
+// name it was given.
+struct PublishingRun::ListedDocument {
+  UIDRef document;
+  PMString label;
+  size_t produced = 0;
+  PMString pdf;
+  PMString swf;
+};
+
 // One Book of the run: what it asks for and where its outputs go (PlanBook, PlanBookOutputs), its
 // book (StartBook), what its Documents made (PublishDocument), and what FinishBook saves, exports,
 // lists and closes.
@@ -946,11 +685,9 @@ struct PublishingRun::BookRun {
   bool bookWritten = false;
   // What the Book wrote, in order; listed at its end when written as asked.
   std::vector<Produced> produced;
-  // The documents listed, with where each is in produced and its label; those to update as a table
-  // of contents or an index; those of a Type that is none of the four.
-  std::vector<UIDRef> listed;
-  std::vector<size_t> listedProduced;
-  std::vector<PMString> listedLabels;
+  // The documents listed, in order; those to update as a table of contents or an index; those of a
+  // Type that is none of the four.
+  std::vector<ListedDocument> listed;
   std::vector<UIDRef> tocDocuments;
   std::vector<UIDRef> unlisted;
   // The Documents (their labels) that are not in the Book whole: left out, not saved, not added to
@@ -972,12 +709,11 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PublishText& text, const Pu
                                                const PublishStructure& structure,
                                                const std::vector<PMString>& tempPaths, const PublishRequest& request) {
   K2Vector<PMString> results;
-  fExports.clear();
   const PMString folder = FileUtils::GetPathOnly(request.publishPath);
   // Outputs named by a full path are kept only in the server's cache folder, masters read only
   // there and in the publish folder.
   const PMString project = SessionServerCacheFolder();
-  const std::filesystem::path publish = named_files::Resolved(Slashed(folder.GetUTF8String()));
+  const std::filesystem::path publish = named_files::Resolved(SlashedPath(folder.GetUTF8String()));
   const std::filesystem::path server = named_files::ResolvedSessionServerFolder();
   // The run's pictures: each file decoded once for all its frames, their pixels within the budget.
   RunPictures pictures(PicturePixelBudget());
@@ -1073,9 +809,9 @@ void PublishingRun::PlanBookOutputs(const RunScope& run, BookRun* book) {
   book->printPreset = ReadPublishAttribute(text, "PrintPreset", bookStart);
 
   if (book->bookOn) {
-    bookPath = ClaimOutputPath(FitOutput(bookPath, "book", ".indb", bookNamed, true), "book", bookNamed);
+    bookPath = fClaims.Claim(FitOutput(bookPath, "book", ".indb", bookNamed, true), "book", bookNamed);
     if (bookPdfOn)
-      bookPdfPath = ClaimOutputPath(FitOutput(bookPdfPath, "book PDF", ".pdf", false, true), "book PDF", !pdfName.IsEmpty());
+      bookPdfPath = fClaims.Claim(FitOutput(bookPdfPath, "book PDF", ".pdf", false, true), "book PDF", !pdfName.IsEmpty());
   }
   book->bookPath = bookPath;
   book->bookNamed = bookNamed;
@@ -1225,7 +961,7 @@ bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc
   const bool targetNamed = !targetAsked.IsEmpty();
   if (target.IsEmpty()) target = MakeOutputFileName(text, run.folder, doc->start, NonTranslatable(".indd"), fLog);
   ReportOutputName(targetAsked, target, "document", run.folder, true);
-  target = ClaimOutputPath(FitOutput(target, "document", ".indd", targetNamed, true), "document", targetNamed);
+  target = fClaims.Claim(FitOutput(target, "document", ".indd", targetNamed, true), "document", targetNamed);
   doc->target = target;
   Trace(NonTranslatable("document filename: ") + target);
   run.progress.DoTask(ProgressTask("Building", target));
@@ -1312,25 +1048,22 @@ void PublishingRun::DocumentNotSaved(const PMString& label, const PMString& path
 }
 
 void PublishingRun::ListDocument(const RunScope& run, const DocumentRun& doc, BookRun* book) {
-  book->listed.push_back(doc.document);
-  book->listedProduced.push_back(doc.produced);
-  book->listedLabels.push_back(doc.label);
+  ListedDocument listed;
+  listed.document = doc.document;
+  listed.label = doc.label;
+  listed.produced = doc.produced;
   // Each document's exports get their own file: the Book's name for the first document that
   // uses it, numbered for the others; a generated name per document otherwise. Only exports
   // that are written claim their paths.
-  PlannedExports exports;
-  exports.document = doc.document;
-  exports.pdf = book->pdfName.IsEmpty() ? MakeOutputFileName(run.text, run.folder, doc.start, NonTranslatable(".pdf"), fLog)
-                                        : book->pdfName;
-  exports.swf = book->swfName.IsEmpty() ? MakeOutputFileName(run.text, run.folder, doc.start, NonTranslatable(".swf"), fLog)
-                                        : book->swfName;
+  listed.pdf = book->pdfName.IsEmpty() ? MakeOutputFileName(run.text, run.folder, doc.start, NonTranslatable(".pdf"), fLog)
+                                       : book->pdfName;
+  listed.swf = book->swfName.IsEmpty() ? MakeOutputFileName(run.text, run.folder, doc.start, NonTranslatable(".swf"), fLog)
+                                       : book->swfName;
   if (book->documentPdfs)
-    exports.pdf =
-        ClaimOutputPath(FitOutput(exports.pdf, "PDF", ".pdf", false, true), "PDF", !book->pdfName.IsEmpty());
+    listed.pdf = fClaims.Claim(FitOutput(listed.pdf, "PDF", ".pdf", false, true), "PDF", !book->pdfName.IsEmpty());
   if (book->documentSwfs)
-    exports.swf =
-        ClaimOutputPath(FitOutput(exports.swf, "SWF", ".swf", false, true), "SWF", !book->swfName.IsEmpty());
-  fExports.push_back(exports);
+    listed.swf = fClaims.Claim(FitOutput(listed.swf, "SWF", ".swf", false, true), "SWF", !book->swfName.IsEmpty());
+  book->listed.push_back(std::move(listed));
 }
 
 bool PublishingRun::CompleteDocument(const RunScope& run, const XMLReference& root, const DocumentRun& doc,
@@ -1386,8 +1119,10 @@ void PublishingRun::UpdateBookDocuments(const RunScope& run, const BookRun& book
   for (const UIDRef& toc : book.tocDocuments) UpdateTocAndIndexDocuments(folder, toc, fLog);
   if (book.bookOn) ApplyBookOptions(book.book, book.tag);
   Trace(NonTranslatable("start of converting variables"));
-  for (const UIDRef& document : book.listed) {
-    FillPageNumberVariables(folder, document, book.listed);
+  std::vector<UIDRef> documents;
+  for (const ListedDocument& listed : book.listed) documents.push_back(listed.document);
+  for (const UIDRef& document : documents) {
+    FillPageNumberVariables(folder, document, documents);
     if (!book.convertVars) continue;
     ConvertIndexVariables(folder, document);
     ProcessFlowFrames(folder, document);
@@ -1401,10 +1136,10 @@ void PublishingRun::UpdateBookDocuments(const RunScope& run, const BookRun& book
     // The one snapshot file of the run serves each Book: a later Book's takes the next number, as
     // the run's own rule, traced.
     const PMString snapshot =
-        ClaimOutputPath(FitOutput(request.snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot", false);
+        fClaims.Claim(FitOutput(request.snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot", false);
     run.progress.DoTask(ProgressTask("Writing the snapshot", snapshot));
-    if (MakeSnapshots(book.listed.front(), snapshot, request.snapshotResolution, request.snapshotFirstPage).IsEmpty())
-      Error(book.listedLabels.front() + NonTranslatable("the snapshot could not be written: ") + snapshot + HostFailureCause());
+    if (MakeSnapshots(book.listed.front().document, snapshot, request.snapshotResolution, request.snapshotFirstPage).IsEmpty())
+      Error(book.listed.front().label + NonTranslatable("the snapshot could not be written: ") + snapshot + HostFailureCause());
   } else {
     Trace(NonTranslatable("no snapshot needed"));
   }
@@ -1413,9 +1148,9 @@ void PublishingRun::UpdateBookDocuments(const RunScope& run, const BookRun& book
 int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) {
   IDocFileHandler* handler = run.handler;
   int32 missingFonts = 0;
-  for (size_t i = 0; i < book->listed.size(); ++i) {
-    const UIDRef& document = book->listed[i];
-    const PMString& label = book->listedLabels[i];
+  for (const ListedDocument& listed : book->listed) {
+    const UIDRef& document = listed.document;
+    const PMString& label = listed.label;
     const int32 missing = ReportMissingFonts(document);
     if (missing >= 0) missingFonts += missing;
     // What the document's frames cannot show reaches neither its pages nor its PDF.
@@ -1427,7 +1162,7 @@ int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) 
       if (handler && handler->CanSave(document) && handler->Save(document) != kSuccess) {
         // The document is not whole on disk: it leaves the book and is not exported, its file is
         // what it was before the run, and it is closed unsaved.
-        BookRun::Produced& file = book->produced[book->listedProduced[i]];
+        BookRun::Produced& file = book->produced[listed.produced];
         file.written = false;
         DocumentNotSaved(label, file.path);
         if (book->bookOn && !RemoveDocumentFromBook(book->bookFile, book->book, IDFile(file.path)))
@@ -1439,7 +1174,7 @@ int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) 
       }
     }
     if (!run.request.snapshotMode && !book->bookAsked)
-      ExportDocument(run, fExports[fExports.size() - book->listed.size() + i], missing, label, book);
+      ExportDocument(run, listed, missing, book);
     if (run.request.closeDocuments) CloseBookDocument(handler, document);
   }
   // Closed as the listed ones are, unsaved: their files keep what the error says they hold.
@@ -1448,8 +1183,9 @@ int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) 
   return missingFonts;
 }
 
-void PublishingRun::ExportDocument(const RunScope& run, const PlannedExports& exports, int32 missingFonts,
-                                   const PMString& label, BookRun* book) {
+void PublishingRun::ExportDocument(const RunScope& run, const ListedDocument& exports, int32 missingFonts,
+                                   BookRun* book) {
+  const PMString& label = exports.label;
   // Each export lists its file when written, and is an error when the Book asked for it.
   const auto listed = [&](bool written, bool asked, const char* notWritten, const PMString& path) {
     if (written) {
