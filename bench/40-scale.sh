@@ -8,8 +8,10 @@
 # the tree stops at (pages, which stay collapsed) and once with folders (each expanded), and a
 # project of 1,000 and 10,000 levels (each one folder holding the next) opened and selected
 # (bench_tree --deep: the server's data written flat), and the items of a page of 1,000 and 10,000
-# rectangles, of every ten four in a group that holds a group of three, made new items of the
-# content server, attribute XML and all, as saving the page makes them (bench_page_export). Per count
+# rectangles, of every ten four in a group that holds a group of three, made new items, attribute
+# XML and all, as saving the page makes them, against a fast native responder of the benchmark's
+# own rather than the loopback content server (bench_page_export --native), with the shares of the
+# plug-in's own code, the stand-in's and the libraries' in a sampled run of the larger page. Per count
 # it prints the time an element at the larger size and its ratio to the time an element at the
 # smaller size ("(<ratio>x ...)": 1.00x is linear). Best of the runs (three; one with --smoke,
 # which uses a size of 5 and 50, only the styles, reads the files those runs saved, opens folders
@@ -107,16 +109,23 @@ if [ -x "$tree" ]; then
     status=1
   fi
 fi
-# The items of a page written to the server as new items.
+# The items of a page written to the server as new items, against the benchmark's fast native
+# responder (so that the figure is the plug-in's side and the connections, not the loopback
+# server's Python), with whose code a sampled run of the larger size spent its time in.
 export_bench="$(dirname "$bench")/bench_page_export"
 if [ "$smoke" -eq 1 ]; then items_small=30; else items_small=1000; fi
 items_large=$((items_small * 10))
 if [ ! -x "$export_bench" ]; then
   echo "scale: bench_page_export not built beside $bench" >&2
   status=1
-elif a=$(best timeout "$timeout_s" "$export_bench" "$items_small" --folder "$work") &&
-     b=$(best timeout "$timeout_s" "$export_bench" "$items_large" --folder "$work"); then
-  report "page export, items of a page (some grouped)" "$a" "$b" "$items_small" "$items_large"
+elif a=$(best timeout "$timeout_s" "$export_bench" "$items_small" --native --folder "$work") &&
+     b=$(best timeout "$timeout_s" "$export_bench" "$items_large" --native --folder "$work") &&
+     sampled=$(timeout "$timeout_s" "$export_bench" "$items_large" --native --shares --folder "$work"); then
+  read -r -a samples <<<"$(awk '{print $7, $8, $9}' <<<"$sampled")"
+  own=$(awk -v p="${samples[0]}" -v s="${samples[1]}" -v l="${samples[2]}" 'BEGIN { t = p + s + l; if (t == 0) t = 1;
+    printf "the plug-in\047s own code %.0f%%, the stand-in %.0f%%, libraries and system calls %.0f%%",
+           100 * p / t, 100 * s / t, 100 * l / t }')
+  echo "$(report "page export to a fast native responder, items of a page (some grouped)" "$a" "$b" "$items_small" "$items_large"), spent in $own"
 else
   echo "scale: the page of many items was not written within ${timeout_s}s" >&2
   status=1

@@ -21,14 +21,8 @@
 //    the service does not do), to show what the connections cost.
 //
 // Usage: bench_client [--reply-mb X] [--runs N] [--calls N] [--decode-only]
-#include <arpa/inet.h>
 #include <curl/curl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <pugixml.hpp>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,11 +33,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ContentServer.h"
 #include "PMString.h"
+#include "bench/FastResponder.h"
 #include "service_bindings/ServiceNamespace.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 #include "service_client/ReplyChecks.h"
@@ -83,12 +77,7 @@ std::string MixedText(std::size_t bytes) {
   return text;
 }
 
-std::string Reply(const std::string& result) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope"
-         " xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:ns1=\"" QV_SERVICE_NAMESPACE
-         "\"><SOAP-ENV:Body><ns1:GetParentIDResponse><ns1:GetParentIDResult>" +
-         result + "</ns1:GetParentIDResult></ns1:GetParentIDResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
-}
+std::string Reply(const std::string& result) { return bench::SoapReply("GetParentID", result); }
 
 // Reads the reply with the runtime from memory and converts the result to the host string, as a
 // call of the client does; answers the host string's length.
@@ -172,106 +161,6 @@ std::size_t ParseWithPugixml(const std::string& reply) {
 
 std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
-// The fast responder: on a free port of 127.0.0.1, it answers every HTTP request (headers, then a
-// body of its Content-Length) with the same prepared response, on connections kept open, from one
-// thread that polls them all. It stops when it is destroyed.
-class FastResponder {
- public:
-  explicit FastResponder(const std::string& body) {
-    fResponse = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
-                std::to_string(body.size()) + "\r\n\r\n" + body;
-    fListener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fListener < 0 || bind(fListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(fListener, 16) != 0 || getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      return;
-    fPort = ntohs(address.sin_port);
-    if (pipe(fWake) != 0) return;
-    fThread = std::thread([this] { Serve(); });
-  }
-  ~FastResponder() {
-    if (fThread.joinable()) {
-      const char stop = 0;
-      if (write(fWake[1], &stop, 1) != 1) std::fprintf(stderr, "client: the responder cannot be stopped\n");
-      fThread.join();
-    }
-    for (int fd : {fListener, fWake[0], fWake[1]})
-      if (fd >= 0) close(fd);
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(fPort) + "/"; }
-  bool Listening() const { return fThread.joinable(); }
-
- private:
-  struct Connection {
-    int fd;
-    std::string in;
-  };
-  void Serve() {
-    std::vector<Connection> connections;
-    for (;;) {
-      std::vector<pollfd> fds{{fWake[0], POLLIN, 0}, {fListener, POLLIN, 0}};
-      for (const Connection& c : connections) fds.push_back({c.fd, POLLIN, 0});
-      if (poll(fds.data(), fds.size(), 10000) <= 0) break;  // quiet for ten seconds: stop
-      if (fds[0].revents) break;
-      if (fds[1].revents & POLLIN) {
-        const int fd = accept(fListener, nullptr, nullptr);
-        const int on = 1;
-        if (fd >= 0) {
-          setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-          connections.push_back({fd, std::string()});
-        }
-      }
-      for (size_t i = 2; i < fds.size(); ++i) {
-        if (!fds[i].revents) continue;
-        Connection& c = connections[i - 2];
-        char buffer[65536];
-        const ssize_t got = read(c.fd, buffer, sizeof buffer);
-        if (got <= 0) {
-          close(c.fd);
-          c.fd = -1;
-          continue;
-        }
-        c.in.append(buffer, static_cast<size_t>(got));
-        // Every whole request gets the response.
-        for (;;) {
-          const size_t end = c.in.find("\r\n\r\n");
-          if (end == std::string::npos) break;
-          size_t body = 0;
-          const size_t at = FindHeader(c.in, end, "content-length:");
-          if (at != std::string::npos) body = std::strtoul(c.in.c_str() + at, nullptr, 10);
-          if (c.in.size() < end + 4 + body) break;
-          c.in.erase(0, end + 4 + body);
-          size_t sent = 0;
-          while (sent < fResponse.size()) {
-            const ssize_t n = write(c.fd, fResponse.data() + sent, fResponse.size() - sent);
-            if (n <= 0) break;
-            sent += static_cast<size_t>(n);
-          }
-        }
-      }
-      for (size_t i = connections.size(); i-- > 0;)
-        if (connections[i].fd < 0) connections.erase(connections.begin() + static_cast<long>(i));
-    }
-    for (const Connection& c : connections) close(c.fd);
-  }
-  // The position of the value of a header (name in lower case) within the first `end` bytes.
-  static size_t FindHeader(const std::string& text, size_t end, const char* name) {
-    std::string lower = text.substr(0, end);
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const size_t at = lower.find(name);
-    return at == std::string::npos ? at : at + std::strlen(name);
-  }
-
-  std::string fResponse;
-  int fListener = -1;
-  int fWake[2] = {-1, -1};
-  int fPort = 0;
-  std::thread fThread;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -354,7 +243,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "client: the client's request no longer says \"Connection: close\"\n");
     return 1;
   }
-  FastResponder responder(Reply("page-1"));
+  bench::FastResponder responder(Reply("page-1"));
   if (!responder.Listening()) {
     std::fprintf(stderr, "client: the fast responder did not start\n");
     return 1;

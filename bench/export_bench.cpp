@@ -1,6 +1,6 @@
 // The items of one page written to the content server as new items, one size a process.
 //
-//   bench_page_export COUNT [--folder FOLDER]
+//   bench_page_export COUNT [--folder FOLDER] [--native] [--shares]
 //       a host session with the plug-in registered from its resources and started (as
 //       publish-shell starts it), the connection options pointing at the loopback content server
 //       (its demo data; no log in: the session and user checks are off); a new document whose
@@ -10,11 +10,23 @@
 //       snippet per group and one for the rest, each item made, given its GroupID and its
 //       attribute XML (Z-Index, the groups' transformation and the rest). Prints
 //       "export <seconds> s, <n> items"; the exit code is 0 when the server stored every item.
+//       With --native the server is a fast responder of the benchmark's own (bench/FastResponder.h)
+//       that answers each call at once as the content server would (a new id for each item made,
+//       success for each field and attribute XML stored), so that what is measured is the
+//       plug-in's side and the connections, not the loopback server's Python; the exit code is 0
+//       when every item was made and sent its attribute XML, and it was asked nothing else. With
+//       --shares the run is sampled and the line ends in ", samples <plug-in> <stand-in>
+//       <libraries>": whose code the run spent its time in (bench/CodeShares.h; the sampling
+//       slows the run down).
 // The stand-in's journal is off during the run, as in the publishing benchmark.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -28,6 +40,8 @@
 #include "PMString.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
+#include "bench/CodeShares.h"
+#include "bench/FastResponder.h"
 #include "plugin_frame/IMTFacade.h"
 #include "document_helpers/LayerHelpers.h"
 #include "plugin_frame/MTFacade.h"
@@ -78,23 +92,81 @@ bool FillPage(const UIDRef& document, UID page, int count) {
   return true;
 }
 
+// The native server's answers, as the content server answers the calls that making new items
+// sends; what it was asked, for the check that every item was made and sent.
+class NativeServer {
+ public:
+  NativeServer() : fResponder([this](const std::string& request) { return Answer(request); }) {}
+  std::string Url() const { return fResponder.Url(); }
+  bool Listening() const { return fResponder.Listening(); }
+  int Made() const { return fMade.load(); }
+  int AttributesStored() const { return fAttributes.load(); }
+  std::set<std::string> Unanswered() const {
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fUnanswered;
+  }
+
+ private:
+  std::string Answer(const std::string& request) {
+    const std::string op = bench::SoapOperation(request);
+    if (op == "AddItem") {
+      char id[64];
+      std::snprintf(id, sizeof id, "{BE4C0000-0000-4000-8000-%012d}", ++fMade);
+      return bench::SoapReply(op, id);
+    }
+    if (op == "SetAttributesByXml") {
+      ++fAttributes;
+      return bench::SoapReply(op, "SUCCESS");
+    }
+    if (op == "SetDataFieldValue") return bench::SoapReply(op, "1");
+    if (op == "DeleteItem") return bench::SoapReply(op, "SUCCESS");
+    if (op == "LogOut") return bench::SoapResponse(op, "");  // when the shell stops
+    std::lock_guard<std::mutex> lock(fMutex);
+    fUnanswered.insert(op);
+    return bench::SoapReply(op, "");
+  }
+
+  std::atomic<int> fMade{0};
+  std::atomic<int> fAttributes{0};
+  mutable std::mutex fMutex;
+  std::set<std::string> fUnanswered;
+  bench::FastResponder fResponder;  // last: it answers from its thread until it goes
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || std::atoi(argv[1]) <= 0) {
-    std::fprintf(stderr, "usage: %s COUNT [--folder FOLDER]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s COUNT [--folder FOLDER] [--native] [--shares]\n", argv[0]);
     return 2;
   }
   const int count = std::atoi(argv[1]);
   std::string folder = std::filesystem::temp_directory_path().string();
+  bool native = false;
+  bool sampled = false;
   for (int i = 2; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--folder" && i + 1 < argc) folder = argv[++i];
+    else if (option == "--native") native = true;
+    else if (option == "--shares") sampled = true;
     else return 2;
   }
 
-  qvtest::ContentServer server;
-  server.Open();
+  std::unique_ptr<qvtest::ContentServer> server;
+  std::unique_ptr<NativeServer> responder;
+  std::string url;
+  if (native) {
+    responder = std::make_unique<NativeServer>();
+    if (!responder->Listening()) {
+      std::fprintf(stderr, "export: the fast responder did not start\n");
+      return 1;
+    }
+    url = responder->Url();
+  } else {
+    server = std::make_unique<qvtest::ContentServer>();
+    server->Open();
+    url = server->Url();
+  }
   std::ostringstream shown;  // what the shell would print: not measured
   HostShell shell(shown, folder);
   if (!shell.StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) {
@@ -102,7 +174,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   host::GetJournal().SetRecording(false);
-  if (!SetOption(kURLOptionKey, server.Url()) || !SetOption(kUsernameOptionKey, "demo") ||
+  if (!SetOption(kURLOptionKey, url) || !SetOption(kUsernameOptionKey, "demo") ||
       !SetOption(kLanguageIndexOptionKey, "0") || !SetOption(kProjectFolderOptionKey, folder) ||
       !SetOption(kServerHostOptionKey, "127.0.0.1")) {
     std::fprintf(stderr, "export: no option store\n");
@@ -118,16 +190,31 @@ int main(int argc, char** argv) {
   UIDList onPage(document.GetDataBase());
   ReadPageItemsOnPage(page, document, kFalse, &onPage);
 
+  bench::CodeShares shares;  // the modules as loaded now
+  if (sampled) shares.Start();
   const auto start = std::chrono::steady_clock::now();
   const NewItemsCount made = CreateSnippetsForNewItems(PMString("page-2"), onPage, 0);
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  shares.Stop();
 
   shell.Stop();
-  std::printf("export %.4f s, %d items\n", took, made.stored);
+  std::printf("export %.4f s, %d items", took, made.stored);
+  if (sampled)
+    std::printf(", samples %llu %llu %llu", static_cast<unsigned long long>(shares.plugin),
+                static_cast<unsigned long long>(shares.standin), static_cast<unsigned long long>(shares.libraries));
+  std::printf("\n");
   if (made.stored != count) {
     std::fprintf(stderr, "export: %d of %d items stored (%d attempted, %d made)\n", made.stored, count, made.attempted,
                  made.made);
     return 1;
+  }
+  if (responder) {
+    for (const std::string& op : responder->Unanswered()) std::fprintf(stderr, "export: no answer for %s\n", op.c_str());
+    if (!responder->Unanswered().empty() || responder->AttributesStored() != count) {
+      std::fprintf(stderr, "export: %d items made, %d sent their attribute XML, of %d\n", responder->Made(),
+                   responder->AttributesStored(), count);
+      return 1;
+    }
   }
   return 0;
 }

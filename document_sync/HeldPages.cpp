@@ -14,9 +14,6 @@
 #include "plugin_frame/FolionetID.h"
 #include "service_client/ServiceClient.h"
 
-namespace {
-
-// The name a user reads for a page item: its "Name" tag, else its script label, else its kind.
 PMString PageItemShownName(const UIDRef& item) {
   PMString name = GetPageItemTag(item, PMString("Name"));
   if (name.IsEmpty()) name = GetScriptLabel(item);
@@ -24,6 +21,8 @@ PMString PageItemShownName(const UIDRef& item) {
   name.SetTranslatable(kFalse);
   return name;
 }
+
+namespace {
 
 // The answer after a question the server did not grant: a failed call says nothing of the page.
 PageHold Refused(const ServiceClient* client) {
@@ -97,4 +96,27 @@ bool16 ItemsMayGoUnderPageOrAlert(ServiceClient* client, const UIDList& items, c
     return kFalse;
   }
   return PagesHeldOrAlert(client, {pageId});
+}
+
+void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item) {
+  const PMString pageId = ServerPageOfItem(item);
+  const unsigned long long failedBefore = client->FailedCallCount();
+  const PageHold hold = pageId.IsEmpty() ? PageHold::kHeld : AskPageHeld(client, pageId);
+  if (hold == PageHold::kUnknown) {
+    AlertIfCallsFailedSince(client, failedBefore);
+    return;
+  }
+  if (hold == PageHold::kHeld) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kFrameLockedInDocumentStringKey"));
+    return;
+  }
+  // Not held: a page the user could check out says so; one nobody may edit now is locked.
+  const bool16 editable = client->CheckIfItemCanBeEdited(pageId);
+  if (client->LastCallFailed()) {
+    AlertCallFailed(client);
+    return;
+  }
+  CAlert::WarningAlert(KeyTextWithNames(editable ? kFolionetStringPrefix "kFramePageNotHeldStringKey"
+                                                 : kFolionetStringPrefix "kFramePageLockedStringKey",
+                                        {ServerPageName(client, pageId)}));
 }

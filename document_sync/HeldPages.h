@@ -24,6 +24,9 @@ PageHold AskPageHeld(ServiceClient* client, const PMString& pageId);
 // else the server's display name or name, else the id.
 PMString ServerPageName(ServiceClient* client, const PMString& pageId);
 
+// The name a user reads for a page item: its "Name" tag, else its script label, else its kind.
+PMString PageItemShownName(const UIDRef& item);
+
 // The server page the page item stands on in its document: the "QuorvaneID" of the page that owns
 // it, or for an item on the pasteboard of the page nearest to it (the page its attributes are
 // measured from); "" when that page is linked to no server page.
@@ -37,6 +40,12 @@ ServerIdList ServerPagesOfItems(const UIDList& items);
 bool16 PagesHeldOrAlert(ServiceClient* client, const ServerIdList& pageIds);
 // The same for the pages the items stand on.
 bool16 ItemPagesHeldOrAlert(ServiceClient* client, const UIDList& items);
+
+// Tells the user why the locked page item keeps what it shows, naming its server page: the page is
+// locked on the server, or checked out to another user, or it is not checked out to the
+// user; a question that failed is told by its reason. An item on no server page, or on a page the
+// user holds, is locked in the document itself, and the user reads that.
+void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item);
 
 // The page items may be saved under the server page: each stands on the page of its document
 // linked to that page (an item on the pasteboard stands on none), else the error

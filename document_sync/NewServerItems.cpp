@@ -10,9 +10,11 @@
 #include "document_helpers/StringHelpers.h"
 #include "document_sync/AttributeSave.h"
 #include "document_sync/FrameSave.h"
+#include "document_sync/HeldPages.h"
 #include "document_sync/ItemListXml.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_helpers/DocumentHelpers.h"
+#include "document_helpers/StringHelpers.h"
 #include "item_trees/DocumentServer.h"
 #include "plugin_frame/OptionKeys.h"
 #include "document_helpers/PageItemKind.h"
@@ -29,29 +31,38 @@
 
 namespace {
 
-// Shapes: the server kind (template), the item name and the attribute save, by page-item kind.
+// Shapes: the server kind made (its template), the item name and the attribute save, by page-item
+// kind.
 struct ShapeRow {
-  const char* kind;
-  const char* templateName;
+  ItemKind kind;
+  ItemKind made;
   const char* itemName;
   bool16 (*saveAttributes)(const UIDRef&, const PMString&);
 };
 constexpr ShapeRow kShapes[] = {
-    {"P_Rectangle", "P_Rectangle", "Rectangle", SaveRectangleAttrs},
-    {"P_Ellipse", "P_Ellipse", "Ellipse", SaveEllipseAttrs},
-    {"P_Path", "P_Path", "Path", SavePathAttrs},
-    {"P_Line", "P_Line", "Line", SavePathAttrs},
-    {"P_Polygon", "P_Path", "Path", SavePathAttrs},
+    {ItemKind::kRectangle, ItemKind::kRectangle, "Rectangle", SaveRectangleAttrs},
+    {ItemKind::kEllipse, ItemKind::kEllipse, "Ellipse", SaveEllipseAttrs},
+    {ItemKind::kPath, ItemKind::kPath, "Path", SavePathAttrs},
+    {ItemKind::kLine, ItemKind::kLine, "Line", SavePathAttrs},
+    {ItemKind::kPolygon, ItemKind::kPath, "Path", SavePathAttrs},
 };
 
-const ShapeRow* FindShape(const PMString& kind) {
+const ShapeRow* FindShape(ItemKind kind) {
   for (const ShapeRow& row : kShapes)
-    if (IsKindOf(kind, row.kind)) return &row;
+    if (row.kind == kind) return &row;
   return nullptr;
 }
 
-bool IsImageFrameKind(const PMString& kind) {
-  return IsKindOf(kind, "P_ImageFrame") || IsKindOf(kind, "P_EmptyImageFrame");
+// True for the kinds a server item is made for: text and image frames and the shapes.
+bool MakesServerItem(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::kTextFrame:
+    case ItemKind::kImageFrame:
+    case ItemKind::kEmptyImageFrame:
+      return true;
+    default:
+      return FindShape(kind) != nullptr;
+  }
 }
 
 bool IsGroup(const UIDRef& item) {
@@ -63,22 +74,24 @@ void Add(NewItemsCount& sum, const NewItemsCount& part) {
   sum.attempted += part.attempted;
   sum.made += part.made;
   sum.stored += part.stored;
+  sum.notStored.insert(sum.notStored.end(), part.notStored.begin(), part.notStored.end());
 }
 
-// The page items of the list (groups by their leaves) for which a server item would be made.
-int32 CountCreatable(const UIDList& items) {
-  int32 count = 0;
+// The page items of the list (groups by their leaves) for which a server item would be made,
+// counted as attempted and not stored: their snippet could not be made.
+void CountCreatableNotStored(const UIDList& items, NewItemsCount& count) {
   for (int32 i = 0; i < items.Length(); ++i) {
     const UIDRef item = items.GetRef(i);
     if (!GetPageItemServerId(item).IsEmpty()) continue;
     if (IsGroup(item)) {
-      count += CountCreatable(FlattenGroup(item));
+      CountCreatableNotStored(FlattenGroup(item), count);
       continue;
     }
-    const PMString kind = GetPageItemKind(item);
-    if (IsKindOf(kind, "P_TextFrame") || IsImageFrameKind(kind) || FindShape(kind)) ++count;
+    if (MakesServerItem(PageItemKindOf(item))) {
+      ++count.attempted;
+      count.notStored.push_back(PageItemShownName(item));
+    }
   }
-  return count;
 }
 
 // The reference a new item with a field name takes: its parent's, else the page item's own.
@@ -99,9 +112,9 @@ PMString MakeItem(ServiceClient* client, const UIDRef& item, const PMString& tem
   return id;
 }
 
-bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMString& kind, const PMString& parentId,
+bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMString& parentId,
                         const PMString& groupId, int16 saveText, NewItemsCount& count) {
-  const PMString id = MakeItem(client, frame, kind, "TextFrame", parentId, groupId, count);
+  const PMString id = MakeItem(client, frame, WireText(ItemKind::kTextFrame), "TextFrame", parentId, groupId, count);
   if (id.IsEmpty()) return kFalse;
   const PMString rendering = ItemTag(frame, "RenderingID");
   if (!rendering.IsEmpty()) SetItemField(client, id, "Xml Renderer", rendering);
@@ -122,10 +135,10 @@ bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMStri
 
 bool16 SaveNewImageFrame(ServiceClient* client, const UIDRef& frame, const PMString& parentId,
                          const PMString& groupId, NewItemsCount& count) {
-  const PMString frameId = MakeItem(client, frame, NonTranslatable("P_ImageFrame"), "ImageFrame", parentId, groupId, count);
+  const PMString frameId = MakeItem(client, frame, WireText(ItemKind::kImageFrame), "ImageFrame", parentId, groupId, count);
   if (frameId.IsEmpty()) return kFalse;
   // A frame item whose image child is refused stays made and tagged, without image child.
-  const PMString imageId = client->AddItem(NonTranslatable("P_Image"), frameId, NonTranslatable("Image"), PMString());
+  const PMString imageId = client->AddItem(WireText(ItemKind::kImage), frameId, NonTranslatable("Image"), PMString());
   if (imageId.IsEmpty()) return kFalse;
   const bool16 stored = SaveImageFrameAttrs(frame, frameId, imageId);
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
@@ -148,7 +161,7 @@ bool16 SaveNewImageFrame(ServiceClient* client, const UIDRef& frame, const PMStr
 
 void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& parentId, int16 saveText,
                  NewItemsCount& count) {
-  const PMString kind = GetPageItemKind(item);
+  const ItemKind kind = PageItemKindOf(item);
   const PMString serverId = GetPageItemServerId(item);
   const PMString groupId = GetPageItemGroupId(item);
   if (!serverId.IsEmpty()) {
@@ -162,18 +175,29 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
     return;
   }
   bool16 stored = kFalse;
-  if (IsKindOf(kind, "P_TextFrame")) {
-    ++count.attempted;
-    stored = SaveNewTextFrame(client, item, kind, parentId, groupId, saveText, count);
-  } else if (IsImageFrameKind(kind)) {
-    ++count.attempted;
-    stored = SaveNewImageFrame(client, item, parentId, groupId, count);
-  } else if (const ShapeRow* shape = FindShape(kind)) {
-    ++count.attempted;
-    const PMString id = MakeItem(client, item, NonTranslatable(shape->templateName), shape->itemName, parentId, groupId, count);
-    stored = !id.IsEmpty() && shape->saveAttributes(item, id);
+  const int32 attemptedBefore = count.attempted;
+  switch (kind) {
+    case ItemKind::kTextFrame:
+      ++count.attempted;
+      stored = SaveNewTextFrame(client, item, parentId, groupId, saveText, count);
+      break;
+    case ItemKind::kImageFrame:
+    case ItemKind::kEmptyImageFrame:
+      ++count.attempted;
+      stored = SaveNewImageFrame(client, item, parentId, groupId, count);
+      break;
+    default:
+      if (const ShapeRow* shape = FindShape(kind)) {
+        ++count.attempted;
+        const PMString id = MakeItem(client, item, WireText(shape->made), shape->itemName, parentId, groupId, count);
+        stored = !id.IsEmpty() && shape->saveAttributes(item, id);
+      }
+      break;
   }
-  if (stored) ++count.stored;
+  if (stored)
+    ++count.stored;
+  else if (count.attempted != attemptedBefore)
+    count.notStored.push_back(PageItemShownName(item));
 }
 
 }  // namespace
@@ -206,9 +230,9 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
   }
   if (!rest.IsEmpty()) batches.push_back(rest);
   for (const UIDList& batch : batches) {
-    const PMString snippetId = client->AddItem(NonTranslatable("P_Snippet"), parentId, NonTranslatable("New snippet"), PMString());
+    const PMString snippetId = client->AddItem(WireText(ItemKind::kSnippet), parentId, NonTranslatable("New snippet"), PMString());
     if (snippetId.IsEmpty()) {
-      sum.attempted += CountCreatable(batch);
+      CountCreatableNotStored(batch, sum);
       continue;
     }
     const NewItemsCount made = SaveNewItems(batch, snippetId, saveText);
@@ -222,26 +246,53 @@ bool16 CreateSnippetsForItems(const PMString& parentId, const UIDList& items, in
   return CreateSnippetsForNewItems(parentId, items, saveText).stored > 0 ? kTrue : kFalse;
 }
 
-bool16 SaveSelectionAsNewSnippets(const PMString& parentId) {
+void TellSelectionSaved(ServiceClient* client, const NewItemsCount& count, unsigned long long failedBefore) {
+  const bool callFailed = client->FailedCallCount() != failedBefore;
+  if (count.attempted == 0 && !callFailed) {
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents28StringKey"));
+    return;
+  }
+  if (count.notStored.empty()) {
+    if (callFailed)
+      AlertCallFailed(client);
+    else
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
+    return;
+  }
+  PMString reason(callFailed ? CallFailedKey(client) : kFolionetStringPrefix "kFramesRefusedStringKey");
+  reason.Translate();
+  PMString text = KeyTextWithNames(kFolionetStringPrefix "kFramesNotSavedStringKey", count.notStored);
+  text.Append(PMString(". ", kFalse));
+  text.Append(reason);
+  text.SetTranslatable(kFalse);
+  CAlert::ErrorAlert(text);
+}
+
+namespace {
+
+// Saves the layout selection with the save given and tells the user what came of it.
+int32 SaveSelection(const PMString& parentId, NewItemsCount (*save)(const PMString&, const UIDList&)) {
   const UIDList selection = GetSelectedPageItems();
-  if (!selection.IsEmpty() && !ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return kFalse;
-  return CreateSnippetsForItems(parentId, selection, 0);
+  if (!selection.IsEmpty() && !ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return 0;
+  ServiceClient* client = GetPanelServiceClient();
+  const unsigned long long failedBefore = client->FailedCallCount();
+  const NewItemsCount count = selection.IsEmpty() ? NewItemsCount() : save(parentId, selection);
+  TellSelectionSaved(client, count, failedBefore);
+  return count.made;
+}
+
+}  // namespace
+
+int32 SaveSelectionAsNewSnippets(const PMString& parentId) {
+  return SaveSelection(parentId, [](const PMString& parent, const UIDList& items) {
+    return CreateSnippetsForNewItems(parent, items, 0);
+  });
 }
 
 int32 SaveSelectionIntoSnippet(const PMString& snippetId) {
-  const PMString nothingSaved(kFolionetStringPrefix "kMTButtonEvents28StringKey");
-  const UIDList selection = GetSelectedPageItems();
-  if (selection.IsEmpty()) {
-    CAlert::InformationAlert(nothingSaved);
-    return 0;
-  }
-  if (!ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return 0;
-  const int32 count = SavePageContentItems(selection, snippetId, 0);
-  if (count <= 0)
-    CAlert::InformationAlert(nothingSaved);
-  else
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
-  return count;
+  return SaveSelection(snippetId, [](const PMString& snippet, const UIDList& items) {
+    return SaveNewItems(items, snippet, 0);
+  });
 }
 
 bool16 CreateMasterSnippetItem() {

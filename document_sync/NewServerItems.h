@@ -3,24 +3,30 @@
 // fields, under a server parent (a snippet); new snippets for the untagged items of a page or of
 // the layout selection; and an empty master snippet.
 //
-// Kinds and what is made: a text frame a "P_TextFrame" item named "TextFrame"; an image frame (also
-// an empty one) a "P_ImageFrame" item "ImageFrame" with a "P_Image" child "Image"; a rectangle,
+// Kinds and what is made: a text frame an item of kind kTextFrame named "TextFrame"; an image frame
+// (also an empty one) a kImageFrame item "ImageFrame" with a kImage child "Image"; a rectangle,
 // ellipse, path or line an item of its kind named "Rectangle", "Ellipse", "Path" or "Line"; a
-// polygon a "P_Path" item named "Path". Groups are saved as their leaves; nothing is made for other
+// polygon a kPath item named "Path". Groups are saved as their leaves; nothing is made for other
 // kinds (sticky notes, kindless items).
 #pragma once
+
+#include <vector>
 
 #include "IDTypes.h"
 #include "PMString.h"
 #include "UIDList.h"
 
+class ServiceClient;
+
 // What saving page items made: the page items for which a server item was attempted, the server
 // items made (created and tagged onto their page item), and those stored whole (made, and their
-// attributes, static text or text stored too).
+// attributes, static text or text stored too); with the names of the page items attempted but not
+// stored whole (PageItemShownName), in list order.
 struct NewItemsCount {
   int32 attempted = 0;
   int32 made = 0;
   int32 stored = 0;
+  std::vector<PMString> notStored;
 };
 
 // Makes server items under the parent for the untagged page items (a group by its leaves); a tagged
@@ -37,14 +43,21 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
 // True when at least one page item was stored whole.
 bool16 CreateSnippetsForItems(const PMString& parentId, const UIDList& items, int16 saveText);
 
-// CreateSnippetsForItems with the layout selection, text not sent. Nothing is made for a selection
-// in a document of another server (the warning of ClaimDocumentForSessionOrAlert, false).
-bool16 SaveSelectionAsNewSnippets(const PMString& parentId);
-// Saves the layout selection into the snippet (SavePageContentItems, text not sent) and tells the
-// user: "kMTButtonEvents28StringKey" for an empty selection or nothing stored, else
-// "kItemsSavedRemindMasterStringKey". The number of page items stored; 0, with the warning of
-// ClaimDocumentForSessionOrAlert, for a selection in a document of another server.
+// The layout selection saved under a page node as new snippets (CreateSnippetsForNewItems), or
+// into a snippet (SaveNewItems), text not sent, and the user told what came of it
+// (TellSelectionSaved). Both answer the number of server items made (0 when nothing was made);
+// nothing is made for a selection in a document of another server (the warning of
+// ClaimDocumentForSessionOrAlert, 0).
+int32 SaveSelectionAsNewSnippets(const PMString& parentId);
 int32 SaveSelectionIntoSnippet(const PMString& snippetId);
+
+// Tells the user what saving the selection did, from its count and the client's failed calls
+// since failedBefore: the information "kMTButtonEvents28StringKey" when nothing was to be saved;
+// the error "kFramesNotSavedStringKey" naming the page items not stored, with the reason (the
+// reason of a call that failed: the session ended or the server cannot be reached; else that the
+// server refused them); else "kItemsSavedRemindMasterStringKey". A call that failed with every
+// item stored is told by its reason, and not as saved.
+void TellSelectionSaved(ServiceClient* client, const NewItemsCount& count, unsigned long long failedBefore);
 
 // Makes a master snippet under the item of "SelectedItemID", named through the rename dialog
 // ("New master snippet"). Alerts: without a front document "kMTSnippet1StringKey" (error), a name

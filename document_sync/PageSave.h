@@ -28,7 +28,10 @@ class TaskProgressBar;
 // False when the server no longer has the page (nothing is sent), when the data fields, the
 // attribute list, the text list or a new item could not be stored, when an item moved, and when
 // the page's items cannot be read (an invalid page, a page without its spread): then, after the
-// data fields, nothing is deleted, saved or made, as the page's items are not known.
+// data fields, nothing is deleted, saved or made, as the page's items are not known. False as well
+// when the page cannot be read again after the save: what the server holds is not checked against
+// it, the page's record of what it got is left as it was, and the error
+// "kPageItemsNotReadAfterSaveStringKey" names the page.
 bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document, int16 saveAttributes,
                         int16 saveText);
 

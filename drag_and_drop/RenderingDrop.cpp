@@ -8,6 +8,7 @@
 #include "document_sync/ItemListXml.h"
 #include "document_helpers/PageItemKind.h"
 #include "document_helpers/PageItemTags.h"
+#include "document_sync/HeldPages.h"
 #include "document_sync/Render.h"
 #include "page_builder/ImagePlacement.h"
 #include "drag_and_drop/FieldImageDrop.h"
@@ -45,9 +46,15 @@ void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, con
   ServiceClient* client = GetPanelServiceClient();
   const bool16 highRes = UseHighResOption() ? kTrue : kFalse;
 
-  // Only a text frame takes a rendering, and a locked one keeps its text.
-  if (!IsTextFrameItem(pageItem) || IsPageItemLocked(pageItem)) {
+  // Only a text frame takes a rendering.
+  if (!IsTextFrameItem(pageItem)) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+    return;
+  }
+  // A locked one keeps its text, and the user reads why: its page is locked on the server or not
+  // checked out, or the frame is locked in the document.
+  if (IsPageItemLocked(pageItem)) {
+    AlertWhyPageItemLocked(client, pageItem);
     return;
   }
   if (StorySpansSeveralFrames(pageItem) && GetPreviousFrameInThread(pageItem).IsValid()) {

@@ -16,6 +16,8 @@ void DropRenderingAtPoint(const DropSite& site);
 
 // The drop onto the page item (the null reference when there is none) of the document:
 // - refused with the warning "kMTDropHandler1StringKey" unless the item is a text frame;
+// - refused when the frame is locked, with the reason (AlertWhyPageItemLocked): its page is locked
+//   on the server or not checked out to the user, or the frame is locked in the document;
 // - refused with the warning "kMTRenderingAssignmentDisallowed1" when the frame has a frame
 //   before it in its thread: a rendering is given only to a frame that is alone or first;
 // - a frame linked to the server (a server id, a field or an item reference tag) is rendered with

@@ -8,7 +8,7 @@
 // empty), every id a plain file name; a grid cell is added exactly for the entries with a cached
 // thumbnail before the first entry without one, in order, holding the entry's id: that entry's
 // download is the first call the server does not answer, which ends the load with one error alert
-// saying so (and none without such an entry); a list of more than kThumbnailsWithoutProgress
+// saying after how many of the list's entries it stopped and why (and none without such an entry); a list of more than kThumbnailsWithoutProgress
 // entries, and only such a list, loads under one progress bar; nothing is written outside the
 // cache folder; no host failure, no reference held beyond those held before.
 
@@ -40,6 +40,7 @@
 #include "host/Session.h"
 #include "host/UI.h"
 #include "panels/ImageViewerGrid.h"
+#include "plugin_frame/FolionetID.h"
 #include "item_trees/PanelTrees.h"
 #include "service_client/Downloads.h"
 
@@ -47,6 +48,19 @@ namespace {
 
 // The image viewer's cache folder of the logged-in session.
 std::string CacheFolder() { return qv::fuzz::TemporaryFolder() + "/projects/127.0.0.1/ImageViewer"; }
+
+// The alert of a load that stopped at an unanswered call after the entries handled, of all.
+std::string StoppedAlert(size_t handled, size_t count) {
+  PMString text(kFolionetStringPrefix "kIVLoadingStoppedStringKey");
+  text.Translate();
+  PMString done, all;
+  done.AppendNumber(static_cast<int32>(handled));
+  all.AppendNumber(static_cast<int32>(count));
+  StringUtils::ReplaceStringParameters(&text, done, all);
+  PMString reason(kFolionetStringPrefix "kServerUnansweredStringKey");
+  reason.Translate();
+  return text.GetUTF8String() + " " + reason.GetUTF8String();
+}
 
 // The plain reading of the list that the parser must agree with.
 std::vector<ImageListEntry> Expected(const std::u16string &list) {
@@ -135,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const host::JournalEntry &entry = journal[i];
     if (i >= journalBefore && entry.kind == host::JournalKind::kDialog && entry.what == "progress") ++bars;
     if (i >= journalBefore && entry.kind == host::JournalKind::kAlert) {
-      QV_FUZZ_CHECK(entry.what == "error" && entry.text == kFolionetStringPrefix "kServerUnansweredStringKey");
+      QV_FUZZ_CHECK(entry.what == "error" && entry.text == StoppedAlert(cachedIds.size(), entries.size()));
       ++alerts;
     }
     if (entry.kind == host::JournalKind::kFileWritten)

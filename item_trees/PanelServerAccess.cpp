@@ -49,9 +49,13 @@ void AlertCallFailed(const ServiceClient* client) {
   // A call the user action's time bound refused or cut: the end of the action names every call
   // not made, in one alert.
   if (client->LastFailurePastActionBound()) return;
-  const bool sessionEnded = client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded;
-  CAlert::ErrorAlert(PMString(sessionEnded ? kFolionetStringPrefix "kSessionEndedStringKey"
-                                           : kFolionetStringPrefix "kServerUnansweredStringKey"));
+  CAlert::ErrorAlert(PMString(CallFailedKey(client)));
+}
+
+const char* CallFailedKey(const ServiceClient* client) {
+  return client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded
+             ? kFolionetStringPrefix "kSessionEndedStringKey"
+             : kFolionetStringPrefix "kServerUnansweredStringKey";
 }
 
 bool AlertIfCallFailed(const ServiceClient* client) {

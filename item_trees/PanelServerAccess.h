@@ -24,6 +24,9 @@ bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId);
 // be reached"; nothing for a call its user action's time bound refused or cut, which the end of
 // that action names (BoundedUserAction).
 void AlertCallFailed(const ServiceClient* client);
+// The key of AlertCallFailed's text for the client's most recent failed call: the session ended,
+// else the server cannot be reached.
+const char* CallFailedKey(const ServiceClient* client);
 // The same when the client's last call failed, answering true; false (and nothing shown) after a
 // call the server answered.
 bool AlertIfCallFailed(const ServiceClient* client);

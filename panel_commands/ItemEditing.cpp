@@ -6,9 +6,11 @@
 
 #include "AcquireWaitCursor.h"
 #include "CAlert.h"
+#include "IDocument.h"
+#include "document_helpers/StringHelpers.h"
+#include "document_sync/CheckOut.h"
 #include "document_sync/ContentUpdate.h"
 #include "document_helpers/ItemKind.h"
-#include "document_helpers/StringHelpers.h"
 #include "document_sync/LinkedPages.h"
 #include "item_trees/ItemDataRecord.h"
 #include "item_trees/PanelTrees.h"
@@ -16,6 +18,7 @@
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "plugin_frame/OptionKeys.h"
+#include "item_trees/DocumentServer.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -65,8 +68,7 @@ constexpr DeleteKindRow kDeleteKinds[] = {
 };
 // clang-format on
 
-constexpr int32 kMaxFolderDepth = 32;     // a bound on the walk down a server that lists a cycle
-constexpr size_t kIdsPerDataRead = 200;   // the ids of one data-string read
+constexpr size_t kIdsPerDataRead = 200;  // the ids of one data-string read
 
 // Whether the walk for pages goes on below an item of the kind: pages lie in folders, projects,
 // books and documents (and under a kind the plug-in does not know, to be safe); not below a page,
@@ -103,10 +105,11 @@ int32 TreeKindOf(WidgetID panelWidgetId, WidgetID treeWidgetId) {
 
 // The names of the pages the server holds below the item (not the item itself) that are locked or
 // checked out to anyone, the user included. The server's tree is read as it stands now, one level
-// per read (the data strings of a level's items give the next level's ids), each item once and at
-// most kMaxFolderDepth levels down; then each page is asked whether it may be edited (neither
-// locked nor checked out to another user) and whether the user holds it. False when a call failed:
-// the pages are then not known, and the caller tells why.
+// per read (the data strings of a level's items give the next level's ids), each item once, so a
+// server that lists a cycle ends the walk too and the reads grow with the items below; then each
+// page is asked whether it may be edited (neither locked nor checked out to another user) and
+// whether the user holds it. False when a call failed: the pages are then not known, and the
+// caller tells why.
 bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32 treeKind,
                             std::vector<PMString>* held) {
   const unsigned long long failedBefore = client->FailedCallCount();
@@ -114,7 +117,7 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
   std::set<PMString> seen{itemId};
   std::vector<PMString> level{itemId};
   std::vector<std::pair<PMString, PMString>> pages;  // id, shown name
-  for (int32 depth = 0; !level.empty() && depth <= kMaxFolderDepth; ++depth) {
+  for (int32 depth = 0; !level.empty(); ++depth) {
     std::vector<PMString> next;
     for (size_t from = 0; from < level.size(); from += kIdsPerDataRead) {
       PMString ids;
@@ -127,7 +130,8 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
         const ItemDataRecord record(dataString);
         if (record.GetItemID().IsEmpty()) continue;
         if (depth > 0 && ParseItemKind(record.GetItemType()) == ItemKind::kPage) {
-          pages.emplace_back(record.GetItemID(), record.GetDisplayName());
+          const PMString name = record.GetDisplayName();
+          pages.emplace_back(record.GetItemID(), name.IsEmpty() ? record.GetItemID() : name);
           continue;
         }
         if (depth > 0 && !MayHoldPages(record.GetItemType())) continue;
@@ -197,6 +201,29 @@ void RemoveFromFrontDocument(LinkedRemoval removal, const PMString& itemId, Widg
   }
 }
 
+// The lines the question adds for a server document that is open in the host: the pages of it the
+// user holds checked out, and its changes not saved. Deleting the server document takes both with
+// it, so the user reads them before answering.
+void AppendOpenDocumentLines(const PMString& itemId, const PMString& kind, PMString* question) {
+  if (!SameKind(kind, PMString("P_Document"))) return;
+  IDocument* document = FindOpenDocumentOf(itemId);
+  if (!document) return;
+  std::vector<PMString> held;
+  for (const CheckedOutPage& page : CheckedOutPagesOf(::GetUIDRef(document))) held.push_back(page.name);
+  if (!held.empty()) {
+    question->Append(PMString("\n", kFalse));
+    question->Append(KeyTextWithNames(kFolionetStringPrefix "kDeleteOpenDocumentHeldStringKey", held));
+    question->Append(PMString(".", kFalse));
+  }
+  if (document->IsModified()) {
+    question->Append(PMString("\n", kFalse));
+    PMString unsaved(kFolionetStringPrefix "kDeleteOpenDocumentUnsavedStringKey");
+    unsaved.Translate();
+    question->Append(unsaved);
+  }
+  question->SetTranslatable(kFalse);
+}
+
 }  // namespace
 
 void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
@@ -205,7 +232,8 @@ void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   const PMString kind = OptionValue(kSelectedMasterOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "delete") || !CheckEditableOrAlert(client, itemId)) return;
-  const PMString question = BuildDeleteConfirmation(itemId, panelWidgetId, treeWidgetId);
+  PMString question = BuildDeleteConfirmation(itemId, panelWidgetId, treeWidgetId);
+  AppendOpenDocumentLines(itemId, kind, &question);
   const DeleteKindRow* row = FindDeleteKind(kind);
   if (!row) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));

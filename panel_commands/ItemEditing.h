@@ -9,8 +9,9 @@
 
 // Deletes the selected item: the "delete" right and the edit lock, the kind's row (a kind sent
 // from a panel that may not delete it: the error alert "kWrongTreeSelectedStringKey"; a kind
-// without a row: the warning "kLevelDeniedStringKey"), the question built from the node, then the
-// server's delete. Only when the server confirmed does the front document lose what shows the item
+// without a row: the warning "kLevelDeniedStringKey"), the question built from the node (for a
+// server document open in the host also naming the pages of it the user holds checked out and its
+// changes not saved), then the server's delete. Only when the server confirmed does the front document lose what shows the item
 // and the tree the node; an empty reply shows the error alert "kDeleteItemFailedStringKey" and
 // leaves document and tree as they were.
 void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId);

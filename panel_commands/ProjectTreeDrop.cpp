@@ -212,12 +212,7 @@ ErrorCode DropSelectionOnProjectTreeNode(const PMString& targetId) {
     if (SaveSelectionIntoSnippet(targetId) > 0) ReloadProjectTree(targetId);
     RefreshReviewTree(FrontDocument());
   } else if (IsKind(targetKind, "P_Page")) {
-    if (SaveSelectionAsNewSnippets(targetId)) {
-      Information(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey");
-      ReloadProjectTree(targetId);
-    } else {
-      Information(kFolionetStringPrefix "kMTButtonEvents28StringKey");
-    }
+    if (SaveSelectionAsNewSnippets(targetId) > 0) ReloadProjectTree(targetId);
     RefreshReviewTree(FrontDocument());
   } else {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));

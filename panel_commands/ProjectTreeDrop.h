@@ -22,11 +22,10 @@
 // the three trees are taken everywhere.
 bool ProjectTreeNodeTakesNode(const PMString& draggedId, const PMString& targetId);
 
-// The layout selection dropped onto T: into a snippet (SaveSelectionIntoSnippet, which tells the
-// user itself; the tree reloads at T when something was stored), or as new snippets of a page
-// (the information alert "kItemsSavedRemindMasterStringKey" and the tree reloaded at T, or
-// "kMTButtonEvents28StringKey" when nothing was stored); the review tree then follows the front
-// document. Onto any other kind the warning "kMTDropHandler1StringKey" and nothing is saved.
+// The layout selection dropped onto T: into a snippet (SaveSelectionIntoSnippet) or as new
+// snippets of a page (SaveSelectionAsNewSnippets), each telling the user what was saved, or which
+// frames were not and why; the tree reloads at T when a server item was made, and the review tree
+// then follows the front document. Onto any other kind the warning "kMTDropHandler1StringKey" and nothing is saved.
 // "dragItemId" is not touched. Always kFailure, as the host expects of a drop it did not move.
 ErrorCode DropSelectionOnProjectTreeNode(const PMString& targetId);
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "AcquireWaitCursor.h"
+#include "CAlert.h"
 #include "FileUtils.h"
 #include "HostIds.h"
 #include "IColor.h"
@@ -52,6 +53,25 @@ IControlView* FindInCell(IControlView* cell, WidgetID widget) {
 void SetContentHeight(int32 height) {
   InterfacePtr<IIntData> content(FindViewerWidget(kImageViewerScrollPanelWidgetID), IID_IIVCONTENTHEIGHT);
   if (content) content->Set(height);
+}
+
+// Tells the user that the image list stopped loading after the items handled, of all it holds,
+// and why: the reason of the call that failed. A call that a user action's time bound refused is
+// named by the end of that action (AlertCallFailed).
+void AlertImageListStopped(const ServiceClient* client, int32 handled, int32 count) {
+  if (client->LastFailurePastActionBound()) return;
+  PMString text(kFolionetStringPrefix "kIVLoadingStoppedStringKey");
+  text.Translate();
+  PMString done, all;
+  done.AppendNumber(handled);
+  all.AppendNumber(count);
+  StringUtils::ReplaceStringParameters(&text, done, all);
+  PMString reason(CallFailedKey(client));
+  reason.Translate();
+  text.Append(PMString(" ", kFalse));
+  text.Append(reason);
+  text.SetTranslatable(kFalse);
+  CAlert::ErrorAlert(text);
 }
 
 }  // namespace
@@ -249,8 +269,10 @@ int32 AddImageListThumbnails(const PMString& list) {
                                                  static_cast<int32>(entries.size()));
   int32 shown = 0;
   // The first call the server does not answer ends the load: the cells shown so far stay, and the
-  // user is told why the rest did not come (the session ended, the server cannot be reached).
+  // user is told how far it came and why the rest did not come (the session ended, the server
+  // cannot be reached).
   const unsigned long long failedBefore = client->FailedCallCount();
+  int32 handled = 0;
   for (const ImageListEntry& entry : entries) {
     if (progress) {
       if (progress->WasCancelled()) break;
@@ -264,12 +286,16 @@ int32 AddImageListThumbnails(const PMString& list) {
       PMString caption;
       const PMString file = client->DownloadMediaItemThumbNail(entry.id, PMString("ImageViewer"), caption);
       // Checked after the download, so that the last entry's unanswered call is told as well.
-      if (AlertIfCallsFailedSince(client, failedBefore)) break;
+      if (client->FailedCallCount() != failedBefore) {
+        AlertImageListStopped(client, handled, static_cast<int32>(entries.size()));
+        break;
+      }
       if (!file.IsEmpty()) added = AddThumbnailCell(IDFile(file), entry.id, caption);
     } else {
       added = AddThumbnailCell(IDFile(cached), entry.id, entry.caption);
     }
     if (added) ++shown;
+    ++handled;
   }
   IControlView* container = FindViewerWidget(kImageViewerGridWidgetID);
   if (container) {

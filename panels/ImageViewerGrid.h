@@ -43,8 +43,8 @@ int32 FillThumbnailGrid(const PMString& folderId, const PMString& searchText);
 // an item without either is left out. A list of more than kThumbnailsWithoutProgress items shows
 // the host's progress bar (title "kIVLoadingThumbnailsStringKey", a task per item): when the user
 // cancels it, the items after that are left out. The first call the server does not answer ends
-// the load too: the thumbnails added stay, and the user is told why (AlertCallFailed). Answers the
-// number of thumbnails added.
+// the load too: the thumbnails added stay, and the user is told after how many of the list's items
+// it stopped and why (the reason AlertCallFailed gives). Answers the number of thumbnails added.
 constexpr size_t kThumbnailsWithoutProgress = 50;
 int32 AddImageListThumbnails(const PMString& list);
 // Appends a cell showing the file, keeping the media item id, captioned; false (nothing added)

@@ -674,8 +674,9 @@ TEST_F(SyncScenarioTest, ASnapshotUploadAnsweredFailedMakesNothingAndKeepsThePre
 }
 
 // A media folder of two pictures and 58 items without thumbnails: the connection of one call in
-// the middle of the load is dropped. The load stops there and says so; the two thumbnails loaded
-// stay, and nothing more is asked of the server for the list.
+// the middle of the load is dropped. The load stops there and says after how many of the 60 and
+// why; its bar reads as stopped, never as completed; the two thumbnails loaded stay, and nothing
+// more is asked of the server for the list.
 TEST_F(SyncScenarioTest, ALongImageListStopsAtTheFirstUnansweredCallAndKeepsItsRows) {
   std::string list = "media-chair|Chair;media-lamp|Lamp;";
   for (int i = 2; i < 60; ++i) list += "missing-" + std::to_string(i) + "|Picture " + std::to_string(i) + ";";
@@ -685,8 +686,12 @@ TEST_F(SyncScenarioTest, ALongImageListStopsAtTheFirstUnansweredCallAndKeepsItsR
   const std::string seen = PlayedPart("scenario-image-list-server-gone.txt", "");
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-  EXPECT_EQ(Count(seen, "alert (error): \"The server cannot be reached: it did not answer. Try again later.\""), 1u)
+  EXPECT_EQ(Count(seen, "alert (error): \"The images stopped loading after 10 of 60. The server cannot be reached: it "
+                        "did not answer. Try again later.\""),
+            1u)
       << seen;
+  EXPECT_EQ(Count(seen, "dialog progress end \"Loading the images\" | done 11 | stopped"), 1u) << seen;
+  EXPECT_EQ(Count(seen, "dialog progress end \"Loading the images\""), 1u) << seen;
   // The items up to the dropped one were asked for, none after it.
   EXPECT_EQ(fServer.Requests("DownloadMediaItemThumbNail").size(), 11u);
   const qvtest::Json requests = fServer.Requests();

@@ -3,7 +3,8 @@
 // destroying the bar closes it.
 //
 // The stand-in journals the bar's opening (title, task count, nesting level), every task and the
-// closing, as dialog entries of kind "progress". When a bar with a cancel button opens it asks the
+// closing (cancelled, completed when every task was done, else stopped), as dialog entries of
+// kind "progress". When a bar with a cancel button opens it asks the
 // scripted user (question "progress") when the user presses cancel: "never", or the number of tasks done after
 // which the press comes. An unanswered question is reported and the bar runs to its end.
 #pragma once

@@ -111,8 +111,11 @@ ContentServer::ContentServer(const Options& options) : fOptions(options) {
   // input closes, which happens when this process ends however it ends, so the lifetime only
   // bounds a server whose parent hangs.
   const std::string data = options.dataDir.empty() ? source + "/tools/content-server/demo-data" : options.dataDir;
+  // Tests read the requests their server was sent, however many: it keeps all of them unless
+  // the program asks for the server's own bound (a benchmark of a long session).
   std::vector<std::string> args = {QV_PYTHON, source + "/tools/content-server/content_server.py", "--data", data,
                                    "--quiet", "--lifetime", "1800"};
+  if (!options.boundedRequests) args.insert(args.end(), {"--keep-requests", "all"});
   if (!options.tls.empty()) {
     args.insert(args.end(), {"--tls", options.tls, "--cert-dir", options.certDir});
   }

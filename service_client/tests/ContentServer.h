@@ -22,6 +22,9 @@ class ContentServer {
     std::string tls;      // "", "ca", "self-signed" or "wrong-host"
     std::string certDir;  // where the test certificates go (with tls)
     std::string dataDir;  // the data folder; "" for the demo data
+    // Whether the server keeps only its most recent requests, as it does when the host shell's
+    // demo starts it; a test's server keeps every one.
+    bool boundedRequests = false;
   };
 
   ContentServer() : ContentServer(Options{}) {}

@@ -64,7 +64,7 @@ TEST_F(NewServerItemsTest, ASelectionMakesASnippetPerGroupThenOneForTheRestWithT
   SetText(text, "Loose text");
   SelectPageItems(ListOf({text, outer, empty, polygon}), kFalse);
 
-  EXPECT_TRUE(SaveSelectionAsNewSnippets(PMString("page-2")));
+  EXPECT_EQ(SaveSelectionAsNewSnippets(PMString("page-2")), 6);
   const std::vector<std::string> snippets = NewSnippets();
   ASSERT_EQ(snippets.size(), 2u);
   // The group's snippet first: its leaves one by one.
@@ -106,8 +106,8 @@ TEST_F(NewServerItemsTest, ASelectionMakesASnippetPerGroupThenOneForTheRestWithT
   EXPECT_EQ(Tag(inner, "QuorvaneID"), "");
   EXPECT_NE(Field(Describe(Tag(text, "QuorvaneID")).children[0], "Content").find("Loose text"), std::string::npos);
 
-  // Nothing untagged left: no snippet, false.
-  EXPECT_FALSE(SaveSelectionAsNewSnippets(PMString("page-2")));
+  // Nothing untagged left: no snippet, nothing made.
+  EXPECT_EQ(SaveSelectionAsNewSnippets(PMString("page-2")), 0);
   EXPECT_EQ(NewSnippets().size(), 2u);
 }
 
@@ -228,6 +228,31 @@ TEST_F(NewServerItemsTest, TheSelectionIntoASnippetTellsWhatWasSaved) {
   // Only tagged items: nothing saved.
   EXPECT_EQ(SaveSelectionIntoSnippet(PMString(snippet.c_str())), 0);
   EXPECT_EQ(Alerts(from), (std::vector<std::string>{nothing, saved, nothing}));
+
+  // A frame the server refuses to make, and one whose call it does not answer: each is named as
+  // not saved with its reason, nothing is told as saved, and the snippet keeps only the first item.
+  const struct {
+    const char* what;
+    const char* script;
+    const char* reason;
+  } refusals[] = {
+      {"refused", R"({"op": "AddItem", "reply": {"AddItemResult": ""}})", "The server refused to make their items."},
+      {"unanswered", R"({"op": "AddItem", "drop": true})",
+       "The server cannot be reached: it did not answer. Try again later."},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.what);
+    const UIDRef frame = Items()->CreateTextFrame(fLayer, PMRect(200, 100, 300, 150));
+    SetPageItemTag(frame, "Name", "Caption");
+    SelectPageItems(ListOf({frame}), kFalse);
+    server->Script(r.script);
+    from = JournalSize();
+    EXPECT_EQ(SaveSelectionIntoSnippet(PMString(snippet.c_str())), 0);
+    EXPECT_EQ(Alerts(from),
+              std::vector<std::string>{std::string("error These frames were not saved to the server: Caption. ") + r.reason});
+    EXPECT_EQ(Tag(frame, "QuorvaneID"), "");
+    EXPECT_EQ(ServerChildren(snippet), std::vector<std::string>{Tag(rect, "QuorvaneID")});
+  }
 }
 
 TEST_F(NewServerItemsTest, AMasterSnippetIsNamedThroughTheDialogAndMadeUnderTheSelectedItem) {

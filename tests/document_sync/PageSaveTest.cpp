@@ -3,6 +3,7 @@
 // failure at each step makes the save false.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "IHierarchy.h"
 #include "host/Faults.h"
 #include "host/Journal.h"
+#include "host/UI.h"
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_helpers/PageItemKind.h"
 #include "document_sync/PageSave.h"
@@ -115,6 +117,62 @@ TEST_F(PageSaveTest, APageThatCannotBeReadDeletesNothing) {
   EXPECT_FALSE(SavePageToServer(PMString("page-2"), kInvalidUID, fDoc, 1, 1));
   EXPECT_TRUE(ServerHas(kept));
   EXPECT_EQ(Requests("DeleteItem") + Requests("AddItem") + Requests("SetItemsByXml"), 0);
+}
+
+// The page's items are read once, before anything is sent, and the save works from that read: a
+// page that cannot be read once the save is under way (from the moment its progress bar shows)
+// still has its new item made under it on the server and nothing deleted. Read again after the
+// save, it cannot be checked against the server: the save is false, an error names the page and
+// what was not done, and the record of what the page got stays as the save before left it.
+TEST_F(PageSaveTest, APageUnreadableOnceTheSaveRunsIsSavedFromItsOneReadAndTheCheckAfterIsTold) {
+  const std::string snippet = NewServerItem("P_Snippet", "page-2", "Linked");
+  const std::string linkedId = NewServerItem("P_Rectangle", snippet, "Rectangle");
+  ReloadProjectTree(PMString("page-2"));
+  const UIDRef layer = host::SpreadLayerOf(fDoc, 1);
+  const UIDRef linked = Items()->CreateRectangle(layer, PMRect(-250, 100, -200, 150));
+  SetPageItemTag(linked, "QuorvaneID", linkedId.c_str());
+  ASSERT_TRUE(SavePage2());
+  const auto gotIds = [&] {
+    std::vector<std::string> ids;
+    for (const PMString& id : PageItemsGot(fDoc, fPage[1].GetUID())) ids.push_back(Str(id));
+    return ids;
+  };
+  const std::vector<std::string> got = gotIds();
+  ASSERT_NE(std::find(got.begin(), got.end(), linkedId), got.end());
+
+  const UIDRef added = Items()->CreateRectangle(layer, PMRect(150, -300, 200, -250));
+  InterfacePtr<IHierarchy> hierarchy(fPage[1], kHierarchyIID);
+  const UIDRef spread(fDoc.GetDataBase(), hierarchy->GetSpreadUID());
+  bool unreadable = false;
+  host::ui::SetProgressShownHandler([&] {
+    if (unreadable) return;
+    unreadable = true;
+    host::RemoveInterface(spread, kSpreadIID);
+  });
+  const std::vector<std::string> before = ServerChildren("page-2");
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  const size_t from = JournalSize();
+  const bool16 saved = SavePage2();
+  host::ui::SetProgressShownHandler({});
+  ASSERT_TRUE(unreadable);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Alerts(from), One("error The page's items could not be read from the document after the save, so it was "
+                              "not checked that the server holds each of them, and what the page holds was not "
+                              "recorded: " + ShownName("page-2")));
+
+  // The new rectangle stands on the server in a snippet of its own under the page; the linked one
+  // stays where it was, and nothing was deleted.
+  const std::string addedId = Tag(added, "QuorvaneID");
+  ASSERT_FALSE(addedId.empty());
+  std::vector<std::string> after = ServerChildren("page-2");
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+  EXPECT_EQ(ServerItem(after.back())["kind"].AsString(), "P_Snippet");
+  EXPECT_EQ(ServerChildren(after.back()), std::vector<std::string>{addedId});
+  EXPECT_EQ(ServerItem(addedId)["kind"].AsString(), "P_Rectangle");
+  EXPECT_EQ(ServerChildren(snippet), std::vector<std::string>{linkedId});
+  EXPECT_EQ(Requests("DeleteItem"), 0);
+  EXPECT_EQ(gotIds(), got);
 }
 
 // Each step the server does not store makes the save false; a media or field value holding the

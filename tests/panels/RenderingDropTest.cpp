@@ -117,8 +117,9 @@ TEST_F(RenderingDropTest, ADropOnAnythingButATextFrameIsRefusedWithTheWarning) {
   EXPECT_EQ(qvtest::StoryText(Item("text")), "Old text\r");
 }
 
-// A locked text frame, linked to the server or not, keeps its text: the warning, nothing asked,
-// nothing rendered or tagged.
+// A locked text frame on a page linked to no server page, linked to the server itself or not, keeps
+// its text: the warning that the frame is locked in the document, nothing asked, nothing rendered
+// or tagged.
 TEST_F(RenderingDropTest, ALockedTextFrameKeepsItsTextAndNothingIsAsked) {
   for (const char* serverId : {"", "frame-cover-title"}) {
     SCOPED_TRACE(serverId);
@@ -130,7 +131,7 @@ TEST_F(RenderingDropTest, ALockedTextFrameKeepsItsTextAndNothingIsAsked) {
     ServeRenditionForAnyItem();
     const size_t from = JournalSize();
     Drop(locked);
-    EXPECT_EQ(AlertKeys(from), One("warning kMTDropHandler1StringKey"));
+    EXPECT_EQ(AlertKeys(from), One("warning kFrameLockedInDocumentStringKey"));
     EXPECT_TRUE(Operations().empty());
     ExpectUnchanged(locked, from);
   }

@@ -2,7 +2,7 @@
 """Loopback content server of the folio-net service, for tests and the host shell's demo.
 
     content_server.py --data DIR [--port N] [--port-file FILE] [--tls MODE --cert-dir DIR]
-                      [--lifetime SECONDS]
+                      [--lifetime SECONDS] [--keep-requests N|all]
 
 Listens on 127.0.0.1 only. The first line on stdout is the port. It stops by itself after its
 lifetime, when its standard input (a pipe) closes, when its parent process goes away, on
@@ -23,7 +23,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from qvserver import certs  # noqa: E402
 from qvserver.model import DataError  # noqa: E402
-from qvserver.server import ContentServer  # noqa: E402
+from qvserver.server import KEPT_REQUESTS, ContentServer  # noqa: E402
+
+
+def _kept_requests(text):
+    """--keep-requests: a number of requests of at least 1, or "all" (None)."""
+    if text == "all":
+        return None
+    if not (text.isascii() and text.isdigit()) or int(text) < 1:
+        raise argparse.ArgumentTypeError("%r is neither a number of requests (1 or more) nor all" % text)
+    return int(text)
 
 
 def _write_port_file(path, port):
@@ -78,6 +87,9 @@ def main(argv=None):
     ap.add_argument("--lifetime", type=float, default=600.0,
                     help="seconds after which the server stops by itself (default 600)")
     ap.add_argument("--quiet", action="store_true", help="print nothing but the port")
+    ap.add_argument("--keep-requests", type=_kept_requests, default=KEPT_REQUESTS, metavar="N|all",
+                    help="how many of the most recent requests /_control/requests can show (default %d);"
+                         " all keeps every one, for a test that reads them all" % KEPT_REQUESTS)
     args = ap.parse_args(argv)
     # The parent as it is now: a parent that ends while the server starts must still stop it.
     parent = os.getppid()
@@ -93,7 +105,7 @@ def main(argv=None):
         cert, key = certs.make(cert_dir, args.tls)
         ca = os.path.join(os.path.abspath(cert_dir), "ca.pem")
     try:
-        server = ContentServer(args.data, args.port, cert, key, ca, log)
+        server = ContentServer(args.data, args.port, cert, key, ca, log, keep_requests=args.keep_requests)
     except OSError as e:
         if e.errno != errno.EADDRINUSE:
             print("content server: %s" % e, file=sys.stderr)

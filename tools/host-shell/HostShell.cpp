@@ -235,7 +235,12 @@ void HostShell::BeginSession() {
   std::filesystem::create_directories(fFileRoot, ignored);
   host::SetFileRoot(PMString(fFileRoot));
   host::StartSession();
+  // The journal keeps only what the shell shows (alerts and dialogs), and only until shown: a
+  // session of any length keeps no more than one verb's.
+  host::GetJournal().SetRecordedKinds({host::JournalKind::kAlert, host::JournalKind::kDialog});
   host::GetJournal().Clear();
+  // Nor does it keep what its trees asked their adapters, which nothing of it reads.
+  host::ui::KeepAdapterCalls(false);
   // A progress bar is on screen while its work goes on, not only once the verb has ended: a long
   // wait shows what it waits for.
   host::ui::SetProgressShownHandler([this] {
@@ -860,9 +865,9 @@ void HostShell::PrintWidgetTree(const IPMUnknown* widget) {
 }
 
 void HostShell::PrintSeen() {
-  const std::vector<host::JournalEntry>& entries = host::GetJournal().Entries();
-  for (size_t i = fJournalSeen; i < entries.size(); ++i) {
-    const host::JournalEntry& entry = entries[i];
+  host::Journal& journal = host::GetJournal();
+  for (size_t i = 0; i < journal.Size(); ++i) {
+    const host::JournalEntry& entry = journal.Entries()[i];
     if (entry.kind == host::JournalKind::kAlert) {
       // The text the user reads (the journal's "shown" detail when the key was translated); a
       // string key is shown only where its translation is missing, marked as such.
@@ -891,7 +896,7 @@ void HostShell::PrintSeen() {
       fOut << "  " << Shown(shown.Line()) << "\n";
     }
   }
-  fJournalSeen = entries.size();
+  journal.Clear();
   for (const std::string& failure : host::TakeFailures()) {
     fOut << "  host: " << Shown(HostTextNamed(failure)) << "\n";
     StepFailed();

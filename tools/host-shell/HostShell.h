@@ -112,7 +112,7 @@ class HostShell {
  public:
   // Prints what the user saw since the last call: alerts and dialogs of the journal (each verb
   // does at its end; a verb of the program calls it where what the user saw comes before its
-  // own lines).
+  // own lines), then clears the journal of them.
   void PrintSeen();
   // A path with the file root replaced by "<root>", so that output does not depend on it.
   std::string Shown(const std::string& path) const;
@@ -133,7 +133,6 @@ class HostShell {
   std::unique_ptr<host::PlugInLibrary> fLibrary;
   host::PlugInResources fResources;
   std::vector<std::pair<std::string, Verb>> fVerbs;
-  size_t fJournalSeen = 0;
   // Why the verb being run could not be read, when it says more than "malformed".
   std::string fVerbError;
   size_t fFailedSteps = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -61,11 +62,16 @@ struct JournalEntry {
 
 class Journal {
  public:
-  // Adds the entry, naming its items.
-  void Add(JournalEntry entry);
+  // What an entry's number is when the entry was not kept (its kind is not recorded).
+  static constexpr size_t kNotKept = static_cast<size_t>(-1);
+
+  // Adds the entry, naming its items, when its kind is recorded. Returns its number, which stays
+  // the entry's while the journal keeps it (Numbered), or kNotKept.
+  size_t Add(JournalEntry entry);
   const std::vector<JournalEntry>& Entries() const { return fEntries; }
-  // An entry to complete after it was added (a command's result is known at its end).
-  JournalEntry& At(size_t index) { return fEntries.at(index); }
+  // An entry by the number Add gave it, to complete it after it was added (a command's result is
+  // known at its end); null once it was cleared away.
+  JournalEntry* Numbered(size_t number);
   // The entries of one kind, in order.
   std::vector<JournalEntry> OfKind(JournalKind kind) const;
   // The entries of one kind whose id is the class given, in order: by default the processed
@@ -77,18 +83,28 @@ class Journal {
     return found;
   }
   size_t Size() const { return fEntries.size(); }
-  void Clear() { fEntries.clear(); }
-  // Whether entries are kept (the default). A program that measures the host's work over a long
-  // run, a benchmark, turns it off: the journal keeps every entry for the process, so it would
-  // grow with everything done, closed documents included, which no real host does.
-  void SetRecording(bool recording) { fRecording = recording; }
-  bool IsRecording() const { return fRecording; }
+  // Lets go of every entry kept; the numbers of later entries go on from where they were.
+  void Clear();
+  // Which kinds are kept. A test reads every kind (the default); a program that measures the
+  // host's work over a long run, a benchmark, keeps none; the host shell keeps only the alerts
+  // and dialogs it shows the user and clears them once shown. The journal keeps whatever it is
+  // asked to for as long as the process runs, so a long-running program keeps no more than it
+  // reads.
+  void SetRecording(bool recording) { fKinds = recording ? kAllKinds : 0; }
+  void SetRecordedKinds(std::initializer_list<JournalKind> kinds);
+  // Whether entries of the kind are kept; without a kind, whether any are.
+  bool IsRecording(JournalKind kind) const { return (fKinds & Bit(kind)) != 0; }
+  bool IsRecording() const { return fKinds != 0; }
   // Every entry from index on, one line each.
   void Print(std::ostream& out, size_t from = 0) const;
 
  private:
+  static constexpr uint32 Bit(JournalKind kind) { return uint32(1) << static_cast<uint32>(kind); }
+  static constexpr uint32 kAllKinds = ~uint32(0);
+
   std::vector<JournalEntry> fEntries;
-  bool fRecording = true;
+  size_t fCleared = 0;  // entries let go of by Clear: the number of fEntries[0]
+  uint32 fKinds = kAllKinds;
 };
 
 // The process's journal. The test fixture clears it before every test.

@@ -85,20 +85,20 @@ ErrorCode ProcessCommand(ICommand* command) {
   if (topLevel) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 
   host::Journal& journal = host::GetJournal();
-  const bool recording = journal.IsRecording();
+  const bool recording = journal.IsRecording(host::JournalKind::kCommand);
   host::ObjectModel* model = host::CurrentObjectModel();
   // The command's class is wanted by the journal and by the failures made for a class only.
   const bool failures = model && model->HasCommandFailures();
   const host::Boss* boss = recording || failures ? host::BossOf(command) : nullptr;
   const ClassID commandClass = boss ? boss->GetClass() : kInvalidClass;
-  size_t index = journal.Size();
+  size_t number = host::Journal::kNotKept;
   if (recording) {
     host::JournalEntry entry;
     entry.kind = host::JournalKind::kCommand;
     entry.id = commandClass.Get();
     entry.items = ItemsOf(command);
     entry.details = DescribeCommandData(boss);
-    journal.Add(std::move(entry));
+    number = journal.Add(std::move(entry));
   }
 
   const ErrorCode injected = failures ? model->CommandFailure(commandClass) : kSuccess;
@@ -129,13 +129,13 @@ ErrorCode ProcessCommand(ICommand* command) {
     running.deeper = false;
     command->SetCommandState(gGlobalError == kSuccess ? ICommand::kDone : ICommand::kFailed);
   }
-  // The name is for the journal only.
-  if (recording && index < journal.Size()) {
+  // The name is for the journal only. The entry is gone when the journal was cleared while the
+  // command ran (the host shell clears what it has shown).
+  if (host::JournalEntry* entry = journal.Numbered(number)) {
     PMString* name = command->ProcessCreateName();
-    host::JournalEntry& entry = journal.At(index);
-    entry.what = what;
-    entry.text = name ? name->GetUTF8String() : std::string();
-    entry.result = gGlobalError;
+    entry->what = what;
+    entry->text = name ? name->GetUTF8String() : std::string();
+    entry->result = gGlobalError;
     delete name;
   }
   ErrorCode result = gGlobalError;
@@ -151,7 +151,7 @@ ICommandSequence* BeginCommandSequence() {
   if (!sequence) return nullptr;
   gSequences.push_back(sequence);
   // The journal's entry is made only while it records, as a command's is.
-  if (host::Journal& journal = host::GetJournal(); journal.IsRecording()) {
+  if (host::Journal& journal = host::GetJournal(); journal.IsRecording(host::JournalKind::kSequence)) {
     host::JournalEntry entry;
     entry.kind = host::JournalKind::kSequence;
     entry.what = "begin";
@@ -167,7 +167,7 @@ ErrorCode EndCommandSequence(ICommandSequence* sequence) {
     return kFailure;
   }
   gSequences.pop_back();
-  if (host::Journal& journal = host::GetJournal(); journal.IsRecording()) {
+  if (host::Journal& journal = host::GetJournal(); journal.IsRecording(host::JournalKind::kSequence)) {
     host::JournalEntry entry;
     entry.kind = host::JournalKind::kSequence;
     entry.what = "end";

@@ -52,13 +52,30 @@ std::string JournalEntry::Line() const {
   return line;
 }
 
-void Journal::Add(JournalEntry entry) {
-  if (!fRecording) return;
+size_t Journal::Add(JournalEntry entry) {
+  if (!IsRecording(entry.kind)) return kNotKept;
   if (entry.itemNames.size() != entry.items.size()) {
     entry.itemNames.clear();
     for (const UIDRef& item : entry.items) entry.itemNames.push_back(DescribeUIDRef(item));
   }
   fEntries.push_back(std::move(entry));
+  return fCleared + fEntries.size() - 1;
+}
+
+JournalEntry* Journal::Numbered(size_t number) {
+  if (number == kNotKept || number < fCleared || number - fCleared >= fEntries.size()) return nullptr;
+  return &fEntries[number - fCleared];
+}
+
+void Journal::Clear() {
+  fCleared += fEntries.size();
+  // The entries' memory goes too: a journal cleared after a long verb does not keep its room.
+  std::vector<JournalEntry>().swap(fEntries);
+}
+
+void Journal::SetRecordedKinds(std::initializer_list<JournalKind> kinds) {
+  fKinds = 0;
+  for (JournalKind kind : kinds) fKinds |= Bit(kind);
 }
 
 std::vector<JournalEntry> Journal::OfKind(JournalKind kind) const {

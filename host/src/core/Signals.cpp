@@ -99,7 +99,7 @@ std::vector<ClassID> ServiceProviderClasses(ObjectModel& model, ServiceID servic
 int32 FireSignal(ServiceID service, IPMUnknown* data) {
   ObjectModel* model = CurrentObjectModel();
   if (!model) return 0;
-  if (GetJournal().IsRecording()) {
+  if (GetJournal().IsRecording(JournalKind::kSignal)) {
     JournalEntry entry;
     entry.kind = JournalKind::kSignal;
     entry.id = service.Get();

@@ -136,7 +136,7 @@ class SubjectImpl : public CPMUnknown<ISubject> {
   void ModelChange(ClassID theChange, PMIID protocol, void* changedBy, LazyNotificationData* data) override {
     std::unique_ptr<LazyNotificationData> owned(data);
     host::Journal& journal = host::GetJournal();
-    if (journal.IsRecording()) {
+    if (journal.IsRecording(host::JournalKind::kNotification)) {
       host::JournalEntry entry;
       entry.kind = host::JournalKind::kNotification;
       entry.id = theChange.Get();

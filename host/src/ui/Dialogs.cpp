@@ -209,6 +209,23 @@ class WindowImpl : public CPMUnknown<IWindow> {
   }
 };
 
+// Lets go of the dialogs that are closed and that nobody holds any more, with their views. A
+// plug-in makes a dialog each time it shows one, so a long session would otherwise keep every
+// dialog it ever showed. They are taken out of the list before they end: what ends with them may
+// look for a dialog.
+void DropClosedDialogs(UIState& state) {
+  std::vector<std::unique_ptr<DialogInstance>> ended;
+  auto& dialogs = state.dialogs;
+  size_t kept = 0;
+  for (size_t i = 0; i < dialogs.size(); ++i) {
+    if (!dialogs[i]->open && (!dialogs[i]->boss || dialogs[i]->boss->GetRefCount() == 0))
+      ended.push_back(std::move(dialogs[i]));
+    else
+      dialogs[kept++] = std::move(dialogs[i]);
+  }
+  dialogs.resize(kept);
+}
+
 class DialogMgrImpl : public CPMUnknown<IDialogMgr> {
  public:
   using CPMUnknown::CPMUnknown;
@@ -216,6 +233,7 @@ class DialogMgrImpl : public CPMUnknown<IDialogMgr> {
     UIState* state = State();
     ObjectModel* model = CurrentObjectModel();
     if (!state || !model || rsrc.GetType() != kViewRsrcType) return nullptr;
+    DropClosedDialogs(*state);
     const ViewResource* resource = FindViewResource(rsrc.GetPluginID(), ViewID(static_cast<uint32>(rsrc.GetID())));
     if (!resource) return nullptr;
     auto dialog = std::make_unique<DialogInstance>();

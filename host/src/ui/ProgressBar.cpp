@@ -68,8 +68,10 @@ TaskProgressBar::TaskProgressBar(const PMString& title, int32 taskCount, bool16 
 
 TaskProgressBar::~TaskProgressBar() {
   --OpenBars();
-  Journal("progress end", fTitle,
-          {"done " + std::to_string(fTasksDone), fCancelled ? std::string("cancelled") : std::string("completed")});
+  // A bar closed before its last task, not by the user's cancel, stopped: it never reads as
+  // completed.
+  const char* end = fCancelled ? "cancelled" : fTasksDone >= fTaskCount ? "completed" : "stopped";
+  Journal("progress end", fTitle, {"done " + std::to_string(fTasksDone), end});
 }
 
 void TaskProgressBar::DoTask(const PMString& text) {

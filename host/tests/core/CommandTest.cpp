@@ -2,10 +2,13 @@
 #include <sstream>
 #include <utility>
 
+#include "CAlert.h"
 #include "CmdUtils.h"
 #include "ErrorUtils.h"
 #include "HostTest.h"
 #include "IDataBase.h"
+#include "IObserver.h"
+#include "ISubject.h"
 #include "InterfacePtr.h"
 #include "TestImplementations.h"
 #include "host/Faults.h"
@@ -187,4 +190,46 @@ TEST_F(CommandTest, JournalLinesOutliveTheDatabaseOfTheirItems) {
   std::ostringstream printed;
   host::GetJournal().Print(printed);
   EXPECT_EQ(printed.str(), "command 0x7203 [doc#1 doc#2] \"Set Counter\" | 0x7001 -> 0\n");
+}
+
+// Only the kinds asked for are kept: a program that reads alerts only keeps no commands or
+// notifications, however many it processes.
+TEST_F(CommandTest, OnlyTheKindsAskedForAreKept) {
+  host::Journal& journal = host::GetJournal();
+  journal.SetRecordedKinds({host::JournalKind::kAlert});
+  EXPECT_TRUE(journal.IsRecording());
+  EXPECT_FALSE(journal.IsRecording(host::JournalKind::kCommand));
+  EXPECT_EQ(SetCounters(3, Both()), kSuccess);
+  EXPECT_EQ(CounterOf(second), 3);
+  CAlert::InformationAlert("kItemCheckedOutKey");
+  ASSERT_EQ(journal.Size(), 1u);
+  EXPECT_EQ(journal.Entries()[0].Line(), "alert information \"kItemCheckedOutKey\" -> 0");
+  host::JournalEntry command;
+  command.kind = host::JournalKind::kCommand;
+  EXPECT_EQ(journal.Add(command), host::Journal::kNotKept);
+  EXPECT_EQ(journal.Numbered(host::Journal::kNotKept), nullptr);
+  journal.SetRecording(true);
+  EXPECT_EQ(SetCounters(4, Both()), kSuccess);
+  EXPECT_EQ(journal.OfKind(host::JournalKind::kCommand).size(), 1u);
+}
+
+// A journal cleared while a command runs (the host shell clears what it has shown, and shows
+// alerts while a command is under way) keeps what came after: the command's end completes its own
+// entry, which is gone, and no other.
+TEST_F(CommandTest, AJournalClearedWhileACommandRunsKeepsWhatCameAfter) {
+  const UID watched = db->NewUID(kObservedThingBoss);
+  InterfacePtr<ISubject> subject(UIDRef(db.get(), watched), kSubjectIID);
+  InterfacePtr<IObserver> observer(UIDRef(db.get(), watched), kTestObserverIID);
+  subject->AttachObserver(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID);
+  TestObserver::Reacting() = [] {
+    host::GetJournal().Clear();
+    CAlert::InformationAlert("kItemCheckedOutKey");
+  };
+  const ErrorCode result = SetCounters(9, UIDList(UIDRef(db.get(), watched)));
+  TestObserver::Reacting() = nullptr;
+  subject->DetachObserver(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID);
+  EXPECT_EQ(result, kSuccess);
+  std::ostringstream printed;
+  host::GetJournal().Print(printed);
+  EXPECT_EQ(printed.str(), "alert information \"kItemCheckedOutKey\" -> 0\n");
 }

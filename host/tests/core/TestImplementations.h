@@ -1,6 +1,7 @@
 // Small implementations registered the way a plug-in registers its own, for the core tests.
 #pragma once
 
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -113,12 +114,17 @@ class SetCounterCmd : public Command {
   PMString* CreateName() override { return new PMString("Set Counter"); }
 };
 
-// Records what it hears.
+// Records what it hears; a test may give it something to do on each regular update (Reacting).
 class TestObserver : public CObserver {
  public:
   explicit TestObserver(IPMUnknown* boss) : CObserver(boss, kTestObserverIID) {}
   void Update(ClassID theChange, ISubject*, PMIID protocol, void*) override {
     Heard().push_back("update 0x" + Hex(theChange.Get()) + " on " + Hex(protocol.Get()));
+    if (Reacting()) Reacting()();
+  }
+  static std::function<void()>& Reacting() {
+    static std::function<void()> reacting;
+    return reacting;
   }
   void LazyUpdate(ISubject*, PMIID protocol, const LazyNotificationData* data) override;
   static std::vector<std::string>& Heard() {

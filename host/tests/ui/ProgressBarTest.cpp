@@ -99,6 +99,32 @@ TEST_F(ProgressBarTest, ABarWithoutCancelButtonAsksNothing) {
   EXPECT_TRUE(next.WasCancelled());
 }
 
+// The closing says how the bar ended: cancelled by the user, completed when every task was done,
+// stopped when it closed before its last task without a cancel.
+TEST_F(ProgressBarTest, TheClosingSaysCompletedOnlyWhenEveryTaskWasDone) {
+  const struct {
+    const char* answer;
+    int tasks;
+    std::vector<std::string> end;
+  } cases[] = {
+      {"never", 3, {"done 3", "completed"}},
+      {"never", 1, {"done 1", "stopped"}},
+      {"never", 0, {"done 0", "stopped"}},
+      {"1", 1, {"done 1", "cancelled"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.answer) + " " + std::to_string(c.tasks));
+    host::QueueAnswer("progress", c.answer);
+    {
+      TaskProgressBar bar(PMString("Loading"), 3);
+      for (int i = 0; i < c.tasks; ++i) bar.DoTask(PMString("item"));
+    }
+    const host::JournalEntry& last = host::GetJournal().Entries().back();
+    EXPECT_EQ(last.what, "progress end");
+    EXPECT_EQ(last.details, c.end);
+  }
+}
+
 }  // namespace
 
 // The handler runs once the bar has opened and after each task, with its entries already in the

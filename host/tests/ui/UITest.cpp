@@ -459,7 +459,52 @@ TEST_F(UITest, ADialogOpenedFromADialogTakesTheAnswersInBetween) {
   EXPECT_EQ(gController.applies, 2);
 }
 
+// A plug-in makes a dialog each time it shows one: a closed dialog that nobody holds goes (with its
+// widgets) when the next is made, so that showing dialogs all day keeps no more of them; one still
+// held after it closed keeps what the user typed.
+TEST_F(UITest, ClosedDialogsNobodyHoldsGoWhileAHeldOneStays) {
+  InterfacePtr<IDialogMgr> manager(GetExecutionContextSession());
+  const RsrcSpec rsrc(WLocaleSetting::GetLocale(), kTestPlugin, kViewRsrcType, 301, kTrue);
+  InterfacePtr<IDialog> held(manager->CreateNewDialog(rsrc, IDialog::kMovableModal));
+  ASSERT_TRUE(held);
+  host::QueueAnswer("dialog", "set 0x10 kept");
+  host::QueueAnswer("dialog", "ok");
+  held->Open();
+  held->WaitForDialog();
+  ASSERT_FALSE(held->IsOpen());
+
+  bool confirmed = false;
+  host::QueueAnswer("dialog", "set 0x10 one");
+  host::QueueAnswer("dialog", "ok");
+  EXPECT_EQ(RunDialog(ViewID(301), &confirmed).GetUTF8String(), "one");
+  const int32 live = host::LiveObjectCount();
+  for (const char* typed : {"two", "three", "four"}) {
+    host::QueueAnswer("dialog", std::string("set 0x10 ") + typed);
+    host::QueueAnswer("dialog", "ok");
+    EXPECT_EQ(RunDialog(ViewID(301), &confirmed).GetUTF8String(), typed);
+    EXPECT_EQ(host::LiveObjectCount(), live) << "after the dialog that took \"" << typed << "\"";
+  }
+  InterfacePtr<IDialogController> controller(held->GetDialogPanel());
+  ASSERT_TRUE(controller);
+  EXPECT_EQ(controller->GetTextControlData(WidgetID(0x10)).GetUTF8String(), "kept");
+  EXPECT_TRUE(host::TakeFailures().empty());
+}
+
 // ---- Tree views ---------------------------------------------------------------------------------
+
+// A program that never reads the adapter calls (the host shell, laying its trees out for as long as
+// its script runs) keeps none; the tree shows the same rows.
+TEST_F(UITest, AdapterCallsAreKeptOnlyWhileAsked) {
+  IControlView* tree = InterfacePtr<IPanelControlData>(Panel())->FindWidget(WidgetID(0x104));
+  ASSERT_NE(tree, nullptr);
+  host::ui::KeepAdapterCalls(false);
+  EXPECT_EQ(host::ui::TreeRows(tree).size(), 3u);
+  EXPECT_TRUE(host::ui::AdapterCalls(tree).empty());
+  host::ui::KeepAdapterCalls(true);
+  InterfacePtr<ITreeViewMgr>(tree)->ExpandNode(NodeID(new TestNodeID(2)));
+  EXPECT_EQ(host::ui::TreeRows(tree).size(), 5u);
+  EXPECT_FALSE(host::ui::AdapterCalls(tree).empty());
+}
 
 TEST_F(UITest, TheTreeAsksItsAdapterOnlyForWhatItShows) {
   IControlView* tree = InterfacePtr<IPanelControlData>(Panel())->FindWidget(WidgetID(0x104));

@@ -2,6 +2,7 @@
 one port of 127.0.0.1, plain HTTP and (when TLS is on) HTTPS, told apart by the first byte of a
 connection."""
 
+import collections
 import io
 import json
 import os
@@ -165,13 +166,23 @@ class _TCPServer(socketserver.ThreadingMixIn, socketserver.TCPServer):
     request_queue_size = 64
 
 
+# How many requests the server keeps by default: the most recent ones. A server that runs for a
+# day of scripted work keeps no more than these, whatever it was sent; a test that reads more of
+# them asks for all (keep_requests=None, --keep-requests all).
+KEPT_REQUESTS = 1000
+
+
 class ContentServer:
-    def __init__(self, data_dir, port=0, tls_cert=None, tls_key=None, ca_file=None, log=None):
+    def __init__(self, data_dir, port=0, tls_cert=None, tls_key=None, ca_file=None, log=None,
+                 keep_requests=KEPT_REQUESTS):
+        if keep_requests is not None and keep_requests < 1:
+            raise ValueError("the server keeps at least one request, or all of them")
         self.store = Store(data_dir)
         self.log = log or (lambda *a: None)
         self.lock = threading.Lock()
         self.scripts = []
-        self.records = []
+        # The recorded requests, oldest first: the last keep_requests of them (all for None).
+        self.records = collections.deque(maxlen=keep_requests)
         self.seq = 0
         self.stats = {}
         self.open_connections = 0  # connections being served now (a reset leaves it)
@@ -719,7 +730,7 @@ class ContentServer:
             what = set((payload or {}).get("what", ["requests", "scripts", "stats", "data", "config"]))
             with self.lock:
                 if "requests" in what:
-                    self.records = []
+                    self.records.clear()
                 if "scripts" in what:
                     self.scripts = []
                 if "stats" in what:

@@ -147,5 +147,38 @@ class Scripting(unittest.TestCase):
         self.assertTrue(wait_for(lambda: open_connections() == 1))
 
 
+class KeptRequests(unittest.TestCase):
+    """The server keeps the most recent requests it was sent, not every one: it runs a day of
+    scripted work in the memory of a few. Their numbers go on, so a reader asking since a number
+    sees what came after it."""
+
+    def test_the_most_recent_requests_are_kept_and_numbered_on(self):
+        small = ServerProcess("--keep-requests", "3")
+        try:
+            small.control("POST", "config", {"require_session": False})
+            items = ["page-2", "page-3", "page-cover", "doc-brochure", "media-chair"]
+            for item in items:
+                small.call("GetParentID", dict(PARENT, itemID=item))
+            kept = small.requests()
+            self.assertEqual([r["values"]["itemID"] for r in kept], items[-3:])
+            self.assertEqual([r["seq"] for r in kept], [3, 4, 5])
+            self.assertEqual(small.control("GET", "stats")[1]["requests"], 3)
+            self.assertEqual([r["seq"] for r in small.control("GET", "requests?since=4")[1]], [5])
+            small.reset()
+            self.assertEqual(small.requests(), [])
+        finally:
+            small.stop()
+
+    def test_all_keeps_every_request(self):
+        whole = ServerProcess("--keep-requests", "all")
+        try:
+            whole.control("POST", "config", {"require_session": False})
+            for _ in range(1005):
+                whole.call("GetParentID", PARENT)
+            self.assertEqual(len(whole.requests("GetParentID")), 1005)
+        finally:
+            whole.stop()
+
+
 if __name__ == "__main__":
     unittest.main()
