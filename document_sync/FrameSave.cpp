@@ -35,7 +35,7 @@ bool16 SendTextList(const std::vector<ItemListEntry>& items) {
   bool16 stored = kTrue;
   std::vector<ItemListEntry> contents;
   for (const ItemListEntry& item : items) {
-    if (client->GetFrameChildId(item.first, PMString("p_text")).IsEmpty())
+    if (client->GetFrameChildId(item.first, WireText(ItemKind::kText)).IsEmpty())
       contents.push_back(item);
     else if (!client->CreateStaticTextItem(item.first, item.second, PMString("text")))
       stored = kFalse;
@@ -65,7 +65,7 @@ bool16 SaveFramesToServer(WidgetID panelWidgetId, WidgetID treeWidgetId, int16 s
     std::vector<ItemListEntry> texts;
     for (int32 i = 0; i < items.Length(); ++i) {
       const PMString id = GetPageItemServerId(items.GetRef(i));
-      if (id.IsEmpty() || GetPageItemKind(items.GetRef(i)) != PMString("P_TextFrame")) continue;
+      if (id.IsEmpty() || PageItemKindOf(items.GetRef(i)) != ItemKind::kTextFrame) continue;
       PMString story;
       GetFrameStoryXml(items.GetRef(i), story);
       texts.emplace_back(id, story);
@@ -106,7 +106,7 @@ void SwitchStaticDynamicText(const UIDRef& frame) {
   if (id.IsEmpty()) return;
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
   const PMString referenceTag = ItemTag(frame, "ItemReferenceID");
-  const PMString staticText = client->GetFrameChildId(id, PMString("p_text"));
+  const PMString staticText = client->GetFrameChildId(id, WireText(ItemKind::kText));
   const bool16 switched = ItemTag(frame, "StaticToDynamic").IsEqual(PMString("true"), kFalse);
   if (switched) {
     DeleteServerItem(client, staticText);

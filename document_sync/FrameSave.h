@@ -14,7 +14,7 @@
 // Sends the attribute list (also when it holds no item); true when the server stored every item.
 bool16 SendAttributeList(const std::vector<ItemListEntry>& items);
 // Sends the texts of the frames, each where the server keeps the frame's text (one place): into the
-// static-text item ("p_text" child) of a frame item that has one, else in one content list
+// static-text item (text child) of a frame item that has one, else in one content list
 // (SetItemsContentByXml) when it holds an item; true when there was none to send or the server
 // stored the text of every frame.
 bool16 SendTextList(const std::vector<ItemListEntry>& items);

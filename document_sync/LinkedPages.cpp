@@ -30,12 +30,12 @@ void ForEachChildId(const PMString& itemId, WidgetID panel, WidgetID tree,
   }
 }
 
-// Calls visit with the id of every "P_Page" node below the item's node, depth first in tree order;
+// Calls visit with the id of every page node below the item's node, depth first in tree order;
 // the walk does not go below a page.
 void ForEachPageNodeUnder(const PMString& itemId, WidgetID panel, WidgetID tree,
                           const std::function<void(const PMString&)>& visit) {
   ForEachChildId(itemId, panel, tree, [&](const PMString& child) {
-    if (GetNodeItemType(child, panel, tree).IsEqual(PMString("P_Page"), kFalse))
+    if (GetNodeItemKind(child, panel, tree) == ItemKind::kPage)
       visit(child);
     else
       ForEachPageNodeUnder(child, panel, tree, visit);

@@ -21,7 +21,7 @@ int16 SetLinkedPageLockState(const PMString& itemId, int16 lockFlag, PMReal opac
 
 // Deletes every page item on the item's linked page (groups by their members); the page stays.
 void ClearPageItemsOfPage(const PMString& itemId);
-// ClearPageItemsOfPage for every "P_Page" node below the item's node, depth first in tree order.
+// ClearPageItemsOfPage for every page node below the item's node, depth first in tree order.
 void ClearPagesUnderItem(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 
 // Deletes that page of the front document.
@@ -50,7 +50,7 @@ void ClearPageItemsOfPage(const UIDRef& document, const PMString& itemId);
 void ClearPagesUnderItem(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
                          WidgetID treeWidgetId);
 // What those two clear, without clearing it: the page items on the item's linked page, and on the
-// linked page of every "P_Page" node below the item's node (groups by their members, each once).
+// linked page of every page node below the item's node (groups by their members, each once).
 UIDList PageItemsOfLinkedPage(const UIDRef& document, const PMString& itemId);
 UIDList PageItemsOfPagesUnderItem(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
                                   WidgetID treeWidgetId);

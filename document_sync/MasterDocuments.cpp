@@ -45,7 +45,6 @@ PMString Option(const char* key) {
   return facade ? facade->GetValue(PMString(key)) : PMString();
 }
 
-bool16 SameKind(const PMString& kind, const char* name) { return kind.IsEqual(PMString(name), kFalse); }
 
 // Every XML element below the structure's root goes, first child after first child. A child that
 // the host does not delete ends the loop rather than repeating it.
@@ -214,20 +213,27 @@ IDFile MasterTemporaryFile(const IDFile& folder, const PMString& name, int32 num
 }
 
 void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const PMString kind = Option(kSelectedMasterOptionKey);
   ServiceClient* client = GetPanelServiceClient();
-  if (SameKind(kind, "P_Document")) {
-    const PMString documentId = Option(kSelectedItemIDOptionKey);
-    if (!ItemExistsOrAlert(client, documentId)) return;
-    const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference"));
-    if (masterId.IsEmpty()) {
-      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
-      return;
+  switch (ParseItemKind(Option(kSelectedMasterOptionKey))) {
+    case ItemKind::kDocument: {
+      const PMString documentId = Option(kSelectedItemIDOptionKey);
+      if (!ItemExistsOrAlert(client, documentId)) return;
+      const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference"));
+      if (masterId.IsEmpty()) {
+        CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
+        return;
+      }
+      DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
+      break;
     }
-    DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
-  } else if (SameKind(kind, "P_MasterDocument") || SameKind(kind, "File")) {
-    const PMString masterId = Option(kSelectedItemIDOptionKey);
-    if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
+    case ItemKind::kMasterDocument:
+    case ItemKind::kFile: {
+      const PMString masterId = Option(kSelectedItemIDOptionKey);
+      if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
+      break;
+    }
+    default:
+      break;
   }
 }
 

@@ -12,10 +12,10 @@
 #include "PMString.h"
 #include "UIDRef.h"
 
-// Runs for the node in the options "SelectedMaster" and "SelectedItemID": a "P_Document" node
+// Runs for the node in the options "SelectedMaster" and "SelectedItemID": a document node
 // opens its master (warning "kInvalidMasterSnippetReference" when the server no longer knows the
-// document, error "kNoMasterAssignedStringKey" when it names no master); a "P_MasterDocument" or
-// "File" node opens itself (the same warning when it is gone). Other kinds: nothing.
+// document, error "kNoMasterAssignedStringKey" when it names no master); a master document or
+// file node opens itself (the same warning when it is gone). Other kinds: nothing.
 void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId);
 
 // Downloads the master into the cache folder of its folder item (the library browser's selected

@@ -31,29 +31,38 @@
 
 namespace {
 
-// Shapes: the server kind (template), the item name and the attribute save, by page-item kind.
+// Shapes: the server kind made (its template), the item name and the attribute save, by page-item
+// kind.
 struct ShapeRow {
-  const char* kind;
-  const char* templateName;
+  ItemKind kind;
+  ItemKind made;
   const char* itemName;
   bool16 (*saveAttributes)(const UIDRef&, const PMString&);
 };
 constexpr ShapeRow kShapes[] = {
-    {"P_Rectangle", "P_Rectangle", "Rectangle", SaveRectangleAttrs},
-    {"P_Ellipse", "P_Ellipse", "Ellipse", SaveEllipseAttrs},
-    {"P_Path", "P_Path", "Path", SavePathAttrs},
-    {"P_Line", "P_Line", "Line", SavePathAttrs},
-    {"P_Polygon", "P_Path", "Path", SavePathAttrs},
+    {ItemKind::kRectangle, ItemKind::kRectangle, "Rectangle", SaveRectangleAttrs},
+    {ItemKind::kEllipse, ItemKind::kEllipse, "Ellipse", SaveEllipseAttrs},
+    {ItemKind::kPath, ItemKind::kPath, "Path", SavePathAttrs},
+    {ItemKind::kLine, ItemKind::kLine, "Line", SavePathAttrs},
+    {ItemKind::kPolygon, ItemKind::kPath, "Path", SavePathAttrs},
 };
 
-const ShapeRow* FindShape(const PMString& kind) {
+const ShapeRow* FindShape(ItemKind kind) {
   for (const ShapeRow& row : kShapes)
-    if (IsKindOf(kind, row.kind)) return &row;
+    if (row.kind == kind) return &row;
   return nullptr;
 }
 
-bool IsImageFrameKind(const PMString& kind) {
-  return IsKindOf(kind, "P_ImageFrame") || IsKindOf(kind, "P_EmptyImageFrame");
+// True for the kinds a server item is made for: text and image frames and the shapes.
+bool MakesServerItem(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::kTextFrame:
+    case ItemKind::kImageFrame:
+    case ItemKind::kEmptyImageFrame:
+      return true;
+    default:
+      return FindShape(kind) != nullptr;
+  }
 }
 
 bool IsGroup(const UIDRef& item) {
@@ -78,8 +87,7 @@ void CountCreatableNotStored(const UIDList& items, NewItemsCount& count) {
       CountCreatableNotStored(FlattenGroup(item), count);
       continue;
     }
-    const PMString kind = GetPageItemKind(item);
-    if (IsKindOf(kind, "P_TextFrame") || IsImageFrameKind(kind) || FindShape(kind)) {
+    if (MakesServerItem(PageItemKindOf(item))) {
       ++count.attempted;
       count.notStored.push_back(PageItemShownName(item));
     }
@@ -104,9 +112,9 @@ PMString MakeItem(ServiceClient* client, const UIDRef& item, const PMString& tem
   return id;
 }
 
-bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMString& kind, const PMString& parentId,
+bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMString& parentId,
                         const PMString& groupId, int16 saveText, NewItemsCount& count) {
-  const PMString id = MakeItem(client, frame, kind, "TextFrame", parentId, groupId, count);
+  const PMString id = MakeItem(client, frame, WireText(ItemKind::kTextFrame), "TextFrame", parentId, groupId, count);
   if (id.IsEmpty()) return kFalse;
   const PMString rendering = ItemTag(frame, "RenderingID");
   if (!rendering.IsEmpty()) SetItemField(client, id, "Xml Renderer", rendering);
@@ -127,10 +135,10 @@ bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMStri
 
 bool16 SaveNewImageFrame(ServiceClient* client, const UIDRef& frame, const PMString& parentId,
                          const PMString& groupId, NewItemsCount& count) {
-  const PMString frameId = MakeItem(client, frame, NonTranslatable("P_ImageFrame"), "ImageFrame", parentId, groupId, count);
+  const PMString frameId = MakeItem(client, frame, WireText(ItemKind::kImageFrame), "ImageFrame", parentId, groupId, count);
   if (frameId.IsEmpty()) return kFalse;
   // A frame item whose image child is refused stays made and tagged, without image child.
-  const PMString imageId = client->AddItem(NonTranslatable("P_Image"), frameId, NonTranslatable("Image"), PMString());
+  const PMString imageId = client->AddItem(WireText(ItemKind::kImage), frameId, NonTranslatable("Image"), PMString());
   if (imageId.IsEmpty()) return kFalse;
   const bool16 stored = SaveImageFrameAttrs(frame, frameId, imageId);
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
@@ -153,7 +161,7 @@ bool16 SaveNewImageFrame(ServiceClient* client, const UIDRef& frame, const PMStr
 
 void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& parentId, int16 saveText,
                  NewItemsCount& count) {
-  const PMString kind = GetPageItemKind(item);
+  const ItemKind kind = PageItemKindOf(item);
   const PMString serverId = GetPageItemServerId(item);
   const PMString groupId = GetPageItemGroupId(item);
   if (!serverId.IsEmpty()) {
@@ -168,16 +176,23 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
   }
   bool16 stored = kFalse;
   const int32 attemptedBefore = count.attempted;
-  if (IsKindOf(kind, "P_TextFrame")) {
-    ++count.attempted;
-    stored = SaveNewTextFrame(client, item, kind, parentId, groupId, saveText, count);
-  } else if (IsImageFrameKind(kind)) {
-    ++count.attempted;
-    stored = SaveNewImageFrame(client, item, parentId, groupId, count);
-  } else if (const ShapeRow* shape = FindShape(kind)) {
-    ++count.attempted;
-    const PMString id = MakeItem(client, item, NonTranslatable(shape->templateName), shape->itemName, parentId, groupId, count);
-    stored = !id.IsEmpty() && shape->saveAttributes(item, id);
+  switch (kind) {
+    case ItemKind::kTextFrame:
+      ++count.attempted;
+      stored = SaveNewTextFrame(client, item, parentId, groupId, saveText, count);
+      break;
+    case ItemKind::kImageFrame:
+    case ItemKind::kEmptyImageFrame:
+      ++count.attempted;
+      stored = SaveNewImageFrame(client, item, parentId, groupId, count);
+      break;
+    default:
+      if (const ShapeRow* shape = FindShape(kind)) {
+        ++count.attempted;
+        const PMString id = MakeItem(client, item, WireText(shape->made), shape->itemName, parentId, groupId, count);
+        stored = !id.IsEmpty() && shape->saveAttributes(item, id);
+      }
+      break;
   }
   if (stored)
     ++count.stored;
@@ -215,7 +230,7 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
   }
   if (!rest.IsEmpty()) batches.push_back(rest);
   for (const UIDList& batch : batches) {
-    const PMString snippetId = client->AddItem(NonTranslatable("P_Snippet"), parentId, NonTranslatable("New snippet"), PMString());
+    const PMString snippetId = client->AddItem(WireText(ItemKind::kSnippet), parentId, NonTranslatable("New snippet"), PMString());
     if (snippetId.IsEmpty()) {
       CountCreatableNotStored(batch, sum);
       continue;

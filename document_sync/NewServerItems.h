@@ -3,10 +3,10 @@
 // fields, under a server parent (a snippet); new snippets for the untagged items of a page or of
 // the layout selection; and an empty master snippet.
 //
-// Kinds and what is made: a text frame a "P_TextFrame" item named "TextFrame"; an image frame (also
-// an empty one) a "P_ImageFrame" item "ImageFrame" with a "P_Image" child "Image"; a rectangle,
+// Kinds and what is made: a text frame an item of kind kTextFrame named "TextFrame"; an image frame
+// (also an empty one) a kImageFrame item "ImageFrame" with a kImage child "Image"; a rectangle,
 // ellipse, path or line an item of its kind named "Rectangle", "Ellipse", "Path" or "Line"; a
-// polygon a "P_Path" item named "Path". Groups are saved as their leaves; nothing is made for other
+// polygon a kPath item named "Path". Groups are saved as their leaves; nothing is made for other
 // kinds (sticky notes, kindless items).
 #pragma once
 

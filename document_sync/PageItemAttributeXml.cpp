@@ -80,7 +80,10 @@ PMMatrix PointsForRebuild(const UIDRef& item, const IPathGeometry& path, const I
 }  // namespace
 
 PMString ExportAttrsForKind(const UIDRef& item, const PMString& kind, const PMString& imageItemId) {
-  const ItemKind itemKind = ParseItemKind(kind);
+  return ExportAttrsForKind(item, ParseItemKind(kind), imageItemId);
+}
+
+PMString ExportAttrsForKind(const UIDRef& item, ItemKind itemKind, const PMString& imageItemId) {
   const Scope scope(ScopeOfKind(itemKind));
   switch (itemKind) {
     case ItemKind::kTextFrame:

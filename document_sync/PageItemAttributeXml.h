@@ -9,10 +9,13 @@
 #include "IDTypes.h"
 #include "PMString.h"
 #include "UIDRef.h"
+#include "document_helpers/ItemKind.h"
 
-// The XML of the item by its kind (compared without case): P_TextFrame, P_ImageFrame and
-// P_EmptyImageFrame (an Image element, only with a non-empty image item id that is not "null"),
-// P_Rectangle, P_Ellipse, P_Path, P_Line, P_Polygon, P_StickyNote; "" for any other kind.
+// The XML of the item by its kind: text frames, image frames (an Image element, only with a
+// non-empty image item id that is not "null"; empty image frames alike), rectangles, ellipses,
+// paths, lines, polygons and sticky notes; "" for any other kind.
+PMString ExportAttrsForKind(const UIDRef& item, ItemKind kind, const PMString& imageItemId);
+// The same for a kind named as the server names it (compared without case).
 PMString ExportAttrsForKind(const UIDRef& item, const PMString& kind, const PMString& imageItemId);
 
 PMString ExportTextFrameAttrs(const UIDRef& item);

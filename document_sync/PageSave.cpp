@@ -49,18 +49,22 @@ void CollectPageChildIds(const PMString& pageId, TaskProgressBar& progress, Serv
     const PMString child = GetNthChildId(pageId, i, kPanel, kTree);
     progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveReadingTaskStringKey", GetNodeShownName(child, kPanel, kTree)));
     if (child.IsEmpty()) continue;
-    const PMString kind = GetNodeItemType(child, kPanel, kTree);
-    if (IsKindOf(kind, "P_Snippet")) {
-      snippets->push_back(child);
-      const int32 members = GetNodeChildCount(child, kPanel, kTree);
-      for (int32 j = 0; j < members; ++j) {
-        const PMString member = GetNthChildId(child, j, kPanel, kTree);
-        if (!member.IsEmpty()) ids->push_back(member);
+    switch (GetNodeItemKind(child, kPanel, kTree)) {
+      case ItemKind::kSnippet: {
+        snippets->push_back(child);
+        const int32 members = GetNodeChildCount(child, kPanel, kTree);
+        for (int32 j = 0; j < members; ++j) {
+          const PMString member = GetNthChildId(child, j, kPanel, kTree);
+          if (!member.IsEmpty()) ids->push_back(member);
+        }
+        break;
       }
-    } else if (IsKindOf(kind, "P_StickyNote")) {
-      ids->push_back(child);
-    } else {
-      direct->push_back(child);
+      case ItemKind::kStickyNote:
+        ids->push_back(child);
+        break;
+      default:
+        direct->push_back(child);
+        break;
     }
   }
 }
@@ -87,9 +91,9 @@ void DeleteVanishedItems(ServiceClient* client, const UIDRef& document, const Se
     }
     Unlink(document, id);
     const PMString parentId = GetParentNodeId(id, kPanel, kTree);
-    const PMString parentKind = GetNodeItemType(parentId, kPanel, kTree);
+    const ItemKind parentKind = GetNodeItemKind(parentId, kPanel, kTree);
     RemoveTreeNode(id, kPanel, kTree);
-    if (parentId.IsEmpty() || GetNodeChildCount(parentId, kPanel, kTree) != 0 || IsKindOf(parentKind, "P_Page"))
+    if (parentId.IsEmpty() || GetNodeChildCount(parentId, kPanel, kTree) != 0 || parentKind == ItemKind::kPage)
       continue;
     if (!DeleteServerItem(client, parentId).IsEmpty()) RemoveTreeNode(parentId, kPanel, kTree);
   }
@@ -137,7 +141,7 @@ ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMStrin
   for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
     const ItemDataRecord record(dataString);
     if (record.GetItemID() == id) *name = record.GetDisplayName();
-    else if (IsKindOf(record.GetItemType(), "P_Page")) underPage = true;
+    else if (record.GetItemKind() == ItemKind::kPage) underPage = true;
   }
   if (name->IsEmpty()) *name = id;
   return underPage ? ItemPlace::kUnderOtherPage : ItemPlace::kElsewhere;
@@ -222,30 +226,36 @@ bool RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageI
 bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMString& id, bool16 withGroupId,
                             bool16* contentMerge) {
   if (contentMerge) *contentMerge = kFalse;
-  const PMString kind = GetPageItemKind(item);
+  const ItemKind kind = PageItemKindOf(item);
   const PMString fieldName = ItemTag(item, "QuorvaneFieldname");
   const PMString referenceTag = ItemTag(item, "ItemReferenceID");
   bool16 stored = kTrue;
   if (withGroupId && !SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), GetPageItemGroupId(item))) stored = kFalse;
-  if (IsKindOf(kind, "P_EmptyImageFrame") || IsKindOf(kind, "P_ImageFrame")) {
-    const PMString childId = client->GetImageFrameChildID(id);
-    if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName)) stored = kFalse;
-    const PMString parentReference = ReadItemReference(client, GetParentNodeId(id, kPanel, kTree));
-    if (parentReference.IsEmpty() && !referenceTag.IsEmpty() && !fieldName.IsEmpty()) {
-      if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
-      if (!SetItemField(client, childId, "Item Reference", referenceTag)) stored = kFalse;
+  switch (kind) {
+    case ItemKind::kEmptyImageFrame:
+    case ItemKind::kImageFrame: {
+      const PMString childId = client->GetImageFrameChildID(id);
+      if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName)) stored = kFalse;
+      const PMString parentReference = ReadItemReference(client, GetParentNodeId(id, kPanel, kTree));
+      if (parentReference.IsEmpty() && !referenceTag.IsEmpty() && !fieldName.IsEmpty()) {
+        if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
+        if (!SetItemField(client, childId, "Item Reference", referenceTag)) stored = kFalse;
+      }
+      break;
     }
-    return stored;
-  }
-  if (IsKindOf(kind, "P_TextFrame")) {
-    const PMString rendering = ItemTag(item, "RenderingID");
-    if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) stored = kFalse;
-    if (client->GetFrameChildId(id, PMString("p_contentmerge")).IsEmpty()) {
-      SwitchStaticDynamicText(item);
-    } else {
-      if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
-      if (contentMerge) *contentMerge = kTrue;
+    case ItemKind::kTextFrame: {
+      const PMString rendering = ItemTag(item, "RenderingID");
+      if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) stored = kFalse;
+      if (client->GetFrameChildId(id, WireText(ItemKind::kContentMerge)).IsEmpty()) {
+        SwitchStaticDynamicText(item);
+      } else {
+        if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
+        if (contentMerge) *contentMerge = kTrue;
+      }
+      break;
     }
+    default:
+      break;
   }
   return stored;
 }
@@ -258,7 +268,7 @@ bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress) {
     progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveTextTaskStringKey",
                              PageItemShown(frame.IsValid() ? frame : items.GetRef(i))));
     const PMString id = GetPageItemServerId(frame);
-    if (id.IsEmpty() || GetPageItemKind(frame) != PMString("P_TextFrame")) continue;
+    if (id.IsEmpty() || PageItemKindOf(frame) != ItemKind::kTextFrame) continue;
     PMString story;
     GetFrameStoryXml(frame, story);
     texts.emplace_back(id, story);
@@ -334,7 +344,7 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
       } else {
         for (int32 i = 0; i < matched.Length(); ++i) {
           progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(matched.GetRef(i))));
-          if (IsKindOf(GetPageItemKind(matched.GetRef(i)), "P_TextFrame")) SwitchStaticDynamicText(matched.GetRef(i));
+          if (PageItemKindOf(matched.GetRef(i)) == ItemKind::kTextFrame) SwitchStaticDynamicText(matched.GetRef(i));
         }
       }
       if (saveText == 1 && !SaveLinkedTexts(matched, progress)) saved = kFalse;

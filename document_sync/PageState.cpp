@@ -93,8 +93,8 @@ PMString PageContentState(const UIDRef& document, UID page) {
   const UIDList items = CollectPageItemsOnPageFlattened(page, document);
   for (int32 i = 0; i < items.Length(); ++i) {
     const UIDRef item = items.GetRef(i);
-    const PMString kind = GetPageItemKind(item);
-    digest.Add(kind);
+    const ItemKind kind = PageItemKindOf(item);
+    digest.Add(WireText(kind));
     for (const char* key : {"QuorvaneID", "QuorvaneFieldname", "QuorvaneMediaID", "ItemReferenceID", "RenderingID",
                             "GroupID", "StaticToDynamic"})
       digest.Add(GetPageItemTag(item, PMString(key)));
@@ -104,7 +104,7 @@ PMString PageContentState(const UIDRef& document, UID page) {
     if (hierarchy && hierarchy->GetChildCount() > 0)
       imageId = GetPageItemServerId(UIDRef(item.GetDataBase(), hierarchy->GetChildUID(0)));
     digest.Add(ExportAttrsForKind(item, kind, imageId.IsEmpty() ? PMString("image") : imageId));
-    if (kind == PMString("P_TextFrame")) {
+    if (kind == ItemKind::kTextFrame) {
       PMString story;
       GetFrameStoryXml(item, story);
       digest.Add(story);

@@ -316,7 +316,7 @@ PMString Attribute(const XMLReference& element, const char* name) {
 // rendition renders one; else the invalid reference.
 XMLReference TextFrameRendition(const UIDRef& frame, const TemporaryElement& element) {
   const XMLReference first = element.Child(0);
-  if (!GetPageItemKind(frame).IsEqual(PMString("P_TextFrame"), kFalse) || !Tagged(first, u"TextFrame"))
+  if (PageItemKindOf(frame) != ItemKind::kTextFrame || !Tagged(first, u"TextFrame"))
     return kInvalidXMLReference;
   return first;
 }
@@ -392,13 +392,20 @@ bool FillFrameFromRenditionFile(const UIDRef& document, const UIDRef& frame, con
 void RefreshPageItemOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   const UIDRef document = FrontDocumentRef();
   if (!document.IsValid()) return;
-  static const char* const kRefreshedKinds[] = {"P_ImageFrame", "P_TextFrame", "P_Ellipse",  "P_Rectangle", "P_Path",
-                                                "P_Line",       "P_Script",    "P_Polygon", "P_StickyNote"};
-  const PMString kind = GetNodeItemType(itemId, panelWidgetId, treeWidgetId);
-  for (const char* refreshed : kRefreshedKinds) {
-    if (!kind.IsEqual(PMString(refreshed), kFalse)) continue;
-    RefreshPageItemFromServer(document, itemId);
-    return;
+  switch (GetNodeItemKind(itemId, panelWidgetId, treeWidgetId)) {
+    case ItemKind::kImageFrame:
+    case ItemKind::kTextFrame:
+    case ItemKind::kEllipse:
+    case ItemKind::kRectangle:
+    case ItemKind::kPath:
+    case ItemKind::kLine:
+    case ItemKind::kScript:
+    case ItemKind::kPolygon:
+    case ItemKind::kStickyNote:
+      RefreshPageItemFromServer(document, itemId);
+      break;
+    default:
+      break;
   }
 }
 

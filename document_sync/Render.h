@@ -26,7 +26,7 @@
 // true when the host's XML import command succeeded. False for a reference without a document.
 bool ImportRenditionXml(const UIDRef& document, const IDFile& file, const XMLReference& parent);
 
-// True when the frame is a text frame ("P_TextFrame") and the file's root element is "TextFrame"
+// True when the frame is a text frame and the file's root element is "TextFrame"
 // (exact). The file is imported into the frame's own document under a temporary element that is
 // deleted before the answer.
 bool IsTextFrameRendition(const UIDRef& frame, const IDFile& file);
@@ -38,9 +38,9 @@ bool IsTextFrameRendition(const UIDRef& frame, const IDFile& file);
 bool ApplyRenditionToTextFrame(const UIDRef& document, const UIDRef& frame, bool keepStyle, const IDFile& file);
 bool ApplyRenditionKeepingStyle(const UIDRef& document, const UIDRef& frame, const IDFile& file);
 
-// RefreshPageItemFromServer on the front document when the node's kind (ignoring case) is
-// "P_ImageFrame", "P_TextFrame", "P_Ellipse", "P_Rectangle", "P_Path", "P_Line", "P_Script",
-// "P_Polygon" or "P_StickyNote"; nothing otherwise or without a front document.
+// RefreshPageItemFromServer on the front document when the node is an image frame, text frame,
+// ellipse, rectangle, path, line, script, polygon or sticky note; nothing otherwise or without a
+// front document.
 void RefreshPageItemOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 
 // Replaces the page item of the document linked to the id by a new rendering of the item: the
@@ -55,7 +55,7 @@ void RefreshPageItemFromServer(const UIDRef& document, const PMString& itemId);
 bool RenderPageFromServer(const PMString& pageItemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 
 // Rebuilds every page below the item's node in the front document: the items of each linked
-// "P_Page" below it are deleted and the rendition's root element built as pages. False without a
+// page below it are deleted and the rendition's root element built as pages. False without a
 // front document or when the render failed.
 bool RenderPagesOfItemFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 

@@ -3,8 +3,6 @@
 #include "document_helpers/PageItemTags.h"
 #include "service_client/ServiceClient.h"
 
-bool IsKindOf(const PMString& kind, const char* name) { return kind.IsEqual(PMString(name), kFalse) != 0; }
-
 PMString ItemTag(const UIDRef& item, const char* key) { return GetPageItemTag(item, PMString(key)); }
 
 PMString ReadItemReference(ServiceClient* client, const PMString& itemId) {

@@ -1,4 +1,4 @@
-// Small pieces the page, frame and new-item saves share: kind comparison, tag reads and the data
+// Small pieces the page, frame and new-item saves share: tag reads and the data
 // field calls, which are never made for an empty item id (the server would take it for no item,
 // or for whatever it keeps under the empty id).
 #pragma once
@@ -8,8 +8,6 @@
 
 class ServiceClient;
 
-// The kind equals the name, case ignored.
-bool IsKindOf(const PMString& kind, const char* name);
 // The page item's tag of the key; "" when not set.
 PMString ItemTag(const UIDRef& item, const char* key);
 // "Item Reference" of the item on the server; "" without a call for an empty id.

@@ -4,25 +4,29 @@
 #include "item_trees/PanelTrees.h"
 #include "item_trees/TreeQueries.h"
 
-namespace {
-
-bool IsImageFrameKind(const PMString& kind) {
-  return kind.IsEqual(PMString("P_ImageFrame"), kFalse) || kind.IsEqual(PMString("P_EmptyImageFrame"), kFalse);
-}
-
-}  // namespace
-
-PMString ExportAttrsByKind(const UIDRef& item, const PMString& itemId, const PMString& kind, WidgetID panelWidgetId,
+PMString ExportAttrsByKind(const UIDRef& item, const PMString& itemId, ItemKind kind, WidgetID panelWidgetId,
                            WidgetID treeWidgetId) {
   PMString imageItemId;
-  // Asking for children may fetch them from the server: only an image frame needs its first child.
-  if (IsImageFrameKind(kind) && GetNodeChildCount(itemId, panelWidgetId, treeWidgetId) > 0)
-    imageItemId = GetNthChildId(itemId, 0, panelWidgetId, treeWidgetId);
+  switch (kind) {
+    case ItemKind::kImageFrame:
+    case ItemKind::kEmptyImageFrame:
+      // Asking for children may fetch them from the server: only an image frame needs its first child.
+      if (GetNodeChildCount(itemId, panelWidgetId, treeWidgetId) > 0)
+        imageItemId = GetNthChildId(itemId, 0, panelWidgetId, treeWidgetId);
+      break;
+    default:
+      break;
+  }
   return ExportAttrsForKind(item, kind, imageItemId);
 }
 
+PMString ExportAttrsByKind(const UIDRef& item, const PMString& itemId, const PMString& kind, WidgetID panelWidgetId,
+                           WidgetID treeWidgetId) {
+  return ExportAttrsByKind(item, itemId, ParseItemKind(kind), panelWidgetId, treeWidgetId);
+}
+
 PMString ExportItemAttrs(const UIDRef& item, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  return ExportAttrsByKind(item, itemId, GetNodeItemType(itemId, panelWidgetId, treeWidgetId), panelWidgetId,
+  return ExportAttrsByKind(item, itemId, GetNodeItemKind(itemId, panelWidgetId, treeWidgetId), panelWidgetId,
                            treeWidgetId);
 }
 

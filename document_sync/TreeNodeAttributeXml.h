@@ -6,11 +6,15 @@
 #include "IDTypes.h"
 #include "PMString.h"
 #include "UIDRef.h"
+#include "document_helpers/ItemKind.h"
 
-// The XML of the item by the kind (compared without case). For "P_ImageFrame" and
-// "P_EmptyImageFrame" the image item is the first child of the item id's node in the tree: the
-// Image element when the node has a first child whose id is neither empty nor "null", otherwise
-// "". The tree is asked for children only for those two kinds. "" for a kind without a writer.
+// The XML of the item by the kind. For image frames (empty or not) the image item is the first
+// child of the item id's node in the tree: the Image element when the node has a first child whose
+// id is neither empty nor "null", otherwise "". The tree is asked for children only for those two
+// kinds. "" for a kind without a writer.
+PMString ExportAttrsByKind(const UIDRef& item, const PMString& itemId, ItemKind kind, WidgetID panelWidgetId,
+                           WidgetID treeWidgetId);
+// The same for a kind named as the server names it (compared without case).
 PMString ExportAttrsByKind(const UIDRef& item, const PMString& itemId, const PMString& kind, WidgetID panelWidgetId,
                            WidgetID treeWidgetId);
 

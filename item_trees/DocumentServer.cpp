@@ -86,7 +86,7 @@ bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document) {
 
 PMString ServerDocumentOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   if (itemId.IsEmpty()) return PMString();
-  return FindAncestorIdOfType(itemId, PMString("P_Document"), panelWidgetId, treeWidgetId);
+  return FindAncestorIdOfKind(itemId, ItemKind::kDocument, panelWidgetId, treeWidgetId);
 }
 
 IDocument* FindOpenDocumentOf(const PMString& documentItemId) {

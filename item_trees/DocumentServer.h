@@ -9,7 +9,7 @@
 // its server on it at once, so that the document's file carries it whatever the project folder
 // becomes.
 //
-// The server document a page belongs to: the "P_Document" node the page lies under in the project
+// The server document a page belongs to: the document node the page lies under in the project
 // tree, whose id the document built from it carries as its own "QuorvaneID" tag.
 #pragma once
 

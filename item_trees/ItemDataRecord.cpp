@@ -21,7 +21,10 @@ void ItemDataRecord::Parse() {
       case 0: fItemID = field; break;
       case 1: fName = field; break;
       case 2: fDisplayName = field.IsEmpty() ? fName : field; break;
-      case 3: fItemType = field; break;
+      case 3:
+        fItemType = field;
+        fItemKind = ParseItemKind(field);
+        break;
       case 4: fToolTip = field; break;
       case 5: fAlternateKey = field; break;
       case 6: fSpare = field; break;

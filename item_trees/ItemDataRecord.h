@@ -8,6 +8,7 @@
 #pragma once
 
 #include "PMString.h"
+#include "document_helpers/ItemKind.h"
 
 class ItemDataRecord {
  public:
@@ -24,6 +25,8 @@ class ItemDataRecord {
   PMString GetName() const { return fName; }
   PMString GetDisplayName() const { return fDisplayName; }
   PMString GetItemType() const { return fItemType; }
+  // The kind ItemType names (ParseItemKind); kUnknown for a type the plug-in does not know.
+  ItemKind GetItemKind() const { return fItemKind; }
   PMString GetToolTip() const { return fToolTip; }
   PMString GetAlternateKey() const { return fAlternateKey; }
   PMString GetSpare() const { return fSpare; }
@@ -45,6 +48,7 @@ class ItemDataRecord {
   PMString fName{"", kFalse};
   PMString fDisplayName{"", kFalse};
   PMString fItemType{"", kFalse};
+  ItemKind fItemKind = ItemKind::kUnknown;
   PMString fToolTip{"", kFalse};
   PMString fAlternateKey{"", kFalse};
   PMString fSpare{"", kFalse};

@@ -39,9 +39,9 @@ PMString PageItemRecord::TemporaryId(const UIDRef& pageItem) {
 }
 
 PageItemRecord::PageItemRecord(const UIDRef& pageItem) : fPageItemRef(pageItem) {
-  const ItemKind kind = PageItemKindOf(pageItem);
-  fPageItemType = WireText(kind);
-  fIconId = IconIdOfKind(kind);
+  fPageItemKind = PageItemKindOf(pageItem);
+  fPageItemType = WireText(fPageItemKind);
+  fIconId = IconIdOfKind(fPageItemKind);
 
   InterfacePtr<ITagStore> tags(pageItem, kTagStoreIID);
   if (!tags) return;
@@ -65,20 +65,27 @@ PageItemRecord::PageItemRecord(const UIDRef& pageItem) : fPageItemRef(pageItem) 
   }
 }
 
-PMString PageItemKindShown(const PMString& kind) {
-  const bool text = kind.IsEqual(PMString("P_TextFrame", kFalse), kFalse);
-  const bool image = kind.IsEqual(PMString("P_ImageFrame", kFalse), kFalse) ||
-                     kind.IsEqual(PMString("P_EmptyImageFrame", kFalse), kFalse);
-  PMString shown(text    ? kFolionetStringPrefix "kMTTextFrameStringKey"
-                 : image ? kFolionetStringPrefix "kMTImageFrameStringKey"
-                         : kFolionetStringPrefix "kMTFrameStringKey");
+PMString PageItemKindShown(ItemKind kind) {
+  const char* key = kFolionetStringPrefix "kMTFrameStringKey";
+  switch (kind) {
+    case ItemKind::kTextFrame:
+      key = kFolionetStringPrefix "kMTTextFrameStringKey";
+      break;
+    case ItemKind::kImageFrame:
+    case ItemKind::kEmptyImageFrame:
+      key = kFolionetStringPrefix "kMTImageFrameStringKey";
+      break;
+    default:
+      break;
+  }
+  PMString shown(key);
   shown.Translate();
   shown.SetTranslatable(kFalse);
   return shown;
 }
 
 PMString PageItemShown(const UIDRef& pageItem) {
-  PMString shown = PageItemKindShown(GetPageItemKind(pageItem));
+  PMString shown = PageItemKindShown(PageItemKindOf(pageItem));
   PMString name;
   InterfacePtr<IPageItemNameUtils> names(UtilsBoss::QueryUtils<IPageItemNameUtils>());
   if (names) name = names->GetPageItemName(pageItem);

@@ -19,6 +19,7 @@ class PageItemRecord : public ItemDataRecord {
 
   PMString GetRenderingID() const { return fRenderingID; }
   PMString GetPageItemType() const { return fPageItemType; }
+  ItemKind GetPageItemKind() const { return fPageItemKind; }
   UIDRef GetPageItemRef() const { return fPageItemRef; }
   int32 GetIconId() const { return fIconId; }
 
@@ -31,13 +32,14 @@ class PageItemRecord : public ItemDataRecord {
  private:
   PMString fRenderingID;
   PMString fPageItemType;
+  ItemKind fPageItemKind = ItemKind::kUnknown;
   UIDRef fPageItemRef;
   int32 fIconId = 300;
 };
 
-// A kind of page item in the user's words, from the string table: "text frame" for "P_TextFrame",
-// "image frame" for "P_ImageFrame" and "P_EmptyImageFrame", "frame" for any other.
-PMString PageItemKindShown(const PMString& kind);
+// A kind of page item in the user's words, from the string table: "text frame" for a text frame,
+// "image frame" for an image frame (empty or not), "frame" for any other kind.
+PMString PageItemKindShown(ItemKind kind);
 
 // The page item as the user knows it: its kind in the user's words and its name in quotes, the
 // one the layers list gives it or else the one its publish file gave it (the tag "Name"); the kind

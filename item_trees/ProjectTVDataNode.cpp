@@ -82,6 +82,7 @@ void ProjectTVDataNode::CopyFrom(const ProjectTVDataNode& other) {
   copy.fName = other.fName;
   copy.fDisplayName = other.fDisplayName;
   copy.fItemType = other.fItemType;
+  copy.fItemKind = other.fItemKind;
   copy.fIconName = other.fIconName;
   copy.fRights = other.fRights;
   copy.fChildIDs = other.fChildIDs;
@@ -102,6 +103,7 @@ void ProjectTVDataNode::CopyFrom(const ProjectTVDataNode& other) {
   fName = copy.fName;
   fDisplayName = copy.fDisplayName;
   fItemType = copy.fItemType;
+  fItemKind = copy.fItemKind;
   fIconName = copy.fIconName;
   fRights = copy.fRights;
   fChildIDs = copy.fChildIDs;

@@ -12,6 +12,7 @@
 
 #include "NodeID.h"
 #include "PMString.h"
+#include "document_helpers/ItemKind.h"
 #include "plugin_frame/FolionetID.h"
 
 class ProjectTVDataNode {
@@ -37,6 +38,9 @@ class ProjectTVDataNode {
   PMString GetName() const { return fName; }
   PMString GetDisplayName() const { return fDisplayName; }
   PMString GetItemType() const { return fItemType; }
+  // The kind the item type names, read once when the type is set; kUnknown for a type the plug-in
+  // does not know.
+  ItemKind GetItemKind() const { return fItemKind; }
   PMString GetIconName() const { return fIconName; }
   int32 GetRights() const { return fRights; }
   // The ids of the node's children joined by "|"; once the children are fetched, the ids the
@@ -57,7 +61,10 @@ class ProjectTVDataNode {
   void SetItemID(const PMString& v) { fItemID = v; }
   void SetName(const PMString& v) { fName = v; }
   void SetDisplayName(const PMString& v) { fDisplayName = v; }
-  void SetItemType(const PMString& v) { fItemType = v; }
+  void SetItemType(const PMString& v) {
+    fItemType = v;
+    fItemKind = ParseItemKind(v);
+  }
   void SetIconName(const PMString& v) { fIconName = v; }
   void SetRights(int32 v) { fRights = v; }
   void SetChildIDs(const PMString& v) {
@@ -119,6 +126,7 @@ class ProjectTVDataNode {
   PMString fName;
   PMString fDisplayName;
   PMString fItemType;
+  ItemKind fItemKind = ItemKind::kUnknown;
   PMString fIconName;
   int32 fRights = 0;
   PMString fChildIDs;

@@ -86,6 +86,11 @@ PMString GetNodeItemType(PMString nodeId, WidgetID panelWidgetId, WidgetID treeW
   return node ? node->GetItemType() : PMString();
 }
 
+ItemKind GetNodeItemKind(PMString nodeId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  const ProjectTVDataNode* node = FindTreeNode(nodeId, panelWidgetId, treeWidgetId);
+  return node ? node->GetItemKind() : ItemKind::kUnknown;
+}
+
 PMString GetNodeIconName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   const ProjectTVDataNode* node = FindTreeNode(itemId, panelWidgetId, treeWidgetId);
   return node ? node->GetIconName() : PMString();
@@ -136,18 +141,27 @@ K2Vector<PMString> GetNodeIdsOfType(PMString itemType, WidgetID panelWidgetId, W
   return model ? model->GetNodeIdsOfType(itemType) : K2Vector<PMString>();
 }
 
+K2Vector<PMString> GetNodeIdsOfKind(ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  // The model compares types without case, as kinds are read.
+  if (kind == ItemKind::kUnknown) return K2Vector<PMString>();
+  return GetNodeIdsOfType(WireText(kind), panelWidgetId, treeWidgetId);
+}
+
 bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
   return model ? model->HasDescendantOfType(itemId, itemType) : kFalse;
 }
 
-bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId,
-                                     WidgetID treeWidgetId) {
+namespace {
+
+// Depth first over the loaded children only, without a call and without recursion: a tree of any
+// depth is searched in the memory of its loaded nodes. True when a loaded descendant matches.
+template <class Matches>
+bool16 HasLoadedDescendantWhere(const PMString& itemId, Matches matches, WidgetID panelWidgetId,
+                                WidgetID treeWidgetId) {
   InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
   const ProjectTVDataNode* start = model ? model->GetNode(itemId) : nullptr;
   if (!start) return kFalse;
-  // Depth first over the loaded children only, without a call and without recursion: a tree of
-  // any depth is searched in the memory of its loaded nodes.
   std::set<PMString> visited{itemId};
   std::vector<std::pair<const ProjectTVDataNode*, PMString>> pending{{start, itemId}};
   while (!pending.empty()) {
@@ -159,23 +173,55 @@ bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, WidgetI
       const ProjectTVDataNode* child = model->GetNode(childId);
       // Only a node loaded under this one is its descendant.
       if (!child || child->GetParentID() != key || !visited.insert(childId).second) continue;
-      if (child->GetItemType().Compare(kFalse, itemType) == 0) return kTrue;
+      if (matches(*child)) return kTrue;
       pending.emplace_back(child, childId);
     }
   }
   return kFalse;
 }
 
-PMString FindAncestorIdOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+// The node itself or its nearest loaded ancestor that matches; "" when the walk leaves the loaded
+// nodes or comes round to a node it passed.
+template <class Matches>
+PMString FindAncestorIdWhere(const PMString& itemId, Matches matches, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
   if (!model) return PMString();
   std::set<PMString> visited;
   const ProjectTVDataNode* node = model->GetNode(itemId);
-  while (node && node->GetItemType() != itemType) {
+  while (node && !matches(*node)) {
     if (!visited.insert(node->GetItemID()).second) return PMString();
     node = model->GetNode(model->GetParentId(node->GetItemID()));
   }
   return node ? node->GetItemID() : PMString();
+}
+
+}  // namespace
+
+bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId,
+                                     WidgetID treeWidgetId) {
+  return HasLoadedDescendantWhere(
+      itemId, [&itemType](const ProjectTVDataNode& node) { return node.GetItemType().Compare(kFalse, itemType) == 0; },
+      panelWidgetId, treeWidgetId);
+}
+
+bool16 NodeHasLoadedDescendantOfKind(PMString itemId, ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  if (kind == ItemKind::kUnknown) return kFalse;
+  return HasLoadedDescendantWhere(
+      itemId, [kind](const ProjectTVDataNode& node) { return node.GetItemKind() == kind; }, panelWidgetId,
+      treeWidgetId);
+}
+
+PMString FindAncestorIdOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  return FindAncestorIdWhere(
+      itemId, [&itemType](const ProjectTVDataNode& node) { return node.GetItemType() == itemType; }, panelWidgetId,
+      treeWidgetId);
+}
+
+PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+  if (kind == ItemKind::kUnknown) return PMString();
+  return FindAncestorIdWhere(
+      itemId, [kind](const ProjectTVDataNode& node) { return node.GetItemKind() == kind; }, panelWidgetId,
+      treeWidgetId);
 }
 
 bool16 IsTreeEmpty(WidgetID panelWidgetId, WidgetID treeWidgetId) {

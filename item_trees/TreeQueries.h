@@ -11,6 +11,7 @@
 #include "InterfacePtr.h"
 #include "K2Vector.h"
 #include "PMString.h"
+#include "document_helpers/ItemKind.h"
 #include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/PanelTrees.h"
 #include "plugin_frame/FolionetID.h"
@@ -48,6 +49,9 @@ const ProjectTVDataNode* FindTreeNode(PMString itemId, WidgetID panelWidgetId, W
 PMString GetNodeDisplayName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 PMString GetNodeName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 PMString GetNodeItemType(PMString nodeId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// The kind of a loaded node's item type; kUnknown when the node is not loaded in that tree or its
+// type names no kind the plug-in knows.
+ItemKind GetNodeItemKind(PMString nodeId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 PMString GetNodeIconName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 PMString GetNodeToolTip(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // The name a user reads for the node: its display name, else its name, else the item id.
@@ -65,6 +69,8 @@ PMString GetTreeRootId(WidgetID panelWidgetId, WidgetID treeWidgetId);
 PMString GetProjectTreeRootId();
 // The ids of the loaded nodes of the item type (compared without case).
 K2Vector<PMString> GetNodeIdsOfType(PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// The ids of the loaded nodes of the kind; none for kUnknown.
+K2Vector<PMString> GetNodeIdsOfKind(ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // True when a descendant of the node has the type; loads children while searching.
 bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // The same answer from the nodes already loaded: true when a loaded descendant of the node (not the
@@ -72,9 +78,13 @@ bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, WidgetID pane
 // that of the loaded subtree, whatever lies below it on the server.
 bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId,
                                      WidgetID treeWidgetId);
+// The same for a kind; false for kUnknown.
+bool16 NodeHasLoadedDescendantOfKind(PMString itemId, ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // The id of the node itself or of its nearest loaded ancestor whose item type equals the type
 // (with case); "" when the walk leaves the loaded nodes.
 PMString FindAncestorIdOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// The same for a kind; "" for kUnknown.
+PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // The model's IsEmpty; false when the tree or its controller is missing.
 bool16 IsTreeEmpty(WidgetID panelWidgetId, WidgetID treeWidgetId);
 // The item id of the tree's first selected node; "" when nothing is selected or it is no item node.

@@ -51,8 +51,6 @@ PMString Option(const char* key) {
   return facade ? facade->GetValue(PMString(key, kFalse)) : PMString();
 }
 
-bool SameKind(const PMString& a, const char* b) { return a.Compare(kFalse, PMString(b, kFalse)) == 0; }
-
 bool FileExists(const PMString& path) { return !path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path)); }
 
 // What the update needs of a frame's node, copied out: a render may rebuild the tree.
@@ -60,7 +58,7 @@ struct FrameToUpdate {
   PMString item;
   PMString field;
   PMString renderingId;
-  PMString kind;
+  ItemKind kind;
   UIDRef pageItem;
 };
 
@@ -86,7 +84,7 @@ FrameUpdate UpdateTextFrame(ServiceClient* client, IDocument* document, const Fr
   if (IsFrameStoryInsertLocked(frame.pageItem)) return FrameUpdate::kLocked;
   const bool useHighRes = Option(kUseHighResOptionKey).Compare(kFalse, PMString("true", kFalse)) == 0;
   // An unlinked frame ("tempID" in the tree) is rendered with an empty item id.
-  const PMString path = client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, frame.kind,
+  const PMString path = client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, WireText(frame.kind),
                                            frame.item, frame.field, useHighRes ? kTrue : kFalse);
   if (!FileExists(path)) return FrameUpdate::kNoRendition;
   return ApplyRenditionKeepingStyle(::GetUIDRef(document), frame.pageItem, IDFile(path)) ? FrameUpdate::kUpdated
@@ -108,10 +106,15 @@ FrameUpdate UpdateImageFrame(ServiceClient* client, const FrameToUpdate& frame) 
 FrameUpdate UpdateFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
   IDataBase* db = frame.pageItem.GetDataBase();
   if (db != ::GetDataBase(document) || !db->IsValidUID(frame.pageItem.GetUID())) return FrameUpdate::kGone;
-  if (SameKind(frame.kind, "P_TextFrame")) return UpdateTextFrame(client, document, frame);
-  if (SameKind(frame.kind, "P_ImageFrame") || SameKind(frame.kind, "P_EmptyImageFrame"))
-    return UpdateImageFrame(client, frame);
-  return FrameUpdate::kUpdated;  // other kinds show no content of the field: they are only selected
+  switch (frame.kind) {
+    case ItemKind::kTextFrame:
+      return UpdateTextFrame(client, document, frame);
+    case ItemKind::kImageFrame:
+    case ItemKind::kEmptyImageFrame:
+      return UpdateImageFrame(client, frame);
+    default:
+      return FrameUpdate::kUpdated;  // other kinds show no content of the field: they are only selected
+  }
 }
 
 // The frame as the user knows it (its kind and name; a frame gone from the document has no name
@@ -129,7 +132,7 @@ PMString FrameNamed(const FrameToUpdate& frame, FrameUpdate result) {
 
 void SetReviewNodeStatus(RVDataNode* node, ITreeViewMgr* manager, bool16 updated) {
   if (!node) return;
-  const bool text = SameKind(node->GetPageItemType(), "P_TextFrame");
+  const bool text = node->GetPageItemKind() == ItemKind::kTextFrame;
   node->fIconId = updated ? (text ? 313 : 312) : (text ? 343 : 342);
   if (manager) manager->NodeChanged(MakeProjectTVNodeID(node->GetItemID()), kFalse, kFalse);
 }
@@ -177,7 +180,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
     const RVDataNode* node = model->FindReviewNode(id);
     if (!node) break;
     const FrameToUpdate frame{node->GetItemReferenceID(), node->GetFieldName(), node->GetRenderingID(),
-                              node->GetPageItemType(), node->GetPageItemRef()};
+                              node->GetPageItemKind(), node->GetPageItemRef()};
     // A question the server does not answer says nothing of the frame's field: the update stops
     // there, and the user is told why.
     const unsigned long long failedBefore = client->FailedCallCount();

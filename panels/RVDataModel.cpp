@@ -37,6 +37,7 @@ std::unique_ptr<RVDataNode> MakeFrameNode(const PageItemRecord& record) {
   frame->fItemReferenceDisplayName = NonTranslatable(record.GetItemReferenceDisplayName());
   frame->fRenderingID = NonTranslatable(record.GetRenderingID());
   frame->fPageItemType = NonTranslatable(record.GetPageItemType());
+  frame->fPageItemKind = record.GetPageItemKind();
   frame->fIconId = record.GetIconId();
   frame->fPageItemRef = record.GetPageItemRef();
   return frame;
@@ -489,6 +490,7 @@ void RVDataNode::CopyFrom(const ProjectTVDataNode& other) {
   if (const RVDataNode* node = dynamic_cast<const RVDataNode*>(&other)) {
     fRenderingID = node->fRenderingID;
     fPageItemType = node->fPageItemType;
+    fPageItemKind = node->fPageItemKind;
     fPageItemRef = node->fPageItemRef;
     fIconId = node->fIconId;
   }

@@ -27,11 +27,14 @@ class RVDataNode : public ProjectTVDataNode {
   PMString GetRenderingID() const { return fRenderingID; }
   // The page item's kind; "Content" for a group node, empty for the root.
   PMString GetPageItemType() const { return fPageItemType; }
+  // The page item's kind; kUnknown for a group node and the root.
+  ItemKind GetPageItemKind() const { return fPageItemKind; }
   UIDRef GetPageItemRef() const { return fPageItemRef; }
   int32 GetIconId() const { return fIconId; }
 
   PMString fRenderingID;
   PMString fPageItemType;
+  ItemKind fPageItemKind = ItemKind::kUnknown;
   UIDRef fPageItemRef;
   int32 fIconId = 300;
 };

@@ -23,6 +23,7 @@ void HostTest::ResetHostState() {
   ClearAnswers();
   GetJournal().Clear();
   GetJournal().SetRecording(true);
+  ui::KeepAdapterCalls(true);
   ResetPlatformState();
   SetFileRoot(PMString());
 }

@@ -22,6 +22,23 @@ std::vector<std::string> Fields(const ItemDataRecord& r) {
 
 const std::vector<std::string> kEmpty = {"", "", "", "", "", "", "", "", "0", "", "", "", "", "", ""};
 
+// The item type is read into its kind once, as the record is made; a type the plug-in does not
+// know, and a record without fields, have the unknown kind.
+TEST(ItemDataRecord, TheItemTypeIsReadIntoItsKind) {
+  const struct {
+    const char* data;
+    ItemKind kind;
+  } cases[] = {
+      {"id1;Name;Shown;P_Page;", ItemKind::kPage},
+      {"id1;Name;Shown;p_snippet;", ItemKind::kSnippet},
+      {"id1;Name;Shown;Pages folder;", ItemKind::kPagesFolder},
+      {"id1;Name;Shown;P_Pages;", ItemKind::kUnknown},
+      {"id1;Name;Shown;;", ItemKind::kUnknown},
+      {";Name;Shown;P_Page;", ItemKind::kUnknown},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ItemDataRecord(PMString(c.data)).GetItemKind(), c.kind) << c.data;
+}
+
 TEST(ItemDataRecord, FieldsByPosition) {
   const struct {
     const char* what;

@@ -155,6 +155,19 @@ TEST(ProjectTVDataNode, ACopyOwnsCopiesOfTheChildrenAndTheirChildren) {
   EXPECT_EQ(ChildIds(source), std::vector<std::string>{"g"});
 }
 
+TEST(ProjectTVDataNode, TheKindFollowsTheItemTypeAndIsCopied) {
+  ProjectTVDataNode node = Node("p");
+  EXPECT_EQ(node.GetItemKind(), ItemKind::kUnknown);
+  node.SetItemType(PMString("P_Document"));
+  EXPECT_EQ(node.GetItemKind(), ItemKind::kDocument);
+  const ProjectTVDataNode copy(node);
+  EXPECT_EQ(copy.GetItemKind(), ItemKind::kDocument);
+  node.SetItemType(PMString("no such kind"));
+  EXPECT_EQ(node.GetItemKind(), ItemKind::kUnknown);
+  node = copy;
+  EXPECT_EQ(node.GetItemKind(), ItemKind::kDocument);
+}
+
 TEST(ProjectTVDataNode, RemoveChildTakesTheFirstEntryOfTheIdOnly) {
   const struct {
     const char* remove;

@@ -158,6 +158,37 @@ TEST_F(TreeQueriesTest, AncestorsOfAKindAndDescendantsOfAKind) {
   EXPECT_EQ(pages.size(), 3u);  // the search loaded the pages with one call and stopped at the first
 }
 
+// The same walks by kind: the node's kind as its type was read, the nearest ancestor of a kind,
+// a loaded descendant of a kind; the unknown kind matches no node, even one of a type the plug-in
+// does not know.
+TEST_F(TreeQueriesTest, AncestorsAndDescendantsByKind) {
+  Model()->SetRoot(PMString("prj-spring"), kFalse, kFalse, 0);
+  ASSERT_EQ(NodeHasDescendantOfType(PMString("prj-spring"), PMString("P_Page"), kPanel, kTree), kTrue);
+  EXPECT_EQ(GetNodeItemKind(PMString("page-cover"), kPanel, kTree), ItemKind::kPage);
+  EXPECT_EQ(GetNodeItemKind(PMString("not-loaded"), kPanel, kTree), ItemKind::kUnknown);
+  const struct {
+    const char* id;
+    ItemKind kind;
+    const char* found;
+  } cases[] = {
+      {"page-cover", ItemKind::kDocument, "doc-brochure"},
+      {"page-cover", ItemKind::kPage, "page-cover"},
+      {"page-cover", ItemKind::kProject, "prj-spring"},
+      {"page-cover", ItemKind::kSnippet, ""},
+      {"page-cover", ItemKind::kUnknown, ""},
+      {"not-loaded", ItemKind::kPage, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Str(FindAncestorIdOfKind(PMString(c.id), c.kind, kPanel, kTree)), c.found) << WireName(c.kind);
+  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("prj-spring"), ItemKind::kPage, kPanel, kTree), kTrue);
+  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("prj-spring"), ItemKind::kDocument, kPanel, kTree), kTrue);
+  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("page-cover"), ItemKind::kPage, kPanel, kTree), kFalse);
+  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("prj-spring"), ItemKind::kUnknown, kPanel, kTree), kFalse);
+  EXPECT_EQ(GetNodeIdsOfKind(ItemKind::kPage, kPanel, kTree).size(), GetNodeIdsOfType(PMString("P_Page"), kPanel, kTree).size());
+  EXPECT_FALSE(GetNodeIdsOfKind(ItemKind::kPage, kPanel, kTree).empty());
+  EXPECT_TRUE(GetNodeIdsOfKind(ItemKind::kUnknown, kPanel, kTree).empty());
+}
+
 TEST_F(TreeQueriesTest, SelectionRemovalAndRefresh) {
   LoadPages();
   IControlView* tree = host::ui::FindWidget(host::ui::GetPanel(kPanel), kTree);

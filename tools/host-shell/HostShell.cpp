@@ -239,6 +239,8 @@ void HostShell::BeginSession() {
   // session of any length keeps no more than one verb's.
   host::GetJournal().SetRecordedKinds({host::JournalKind::kAlert, host::JournalKind::kDialog});
   host::GetJournal().Clear();
+  // Nor does it keep what its trees asked their adapters, which nothing of it reads.
+  host::ui::KeepAdapterCalls(false);
   // A progress bar is on screen while its work goes on, not only once the verb has ended: a long
   // wait shows what it waits for.
   host::ui::SetProgressShownHandler([this] {

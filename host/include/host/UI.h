@@ -131,9 +131,12 @@ struct TreeRow {
 // The rows shown, after laying the tree out.
 std::vector<TreeRow> TreeRows(IControlView* tree);
 // The adapter calls the tree view made, in order: "root", "children <node>", "child <node> <n>",
-// where <node> is the node's GetDescription.
+// where <node> is the node's GetDescription. They are kept while the process asks for them
+// (KeepAdapterCalls: on by default, and again for each test); the host shell, whose trees are laid
+// out again and again for as long as its script runs and which never reads them, turns it off.
 std::vector<std::string> AdapterCalls(IControlView* tree);
 void ClearAdapterCalls(IControlView* tree);
+void KeepAdapterCalls(bool keep);
 // The node the tree scrolled into view last (kInvalidNodeID: none).
 NodeID ScrolledToNode(IControlView* tree);
 

@@ -610,21 +610,88 @@ class XMLAttributes {
 };
 
 // The lengths of an element's own texts, which are one more than its children, placed by index.
+// Most elements of a large structure have at most one child: up to two lengths are held in place,
+// more in an allocation of their own.
 class XMLSegments {
  public:
-  size_t size() const { return fLengths.size(); }
-  int32& operator[](size_t index) { return fLengths[index]; }
-  int32 operator[](size_t index) const { return fLengths[index]; }
-  int32& back() { return fLengths.back(); }
-  void clear() { fLengths.clear(); }
-  void reserve(size_t count) { fLengths.reserve(count); }
-  void resize(size_t count) { fLengths.resize(count, 0); }
-  void push_back(int32 value) { fLengths.push_back(value); }
-  void insert(size_t at, int32 value) { fLengths.insert(fLengths.begin() + static_cast<std::ptrdiff_t>(at), value); }
-  void erase(size_t at) { fLengths.erase(fLengths.begin() + static_cast<std::ptrdiff_t>(at)); }
+  XMLSegments() = default;
+  XMLSegments(const XMLSegments& other) { *this = other; }
+  XMLSegments& operator=(const XMLSegments& other) {
+    if (this == &other) return *this;
+    clear();
+    reserve(other.fSize);
+    std::copy_n(other.Data(), other.fSize, Data());
+    fSize = other.fSize;
+    return *this;
+  }
+  XMLSegments(XMLSegments&& other) noexcept { *this = std::move(other); }
+  XMLSegments& operator=(XMLSegments&& other) noexcept {
+    if (this == &other) return *this;
+    Free();
+    fCapacity = other.fCapacity;
+    fSize = other.fSize;
+    if (other.Held()) fHeld = other.fHeld;
+    else std::copy_n(other.fInPlace, kInPlace, fInPlace);
+    other.fCapacity = kInPlace;
+    other.fSize = 0;
+    return *this;
+  }
+  ~XMLSegments() { Free(); }
+
+  size_t size() const { return fSize; }
+  int32& operator[](size_t index) { return Data()[index]; }
+  int32 operator[](size_t index) const { return Data()[index]; }
+  int32& back() { return Data()[fSize - 1]; }
+  void clear() { fSize = 0; }
+  void reserve(size_t count) {
+    if (count <= fCapacity) return;
+    int32* held = new int32[count];
+    std::copy_n(Data(), fSize, held);
+    Free();
+    fHeld = held;
+    fCapacity = static_cast<uint32>(count);
+  }
+  void resize(size_t count) {
+    Grow(count);
+    if (count > fSize) std::fill(Data() + fSize, Data() + count, 0);
+    fSize = static_cast<uint32>(count);
+  }
+  void push_back(int32 value) {
+    Grow(fSize + size_t{1});
+    Data()[fSize++] = value;
+  }
+  void insert(size_t at, int32 value) {
+    Grow(fSize + size_t{1});
+    int32* data = Data();
+    std::copy_backward(data + at, data + fSize, data + fSize + 1);
+    data[at] = value;
+    ++fSize;
+  }
+  void erase(size_t at) {
+    int32* data = Data();
+    std::copy(data + at + 1, data + fSize, data + at);
+    --fSize;
+  }
 
  private:
-  std::vector<int32> fLengths;
+  static constexpr uint32 kInPlace = 2;
+  bool Held() const { return fCapacity > kInPlace; }
+  int32* Data() { return Held() ? fHeld : fInPlace; }
+  const int32* Data() const { return Held() ? fHeld : fInPlace; }
+  // Room for at least count lengths, twice as much as before when it grows.
+  void Grow(size_t count) {
+    if (count > fCapacity) reserve(std::max<size_t>(count, 2 * size_t{fCapacity}));
+  }
+  void Free() {
+    if (Held()) delete[] fHeld;
+    fCapacity = kInPlace;
+  }
+  union {
+    int32 fInPlace[kInPlace] = {0, 0};
+    int32* fHeld;
+  };
+  uint32 fSize = 0;
+  uint32 fCapacity = kInPlace;
 };
 
 // XML elements. The tag and the attributes' names are indices of the model's xmlNames.

@@ -443,7 +443,9 @@ struct BuildScratch {
 // scratch.texts units of the own texts before it in document order (text has room for all); its
 // range is where that lies when text starts at base in the story. Every text is kept, also one
 // that is only white space between elements, as XML has it: a reader that takes an element's
-// children alone never reads it.
+// children alone never reads it. Each child of the parsed file goes from it once it is built: the
+// parser's memory is let go in the order it was taken, so the parsed file shrinks as the structure
+// grows (the names and values stay where they were parsed, in the file's bytes).
 UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text, int32 base, BuildScratch& scratch) {
   const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
   Node* e = m.Get(uid);  // a node stays where it is while others are made
@@ -485,6 +487,7 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
   size_t segment = 0;
   if (elements > 0) e->children.reserve(elements);
   x.textStart = base + static_cast<int32>(scratch.texts);
+  pugi::xml_node parsed = xml;
   for (size_t i = first; i < last; ++i) {
     const KeptChild child = scratch.children[i];
     if (child.element) {
@@ -496,6 +499,7 @@ UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text,
       scratch.texts += units;
       x.segments[segment] += static_cast<int32>(units);
     }
+    parsed.remove_child(child.node);
   }
   scratch.children.resize(first);
   x.textEnd = base + static_cast<int32>(scratch.texts);

@@ -27,6 +27,12 @@ std::string Describe(const NodeID& node) {
 
 bool Contains(const std::set<NodeID>& nodes, const NodeID& node) { return nodes.count(node) != 0; }
 
+bool gKeepAdapterCalls = true;  // KeepAdapterCalls
+
+void NoteCall(TreeState& state, std::string call) {
+  if (gKeepAdapterCalls) state.calls.push_back(std::move(call));
+}
+
 void SetChildrenFromRows(Widget* tree) {
   tree->children.clear();
   for (auto& row : tree->tree->rows)
@@ -82,7 +88,7 @@ void LayoutTree(Widget* tree) {
   std::vector<size_t> fresh;  // rows made now, filled once the rows are in place
   if (adapter) {
     if (!state.rootKnown) {
-      state.calls.push_back("root");
+      NoteCall(state, "root");
       state.root = adapter->GetRootNode();
       state.rootKnown = true;
     }
@@ -128,11 +134,11 @@ void LayoutTree(Widget* tree) {
         }
         if (!(node == state.root) && !Contains(state.expanded, node)) return;
         const std::string name = Describe(node);
-        state.calls.push_back("children " + name);
+        NoteCall(state, "children " + name);
         const int32 count = adapter->GetNumChildren(node);
         for (int32 i = 0; i < count; ++i) {
           if (!adapter->ShouldAddNthChild(node, i)) continue;
-          state.calls.push_back("child " + name + " " + std::to_string(i));
+          NoteCall(state, "child " + name + " " + std::to_string(i));
           NodeID child = adapter->GetNthChild(node, i);
           if (child.IsValid()) Visit(child, depth + 1, true);
         }
@@ -317,6 +323,8 @@ std::vector<std::string> AdapterCalls(IControlView* view) {
 void ClearAdapterCalls(IControlView* view) {
   if (Widget* tree = TreeOf(view)) tree->tree->calls.clear();
 }
+
+void KeepAdapterCalls(bool keep) { gKeepAdapterCalls = keep; }
 
 NodeID ScrolledToNode(IControlView* view) {
   Widget* tree = TreeOf(view);

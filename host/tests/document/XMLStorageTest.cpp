@@ -107,4 +107,59 @@ TEST(XMLStorageTest, SegmentsGrowAndAreInsertedErasedAndCopied) {
   }
 }
 
+// Lengths held in place (up to two) and in a block of their own read alike: every operation at
+// every size around that edge gives what a plain list gives, and copies and moves each way keep
+// them, leaving a moved-from list empty and usable.
+TEST(XMLStorageTest, SegmentsInPlaceAndHeldReadAlike) {
+  const auto same = [](const XMLSegments& segments, const std::vector<int32>& expected) {
+    std::vector<int32> read;
+    for (size_t i = 0; i < segments.size(); ++i) read.push_back(segments[i]);
+    return read == expected;
+  };
+  for (size_t size = 0; size <= 5; ++size) {
+    SCOPED_TRACE(size);
+    XMLSegments segments;
+    std::vector<int32> expected;
+    for (size_t i = 0; i < size; ++i) {
+      segments.push_back(static_cast<int32>(10 * i + 1));
+      expected.push_back(static_cast<int32>(10 * i + 1));
+    }
+    ASSERT_TRUE(same(segments, expected));
+    for (size_t at = 0; at <= size; ++at) {
+      XMLSegments changed(segments);
+      std::vector<int32> list = expected;
+      changed.insert(at, 7);
+      list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), 7);
+      EXPECT_TRUE(same(changed, list)) << "insert at " << at;
+      changed.erase(at);
+      EXPECT_TRUE(same(changed, expected)) << "erase at " << at;
+    }
+    // Shrunk and grown again, the new lengths are 0.
+    XMLSegments resized(segments);
+    resized.resize(size / 2);
+    resized.resize(size + 2);
+    std::vector<int32> list(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(size / 2));
+    list.resize(size + 2, 0);
+    EXPECT_TRUE(same(resized, list));
+    EXPECT_EQ(resized.back(), 0);
+    // Moves and copies over lists of every other size.
+    for (size_t other = 0; other <= 5; ++other) {
+      XMLSegments target;
+      for (size_t i = 0; i < other; ++i) target.push_back(-1);
+      XMLSegments source(segments);
+      target = std::move(source);
+      EXPECT_TRUE(same(target, expected)) << "moved over " << other;
+      EXPECT_EQ(source.size(), 0u);
+      source.push_back(3);
+      EXPECT_TRUE(same(source, {3}));
+      XMLSegments copied;
+      for (size_t i = 0; i < other; ++i) copied.push_back(-2);
+      copied = target;
+      EXPECT_TRUE(same(copied, expected)) << "copied over " << other;
+      XMLSegments constructed(std::move(copied));
+      EXPECT_TRUE(same(constructed, expected));
+    }
+  }
+}
+
 }  // namespace

@@ -492,6 +492,20 @@ TEST_F(UITest, ClosedDialogsNobodyHoldsGoWhileAHeldOneStays) {
 
 // ---- Tree views ---------------------------------------------------------------------------------
 
+// A program that never reads the adapter calls (the host shell, laying its trees out for as long as
+// its script runs) keeps none; the tree shows the same rows.
+TEST_F(UITest, AdapterCallsAreKeptOnlyWhileAsked) {
+  IControlView* tree = InterfacePtr<IPanelControlData>(Panel())->FindWidget(WidgetID(0x104));
+  ASSERT_NE(tree, nullptr);
+  host::ui::KeepAdapterCalls(false);
+  EXPECT_EQ(host::ui::TreeRows(tree).size(), 3u);
+  EXPECT_TRUE(host::ui::AdapterCalls(tree).empty());
+  host::ui::KeepAdapterCalls(true);
+  InterfacePtr<ITreeViewMgr>(tree)->ExpandNode(NodeID(new TestNodeID(2)));
+  EXPECT_EQ(host::ui::TreeRows(tree).size(), 5u);
+  EXPECT_FALSE(host::ui::AdapterCalls(tree).empty());
+}
+
 TEST_F(UITest, TheTreeAsksItsAdapterOnlyForWhatItShows) {
   IControlView* tree = InterfacePtr<IPanelControlData>(Panel())->FindWidget(WidgetID(0x104));
   ASSERT_NE(tree, nullptr);
