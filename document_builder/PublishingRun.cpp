@@ -392,15 +392,16 @@ bool PublishingRun::LoadPublishText(const PMString& path, PublishText* text) {
 
 bool PublishingRun::FindBooksAndDocuments(const PMString& path, PublishFile* file) {
   const PublishText& text = file->text;
-  const std::string& bytes = text.Bytes();
-  file->markup = std::make_unique<PublishMarkup>(bytes);
+  const std::string& whole = text.Bytes();  // the whole file's, until only its start tags are kept
+  file->markup = std::make_unique<PublishMarkup>(whole);
   const PublishMarkup& markup = *file->markup;
   // An entity the file declares (or one it does not) would reach the documents and the names of
   // the outputs as the reference itself: such a file is refused, naming the entity.
   if (markup.HasEntityReference()) {
     const auto [begin, end] = markup.EntityReference();
     constexpr size_t kShown = 80;  // of a long name, its start
-    PMString entity = DecodePublishValue(PublishTextFromBytes(std::string_view(bytes).substr(begin, std::min(end - begin, kShown))));
+    PMString entity =
+        DecodePublishValue(PublishTextFromBytes(std::string_view(whole).substr(begin, std::min(end - begin, kShown))));
     if (end - begin > kShown) entity.Append(NonTranslatable("..."));
     Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" refers to the entity ") + entity +
           NonTranslatable(", which the run does not expand (it reads only &amp;, &lt;, &gt;, &quot;, &apos; and character "
@@ -408,7 +409,7 @@ bool PublishingRun::FindBooksAndDocuments(const PMString& path, PublishFile* fil
     return false;
   }
   const int32 declarationEnd = markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0;
-  file->structure = FindPublishStructure(markup, declarationEnd, static_cast<int32>(bytes.size()));
+  file->structure = FindPublishStructure(markup, declarationEnd, static_cast<int32>(whole.size()));
   const PublishStructure& structure = file->structure;
   if (!structure.anyDocument && structure.books.empty()) {
     Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" holds no Book and no Document; nothing is built."));
@@ -421,22 +422,22 @@ bool PublishingRun::FindBooksAndDocuments(const PMString& path, PublishFile* fil
 void PublishingRun::ReportMalformedUtf8(const PMString& path, const PublishFile& file) {
   // Bytes that are no UTF-8 reach the documents as U+FFFD: each run is an error naming where it
   // lies, in its Document or outside them all.
-  const std::string& bytes = file.text.Bytes();
+  const std::string& whole = file.text.Bytes();
   const PMString outside = NonTranslatable("Xml-File ") + path;
   size_t from = 0;
   for (const PublishDocumentElement& document : file.structure.documents) {
     const size_t begin = static_cast<size_t>(document.begin), end = static_cast<size_t>(document.end);
-    for (const PMString& message : MalformedUtf8Messages(outside, bytes, from, begin)) Error(message);
+    for (const PMString& message : MalformedUtf8Messages(outside, whole, from, begin)) Error(message);
     for (const PMString& message :
-         MalformedUtf8Messages(PublishElementLabel(file.text, *file.markup, "Document", document.begin), bytes, begin, end))
+         MalformedUtf8Messages(PublishElementLabel(file.text, *file.markup, "Document", document.begin), whole, begin, end))
       Error(message);
     from = end;
   }
-  for (const PMString& message : MalformedUtf8Messages(outside, bytes, from, bytes.size())) Error(message);
+  for (const PMString& message : MalformedUtf8Messages(outside, whole, from, whole.size())) Error(message);
 }
 
 void PublishingRun::WriteTemporaryFiles(const PMString& folder, PublishFile* file) {
-  const std::string& bytes = file->text.Bytes();
+  const std::string& whole = file->text.Bytes();
   const PublishMarkup& markup = *file->markup;
   const PublishStructure& structure = file->structure;
   PublishFileLayout layout;
@@ -462,10 +463,10 @@ void PublishingRun::WriteTemporaryFiles(const PMString& folder, PublishFile* fil
     // A character reference XML forbids would end or garble the text it stands in as the import
     // reads it: U+FFFD stands in its place, and the log names it.
     const std::vector<std::pair<size_t, size_t>> forbidden =
-        FindForbiddenReferences(bytes, layout.documents[k].first, layout.documents[k].second);
+        FindForbiddenReferences(whole, layout.documents[k].first, layout.documents[k].second);
     for (const PMString& message : ForbiddenReferenceMessages(file->text, markup, structure.documents[k].begin, forbidden))
       Error(message);
-    if (!WriteTempFile(tempFile, bytes, layout, k, forbidden)) {
+    if (!WriteTempFile(tempFile, whole, layout, k, forbidden)) {
       // A file cut short (a full disk) is no Document's XML: it goes at once, and its Document is
       // left out (the loop logs it).
       Trace(NonTranslatable(tempFile ? "Error writing temp file " : "Error opening temp file ") + tempPath);
