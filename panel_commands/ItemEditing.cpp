@@ -194,6 +194,10 @@ bool PageAboveHeldOrAlert(ServiceClient* client, const PMString& itemId) {
       CAlert::ErrorAlert(
           KeyTextWithNames(kFolionetStringPrefix "kDeleteOnPageNotHeldStringKey", {ServerPageName(client, pageId)}));
       return false;
+    case PageHold::kGone:
+      // The page went from the server (another session deleted it), and the item with it.
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+      return false;
     case PageHold::kUnknown:
       AlertIfCallsFailedSince(client, failedBefore);
       return false;

@@ -61,8 +61,8 @@ TEST_F(SyncScenarioTest, ADocumentSaveLeavesTheSelectionWhereTheUserPutIt) {
 }
 
 // Another session deletes the project the user has open in the main panel. The delete, the move
-// and the add on its items are each told that the item no longer exists on the server, never that
-// the user lacks the right, and none of them sends its change.
+// and the add on its items, and a drop onto one of its pages, are each told that the item no longer
+// exists on the server, never that the user lacks the right, and none of them sends its change.
 TEST_F(SyncScenarioTest, CommandsOnItemsDeletedMeanwhileSayTheyAreGone) {
   const char script[] = "scenario-deleted-meanwhile.txt";
   const std::string marker = "# another session deletes the project";
@@ -83,7 +83,14 @@ TEST_F(SyncScenarioTest, CommandsOnItemsDeletedMeanwhileSayTheyAreGone) {
                         "\n  alert (warning): \"The selected item no longer exists on the server.\""),
               std::string::npos)
         << button << "\n" << seen;
+  EXPECT_NE(seen.find("> drag LibraryBrowser LibraryTree A4 portrait onto MainPanel ProjectTree Page 3 (locked for "
+                      "print)\n  alert (warning): \"The selected item no longer exists on the server.\""),
+            std::string::npos)
+      << seen;
+  EXPECT_EQ(LastProjectTree(seen).find("Page 3"), std::string::npos) << seen;
   EXPECT_EQ(seen.find("You do not have the right"), std::string::npos) << seen;
+  for (const char* op : {"ProcessDragAndDropCommand", "ProcessCopyAndPasteCommand"})
+    EXPECT_EQ(fServer.Requests(op).size(), 0u) << op;
   for (const char* op : {"DeleteItem", "MoveItem", "AddItem", "AddItemFromBranch"})
     EXPECT_EQ(fServer.Requests(op).size(), op == std::string("DeleteItem") ? 1u : 0u) << op;  // the other session's
   EXPECT_TRUE(AllItems() == held) << "the server's items changed";
