@@ -645,20 +645,21 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
   }
   file->text = PublishText(std::move(bytes));
   const PublishText& text = file->text;
-  const std::string& units = text.Bytes();  // the whole file's, until only its start tags are kept
+  const std::string& whole = text.Bytes();  // the whole file's, until only its start tags are kept
   Trace(NonTranslatable("Reading XML"));
   // The files the publish file names that its download did not fetch.
   if (fLog)
     for (const FileNotFetched& missing : downloads::FilesNotFetched(path)) fLog->AddError(NonTranslatable("Publish"), missing.Message());
 
-  file->markup = std::make_unique<PublishMarkup>(units);
+  file->markup = std::make_unique<PublishMarkup>(whole);
   const PublishMarkup& markup = *file->markup;
   // An entity the file declares (or one it does not) would reach the documents and the names of
   // the outputs as the reference itself: such a file is refused, naming the entity.
   if (markup.HasEntityReference()) {
     const auto [begin, end] = markup.EntityReference();
     constexpr size_t kShown = 80;  // of a long name, its start
-    PMString entity = DecodePublishValue(PublishTextFromBytes(std::string_view(units).substr(begin, std::min(end - begin, kShown))));
+    PMString entity =
+        DecodePublishValue(PublishTextFromBytes(std::string_view(whole).substr(begin, std::min(end - begin, kShown))));
     if (end - begin > kShown) entity.Append(NonTranslatable("..."));
     Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" refers to the entity ") + entity +
           NonTranslatable(", which the run does not expand (it reads only &amp;, &lt;, &gt;, &quot;, &apos; and character "
@@ -666,7 +667,7 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     return false;
   }
   const int32 declarationEnd = markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0;
-  file->structure = FindPublishStructure(markup, declarationEnd, static_cast<int32>(units.size()));
+  file->structure = FindPublishStructure(markup, declarationEnd, static_cast<int32>(whole.size()));
   const PublishStructure& structure = file->structure;
   if (!structure.anyDocument && structure.books.empty()) {
     Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" holds no Book and no Document; nothing is built."));
@@ -680,13 +681,13 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     size_t from = 0;
     for (const PublishDocumentElement& document : structure.documents) {
       const size_t begin = static_cast<size_t>(document.begin), end = static_cast<size_t>(document.end);
-      for (const PMString& message : MalformedUtf8Messages(NonTranslatable("Xml-File ") + path, units, from, begin)) Error(message);
+      for (const PMString& message : MalformedUtf8Messages(NonTranslatable("Xml-File ") + path, whole, from, begin)) Error(message);
       for (const PMString& message :
-           MalformedUtf8Messages(PublishElementLabel(text, markup, "Document", document.begin), units, begin, end))
+           MalformedUtf8Messages(PublishElementLabel(text, markup, "Document", document.begin), whole, begin, end))
         Error(message);
       from = end;
     }
-    for (const PMString& message : MalformedUtf8Messages(NonTranslatable("Xml-File ") + path, units, from, units.size()))
+    for (const PMString& message : MalformedUtf8Messages(NonTranslatable("Xml-File ") + path, whole, from, whole.size()))
       Error(message);
   }
 
@@ -728,10 +729,10 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     // A character reference XML forbids would end or garble the text it stands in as the import
     // reads it: U+FFFD stands in its place, and the log names it.
     const std::vector<std::pair<size_t, size_t>> forbidden =
-        FindForbiddenReferences(units, layout.documents[k].first, layout.documents[k].second);
+        FindForbiddenReferences(whole, layout.documents[k].first, layout.documents[k].second);
     for (const PMString& message : ForbiddenReferenceMessages(text, markup, structure.documents[k].begin, forbidden))
       Error(message);
-    if (!WriteTempFile(tempFile, units, layout, k, forbidden)) {
+    if (!WriteTempFile(tempFile, whole, layout, k, forbidden)) {
       // A file cut short (a full disk) is no Document's XML: it goes at once, and its Document is
       // left out (the loop logs it).
       Trace(NonTranslatable(tempFile ? "Error writing temp file " : "Error opening temp file ") + tempPath);

@@ -37,14 +37,26 @@ PMString Translated(const PMString& key) {
 struct PagesNotSaved {
   std::vector<PMString> failed;   // the server did not store all of the page's save
   std::vector<PMString> notHeld;  // not checked out to the user now
+  std::vector<PMString> gone;     // no longer on the server
 };
 
 // Whether the user holds the server page now (AskPageHeld), as every save of a page asks: a page
-// not held goes to notHeld, one whose question failed to failed; nothing is written under either.
+// not held goes to notHeld, one the server no longer has to gone, one whose question failed to
+// failed; nothing is written under any of them.
 bool PageHeldForSave(ServiceClient* client, const PMString& pageId, const PMString& name, PagesNotSaved& pages) {
-  const PageHold hold = AskPageHeld(client, pageId);
-  if (hold == PageHold::kHeld) return true;
-  (hold == PageHold::kUnknown ? pages.failed : pages.notHeld).push_back(name);
+  switch (AskPageHeld(client, pageId)) {
+    case PageHold::kHeld:
+      return true;
+    case PageHold::kNotHeld:
+      pages.notHeld.push_back(name);
+      return false;
+    case PageHold::kGone:
+      pages.gone.push_back(name);
+      return false;
+    case PageHold::kUnknown:
+      pages.failed.push_back(name);
+      return false;
+  }
   return false;
 }
 
@@ -130,17 +142,22 @@ void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
 
   if (saveMaster) {
     // The master is saved only when the server stored its file, its resources and setup, and the
-    // document item's setup; anything less is reported, never "saved".
+    // document item's setup; anything less is reported, never "saved". A session that ended
+    // meanwhile is told first: the user must log in again before anything can be saved.
+    const unsigned long long failedBefore = client->FailedCallCount();
     const PMString masterName = client->GetItemNameByID(masterId);
     if (masterName.IsEmpty()) {
+      AlertIfSessionEndedSince(client, failedBefore);
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
       return;
     }
     bool16 attributesStored = kFalse;
     const bool16 uploaded = !UploadMasterDocument(masterName, masterId, kFalse, &attributesStored).IsEmpty();
     const bool16 setupStored = SaveDocumentSetup(document, documentId);
-    if (!uploaded || !attributesStored || !setupStored)
+    if (!uploaded || !attributesStored || !setupStored) {
+      AlertIfSessionEndedSince(client, failedBefore);
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+    }
     else if (!savePages)
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID1StringKey"));
   }
@@ -148,8 +165,7 @@ void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     const unsigned long long failedBefore = client->FailedCallCount();
     PagesNotSaved pages;
     const int32 cancelledAfter = SaveLinkedPages(client, documentId, document, panelWidgetId, treeWidgetId, pages);
-    if (!pages.notHeld.empty())
-      CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesNotHeldStringKey", pages.notHeld));
+    AlertPagesNotHeld(pages.notHeld, pages.gone);
     AlertIfCallsFailedSince(client, failedBefore);
     if (!pages.failed.empty()) CAlert::ErrorAlert(PagesNotSavedMessage(pages.failed));
     if (cancelledAfter >= 0) CAlert::InformationAlert(CancelledSaveMessage(cancelledAfter));

@@ -16,7 +16,8 @@
 // "kNoMasterAssignedStringKey" when the document item names no master.
 //
 // Each failure is reported: the error "kMasterNotSavedStringKey" when the master's name, its
-// file, its resources and setup or the document item's setup were not stored, and one error naming
+// file, its resources and setup or the document item's setup were not stored (after the error that
+// the session has ended when a call of the master's step was refused for want of one), and one error naming
 // every page whose save was not stored whole (PagesNotSavedMessage). "kMTID1StringKey" (the master
 // is saved) comes only when all of the master was stored.
 void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId);

@@ -1,5 +1,7 @@
 #include "document_sync/HeldPages.h"
 
+#include <set>
+
 #include "CAlert.h"
 #include "IHierarchy.h"
 #include "InterfacePtr.h"
@@ -8,6 +10,7 @@
 #include "document_helpers/StringHelpers.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/PageItemAttributes.h"
+#include "item_trees/ItemDataRecord.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/PanelTrees.h"
 #include "item_trees/TreeQueries.h"
@@ -24,19 +27,62 @@ PMString PageItemShownName(const UIDRef& item) {
 
 namespace {
 
-// The answer after a question the server did not grant: a failed call says nothing of the page.
-PageHold Refused(const ServiceClient* client) {
-  return client->LastCallFailed() ? PageHold::kUnknown : PageHold::kNotHeld;
+// The answer after a question the server did not grant: a failed call says nothing of the page;
+// a refusal is asked about, as the server refuses a page it no longer has as well.
+PageHold Refused(ServiceClient* client, const PMString& pageId) {
+  if (client->LastCallFailed()) return PageHold::kUnknown;
+  switch (AskItemOnServer(client, pageId)) {
+    case ItemOnServer::kExists:
+      return PageHold::kNotHeld;
+    case ItemOnServer::kGone:
+      return PageHold::kGone;
+    case ItemOnServer::kUnanswered:
+      return PageHold::kUnknown;
+  }
+  return PageHold::kUnknown;
 }
 
 }  // namespace
 
 PageHold AskPageHeld(ServiceClient* client, const PMString& pageId) {
   if (pageId.IsEmpty()) return PageHold::kNotHeld;
-  if (!client->CheckItemIsCheckedOut(pageId)) return Refused(client);
-  if (!client->CheckRequestedPrivelege(pageId, PMString("write"))) return Refused(client);
-  if (!client->CheckIfItemCanBeEdited(pageId)) return Refused(client);
+  if (!client->CheckItemIsCheckedOut(pageId)) return Refused(client, pageId);
+  if (!client->CheckRequestedPrivelege(pageId, PMString("write"))) return Refused(client, pageId);
+  if (!client->CheckIfItemCanBeEdited(pageId)) return Refused(client, pageId);
   return PageHold::kHeld;
+}
+
+bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMString* pageId) {
+  constexpr size_t kMaxDepth = 64;  // a bound on the walk up a server that lists a cycle
+  const unsigned long long failedBefore = client->FailedCallCount();
+  const PMString separator("|", kFalse);
+  *pageId = PMString();
+  // The ancestors, nearest first, each once.
+  ServerIdList ancestors;
+  PMString chain;
+  for (PMString current = client->GetParentID(itemId); !current.IsEmpty() && ancestors.size() < kMaxDepth;
+       current = client->GetParentID(current)) {
+    if (current == itemId || FindStringIndex(ancestors, current) >= 0) break;
+    if (!ancestors.empty()) chain.Append(separator);
+    chain.Append(current);
+    ancestors.push_back(current);
+  }
+  if (client->FailedCallCount() != failedBefore) return kFalse;
+  if (ancestors.empty()) return kTrue;
+  // Their kinds, in one read.
+  std::set<PMString> pages;
+  const PMString strings = client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind);
+  if (client->FailedCallCount() != failedBefore) return kFalse;
+  for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
+    const ItemDataRecord record(dataString);
+    if (record.GetItemKind() == ItemKind::kPage) pages.insert(record.GetItemID());
+  }
+  for (const PMString& id : ancestors)
+    if (pages.count(id)) {
+      *pageId = id;
+      break;
+    }
+  return kTrue;
 }
 
 PMString ServerPageName(ServiceClient* client, const PMString& pageId) {
@@ -64,18 +110,24 @@ ServerIdList ServerPagesOfItems(const UIDList& items) {
   return pages;
 }
 
+void AlertPagesNotHeld(const std::vector<PMString>& notHeld, const std::vector<PMString>& gone) {
+  if (!notHeld.empty()) CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesNotHeldStringKey", notHeld));
+  if (!gone.empty()) CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesGoneStringKey", gone));
+}
+
 bool16 PagesHeldOrAlert(ServiceClient* client, const ServerIdList& pageIds) {
   const unsigned long long failedBefore = client->FailedCallCount();
-  std::vector<PMString> notHeld;
+  std::vector<PMString> notHeld, gone;
   bool16 unknown = kFalse;
   for (const PMString& id : pageIds) {
     const PageHold hold = AskPageHeld(client, id);
     if (hold == PageHold::kNotHeld) notHeld.push_back(ServerPageName(client, id));
+    else if (hold == PageHold::kGone) gone.push_back(ServerPageName(client, id));
     else if (hold == PageHold::kUnknown) unknown = kTrue;
   }
   if (unknown) AlertIfCallsFailedSince(client, failedBefore);
-  if (!notHeld.empty()) CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesNotHeldStringKey", notHeld));
-  return notHeld.empty() && !unknown ? kTrue : kFalse;
+  AlertPagesNotHeld(notHeld, gone);
+  return notHeld.empty() && gone.empty() && !unknown ? kTrue : kFalse;
 }
 
 bool16 ItemPagesHeldOrAlert(ServiceClient* client, const UIDList& items) {
@@ -108,6 +160,10 @@ void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item) {
   }
   if (hold == PageHold::kHeld) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kFrameLockedInDocumentStringKey"));
+    return;
+  }
+  if (hold == PageHold::kGone) {
+    AlertPagesNotHeld({}, {ServerPageName(client, pageId)});
     return;
   }
   // Not held: a page the user could check out says so; one nobody may edit now is locked.

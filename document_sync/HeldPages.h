@@ -15,10 +15,16 @@
 class ServiceClient;
 
 // What the server answers about a page now: the user holds it (checked out to the user, the
-// "write" right on it, and not locked), or not; kUnknown when a question failed, which says
-// nothing about the page.
-enum class PageHold { kHeld, kNotHeld, kUnknown };
+// "write" right on it, and not locked), or not; kGone when the server, asked after it refused,
+// answers that the page no longer exists (another session deleted it); kUnknown when a question
+// failed, which says nothing about the page.
+enum class PageHold { kHeld, kNotHeld, kGone, kUnknown };
 PageHold AskPageHeld(ServiceClient* client, const PMString& pageId);
+
+// The server page the item lies under, read from the server as it stands now: its nearest ancestor
+// of the page kind, "" when it lies under none. False when a call failed: the page is then not
+// known, and the caller tells why.
+bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMString* pageId);
 
 // The name a user reads for a server page: its row in the main panel's project tree when loaded,
 // else the server's display name or name, else the id.
@@ -36,14 +42,19 @@ ServerIdList ServerPagesOfItems(const UIDList& items);
 
 // True when the user holds every one of the pages now (true for none). Otherwise nothing may be
 // written under any of them: the pages not held are named in the error "kPagesNotHeldStringKey",
-// and a question that failed is told by its reason (the session ended, no server).
+// those the server no longer has in the error "kPagesGoneStringKey", and a question that failed is
+// told by its reason (the session ended, no server).
 bool16 PagesHeldOrAlert(ServiceClient* client, const ServerIdList& pageIds);
+// The errors of pages passed over by a save: those not held ("kPagesNotHeldStringKey") and those
+// the server no longer has ("kPagesGoneStringKey"), each list named when not empty.
+void AlertPagesNotHeld(const std::vector<PMString>& notHeld, const std::vector<PMString>& gone);
 // The same for the pages the items stand on.
 bool16 ItemPagesHeldOrAlert(ServiceClient* client, const UIDList& items);
 
 // Tells the user why the locked page item keeps what it shows, naming its server page: the page is
 // locked on the server, or checked out to another user, or it is not checked out to the
-// user; a question that failed is told by its reason. An item on no server page, or on a page the
+// user, or the page no longer exists on the server ("kPagesGoneStringKey"); a question that failed
+// is told by its reason. An item on no server page, or on a page the
 // user holds, is locked in the document itself, and the user reads that.
 void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item);
 

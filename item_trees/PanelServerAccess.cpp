@@ -8,6 +8,10 @@
 #include "plugin_frame/MTFacade.h"
 #include "service_client/ServiceClient.h"
 
+namespace {
+void (*gSessionEndedAction)() = nullptr;
+}  // namespace
+
 ServiceClient* GetPanelServiceClient() {
   PMString language;
   PMString user;
@@ -45,11 +49,22 @@ bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId) {
   return false;
 }
 
+ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId) {
+  if (AlertIfCallFailed(client)) return ItemOnServer::kUnanswered;
+  const ItemOnServer item = AskItemOnServer(client, itemId);
+  if (item == ItemOnServer::kGone)
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+  else if (item == ItemOnServer::kUnanswered)
+    AlertCallFailed(client);
+  return item;
+}
+
 void AlertCallFailed(const ServiceClient* client) {
   // A call the user action's time bound refused or cut: the end of the action names every call
   // not made, in one alert.
   if (client->LastFailurePastActionBound()) return;
   CAlert::ErrorAlert(PMString(CallFailedKey(client)));
+  if (client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded && gSessionEndedAction) gSessionEndedAction();
 }
 
 const char* CallFailedKey(const ServiceClient* client) {
@@ -57,6 +72,8 @@ const char* CallFailedKey(const ServiceClient* client) {
              ? kFolionetStringPrefix "kSessionEndedStringKey"
              : kFolionetStringPrefix "kServerUnansweredStringKey";
 }
+
+void SetSessionEndedAction(void (*action)()) { gSessionEndedAction = action; }
 
 bool AlertIfCallFailed(const ServiceClient* client) {
   if (!client->LastCallFailed()) return false;
@@ -66,6 +83,14 @@ bool AlertIfCallFailed(const ServiceClient* client) {
 
 bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long failedBefore) {
   if (client->FailedCallCount() == failedBefore) return false;
+  AlertCallFailed(client);
+  return true;
+}
+
+bool AlertIfSessionEndedSince(const ServiceClient* client, unsigned long long failedBefore) {
+  if (client->FailedCallCount() == failedBefore ||
+      client->LastFailure() != ServiceClient::CallOutcome::kSessionEnded)
+    return false;
   AlertCallFailed(client);
   return true;
 }

@@ -18,17 +18,30 @@ ItemOnServer AskItemOnServer(ServiceClient* client, const PMString& itemId);
 // True when the server answers that the item exists; else the warning that it no longer exists on
 // the server ("kInvalidMasterSnippetReference") or, when the question failed, why (AlertCallFailed).
 bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId);
+// After the server refused something on the item, what to tell instead of the refusal: a refusing
+// call that failed is told by its reason (AlertCallFailed); else the server is asked whether the
+// item exists, and an item it answers is gone (another session deleted it) is told so
+// ("kInvalidMasterSnippetReference"), a failure of that question by its reason. Answers what was
+// learnt of the item: kExists when the refusal stands and nothing was told.
+ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId);
 
 // Tells the user why the client's most recent failed call failed: the error "the session has
-// ended: log in again" when the server refused it for want of a session, else "the server cannot
-// be reached"; nothing for a call its user action's time bound refused or cut, which the end of
-// that action names (BoundedUserAction).
+// ended: log in again" when the server refused it for want of a session, and then the session-ended
+// action runs; else "the server cannot be reached"; nothing for a call its user action's time bound
+// refused or cut, which the end of that action names (BoundedUserAction).
 void AlertCallFailed(const ServiceClient* client);
 // The key of AlertCallFailed's text for the client's most recent failed call: the session ended,
 // else the server cannot be reached.
 const char* CallFailedKey(const ServiceClient* client);
+// What the plug-in does once it has told the user that the session has ended: the start-up sets
+// the logged-out menu here, so that the menu offers to log in again as the alert says. Null (the
+// default) does nothing.
+void SetSessionEndedAction(void (*action)());
 // The same when the client's last call failed, answering true; false (and nothing shown) after a
 // call the server answered.
 bool AlertIfCallFailed(const ServiceClient* client);
 // The same when a call failed since the client's FailedCallCount was failedBefore.
 bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long failedBefore);
+// The same only when the session ended since then (the most recent failed call was refused for want
+// of a session): a step whose failure has a message of its own adds this reason before it.
+bool AlertIfSessionEndedSince(const ServiceClient* client, unsigned long long failedBefore);

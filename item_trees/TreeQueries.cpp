@@ -278,18 +278,9 @@ void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, Wid
 }
 
 bool TellWhyRefused(ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  if (AlertIfCallFailed(client)) return true;
-  switch (AskItemOnServer(client, itemId)) {
-    case ItemOnServer::kExists:
-      return false;
-    case ItemOnServer::kGone:
-      AlertItemGoneFromServer(itemId, panelWidgetId, treeWidgetId);
-      return true;
-    case ItemOnServer::kUnanswered:
-      AlertCallFailed(client);
-      return true;
-  }
-  return false;
+  const ItemOnServer item = TellWhyItemRefused(client, itemId);
+  if (item == ItemOnServer::kGone) RemoveTreeNode(itemId, panelWidgetId, treeWidgetId);
+  return item != ItemOnServer::kExists;
 }
 
 bool ReloadTreeNodeChildren(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {

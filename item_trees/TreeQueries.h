@@ -98,11 +98,10 @@ void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidget
 // Tells the user that the item no longer exists on the server (the warning
 // "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.
 void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
-// After the server refused something on the item of a node, what to tell instead of the refusal:
-// a refusing call that failed is told by its reason (the session ended, no server); else the
-// server is asked whether the item exists, and an item it answers is gone is told and leaves the
-// tree (AlertItemGoneFromServer), while a failure of that question is told and the tree stays.
-// True when the user was told; false when the item exists and the refusal stands.
+// After the server refused something on the item of a node, what to tell instead of the refusal
+// (TellWhyItemRefused); an item the server answers is gone also leaves the tree (RemoveTreeNode),
+// while after a failure the tree stays. True when the user was told; false when the item exists
+// and the refusal stands.
 bool TellWhyRefused(ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // Reads the node's data string and its children from the server again now and redraws its rows
 // (IProjectTVDataModel::ReloadChildren); false, with the tree as it was, when the panel, the tree

@@ -46,7 +46,8 @@ void ShowAlertOfKind(AlertKind kind, const char* key) {
 
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege) {
   if (client->CheckRequestedPrivelege(itemId, PMString(privilege))) return true;
-  if (!AlertIfCallFailed(client)) CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
+  if (TellWhyItemRefused(client, itemId) == ItemOnServer::kExists)
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
   return false;
 }
 

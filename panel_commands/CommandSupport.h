@@ -28,8 +28,9 @@ enum class AlertKind { kNone, kInformation, kWarning };
 void ShowAlertOfKind(AlertKind kind, const char* key);
 
 // The user's privilege word on the item; a refusal shows the error alert "kNoPermissionStringKey"
-// and gives false. A call that failed is no refusal: the user is told why (the session ended, no
-// server: AlertCallFailed), and the answer is false too.
+// and gives false. A call that failed is no refusal, nor is one for an item the server answers it
+// no longer knows (another session deleted it): the user is told why (TellWhyItemRefused), and the
+// answer is false too.
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege);
 // The same for the item of a node of the panel's tree: a refusal for an item the server answers it
 // no longer knows (another session deleted it) says so instead ("kInvalidMasterSnippetReference")

@@ -10,6 +10,7 @@
 #include "document_helpers/StringHelpers.h"
 #include "document_sync/CheckOut.h"
 #include "document_sync/ContentUpdate.h"
+#include "document_sync/HeldPages.h"
 #include "document_helpers/ItemKind.h"
 #include "document_sync/LinkedPages.h"
 #include "item_trees/ItemDataRecord.h"
@@ -39,32 +40,41 @@ enum class LinkedRemoval {
 // The panel that may delete a kind.
 enum class DeletingPanel { kAny, kMainPanel, kLibraryBrowser };
 
-// Whether the item may hold pages below it, which its delete would take along.
-enum class HoldsPages { kNo, kYes };
+// What must hold on the server before an item of the kind is deleted (asked before the question).
+enum class DeleteGuard {
+  kNone,                    // nothing beyond the item's own right and lock
+  kNoLockedPagesBelow,      // a document: no page in it locked or checked out to another user (the
+                            // user's own checked-out pages are named by the question)
+  kNoHeldPagesBelow,        // a folder of pages: no page in it locked or checked out to anyone
+  kPageAboveHeldByTheUser,  // an item under a page changes that page: the user holds it now
+};
 
 struct DeleteKindRow {
   const char* kinds;  // "|"-joined, compared without case
   DeletingPanel panel;
   LinkedRemoval removal;
-  HoldsPages holdsPages;
+  DeleteGuard guard;
 };
 
 // clang-format off
 constexpr DeleteKindRow kDeleteKinds[] = {
-  {"P_Page", DeletingPanel::kMainPanel, LinkedRemoval::kLinkedPage, HoldsPages::kNo},
-  {"P_Document", DeletingPanel::kMainPanel, LinkedRemoval::kNone, HoldsPages::kNo},
+  {"P_Page", DeletingPanel::kMainPanel, LinkedRemoval::kLinkedPage, DeleteGuard::kNone},
+  {"P_Document", DeletingPanel::kMainPanel, LinkedRemoval::kNone, DeleteGuard::kNoLockedPagesBelow},
   {"P_TextFrame|P_ImageFrame|P_Line|P_Ellipse|P_Rectangle|P_Path|P_Script|P_Pattern|P_Image|P_Polygon|"
-   "P_StickyNote|P_ContentMerge", DeletingPanel::kAny, LinkedRemoval::kLinkedPageItems, HoldsPages::kNo},
-  {"P_Snippet", DeletingPanel::kMainPanel, LinkedRemoval::kChildLinkedPageItems, HoldsPages::kNo},
-  {"P_MasterSnippet", DeletingPanel::kLibraryBrowser, LinkedRemoval::kChildLinkedPageItems, HoldsPages::kNo},
-  {"P_MasterDocument|File", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone, HoldsPages::kNo},
-  {"P_Text", DeletingPanel::kAny, LinkedRemoval::kNone, HoldsPages::kNo},
-  {"P_Project", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone, HoldsPages::kYes},
+   "P_StickyNote|P_ContentMerge", DeletingPanel::kAny, LinkedRemoval::kLinkedPageItems,
+   DeleteGuard::kPageAboveHeldByTheUser},
+  {"P_Snippet", DeletingPanel::kMainPanel, LinkedRemoval::kChildLinkedPageItems, DeleteGuard::kPageAboveHeldByTheUser},
+  {"P_MasterSnippet", DeletingPanel::kLibraryBrowser, LinkedRemoval::kChildLinkedPageItems,
+   DeleteGuard::kPageAboveHeldByTheUser},
+  {"P_MasterDocument|File", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone, DeleteGuard::kPageAboveHeldByTheUser},
+  {"P_Text", DeletingPanel::kAny, LinkedRemoval::kNone, DeleteGuard::kPageAboveHeldByTheUser},
+  {"P_Project", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone, DeleteGuard::kNoHeldPagesBelow},
   {"Master documents folder|Snapshots folder|Folder|Master grids folder|Master snippets folder|"
-   "Soft texts folder|Projects folder", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone, HoldsPages::kYes},
-  {"Documents folder", DeletingPanel::kAny, LinkedRemoval::kNone, HoldsPages::kYes},
-  {"Pages folder", DeletingPanel::kAny, LinkedRemoval::kChildLinkedPages, HoldsPages::kYes},
-  {"Snippets folder", DeletingPanel::kMainPanel, LinkedRemoval::kNone, HoldsPages::kNo},
+   "Soft texts folder|Projects folder", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone,
+   DeleteGuard::kNoHeldPagesBelow},
+  {"Documents folder", DeletingPanel::kAny, LinkedRemoval::kNone, DeleteGuard::kNoHeldPagesBelow},
+  {"Pages folder", DeletingPanel::kAny, LinkedRemoval::kChildLinkedPages, DeleteGuard::kNoHeldPagesBelow},
+  {"Snippets folder", DeletingPanel::kMainPanel, LinkedRemoval::kNone, DeleteGuard::kPageAboveHeldByTheUser},
 };
 // clang-format on
 
@@ -103,14 +113,18 @@ int32 TreeKindOf(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   return kProjectTreeKind;
 }
 
+// Which pages below an item stop its delete: those locked or checked out to anyone, or only those
+// locked or checked out to another user.
+enum class HeldBy { kAnyone, kOthers };
+
 // The names of the pages the server holds below the item (not the item itself) that are locked or
-// checked out to anyone, the user included. The server's tree is read as it stands now, one level
-// per read (the data strings of a level's items give the next level's ids), each item once, so a
-// server that lists a cycle ends the walk too and the reads grow with the items below; then each
-// page is asked whether it may be edited (neither locked nor checked out to another user) and
-// whether the user holds it. False when a call failed: the pages are then not known, and the
-// caller tells why.
-bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32 treeKind,
+// checked out (to anyone, or to another user). The server's tree is read as it stands now, one
+// level per read (the data strings of a level's items give the next level's ids), each item once,
+// so a server that lists a cycle ends the walk too and the reads grow with the items below; then
+// each page is asked whether it may be edited (neither locked nor checked out to another user)
+// and, for kAnyone, whether the user holds it. False when a call failed: the pages are then not
+// known, and the caller tells why.
+bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32 treeKind, HeldBy heldBy,
                             std::vector<PMString>* held) {
   const unsigned long long failedBefore = client->FailedCallCount();
   const PMString separator("|", kFalse);
@@ -142,22 +156,82 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
     level.swap(next);
   }
   for (const auto& [id, name] : pages)
-    if (!client->CheckIfItemCanBeEdited(id) || client->CheckItemIsCheckedOut(id)) held->push_back(name);
+    if (!client->CheckIfItemCanBeEdited(id) || (heldBy == HeldBy::kAnyone && client->CheckItemIsCheckedOut(id)))
+      held->push_back(name);
   return client->FailedCallCount() == failedBefore;
 }
 
-// True when nothing the item holds stops its delete: no page below it is locked or checked out to
-// anyone. Otherwise the error "kDeleteHoldsHeldPagesStringKey" names those pages (or a failed call
-// tells why), and nothing is deleted.
-bool NoHeldPagesBelowOrAlert(ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId,
-                             WidgetID treeWidgetId) {
+// True when nothing the item holds stops its delete: no page below it is locked or checked out
+// (to anyone, or to another user). Otherwise the error names those pages (or a failed call tells
+// why), and nothing is deleted.
+bool NoHeldPagesBelowOrAlert(ServiceClient* client, const PMString& itemId, HeldBy heldBy, const char* errorKey,
+                             WidgetID panelWidgetId, WidgetID treeWidgetId) {
   std::vector<PMString> held;
-  if (!HeldOrLockedPagesBelow(client, itemId, TreeKindOf(panelWidgetId, treeWidgetId), &held)) {
+  if (!HeldOrLockedPagesBelow(client, itemId, TreeKindOf(panelWidgetId, treeWidgetId), heldBy, &held)) {
     AlertCallFailed(client);
     return false;
   }
   if (held.empty()) return true;
-  CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kDeleteHoldsHeldPagesStringKey", held));
+  CAlert::ErrorAlert(KeyTextWithNames(errorKey, held));
+  return false;
+}
+
+// True when the item lies under no server page, or under one the user holds checked out now (asked
+// of the server at this moment, as a save asks): deleting it changes that page. Otherwise the
+// error names the page (or a failed call tells why), and nothing is deleted.
+bool PageAboveHeldOrAlert(ServiceClient* client, const PMString& itemId) {
+  const unsigned long long failedBefore = client->FailedCallCount();
+  PMString pageId;
+  if (!FindServerPageAbove(client, itemId, &pageId)) {
+    AlertIfCallsFailedSince(client, failedBefore);
+    return false;
+  }
+  if (pageId.IsEmpty()) return true;
+  switch (AskPageHeld(client, pageId)) {
+    case PageHold::kHeld:
+      return true;
+    case PageHold::kNotHeld:
+      CAlert::ErrorAlert(
+          KeyTextWithNames(kFolionetStringPrefix "kDeleteOnPageNotHeldStringKey", {ServerPageName(client, pageId)}));
+      return false;
+    case PageHold::kGone:
+      // The page went from the server (another session deleted it), and the item with it.
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+      return false;
+    case PageHold::kUnknown:
+      AlertIfCallsFailedSince(client, failedBefore);
+      return false;
+  }
+  return false;
+}
+
+// True when the kind's guard lets the delete go on to the question; otherwise it told the user why.
+bool GuardAllowsDelete(DeleteGuard guard, ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId,
+                       WidgetID treeWidgetId) {
+  switch (guard) {
+    case DeleteGuard::kNone:
+      return true;
+    case DeleteGuard::kNoLockedPagesBelow:
+      return NoHeldPagesBelowOrAlert(client, itemId, HeldBy::kOthers,
+                                     kFolionetStringPrefix "kDeleteHoldsLockedPagesStringKey", panelWidgetId,
+                                     treeWidgetId);
+    case DeleteGuard::kNoHeldPagesBelow:
+      return NoHeldPagesBelowOrAlert(client, itemId, HeldBy::kAnyone,
+                                     kFolionetStringPrefix "kDeleteHoldsHeldPagesStringKey", panelWidgetId,
+                                     treeWidgetId);
+    case DeleteGuard::kPageAboveHeldByTheUser:
+      return PageAboveHeldOrAlert(client, itemId);
+  }
+  return false;
+}
+
+// True when the server lets the item be changed (not locked, not checked out to another user).
+// Otherwise a page is named with why it stays; another item gets the plain "locked" warning.
+bool EditableOrAlert(ServiceClient* client, const PMString& itemId, const PMString& kind) {
+  if (!SameKind(kind, PMString("P_Page"))) return CheckEditableOrAlert(client, itemId);
+  if (client->CheckIfItemCanBeEdited(itemId)) return true;
+  if (!AlertIfCallFailed(client))
+    CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kDeletePageNotFreeStringKey", {ServerPageName(client, itemId)}));
   return false;
 }
 
@@ -231,7 +305,7 @@ void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   const PMString kind = OptionValue(kSelectedMasterOptionKey);
   ServiceClient* client = GetPanelServiceClient();
-  if (!CheckRightOrAlert(client, itemId, "delete") || !CheckEditableOrAlert(client, itemId)) return;
+  if (!CheckRightOrAlert(client, itemId, "delete") || !EditableOrAlert(client, itemId, kind)) return;
   PMString question = BuildDeleteConfirmation(itemId, panelWidgetId, treeWidgetId);
   AppendOpenDocumentLines(itemId, kind, &question);
   const DeleteKindRow* row = FindDeleteKind(kind);
@@ -243,9 +317,8 @@ void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kWrongTreeSelectedStringKey"));
     return;
   }
-  // A folder goes with every page in it: never while one of them is locked or checked out.
-  if (row->holdsPages == HoldsPages::kYes && !NoHeldPagesBelowOrAlert(client, itemId, panelWidgetId, treeWidgetId))
-    return;
+  // A folder or a document goes with every page in it, an item under a page changes that page.
+  if (!GuardAllowsDelete(row->guard, client, itemId, panelWidgetId, treeWidgetId)) return;
   // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
   if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
   // The child walks read the node's children from the tree; they are loaded now, while the server

@@ -146,6 +146,8 @@ void MTTreeviewObserver::Update(ClassID theChange, ISubject*, PMIID protocol, vo
     OnTreeSelectionChanged(this, view->GetWidgetID());
   } else if (theChange == kMTTreeNodeChangedMessage && protocol == IID_IPROJECTTVDATAMODEL && changedBy &&
              view->GetWidgetID() == kProjectTreeWidgetID) {
-    ReloadProjectTree(*static_cast<const PMString*>(changedBy));
+    // A node changed by a save or a duplicate on the server: its rows are read again, and the
+    // selection stays where the user put it, so that the next command acts on what the user chose.
+    ReloadProjectTree(*static_cast<const PMString*>(changedBy), ReloadSelection::kKeep);
   }
 }

@@ -50,7 +50,7 @@ bool RevealViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID t
 
 }  // namespace
 
-void ReloadProjectTree(const PMString& itemId) {
+void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
   AcquireWaitCursor wait;
   PanelTreeView tree(kMainPanelWidgetID, kProjectTreeWidgetID);
   if (!tree.Complete()) return;
@@ -66,7 +66,7 @@ void ReloadProjectTree(const PMString& itemId) {
     switch (AskItemOnServer(client, itemId)) {
       case ItemOnServer::kExists: {
         const NodeID_rv node = MakeProjectTVNodeID(itemId);
-        tree.controller->Select(node, kTrue, kTrue);
+        if (selection == ReloadSelection::kSelectItem) tree.controller->Select(node, kTrue, kTrue);
         tree.model->ResetChildren(itemId);
         tree.manager->NodeChanged(node, kTrue);
         ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, PMString("P_Page"));

@@ -10,10 +10,15 @@
 // most this often: a server whose parent's child list lacks the item can never loop the host.
 constexpr int32 kMaxRevealDepth = 64;
 
+// Whether a reload of one item's subtree selects the item (a command's own result, shown to the
+// user) or leaves the selection where the user put it (a save's refresh of what it wrote, which the
+// user's next command must not find moved).
+enum class ReloadSelection { kSelectItem, kKeep };
 // Rebuilds the project tree from "ProjectItemID" when the id is empty or the root's; otherwise
-// re-reads the item's subtree when the server still knows it, or drops its node and selects its
-// parent. Then the main panel's buttons follow the selected node's kind.
-void ReloadProjectTree(const PMString& itemId);
+// re-reads the item's subtree when the server still knows it (selecting the item, unless asked to
+// keep the selection), or drops its node and selects its parent. Then the main panel's buttons
+// follow the selected node's kind.
+void ReloadProjectTree(const PMString& itemId, ReloadSelection selection = ReloadSelection::kSelectItem);
 // Expands the tree below the item down to (not including) the nodes of the stop kind, whose
 // children and grandchildren are loaded but stay collapsed. False when the tree is not found.
 bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId,

@@ -271,7 +271,9 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
 
   const bool16 mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write"));
   if (!IsKind(libraryKind, "P_Project") && !mayWrite) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
+    // A target another session deleted, or a question that failed, is told as what it is.
+    if (!TellWhyRefused(client, targetId, kMainPanelWidgetID, kProjectTreeWidgetID))
+      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
     return kFailure;
   }
 

@@ -62,7 +62,8 @@ ProjectDropReply ProjectDropReplyFor(int32 code);
 //    "kMTDropHandler1StringKey"); a content-browser node onto a page or snippet needs T checked out
 //    to the user ("kItemWasNotCheckedOutBefore");
 //  - the "write" right on T (always asked; a dragged library project needs none):
-//    the error alert "kNoPermissionStringKey";
+//    the error alert "kNoPermissionStringKey", or what the refusal was when the server no longer
+//    has T or the question failed (TellWhyRefused: T's node then leaves the tree);
 //  - a content item of the content browser onto a page: T must be editable ("kItemCantBeEdited"),
 //    and the user confirms ("kMTDropHandler42StringKey", Cancel by default);
 //  - onto a text frame: a text frame onto a frame with a field ("kMTDropHandler44StringKey") or

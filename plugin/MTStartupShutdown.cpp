@@ -7,6 +7,7 @@
 #include "InterfacePtr.h"
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/ConfigFile.h"
+#include "item_trees/PanelServerAccess.h"
 #include "panel_commands/MenuStates.h"
 #include "plugin_frame/IniFileAccess.h"
 #include "plugin_frame/ImplementationGlue.h"
@@ -36,6 +37,8 @@ void MTStartupShutdown::Startup() {
   }
   SetLoggedOutMenu();
   SetUseHighResOff();
+  // Once the user is told that the server's session has ended, the menu offers to log in again.
+  SetSessionEndedAction(&SetLoggedOutMenu);
 
   // The folder for the host product (created when missing) and config.ini in it.
   PMString path = ConfigFile::GetConfigFilePath();
@@ -63,6 +66,7 @@ void MTStartupShutdown::Startup() {
 }
 
 void MTStartupShutdown::Shutdown() {
+  SetSessionEndedAction(nullptr);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (!facade) return;
   PMString url = facade->GetValue(PMString(kURLOptionKey));

@@ -75,8 +75,11 @@ TEST_F(SyncScenarioTest, ARenderingDroppedOntoALockedFrameIsRefusedWithItsReason
 // question for the brochure's node names the cover as checked out to the user and says that the
 // open document holds changes not saved, before the user answers. Cancel deletes nothing: the
 // server keeps the brochure and its pages, the cover stays checked out to the user, and the
-// document stays open with the edit.
+// document stays open with the edit. (Page 3's lock is lifted here: a document holding a locked
+// page is refused before any question.)
 TEST_F(SyncScenarioTest, TheDeleteQuestionOfAnOpenDocumentNamesItsCheckedOutPagesAndEdits) {
+  fServer.Script(R"({"op": "CheckIfItemCanBeEdited", "match": {"itemID": "page-3"}, "times": -1, )"
+                 R"("reply": {"CheckIfItemCanBeEditedResult": true}})");
   const std::string seen = PlayedPart("scenario-delete-open-document.txt", "");
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;

@@ -452,7 +452,9 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
 
 // The server is asked first: a refused or failed delete shows the error alert and leaves the front
 // document and the tree as they were; a confirmed one removes the linked page items and the node.
+// The frames stand on the cover, which the user holds checked out.
 TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhenItConfirmed) {
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
   for (const char* reply : {R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})",
                             R"({"op": "DeleteItem", "fault": {"code": "Receiver", "reason": "busy"}})"}) {
     SCOPED_TRACE(reply);
@@ -530,7 +532,8 @@ TEST_F(ItemCommandsTest, DeletingPagesRemovesTheirLinkedPagesOnlyAfterTheServer)
 }
 
 // Which panel may delete which kind, checked before the question: a page only from the main panel,
-// a project only from the library browser, text frames from either; an unknown kind is refused.
+// a project only from the library browser, text frames from either (while the user holds their
+// page, asked of the server: a question that fails tells why); an unknown kind is refused.
 TEST_F(ItemCommandsTest, EachKindIsDeletedOnlyFromItsPanel) {
   const struct {
     const char* name;
@@ -546,14 +549,25 @@ TEST_F(ItemCommandsTest, EachKindIsDeletedOnlyFromItsPanel) {
        "error kWrongTreeSelectedStringKey"},
       {"unknown kind", "page-2", "Template field", kMainPanelWidgetID, "warning kLevelDeniedStringKey"},
       {"no delete right", "snapshot-cover", "File", kLibraryBrowserWidgetID, "error kNoPermissionStringKey"},
-      {"locked", "page-3", "P_Page", kMainPanelWidgetID, "warning kItemCantBeEdited"},
+      {"locked", "page-3", "P_Page", kMainPanelWidgetID,
+       "error Nothing was deleted: the page is locked on the server, or checked out to another user: Page 3"},
       {"file from the library", "snapshot-cover", "file", kLibraryBrowserWidgetID, ""},
+      {"page above not known", "frame-cover-photo", "P_ImageFrame", kLibraryBrowserWidgetID,
+       "error kServerUnansweredStringKey"},
+      {"text frame on a page not checked out", "frame-cover-photo", "P_ImageFrame", kLibraryBrowserWidgetID,
+       "error Nothing was deleted: the item is part of a page that is not checked out to you. Check the page out "
+       "first: Cover page"},
       {"text frame from the library", "frame-cover-photo", "P_ImageFrame", kLibraryBrowserWidgetID, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (std::string(c.name) == "no delete right")
       Refuse("CheckRequestedPrivelege", "CheckRequestedPrivelegeResult", "false");
+    if (std::string(c.name) == "page above not known")
+      server->Script(R"({"op": "GetParentID", "drop": true})");
+    if (std::string(c.name) == "text frame from the library") {
+      ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+    }
     const bool deletes = *c.alert == '\0';
     Target(c.id, c.kind);
     if (deletes) Answers({}, {"OK"});

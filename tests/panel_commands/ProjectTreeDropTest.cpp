@@ -248,7 +248,7 @@ TEST_F(ProjectTreeDropTest, RefusalsComeBeforeTheServerIsAsked) {
        R"({"op": "CheckRequestedPrivelege", "reply": {"CheckRequestedPrivelegeResult": false}})",
        {"information kMTDropHandler4StringKey"}, true},
       {"the right check failing in transport", host::kLayoutHostFeatureSet, "master-a4", "page-2", {},
-       R"({"op": "CheckRequestedPrivelege", "drop": true})", {"error kNoPermissionStringKey"}, false},
+       R"({"op": "CheckRequestedPrivelege", "drop": true})", {"error kServerUnansweredStringKey"}, false},
       {"content item onto a locked page", host::kLayoutHostFeatureSet, "content-chair", "page-3", {}, "",
        {"information kItemCantBeEdited"}, false},
       {"content item onto a page, cancelled", host::kLayoutHostFeatureSet, "content-chair", "page-2", {"Cancel"}, "",

@@ -546,11 +546,30 @@ class XMLNames {
   std::vector<uint64_t> fMarks;               // the names' marks by index
 };
 
-// An element's attributes in the order set, in one buffer: a record of four units per attribute
+// An element's attributes in the order set, in one block: a record of four units per attribute
 // (its name's index in the document's XMLNames, and where its value ends, two units each), then
-// the values one after another. The marks of the names (XMLNames::Mark) are kept together.
+// the values one after another. The marks of the names (XMLNames::Mark) are kept together. The
+// block is made at the size it takes, and the whole takes 24 bytes of its element.
 class XMLAttributes {
  public:
+  XMLAttributes() = default;
+  XMLAttributes(const XMLAttributes& other) { *this = other; }
+  XMLAttributes& operator=(const XMLAttributes& other) {
+    if (this == &other) return *this;
+    Replace(std::u16string_view(other.fData.get(), other.fUnits), other.fCount);
+    fMarks = other.fMarks;
+    return *this;
+  }
+  XMLAttributes(XMLAttributes&& other) noexcept { *this = std::move(other); }
+  XMLAttributes& operator=(XMLAttributes&& other) noexcept {
+    if (this == &other) return *this;
+    fData = std::move(other.fData);
+    fUnits = std::exchange(other.fUnits, 0);
+    fCount = std::exchange(other.fCount, 0);
+    fMarks = std::exchange(other.fMarks, 0);
+    return *this;
+  }
+
   size_t size() const { return fCount; }
   bool empty() const { return fCount == 0; }
   // Whether a name of the mark may be among the attributes' names: false only when none is.
@@ -559,7 +578,7 @@ class XMLAttributes {
   uint32 NameAt(size_t index) const { return Get(4 * index); }
   std::u16string_view ValueAt(size_t index) const {
     const size_t from = index ? Get(4 * index - 2) : 0, to = Get(4 * index + 2);
-    return std::u16string_view(fData).substr(4 * fCount + from, to - from);
+    return std::u16string_view(fData.get() + 4 * fCount + from, to - from);
   }
   // The place of the attribute with the name's index, or size() when there is none.
   size_t IndexOf(uint32 name) const {
@@ -570,30 +589,36 @@ class XMLAttributes {
   // The attributes made anew: names[i] (of the dictionary) with the value that ends at ends[i] in
   // values.
   void Assign(const uint32* names, const uint32* ends, size_t count, std::u16string_view values, const XMLNames& dictionary) {
-    fData.clear();
-    fData.reserve(4 * count + values.size());
-    fData.resize(4 * count);
+    Make(4 * count + values.size(), count);
     fMarks = 0;
     for (size_t i = 0; i < count; ++i) {
       Put(4 * i, names[i]);
       Put(4 * i + 2, ends[i]);
       fMarks |= dictionary.Mark(names[i]);
     }
-    fData.append(values);
-    fCount = count;
+    std::copy(values.begin(), values.end(), fData.get() + 4 * count);
   }
   void Append(uint32 name, std::u16string_view value, const XMLNames& dictionary) {
-    const uint32 end = static_cast<uint32>(fData.size() - 4 * fCount + value.size());
-    fData.insert(4 * fCount, 4, u'\0');
-    Put(4 * fCount, name);
-    Put(4 * fCount + 2, end);
+    const std::u16string_view old(fData.get(), fUnits);
+    const size_t records = 4 * fCount, values = fUnits - records;
+    const uint32 end = static_cast<uint32>(values + value.size());
+    std::unique_ptr<char16_t[]> data(new char16_t[fUnits + 4 + value.size()]);
+    std::copy_n(old.data(), records, data.get());
+    std::copy_n(old.data() + records, values, data.get() + records + 4);
+    std::copy(value.begin(), value.end(), data.get() + records + 4 + values);
+    fData = std::move(data);
+    fUnits = static_cast<uint32>(fUnits + 4 + value.size());
+    Put(records, name);
+    Put(records + 2, end);
     ++fCount;
-    fData.append(value);
     fMarks |= dictionary.Mark(name);
   }
   void SetValue(size_t index, std::u16string_view value) {
     const size_t from = index ? Get(4 * index - 2) : 0, to = Get(4 * index + 2);
-    fData.replace(4 * fCount + from, to - from, value);
+    const size_t at = 4 * fCount + from;
+    std::u16string data(fData.get(), fUnits);
+    data.replace(at, to - from, value);
+    Replace(data, fCount);
     const int64_t delta = static_cast<int64_t>(value.size()) - static_cast<int64_t>(to - from);
     for (size_t i = index; i < fCount; ++i) Put(4 * i + 2, static_cast<uint32>(Get(4 * i + 2) + delta));
   }
@@ -604,8 +629,19 @@ class XMLAttributes {
     fData[at] = static_cast<char16_t>(value & 0xFFFFu);
     fData[at + 1] = static_cast<char16_t>(value >> 16);
   }
-  std::u16string fData;
-  size_t fCount = 0;
+  // A block of the units for count attributes (nothing for none).
+  void Make(size_t units, size_t count) {
+    fData.reset(units ? new char16_t[units] : nullptr);
+    fUnits = static_cast<uint32>(units);
+    fCount = static_cast<uint32>(count);
+  }
+  void Replace(std::u16string_view units, size_t count) {
+    Make(units.size(), count);
+    std::copy(units.begin(), units.end(), fData.get());
+  }
+  std::unique_ptr<char16_t[]> fData;
+  uint32 fUnits = 0;
+  uint32 fCount = 0;
   uint64_t fMarks = 0;
 };
 

@@ -60,6 +60,31 @@ TEST(XMLStorageTest, AttributesGrowChangeCopyAndMove) {
   }
 }
 
+// Attributes appended to none, and to a list moved from (which is then empty), read as set; a copy
+// keeps the marks of its names; assigned nothing, a list is empty again.
+TEST(XMLStorageTest, AttributesFromNoneAndAfterAMove) {
+  XMLNames names;
+  const uint32 n1 = names.Intern(u"a"), n2 = names.Intern(u"bee");
+  XMLAttributes attrs;
+  EXPECT_TRUE(attrs.empty());
+  attrs.Append(n1, u"", names);
+  attrs.Append(n2, u"value", names);
+  EXPECT_EQ(Listed(attrs, names), "a=;bee=value;");
+  XMLAttributes moved(std::move(attrs));
+  EXPECT_TRUE(attrs.empty());
+  EXPECT_FALSE(attrs.MayHave(names.Mark(n2)));
+  attrs.Append(n2, u"again", names);
+  EXPECT_EQ(Listed(attrs, names), "bee=again;");
+  const XMLAttributes copy(moved);
+  EXPECT_EQ(Listed(copy, names), "a=;bee=value;");
+  EXPECT_EQ(copy.Marks(), moved.Marks());
+  EXPECT_TRUE(copy.MayHave(names.Mark(n1)) && copy.MayHave(names.Mark(n2)));
+  moved.Assign(nullptr, nullptr, 0, u"", names);
+  EXPECT_TRUE(moved.empty());
+  EXPECT_EQ(Listed(moved, names), "");
+  EXPECT_EQ(moved.IndexOf(n1), 0u);
+}
+
 TEST(XMLStorageTest, MarksRuleOutOnlyNamesTheAttributesLack) {
   XMLNames names;
   XMLAttributes attrs;
