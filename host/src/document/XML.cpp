@@ -561,6 +561,14 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
   if (asRoot && parent == m.xmlRoot && m.Get(parent)->children.empty()) {
     const UID uid = Build(m, root, kInvalidUID, text, 0, scratch);
     text.resize(scratch.texts);
+    // Made at the UTF-8 length, the room is up to three times what text beyond ASCII takes: the
+    // story, which the document keeps, takes the texts in a string of their own size then.
+    if (text.capacity() - text.size() > text.size() / 8) {
+      std::u16string fitted;
+      fitted.reserve(text.size() + 1);
+      fitted.assign(text);
+      text.swap(fitted);
+    }
     m.Delete(parent);
     m.xmlRoot = uid;
     SetXMLText(m, std::move(text));
