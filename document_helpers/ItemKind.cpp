@@ -31,6 +31,11 @@ ItemKind ParseItemKind(const PMString& name) {
   return ItemKind::kUnknown;
 }
 
+ItemKind ParseItemKindWithCase(const PMString& name) {
+  const ItemKind kind = ParseItemKind(name);
+  return name == WireText(kind) ? kind : ItemKind::kUnknown;
+}
+
 const char* WireName(ItemKind kind) { return kKinds[Index(kind)].name; }
 
 PMString WireText(ItemKind kind) { return PMString(WireName(kind), kFalse); }

@@ -4,6 +4,10 @@
 // as its WireName. Code decides on kinds with switches over ItemKind, never on their names.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
 #include "HostTypes.h"
 #include "PMString.h"
 
@@ -27,9 +31,31 @@ enum class ItemKindGroup : uint8 {
 // The kind a name given by the server names, compared without regard to case (as the server's
 // names are); kUnknown for a name the table does not hold, which the caller tells as such.
 ItemKind ParseItemKind(const PMString& name);
+// The same for the commands that take a kind only as the server spells it: a name that differs
+// from the table's in case is kUnknown.
+ItemKind ParseItemKindWithCase(const PMString& name);
 // The name of the kind as the server writes it; "" for kUnknown.
 const char* WireName(ItemKind kind);
 // The same as a text that is never translated, for the service client's requests.
 PMString WireText(ItemKind kind);
 ItemKindGroup GroupOf(ItemKind kind);
 inline bool IsPageItemKind(ItemKind kind) { return GroupOf(kind) == ItemKindGroup::kPageItem; }
+
+// A set of kinds, for the tables that give several kinds one row (which buttons a kind enables,
+// what its delete takes along). Holds only what was put in: kUnknown only when listed.
+class ItemKindSet {
+ public:
+  constexpr ItemKindSet() = default;
+  constexpr ItemKindSet(std::initializer_list<ItemKind> kinds) {
+    for (ItemKind kind : kinds) fBits |= Bit(kind);
+  }
+  constexpr bool Contains(ItemKind kind) const { return kind < ItemKind::kCount && (fBits & Bit(kind)) != 0; }
+  constexpr bool IsEmpty() const { return fBits == 0; }
+
+ private:
+  static constexpr uint64_t Bit(ItemKind kind) {
+    return kind < ItemKind::kCount ? uint64_t{1} << static_cast<unsigned>(kind) : 0;
+  }
+  uint64_t fBits = 0;
+};
+static_assert(static_cast<size_t>(ItemKind::kCount) <= 64, "a set holds every kind in one word");

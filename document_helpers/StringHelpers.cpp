@@ -180,3 +180,18 @@ PMString KeyTextWithNames(const char* key, const std::vector<PMString>& names) {
   message.SetTranslatable(kFalse);
   return message;
 }
+
+PMString KeyTextWithParameters(const char* key, const std::vector<PMString>& parameters,
+                               const std::vector<PMString>& names) {
+  PMString message(key);
+  message.Translate();
+  PMString given[6];
+  for (size_t i = 0; i < parameters.size() && i < 6; ++i) given[i] = parameters[i];
+  StringUtils::ReplaceStringParameters(&message, given[0], given[1], given[2], given[3], given[4], given[5]);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) message.Append(PMString(", ", kFalse));
+    message.Append(names[i]);
+  }
+  message.SetTranslatable(kFalse);
+  return message;
+}

@@ -68,3 +68,8 @@ PMReal WideStringToReal(const WideString& text);
 // The text of the key in the session's language followed by the names joined by ", ", as one
 // text that is not translated again: a message that lists items by name.
 PMString KeyTextWithNames(const char* key, const std::vector<PMString>& names);
+// The text of the key in the session's language with "^1", "^2" ... replaced by the parameters
+// (the replacements are not searched again), followed by the names joined by ", ", as one text
+// that is not translated again.
+PMString KeyTextWithParameters(const char* key, const std::vector<PMString>& parameters,
+                               const std::vector<PMString>& names = {});

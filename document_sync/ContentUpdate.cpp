@@ -26,6 +26,7 @@
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
 #include "document_helpers/LayerHelpers.h"
+#include "document_helpers/StringHelpers.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/PageItemCollections.h"
 #include "document_helpers/UnitHelpers.h"
@@ -46,17 +47,6 @@ int32 CopiesOfAmount(PMReal amount) {
   const double value = ::ToDouble(amount);
   if (!(value >= 1.0) || value > 20.00000001) return 0;
   return static_cast<int32>(static_cast<float>(value));
-}
-
-// The key's text with "^1", "^2" replaced by the parameters, not translated again.
-PMString Message(const char* key, const std::vector<PMString>& parameters) {
-  PMString text(key);
-  text.Translate();
-  const PMString none;
-  StringUtils::ReplaceStringParameters(&text, parameters.size() > 0 ? parameters[0] : none,
-                                       parameters.size() > 1 ? parameters[1] : none);
-  text.SetTranslatable(kFalse);
-  return text;
 }
 
 void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {
@@ -88,7 +78,7 @@ void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {
     case ItemOnServer::kExists:
       break;
     case ItemOnServer::kGone:
-      CAlert::WarningAlert(Message(kFolionetStringPrefix "kDuplicateSourceGoneStringKey", {name}));
+      CAlert::WarningAlert(KeyTextWithParameters(kFolionetStringPrefix "kDuplicateSourceGoneStringKey", {name}));
       return;
     case ItemOnServer::kUnanswered:
       AlertCallFailed(client);
@@ -100,14 +90,14 @@ void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {
     if (reason.IsEmpty() || client->LastCallOutcome() == ServiceClient::CallOutcome::kSessionEnded)
       AlertCallFailed(client);
     else
-      CAlert::ErrorAlert(Message(kFolionetStringPrefix "kDuplicateRefusedStringKey", {name, CutServerText(reason, kShownServerTextCharacters)}));
+      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kDuplicateRefusedStringKey", {name, CutServerText(reason, kShownServerTextCharacters)}));
     return;
   }
   NotifyTreeNodeChanged(GetParentNodeId(itemId, panel, tree), kMainPanelWidgetID, kProjectTreeWidgetID);
   PMString count;
   count.AppendNumber(copies);
-  CAlert::InformationAlert(copies == 1 ? Message(kFolionetStringPrefix "kDuplicatedOneStringKey", {name})
-                                       : Message(kFolionetStringPrefix "kDuplicatedStringKey", {count, name}));
+  CAlert::InformationAlert(copies == 1 ? KeyTextWithParameters(kFolionetStringPrefix "kDuplicatedOneStringKey", {name})
+                                       : KeyTextWithParameters(kFolionetStringPrefix "kDuplicatedStringKey", {count, name}));
 }
 
 // The bounds of a frame inset 10 mm from every edge of the page, in the coordinates of the

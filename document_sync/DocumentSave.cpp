@@ -61,8 +61,8 @@ bool PageHeldForSave(ServiceClient* client, const PMString& pageId, const PMStri
 }
 
 // Saves every linked page two levels below the document's node that the user holds. Answers the
-// number of pages saved when the user cancelled inside a page loop, -1 otherwise (done, or
-// cancelled between two children).
+// number of pages the server stored when the user cancelled inside a page loop, -1 otherwise
+// (done, or cancelled between two children).
 int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const UIDRef& document,
                       WidgetID panelWidgetId, WidgetID treeWidgetId, PagesNotSaved& pages) {
   const int32 children = GetNodeChildCount(documentId, panelWidgetId, treeWidgetId);
@@ -85,8 +85,11 @@ int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const U
       const UID page = FindPageItemByServerId(pageId);
       if (page != kInvalidUID) {
         if (PageHeldForSave(client, pageId, name, pages)) {
-          if (!SavePageToServer(pageId, page, document, 1, 0)) pages.failed.push_back(name);
-          ++saved;
+          // Only a page the server stored counts as saved; one it did not is named instead.
+          if (SavePageToServer(pageId, page, document, 1, 0))
+            ++saved;
+          else
+            pages.failed.push_back(name);
         }
       }
       if (pagesBar.WasCancelled()) return saved;

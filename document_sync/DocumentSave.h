@@ -11,8 +11,9 @@
 
 // The pages are the grandchildren of the document's node in the given tree (the document's
 // children, then theirs); one without a linked page in the front document is passed over. A
-// cancel during the page loop shows how many pages were saved, the one being saved when the user
-// pressed cancel included. Nothing without a front document; only the warning
+// cancel during the page loop shows how many pages the server stored, the one being saved when the
+// user pressed cancel included when it was stored; a page whose save failed is not counted but
+// named in the error below. Nothing without a front document; only the warning
 // "kNoMasterAssignedStringKey" when the document item names no master.
 //
 // Each failure is reported: the error "kMasterNotSavedStringKey" when the master's name, its

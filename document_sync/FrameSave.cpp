@@ -90,13 +90,16 @@ int32 SaveFramesDialog(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMSt
     return 0;
   }
   const UIDList items = FindChildLinkedPageItems(nodeId, panelWidgetId, treeWidgetId);
+  ServiceClient* client = GetPanelServiceClient();
   // The frames go into the pages they stand on: only while the user holds each of them.
-  if (!ItemPagesHeldOrAlert(GetPanelServiceClient(), items)) return 0;
-  // An empty list was told by the save itself; a list the server did not store is told here.
+  if (!ItemPagesHeldOrAlert(client, items)) return 0;
+  // An empty list was told by the save itself; a list the server did not store is told here,
+  // with the reason.
+  const unsigned long long failedBefore = client->FailedCallCount();
   if (SaveFramesToServer(panelWidgetId, treeWidgetId, saveAttributes ? 1 : 0, saveText ? 1 : 0, items))
     CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
   else if (!items.IsEmpty())
-    CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTButtonEvents16StringKey"));
+    AlertItemNotSaved(client, failedBefore);
   return 0;
 }
 

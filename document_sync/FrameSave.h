@@ -29,7 +29,8 @@ bool16 SaveFramesToServer(WidgetID panelWidgetId, WidgetID treeWidgetId, int16 s
 // Asks what to save and saves the page items linked to the children of the node. On the layout
 // host the save-options dialog (frames on, content off); on the copy-editing host an OK/Cancel
 // question, and text only. Then "kItemsSavedRemindMasterStringKey" when saved, or
-// "kMTButtonEvents16StringKey" when the server did not store what was sent. Always 0.
+// the error of AlertItemNotSaved, with its reason, when the server did not store what was sent.
+// Always 0.
 int32 SaveFramesDialog(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& nodeId);
 
 // Records on the server whether a linked text frame shows static text or a field. A frame marked

@@ -197,18 +197,19 @@ bool16 ReadPageItems(UID page, const UIDRef& document, UIDList* whole, UIDList* 
 // that the server does not hold under it (neither a page item of the rendition nor a child the
 // page's node listed when the save began, such as a snippet a page item stands for) is named in
 // missing, the moved ones, told already, aside; the page is recorded as got in the state the
-// server now gives it. False when the page's items cannot be read from the document now: then
-// nothing is checked, and the page's record stays as it was, since an empty page recorded in its
-// place would leave the next save nothing the user may delete and report edits that were none.
+// server now gives it, which goes to server. False when the page's items cannot be read from the
+// document now: then nothing is checked, and the page's record stays as it was, since an empty
+// page recorded in its place would leave the next save nothing the user may delete and report
+// edits that were none.
 bool RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageId, const ServerIdList& listed,
-                         const ServerIdList& movedIds, std::vector<PMString>* missing) {
+                         const ServerIdList& movedIds, std::vector<PMString>* missing, ServerPage* server) {
   UIDList items(document.GetDataBase());
   if (!ReadPageItemsOnPage(page, document, kTrue, &items)) return false;
-  const ServerPage server = ReadServerPage(document, pageId);
-  if (server.read) {
+  *server = ReadServerPage(document, pageId);
+  if (server->read) {
     for (int32 i = 0; i < items.Length(); ++i) {
       const PMString id = GetPageItemServerId(items.GetRef(i));
-      if (id.IsEmpty() || FindStringIndex(server.itemIds, id) >= 0 || FindStringIndex(listed, id) >= 0 ||
+      if (id.IsEmpty() || FindStringIndex(server->itemIds, id) >= 0 || FindStringIndex(listed, id) >= 0 ||
           FindStringIndex(movedIds, id) >= 0)
         continue;
       PMString name = ItemTag(items.GetRef(i), "Name");
@@ -217,8 +218,85 @@ bool RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageI
       if (std::find(missing->begin(), missing->end(), name) == missing->end()) missing->push_back(name);
     }
   }
-  RecordPageGot(document, page, server.read ? server.state : PMString());
+  RecordPageGot(document, page, server->read ? server->state : PMString());
   return true;
+}
+
+// What the server holds of the page's frames, read back after a save in which calls went
+// unanswered: such a call may have been stored all the same (the reply was lost, or came after
+// the time bound), so the user is told what the server holds, not that nothing was saved.
+struct FramesReadBack {
+  std::vector<PMString> withText;     // text frames whose static text there is the page's
+  std::vector<PMString> otherText;    // text frames whose static text there is not the page's
+  std::vector<PMString> present;      // other frames under the page there (their text, if any, elsewhere)
+  std::vector<PMString> unknown;      // not linked (their item may have been made) or not read back
+};
+
+FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& document, const ServerPage& server,
+                              const ServerIdList& listed) {
+  FramesReadBack back;
+  const UIDList items = CollectPageItemsOnPageFlattened(page, document);
+  for (int32 i = 0; i < items.Length(); ++i) {
+    const UIDRef item = items.GetRef(i);
+    const ItemKind kind = PageItemKindOf(item);
+    if (kind == ItemKind::kUnknown) continue;
+    PMString shown = PageItemShown(item);
+    shown.SetTranslatable(kFalse);
+    const PMString id = GetPageItemServerId(item);
+    if (id.IsEmpty() || !server.read) {
+      back.unknown.push_back(shown);
+      continue;
+    }
+    // An item not under the page there is named by the save's list of missing items.
+    if (FindStringIndex(server.itemIds, id) < 0 && FindStringIndex(listed, id) < 0) continue;
+    if (kind != ItemKind::kTextFrame) {
+      back.present.push_back(shown);
+      continue;
+    }
+    const PMString textId = client->GetFrameChildId(id, WireText(ItemKind::kText));
+    if (client->LastCallFailed()) {
+      back.unknown.push_back(shown);
+      continue;
+    }
+    if (textId.IsEmpty()) {
+      back.present.push_back(shown);
+      continue;
+    }
+    const PMString stored = client->GetDataFieldValue(textId, PMString("Content"));
+    if (client->LastCallFailed()) {
+      back.unknown.push_back(shown);
+      continue;
+    }
+    PMString story;
+    GetFrameStoryXml(FindContainingPageItem(item), story);
+    (stored == story ? back.withText : back.otherText).push_back(shown);
+  }
+  return back;
+}
+
+// Tells what the read back found, in one error: the page, why calls went unanswered, and each
+// group of frames by name.
+void AlertReadBack(const PMString& pageName, const PMString& reason, const FramesReadBack& back) {
+  PMString text = KeyTextWithParameters(kFolionetStringPrefix "kSaveUnansweredStringKey", {pageName, reason});
+  const struct {
+    const char* key;
+    const std::vector<PMString>& names;
+  } groups[] = {
+      {kFolionetStringPrefix "kReadBackWithTextStringKey", back.withText},
+      {kFolionetStringPrefix "kReadBackOtherTextStringKey", back.otherText},
+      {kFolionetStringPrefix "kReadBackPresentStringKey", back.present},
+      {kFolionetStringPrefix "kReadBackUnknownStringKey", back.unknown},
+  };
+  for (const auto& group : groups) {
+    if (group.names.empty()) continue;
+    text.Append(PMString(" ", kFalse));
+    text.Append(KeyTextWithNames(group.key, group.names));
+    text.Append(PMString(".", kFalse));
+  }
+  text.Append(PMString(" ", kFalse));
+  text.Append(KeyTextWithParameters(kFolionetStringPrefix "kReadBackRestStringKey", {}));
+  text.SetTranslatable(kFalse);
+  CAlert::ErrorAlert(text);
 }
 
 }  // namespace
@@ -296,7 +374,8 @@ bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskP
 }  // namespace
 
 bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document, int16 saveAttributes,
-                        int16 saveText) {
+                        int16 saveText, bool16* readBackTold) {
+  if (readBackTold) *readBackTold = kFalse;
   ServiceClient* client = GetPanelServiceClient();
   const unsigned long long failedBefore = client->FailedCallCount();
   // A page the server no longer has takes nothing; its answers below would be read as every item
@@ -358,10 +437,21 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   NotifyTreeNodeChanged(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
   std::vector<PMString> missing;
   listed.insert(listed.end(), snippets.begin(), snippets.end());
-  if (!RecordPageAfterSave(document, page, pageId, listed, movedIds, &missing)) {
+  ServerPage server;
+  if (!RecordPageAfterSave(document, page, pageId, listed, movedIds, &missing, &server)) {
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPageItemsNotReadAfterSaveStringKey",
                                         {GetNodeShownName(pageId, kPanel, kTree)}));
     saved = kFalse;
+  }
+  // Calls that went unanswered may have been stored all the same: what the server holds is read
+  // back and told (before the items missing there), as the save's outcome is not known otherwise.
+  // A session that ended is refused every call, the read back too: the caller tells that.
+  if (client->FailedCallCount() != failedBefore &&
+      client->LastFailure() != ServiceClient::CallOutcome::kSessionEnded) {
+    const PMString reason = CallFailureReason(client);
+    AlertReadBack(GetNodeShownName(pageId, kPanel, kTree), reason,
+                  ReadBackFrames(client, page, document, server, listed));
+    if (readBackTold) *readBackTold = kTrue;
   }
   if (!notDeleted.empty()) {
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsNotDeletedStringKey", notDeleted));

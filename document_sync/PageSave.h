@@ -32,8 +32,15 @@ class TaskProgressBar;
 // when the page cannot be read again after the save: what the server holds is not checked against
 // it, the page's record of what it got is left as it was, and the error
 // "kPageItemsNotReadAfterSaveStringKey" names the page.
+//
+// A call of the save that went unanswered (a dropped connection, no answer in time, the user
+// action's time bound) may have been stored all the same. After such a save the page's frames are
+// read back from the server and one error tells the page, why, and which frames the server holds
+// with the text the page shows, which with another text, which it holds (other frames), and
+// for which it is not known (a frame not linked, whose item may have been made; one not read
+// back); readBackTold, when given, is then set, and the caller's own "not saved" would say less.
 bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document, int16 saveAttributes,
-                        int16 saveText);
+                        int16 saveText, bool16* readBackTold = nullptr);
 
 // The data fields of one linked page item saved with its attributes: its "GroupID" when asked;
 // an image frame's media and field pair (on the frame and its image child) and its "Item

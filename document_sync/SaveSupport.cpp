@@ -1,6 +1,10 @@
 #include "document_sync/SaveSupport.h"
 
+#include "CAlert.h"
 #include "document_helpers/PageItemTags.h"
+#include "document_helpers/StringHelpers.h"
+#include "item_trees/PanelServerAccess.h"
+#include "plugin_frame/FolionetID.h"
 #include "service_client/ServiceClient.h"
 
 PMString ItemTag(const UIDRef& item, const char* key) { return GetPageItemTag(item, PMString(key)); }
@@ -18,4 +22,10 @@ bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* f
 PMString DeleteServerItem(ServiceClient* client, const PMString& itemId) {
   if (itemId.IsEmpty()) return PMString();
   return client->DeleteItem(itemId);
+}
+
+void AlertItemNotSaved(const ServiceClient* client, unsigned long long failedBefore) {
+  CAlert::ErrorAlert(
+      KeyTextWithParameters(kFolionetStringPrefix "kItemNotSavedBecauseStringKey", {WriteFailureReason(client, failedBefore)}));
+  if (client->FailedCallCount() != failedBefore) FollowSessionEnded(client);
 }

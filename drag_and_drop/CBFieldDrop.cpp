@@ -129,7 +129,7 @@ void DropTextField(const DropSite& site, bool modifier) {
   if (!serverId.IsEmpty()) {
     const PMString child = GetNthChildId(serverId, 0, kMainPanelWidgetID, kProjectTreeWidgetID);
     if (!child.IsEmpty() &&
-        ParseItemKind(GetNodeItemType(child, kMainPanelWidgetID, kProjectTreeWidgetID)) == ItemKind::kText) {
+        GetNodeItemKind(child, kMainPanelWidgetID, kProjectTreeWidgetID) == ItemKind::kText) {
       if (modifier) {
         fieldTag = site.dataItemId;
         pairs->SetValue(PMString("StaticToDynamic", kFalse), PMString("true", kFalse));

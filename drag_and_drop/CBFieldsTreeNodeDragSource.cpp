@@ -14,8 +14,8 @@ bool16 CBFieldsTreeNodeDragSource::WillDrag(IEvent*) const {
   SetDragOption(kDragItemIdOptionKey, fieldId);
   const PMString selectedItemId = GetSelectedNodeId(kContentBrowserWidgetID, kContentItemsTreeWidgetID);
   if (selectedItemId.IsEmpty()) return kFalse;
-  const PMString fieldType = GetNodeItemType(fieldId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
-  if (fieldType.IsEqual(PMString("Template Section"), kFalse)) return kFalse;
+  if (GetNodeItemKind(fieldId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID) == ItemKind::kTemplateSection)
+    return kFalse;
   SetDragOption(kSelectedItemIDOptionKey, selectedItemId);
   return kTrue;
 }

@@ -12,8 +12,7 @@ bool16 EBTreeNodeDragSource::WillDrag(IEvent*) const { return WillDragTreeRow(th
 bool16 EBTreeNodeDragSource::DoAddDragContent(IDragDropController* controller) {
   PMString nodeId;
   if (!ReadRowItemId(this, &nodeId)) return kFalse;
-  const PMString kind = GetNodeItemType(nodeId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
-  if (!kind.IsEqual(PMString("Xml Rendering"), kFalse)) return AddPageItemDragContent(controller) ? kTrue : kFalse;
+  if (GetNodeItemKind(nodeId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID) != ItemKind::kXmlRendering) return AddPageItemDragContent(controller) ? kTrue : kFalse;
   const auto write = [&](IMTDragData* data) {
     data->SetItemID(nodeId);
     return true;

@@ -2,6 +2,7 @@
 #include "item_trees/PanelServerAccess.h"
 
 #include "CAlert.h"
+#include "document_helpers/StringHelpers.h"
 #include "InterfacePtr.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
@@ -64,6 +65,10 @@ void AlertCallFailed(const ServiceClient* client) {
   // not made, in one alert.
   if (client->LastFailurePastActionBound()) return;
   CAlert::ErrorAlert(PMString(CallFailedKey(client)));
+  FollowSessionEnded(client);
+}
+
+void FollowSessionEnded(const ServiceClient* client) {
   if (client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded && gSessionEndedAction) gSessionEndedAction();
 }
 
@@ -93,4 +98,29 @@ bool AlertIfSessionEndedSince(const ServiceClient* client, unsigned long long fa
     return false;
   AlertCallFailed(client);
   return true;
+}
+
+PMString CallFailureReason(const ServiceClient* client) {
+  const char* key = kFolionetStringPrefix "kReasonNoAnswerStringKey";
+  const PMString said = client->GetLastFaultReason();
+  if (client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded)
+    key = kFolionetStringPrefix "kReasonSessionEndedStringKey";
+  else if (client->LastFailurePastActionBound())
+    key = kFolionetStringPrefix "kReasonActionBoundStringKey";
+  else if (client->LastCallTimedOut())
+    key = kFolionetStringPrefix "kReasonNoAnswerInTimeStringKey";
+  else if (!said.IsEmpty())
+    key = kFolionetStringPrefix "kReasonServerSaidStringKey";
+  else if (client->LastCallRefusedCertificate())
+    key = kFolionetStringPrefix "kReasonCertificateStringKey";
+  else if (client->LastCallFoundNoServer())
+    key = kFolionetStringPrefix "kReasonNoServerStringKey";
+  PMString quoted = CutServerText(said, kShownServerTextCharacters);
+  quoted.SetTranslatable(kFalse);
+  return KeyTextWithParameters(key, {quoted});
+}
+
+PMString WriteFailureReason(const ServiceClient* client, unsigned long long failedBefore) {
+  if (client->FailedCallCount() != failedBefore) return CallFailureReason(client);
+  return KeyTextWithParameters(kFolionetStringPrefix "kReasonNotStoredStringKey", {});
 }

@@ -45,3 +45,17 @@ bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long fai
 // The same only when the session ended since then (the most recent failed call was refused for want
 // of a session): a step whose failure has a message of its own adds this reason before it.
 bool AlertIfSessionEndedSince(const ServiceClient* client, unsigned long long failedBefore);
+
+// Why the client's most recent failed call failed, as a clause that follows a message's colon:
+// the session has ended, the user action ran past its time bound, the server did not answer in
+// time, the server refused it with a reason (quoted, cut to kShownServerTextCharacters), the
+// server's certificate was refused, no connection could be made, or no usable answer came (a
+// dropped connection, an HTTP error, a reply that is no SOAP). Not translated again.
+PMString CallFailureReason(const ServiceClient* client);
+// Why writes that the server did not store whole failed: CallFailureReason when a call failed
+// since the client's FailedCallCount was failedBefore, else that the server answered it did not
+// store all of what was sent.
+PMString WriteFailureReason(const ServiceClient* client, unsigned long long failedBefore);
+// After an alert that gave one of these reasons: when the most recent failed call was refused for
+// want of a session, the action of SetSessionEndedAction runs, as after AlertCallFailed.
+void FollowSessionEnded(const ServiceClient* client);

@@ -12,37 +12,45 @@
 
 // clang-format off
 //                                                                            Refresh Load Save Add Folder Delete Cut Copy Paste Moves
+namespace {
+using K = ItemKind;
+constexpr ItemKindSet kLibraryFrames{K::kImage, K::kImageFrame, K::kRectangle, K::kEllipse, K::kPath,
+                                     K::kLine,  K::kScript,     K::kTextFrame, K::kPolygon};
+constexpr ItemKindSet kLibraryFolders{K::kMasterDocumentsFolder, K::kMasterGridsFolder, K::kProjectsFolder,
+                                      K::kSoftTextsFolder};
+constexpr ItemKindSet kSnapshotAndSnippetFolders{K::kSnapshotsFolder, K::kMasterSnippetsFolder};
+constexpr ItemKindSet kMasterFiles{K::kFile, K::kMasterDocument};
+constexpr ItemKindSet kLibraryExtensions{K::kPatternNode, K::kMasterScript, K::kTemplateField};
+}  // namespace
+
 const ButtonMatrixRow kLibraryButtonMatrix[] = {
-  {"", ParentRule::kAny,                                                        "----------"},
-  {"P_Pattern", ParentRule::kAny,                                               "+----+-+-+"},
-  {"P_MasterSnippet", ParentRule::kAny,                                         "+----+++++"},
-  {"P_Image|P_ImageFrame|P_Rectangle|P_Ellipse|P_Path|P_Line|P_Script|P_TextFrame|P_Polygon", ParentRule::kAny,
-                                                                                "+--------+"},
-  {"Folder", ParentRule::kNotAtRoot,                                            "+----++--+"},
-  {"Folder", ParentRule::kAtRoot,                                               "+---------"},
-  {"Master documents folder|Master grids folder|Projects folder|Soft texts folder", ParentRule::kNotAtRoot,
-                                                                                "+--+++++++"},
-  {"Master documents folder|Master grids folder|Projects folder|Soft texts folder", ParentRule::kAtRoot,
-                                                                                "+--++--++-"},
-  {"Snapshots folder|Master snippets folder", ParentRule::kNotAtRoot,          "+---++++++"},
-  {"Snapshots folder|Master snippets folder", ParentRule::kAtRoot,             "+---+--++-"},
-  {"P_Project", ParentRule::kAny,                                               "+----+++-+"},
-  {"File|P_MasterDocument", ParentRule::kNotUnderSnapshots,                     "+++--+++-+"},
-  {"File|P_MasterDocument", ParentRule::kUnderSnapshots,                        "+----+++-+"},
-  {"P_Text", ParentRule::kAny,                                                  "+++----+-+"},
-  {"Pattern|P_MasterScript|Template field", ParentRule::kAny,                   "+------+-+"},
-  {"*", ParentRule::kAny,                                                       "+---------"},
+  {KindRule::kNoKind, {}, ParentRule::kAny,                                     "----------"},
+  {KindRule::kListed, {K::kPattern}, ParentRule::kAny,                          "+----+-+-+"},
+  {KindRule::kListed, {K::kMasterSnippet}, ParentRule::kAny,                    "+----+++++"},
+  {KindRule::kListed, kLibraryFrames, ParentRule::kAny,                         "+--------+"},
+  {KindRule::kListed, {K::kFolder}, ParentRule::kNotAtRoot,                     "+----++--+"},
+  {KindRule::kListed, {K::kFolder}, ParentRule::kAtRoot,                        "+---------"},
+  {KindRule::kListed, kLibraryFolders, ParentRule::kNotAtRoot,                  "+--+++++++"},
+  {KindRule::kListed, kLibraryFolders, ParentRule::kAtRoot,                     "+--++--++-"},
+  {KindRule::kListed, kSnapshotAndSnippetFolders, ParentRule::kNotAtRoot,       "+---++++++"},
+  {KindRule::kListed, kSnapshotAndSnippetFolders, ParentRule::kAtRoot,          "+---+--++-"},
+  {KindRule::kListed, {K::kProject}, ParentRule::kAny,                          "+----+++-+"},
+  {KindRule::kListed, kMasterFiles, ParentRule::kNotUnderSnapshots,             "+++--+++-+"},
+  {KindRule::kListed, kMasterFiles, ParentRule::kUnderSnapshots,                "+----+++-+"},
+  {KindRule::kListed, {K::kText}, ParentRule::kAny,                             "+++----+-+"},
+  {KindRule::kListed, kLibraryExtensions, ParentRule::kAny,                     "+------+-+"},
+  {KindRule::kAnyKind, {}, ParentRule::kAny,                                    "+---------"},
 };
 //                                                                            Refresh Load Save Add Folder Delete Cut Copy Paste Moves Insert
 const ButtonMatrixRow kExtensionButtonMatrix[] = {
-  {"", ParentRule::kAny,                                                        "-----------"},
-  {"Task", ParentRule::kAny,                                                    "++---------"},
-  {"ContentMerge", ParentRule::kAny,                                            "+++--+++-++"},
-  {"Pattern", ParentRule::kAny,                                                 "++--------+"},
-  {"P_MasterScript", ParentRule::kAny,                                          "+---------+"},
-  {"Content merge folder", ParentRule::kNotAtRoot,                              "+--+++++++-"},
-  {"Content merge folder", ParentRule::kAtRoot,                                 "+--++--++--"},
-  {"*", ParentRule::kAny,                                                       "+----------"},
+  {KindRule::kNoKind, {}, ParentRule::kAny,                                     "-----------"},
+  {KindRule::kListed, {K::kTask}, ParentRule::kAny,                             "++---------"},
+  {KindRule::kListed, {K::kContentMergeNode}, ParentRule::kAny,                 "+++--+++-++"},
+  {KindRule::kListed, {K::kPatternNode}, ParentRule::kAny,                      "++--------+"},
+  {KindRule::kListed, {K::kMasterScript}, ParentRule::kAny,                     "+---------+"},
+  {KindRule::kListed, {K::kContentMergeFolder}, ParentRule::kNotAtRoot,         "+--+++++++-"},
+  {KindRule::kListed, {K::kContentMergeFolder}, ParentRule::kAtRoot,            "+--++--++--"},
+  {KindRule::kAnyKind, {}, ParentRule::kAny,                                    "+----------"},
 };
 // clang-format on
 
@@ -66,15 +74,18 @@ const std::vector<std::vector<WidgetID>> kExtensionColumns = {
      kExtensionDownButtonWidgetID},
     {kExtensionInsertVariableButtonWidgetID}};
 
-bool KindMatches(const char* kinds, const PMString& kind) {
-  if (std::strcmp(kinds, "*") == 0) return true;
-  if (*kinds == '\0') return kind.IsEmpty();
-  if (kind.IsEmpty()) return false;
-  return KindIsOneOf(kinds, kind);
+// The empty name is no node; a name the plug-in does not know is a node of a kind no row lists.
+bool KindMatches(const ButtonMatrixRow& row, const PMString& kindName, ItemKind kind) {
+  switch (row.rule) {
+    case KindRule::kNoKind: return kindName.IsEmpty();
+    case KindRule::kListed: return row.kinds.Contains(kind);
+    case KindRule::kAnyKind: return !kindName.IsEmpty();
+  }
+  return false;
 }
 
 bool PlaceMatches(ParentRule rule, const NodePlace& place) {
-  const bool underSnapshots = SameKind(place.parentKind, PMString("Snapshots folder"));
+  const bool underSnapshots = place.parentKind == ItemKind::kSnapshotsFolder;
   switch (rule) {
     case ParentRule::kAny: return true;
     case ParentRule::kNotAtRoot: return !place.parentAtRoot;
@@ -96,7 +107,7 @@ NodePlace PlaceOf(const PMString& nodeId, WidgetID panel, WidgetID tree) {
   NodePlace place;
   const PMString parentId = GetParentNodeId(nodeId, panel, tree);
   place.parentAtRoot = parentId == GetTreeRootId(panel, tree);
-  place.parentKind = GetNodeItemType(parentId, panel, tree);
+  place.parentKind = GetNodeItemKind(parentId, panel, tree);
   return place;
 }
 
@@ -104,8 +115,9 @@ NodePlace PlaceOf(const PMString& nodeId, WidgetID panel, WidgetID tree) {
 
 const ButtonMatrixRow* MatchButtonRow(const ButtonMatrixRow* rows, size_t count, const PMString& kind,
                                       const NodePlace& place) {
+  const ItemKind parsed = ParseItemKind(kind);
   for (size_t i = 0; i < count; ++i)
-    if (KindMatches(rows[i].kinds, kind) && PlaceMatches(rows[i].parent, place)) return &rows[i];
+    if (KindMatches(rows[i], kind, parsed) && PlaceMatches(rows[i].parent, place)) return &rows[i];
   return nullptr;
 }
 

@@ -6,18 +6,27 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "document_helpers/ItemKind.h"
 
 // What a row asks of the selected node's parent.
 enum class ParentRule {
   kAny,
   kNotAtRoot,          // the parent is not the tree's root
   kAtRoot,             // the parent is the tree's root (equal ids)
-  kNotUnderSnapshots,  // the parent's kind is not "Snapshots folder"
-  kUnderSnapshots,     // the parent's kind is "Snapshots folder"
+  kNotUnderSnapshots,  // the parent is no snapshots folder
+  kUnderSnapshots,     // the parent is a snapshots folder
+};
+
+// Which selected nodes a row is for.
+enum class KindRule {
+  kNoKind,  // a node without a kind (nothing selected)
+  kListed,  // a node of one of the row's kinds
+  kAnyKind, // any node with a kind, also one the plug-in does not know
 };
 
 struct ButtonMatrixRow {
-  const char* kinds;  // "|"-joined kinds, compared without case; "" is the empty kind alone; "*" any kind
+  KindRule rule;
+  ItemKindSet kinds;  // the kinds of a kListed row
   ParentRule parent;
   const char* states;  // one character per button column: '+' enabled, '-' disabled
 };
@@ -25,10 +34,11 @@ struct ButtonMatrixRow {
 // Where the selected node sits, for the parent rules.
 struct NodePlace {
   bool parentAtRoot = false;
-  PMString parentKind;
+  ItemKind parentKind = ItemKind::kUnknown;
 };
 
-// The first row that matches the kind and the place; null when none does.
+// The first row that matches the node's kind (named as the tree names it; "" for no node) and the
+// place; null when none does.
 const ButtonMatrixRow* MatchButtonRow(const ButtonMatrixRow* rows, size_t count, const PMString& kind,
                                       const NodePlace& place);
 

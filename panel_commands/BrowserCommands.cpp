@@ -100,7 +100,7 @@ void UpdateContentBrowserButtons(const PMString& nodeKind) {
 }
 
 void UpdateTemplateSectionButton(const PMString& nodeKind) {
-  const bool16 field = !nodeKind.IsEmpty() && !nodeKind.IsEqual(PMString("template section"), kFalse);
+  const bool16 field = !nodeKind.IsEmpty() && ParseItemKind(nodeKind) != ItemKind::kTemplateSection;
   EnablePanelWidget(kContentInsertFieldButtonWidgetID, field, kContentBrowserWidgetID);
 }
 

@@ -21,14 +21,6 @@ PMString OptionValue(const char* key) {
   return facade ? facade->GetValue(PMString(key)) : PMString();
 }
 
-bool SameKind(const PMString& a, const PMString& b) { return a.Compare(kFalse, b) == 0; }
-
-bool KindIsOneOf(const char* kinds, const PMString& kind) {
-  for (const PMString& entry : SplitString(PMString(kinds), PMString("|")))
-    if (SameKind(entry, kind)) return true;
-  return false;
-}
-
 IDocument* FrontDocument() {
   ISession* session = GetExecutionContextSession();
   IActiveContext* context = session ? session->GetActiveContext() : nullptr;

@@ -15,10 +15,6 @@ class ServiceClient;
 
 // The option's value; "" when unset or without the facade.
 PMString OptionValue(const char* key);
-// Item and node kinds compare without regard to case.
-bool SameKind(const PMString& a, const PMString& b);
-// True when one of the "|"-joined kinds is the kind (SameKind).
-bool KindIsOneOf(const char* kinds, const PMString& kind);
 // The document of the session's active context; null without one. No reference is added.
 IDocument* FrontDocument();
 

@@ -19,18 +19,17 @@
 
 namespace {
 
-const PMString kContentMergeFolder("Content merge folder");
 
 // The text variable of an extension item kind (compared exactly).
 struct VariablePrefix {
-  const char* kind;
+  ItemKind kind;
   const char* namePrefix;
   const char* contents;
 };
 constexpr VariablePrefix kVariablePrefixes[] = {
-    {"Pattern", "PTR:", "PTR"},
-    {"P_MasterScript", "SCR:", "SCR"},
-    {"ContentMerge", "MRG:", "MRG"},
+    {ItemKind::kPatternNode, "PTR:", "PTR"},
+    {ItemKind::kMasterScript, "SCR:", "SCR"},
+    {ItemKind::kContentMergeNode, "MRG:", "MRG"},
 };
 
 // The create commands: the "create" right on the selected folder, the folder's kind, the name
@@ -41,7 +40,7 @@ void CreateInContentMergeFolder(bool folder) {
   const PMString folderId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, folderId, "create")) return;
-  if (!SameKind(kind, kContentMergeFolder)) return;
+  if (ParseItemKind(kind) != ItemKind::kContentMergeFolder) return;
   PMString name;
   PMString displayName;
   const PMString title(folder ? kFolionetStringPrefix "kLBAddNewFolderStringKey" : kFolionetStringPrefix "kAddItemStringKey");
@@ -88,14 +87,14 @@ void DeleteExtensionItem() {
 void InsertExtensionVariable() {
   AcquireWaitCursor wait;
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
-  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const ItemKind kind = ParseItemKindWithCase(OptionValue(kSelectedMasterOptionKey));
   IDocument* document = FrontDocument();
   if (!document) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
     return;
   }
   for (const VariablePrefix& prefix : kVariablePrefixes) {
-    if (kind != PMString(prefix.kind)) continue;
+    if (kind != prefix.kind) continue;
     PMString name(prefix.namePrefix);
     name.Append(itemId);
     InsertTextVariableAtCursor(WideString(name), WideString(prefix.contents), document);
@@ -105,11 +104,15 @@ void InsertExtensionVariable() {
 
 void LoadExtensionItem() {
   AcquireWaitCursor wait;
-  const PMString kind = OptionValue(kSelectedMasterOptionKey);
-  if (kind == PMString("Task")) {
-    RunTaskOnSelectedItem();
-  } else if (kind == PMString("ContentMerge")) {
-    ApplySoftText(OptionValue(kSelectedItemIDOptionKey));
+  switch (ParseItemKindWithCase(OptionValue(kSelectedMasterOptionKey))) {
+    case ItemKind::kTask:
+      RunTaskOnSelectedItem();
+      break;
+    case ItemKind::kContentMergeNode:
+      ApplySoftText(OptionValue(kSelectedItemIDOptionKey));
+      break;
+    default:
+      break;
   }
 }
 
@@ -176,7 +179,7 @@ void SaveExtensionItem() {
   }
   // The first selected frame names the item, whether or not it is one of the tagged ones.
   const PMString linkedId = GetPageItemTag(selection.GetRef(0), PMString(kServerIdTagKey));
-  if (linkedId.IsEmpty() || client->GetItemTemplateName(linkedId) != PMString("ContentMerge")) {
+  if (linkedId.IsEmpty() || ParseItemKindWithCase(client->GetItemTemplateName(linkedId)) != ItemKind::kContentMergeNode) {
     CAlert::WarningAlert(nothingToSave);
     return;
   }

@@ -12,7 +12,7 @@ void CreateContentMergeFolder();
 // leaves empty shows the error alert "kDeleteItemFailedStringKey".
 void DeleteExtensionItem();
 // Inserts "PTR:", "SCR:" or "MRG:" and the item id as a text variable at the text cursor, for a
-// "Pattern", "P_MasterScript" or "ContentMerge" node (exact kinds).
+// pattern, master script or content merge node (kinds as the server spells them, case and all).
 void InsertExtensionVariable();
 // "Task": runs it; "ContentMerge": places its text (exact kinds).
 void LoadExtensionItem();

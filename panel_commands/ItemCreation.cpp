@@ -134,48 +134,59 @@ void AddSoftText(const PMString& parentId) {
 
 void AddNewItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
-  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   const PMString nodeName = GetNodeName(itemId, panelWidgetId, treeWidgetId);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "create") || !CheckEditableOrAlert(client, itemId)) return;
 
-  if (SameKind(kind, PMString("P_Book"))) {
-    AddFolderBelow(itemId, "Documents", "Documents folder");
-  } else if (SameKind(kind, PMString("P_Document"))) {
-    AddFolderBelow(itemId, "Pages", "Pages folder");
-  } else if (SameKind(kind, PMString("Folder"))) {
-    // A plain folder by its name, compared with case; any other name makes nothing.
-    if (nodeName == PMString("Documents"))
-      AddItemInPlainFolder(itemId, kFolionetStringPrefix "kAddDocument", "Document Branch", "New Document",
-                           kFolionetStringPrefix "kMTButtonEvents6StringKey");
-    else if (nodeName == PMString("Pages"))
-      AddItemInPlainFolder(itemId, kFolionetStringPrefix "kAddPage", "P_Page", "New Page",
-                           kFolionetStringPrefix "kMTButtonEvents7StringKey");
-  } else if (SameKind(kind, PMString("Master documents folder"))) {
-    AddMasterDocument(itemId);
-  } else if (SameKind(kind, PMString("Master snippets folder"))) {
-    AddMasterSnippet(itemId, panelWidgetId, treeWidgetId);
-  } else if (SameKind(kind, PMString("Projects folder"))) {
-    AddItemFromBranch(itemId, kProjectBranches);
-  } else if (SameKind(kind, PMString("Soft texts folder"))) {
-    AddSoftText(itemId);
-  } else if (SameKind(kind, PMString("Pages folder"))) {
-    AddItemFromBranch(itemId, kPageBranches);
-  } else if (SameKind(kind, PMString("Documents folder"))) {
-    AddItemFromBranch(itemId, kDocumentBranches);
-  } else {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
+  switch (kind) {
+    case ItemKind::kBook:
+      AddFolderBelow(itemId, "Documents", WireName(ItemKind::kDocumentsFolder));
+      break;
+    case ItemKind::kDocument:
+      AddFolderBelow(itemId, "Pages", WireName(ItemKind::kPagesFolder));
+      break;
+    case ItemKind::kFolder:
+      // A plain folder by its name, compared with case; any other name makes nothing.
+      if (nodeName == PMString("Documents"))
+        AddItemInPlainFolder(itemId, kFolionetStringPrefix "kAddDocument", "Document Branch", "New Document",
+                             kFolionetStringPrefix "kMTButtonEvents6StringKey");
+      else if (nodeName == PMString("Pages"))
+        AddItemInPlainFolder(itemId, kFolionetStringPrefix "kAddPage", WireName(ItemKind::kPage), "New Page",
+                             kFolionetStringPrefix "kMTButtonEvents7StringKey");
+      break;
+    case ItemKind::kMasterDocumentsFolder:
+      AddMasterDocument(itemId);
+      break;
+    case ItemKind::kMasterSnippetsFolder:
+      AddMasterSnippet(itemId, panelWidgetId, treeWidgetId);
+      break;
+    case ItemKind::kProjectsFolder:
+      AddItemFromBranch(itemId, kProjectBranches);
+      break;
+    case ItemKind::kSoftTextsFolder:
+      AddSoftText(itemId);
+      break;
+    case ItemKind::kPagesFolder:
+      AddItemFromBranch(itemId, kPageBranches);
+      break;
+    case ItemKind::kDocumentsFolder:
+      AddItemFromBranch(itemId, kDocumentBranches);
+      break;
+    default:
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
+      break;
   }
 }
 
 void AddNoteToPage() {
   AcquireWaitCursor wait;
-  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
   const PMString pageId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, pageId, "create")) return;
-  if (!SameKind(kind, PMString("P_Page"))) {
+  if (kind != ItemKind::kPage) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
     return;
   }

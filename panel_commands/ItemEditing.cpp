@@ -50,7 +50,7 @@ enum class DeleteGuard {
 };
 
 struct DeleteKindRow {
-  const char* kinds;  // "|"-joined, compared without case
+  ItemKindSet kinds;
   DeletingPanel panel;
   LinkedRemoval removal;
   DeleteGuard guard;
@@ -58,23 +58,26 @@ struct DeleteKindRow {
 
 // clang-format off
 constexpr DeleteKindRow kDeleteKinds[] = {
-  {"P_Page", DeletingPanel::kMainPanel, LinkedRemoval::kLinkedPage, DeleteGuard::kNone},
-  {"P_Document", DeletingPanel::kMainPanel, LinkedRemoval::kNone, DeleteGuard::kNoLockedPagesBelow},
-  {"P_TextFrame|P_ImageFrame|P_Line|P_Ellipse|P_Rectangle|P_Path|P_Script|P_Pattern|P_Image|P_Polygon|"
-   "P_StickyNote|P_ContentMerge", DeletingPanel::kAny, LinkedRemoval::kLinkedPageItems,
+  {{ItemKind::kPage}, DeletingPanel::kMainPanel, LinkedRemoval::kLinkedPage, DeleteGuard::kNone},
+  {{ItemKind::kDocument}, DeletingPanel::kMainPanel, LinkedRemoval::kNone, DeleteGuard::kNoLockedPagesBelow},
+  {{ItemKind::kTextFrame, ItemKind::kImageFrame, ItemKind::kLine, ItemKind::kEllipse, ItemKind::kRectangle,
+    ItemKind::kPath, ItemKind::kScript, ItemKind::kPattern, ItemKind::kImage, ItemKind::kPolygon,
+    ItemKind::kStickyNote, ItemKind::kContentMerge},
+   DeletingPanel::kAny, LinkedRemoval::kLinkedPageItems, DeleteGuard::kPageAboveHeldByTheUser},
+  {{ItemKind::kSnippet}, DeletingPanel::kMainPanel, LinkedRemoval::kChildLinkedPageItems,
    DeleteGuard::kPageAboveHeldByTheUser},
-  {"P_Snippet", DeletingPanel::kMainPanel, LinkedRemoval::kChildLinkedPageItems, DeleteGuard::kPageAboveHeldByTheUser},
-  {"P_MasterSnippet", DeletingPanel::kLibraryBrowser, LinkedRemoval::kChildLinkedPageItems,
+  {{ItemKind::kMasterSnippet}, DeletingPanel::kLibraryBrowser, LinkedRemoval::kChildLinkedPageItems,
    DeleteGuard::kPageAboveHeldByTheUser},
-  {"P_MasterDocument|File", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone, DeleteGuard::kPageAboveHeldByTheUser},
-  {"P_Text", DeletingPanel::kAny, LinkedRemoval::kNone, DeleteGuard::kPageAboveHeldByTheUser},
-  {"P_Project", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone, DeleteGuard::kNoHeldPagesBelow},
-  {"Master documents folder|Snapshots folder|Folder|Master grids folder|Master snippets folder|"
-   "Soft texts folder|Projects folder", DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone,
-   DeleteGuard::kNoHeldPagesBelow},
-  {"Documents folder", DeletingPanel::kAny, LinkedRemoval::kNone, DeleteGuard::kNoHeldPagesBelow},
-  {"Pages folder", DeletingPanel::kAny, LinkedRemoval::kChildLinkedPages, DeleteGuard::kNoHeldPagesBelow},
-  {"Snippets folder", DeletingPanel::kMainPanel, LinkedRemoval::kNone, DeleteGuard::kPageAboveHeldByTheUser},
+  {{ItemKind::kMasterDocument, ItemKind::kFile}, DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone,
+   DeleteGuard::kPageAboveHeldByTheUser},
+  {{ItemKind::kText}, DeletingPanel::kAny, LinkedRemoval::kNone, DeleteGuard::kPageAboveHeldByTheUser},
+  {{ItemKind::kProject}, DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone, DeleteGuard::kNoHeldPagesBelow},
+  {{ItemKind::kMasterDocumentsFolder, ItemKind::kSnapshotsFolder, ItemKind::kFolder, ItemKind::kMasterGridsFolder,
+    ItemKind::kMasterSnippetsFolder, ItemKind::kSoftTextsFolder, ItemKind::kProjectsFolder},
+   DeletingPanel::kLibraryBrowser, LinkedRemoval::kNone, DeleteGuard::kNoHeldPagesBelow},
+  {{ItemKind::kDocumentsFolder}, DeletingPanel::kAny, LinkedRemoval::kNone, DeleteGuard::kNoHeldPagesBelow},
+  {{ItemKind::kPagesFolder}, DeletingPanel::kAny, LinkedRemoval::kChildLinkedPages, DeleteGuard::kNoHeldPagesBelow},
+  {{ItemKind::kSnippetsFolder}, DeletingPanel::kMainPanel, LinkedRemoval::kNone, DeleteGuard::kPageAboveHeldByTheUser},
 };
 // clang-format on
 
@@ -83,8 +86,7 @@ constexpr size_t kIdsPerDataRead = 200;  // the ids of one data-string read
 // Whether the walk for pages goes on below an item of the kind: pages lie in folders, projects,
 // books and documents (and under a kind the plug-in does not know, to be safe); not below a page,
 // a snippet or any other item.
-bool MayHoldPages(const PMString& kindName) {
-  const ItemKind kind = ParseItemKind(kindName);
+bool MayHoldPages(ItemKind kind) {
   switch (GroupOf(kind)) {
     case ItemKindGroup::kFolder:
     case ItemKindGroup::kNone:
@@ -100,6 +102,14 @@ bool MayHoldPages(const PMString& kindName) {
     case ItemKind::kBook:
     case ItemKind::kDocument:
     case ItemKind::kFolder:
+      return true;
+    // Nodes of the workflow and of the browsers' settings are walked as kinds the plug-in does not
+    // know are.
+    case ItemKind::kWorkflow:
+    case ItemKind::kState:
+    case ItemKind::kContentBrowserSettings:
+    case ItemKind::kLibraryBrowserSettings:
+    case ItemKind::kExtensionsBrowserSettings:
       return true;
     default:
       return false;
@@ -143,12 +153,12 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
       for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
         const ItemDataRecord record(dataString);
         if (record.GetItemID().IsEmpty()) continue;
-        if (depth > 0 && ParseItemKind(record.GetItemType()) == ItemKind::kPage) {
+        if (depth > 0 && record.GetItemKind() == ItemKind::kPage) {
           const PMString name = record.GetDisplayName();
           pages.emplace_back(record.GetItemID(), name.IsEmpty() ? record.GetItemID() : name);
           continue;
         }
-        if (depth > 0 && !MayHoldPages(record.GetItemType())) continue;
+        if (depth > 0 && !MayHoldPages(record.GetItemKind())) continue;
         for (const PMString& child : SplitString(record.GetChildIDs(), separator))
           if (!child.IsEmpty() && seen.insert(child).second) next.push_back(child);
       }
@@ -227,17 +237,17 @@ bool GuardAllowsDelete(DeleteGuard guard, ServiceClient* client, const PMString&
 
 // True when the server lets the item be changed (not locked, not checked out to another user).
 // Otherwise a page is named with why it stays; another item gets the plain "locked" warning.
-bool EditableOrAlert(ServiceClient* client, const PMString& itemId, const PMString& kind) {
-  if (!SameKind(kind, PMString("P_Page"))) return CheckEditableOrAlert(client, itemId);
+bool EditableOrAlert(ServiceClient* client, const PMString& itemId, ItemKind kind) {
+  if (kind != ItemKind::kPage) return CheckEditableOrAlert(client, itemId);
   if (client->CheckIfItemCanBeEdited(itemId)) return true;
   if (!AlertIfCallFailed(client))
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kDeletePageNotFreeStringKey", {ServerPageName(client, itemId)}));
   return false;
 }
 
-const DeleteKindRow* FindDeleteKind(const PMString& kind) {
+const DeleteKindRow* FindDeleteKind(ItemKind kind) {
   for (const DeleteKindRow& row : kDeleteKinds)
-    if (KindIsOneOf(row.kinds, kind)) return &row;
+    if (row.kinds.Contains(kind)) return &row;
   return nullptr;
 }
 
@@ -278,8 +288,8 @@ void RemoveFromFrontDocument(LinkedRemoval removal, const PMString& itemId, Widg
 // The lines the question adds for a server document that is open in the host: the pages of it the
 // user holds checked out, and its changes not saved. Deleting the server document takes both with
 // it, so the user reads them before answering.
-void AppendOpenDocumentLines(const PMString& itemId, const PMString& kind, PMString* question) {
-  if (!SameKind(kind, PMString("P_Document"))) return;
+void AppendOpenDocumentLines(const PMString& itemId, ItemKind kind, PMString* question) {
+  if (kind != ItemKind::kDocument) return;
   IDocument* document = FindOpenDocumentOf(itemId);
   if (!document) return;
   std::vector<PMString> held;
@@ -303,7 +313,7 @@ void AppendOpenDocumentLines(const PMString& itemId, const PMString& kind, PMStr
 void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
-  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "delete") || !EditableOrAlert(client, itemId, kind)) return;
   PMString question = BuildDeleteConfirmation(itemId, panelWidgetId, treeWidgetId);
@@ -337,17 +347,22 @@ void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
 void DuplicateProjectItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
-  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
   const PMString parentId = GetParentNodeId(itemId, panelWidgetId, treeWidgetId);
   ServiceClient* client = GetPanelServiceClient();
   // The copy is made below the parent: the right is asked there.
   if (!CheckRightOrAlert(client, parentId, "create")) return;
-  if (SameKind(kind, PMString("P_Page")) || SameKind(kind, PMString("Pages folder"))) {
-    DuplicateSelectedItem(itemId);
-  } else if (SameKind(kind, PMString("P_Snippet"))) {
-    DuplicateProjectTreeItem(itemId);
-  } else {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
+  switch (kind) {
+    case ItemKind::kPage:
+    case ItemKind::kPagesFolder:
+      DuplicateSelectedItem(itemId);
+      break;
+    case ItemKind::kSnippet:
+      DuplicateProjectTreeItem(itemId);
+      break;
+    default:
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
+      break;
   }
 }
 

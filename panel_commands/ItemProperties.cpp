@@ -192,13 +192,13 @@ bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* 
 }
 
 // Any other kind: the name dialog (or the rename dialog of a master snippet) and the names alone.
-bool EditNames(ServiceClient* client, const PMString& itemId, ItemNames* names, const PMString& kind) {
+bool EditNames(ServiceClient* client, const PMString& itemId, ItemNames* names, ItemKind kind) {
   bool confirmed;
-  if (SameKind(kind, PMString("P_MasterSnippet"))) {
+  if (kind == ItemKind::kMasterSnippet) {
     confirmed = RunRenameDialog(PMString(kFolionetStringPrefix "kRenameStringKey"), names->name, names->displayName, PMString(), PMString(),
                                 &names->newName, &names->newDisplayName);
   } else {
-    const PMString title = SameKind(kind, PMString("P_ImageFrame")) ? PMString(kFolionetStringPrefix "kMTChangeImageFrameDialogStringKey")
+    const PMString title = kind == ItemKind::kImageFrame ? PMString(kFolionetStringPrefix "kMTChangeImageFrameDialogStringKey")
                                                                     : PMString(kFolionetStringPrefix "kRenameStringKey");
     confirmed = RunNameDialog(title, names->name, PMString(kFolionetStringPrefix "kMTItemNameStringKey"), names->displayName,
                               PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"), &names->newName, &names->newDisplayName);
@@ -233,12 +233,18 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
   if (!GetNodeItemType(itemId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID).IsEmpty()) return false;
 
   ServiceClient* client = GetPanelServiceClient();
-  const PMString kind = client->GetItemTemplateName(itemId);
-  if (kind.IsEmpty()) return false;
+  const PMString kindName = client->GetItemTemplateName(itemId);
+  if (kindName.IsEmpty()) return false;
+  const ItemKind kind = ParseItemKind(kindName);
   if (!CheckRightOrAlert(client, itemId, "rename") || !CheckRightOrAlert(client, itemId, "write")) return false;
-  if (KindIsOneOf("Content browser settings|Library browser settings|Extensions browser settings", kind)) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
-    return false;
+  switch (kind) {
+    case ItemKind::kContentBrowserSettings:
+    case ItemKind::kLibraryBrowserSettings:
+    case ItemKind::kExtensionsBrowserSettings:
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
+      return false;
+    default:
+      break;
   }
   ItemNames names;
   names.name = client->GetItemNameByID(itemId);
@@ -246,11 +252,18 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
   names.displayName = client->GetItemDisplayNameByID(itemId);
   names.displayName.SetTranslatable(kFalse);
 
-  if (SameKind(kind, PMString("P_Document"))) return EditRenumbered(client, itemId, &names, PMString("1"), true, reload);
-  if (SameKind(kind, PMString("P_Page"))) return EditPage(client, itemId, &names);
-  if (SameKind(kind, PMString("P_TextFrame"))) return EditTextFrame(client, itemId, &names);
-  if (SameKind(kind, PMString("Pages folder")))
-    return EditRenumbered(client, itemId, &names, client->FetchStartNumberFirstPage(itemId), false, reload);
-  if (SameKind(kind, PMString("ContentMerge"))) return EditContentMerge(client, itemId, &names);
-  return EditNames(client, itemId, &names, kind);
+  switch (kind) {
+    case ItemKind::kDocument:
+      return EditRenumbered(client, itemId, &names, PMString("1"), true, reload);
+    case ItemKind::kPage:
+      return EditPage(client, itemId, &names);
+    case ItemKind::kTextFrame:
+      return EditTextFrame(client, itemId, &names);
+    case ItemKind::kPagesFolder:
+      return EditRenumbered(client, itemId, &names, client->FetchStartNumberFirstPage(itemId), false, reload);
+    case ItemKind::kContentMergeNode:
+      return EditContentMerge(client, itemId, &names);
+    default:
+      return EditNames(client, itemId, &names, kind);
+  }
 }

@@ -13,14 +13,18 @@
 
 namespace {
 
-constexpr const char* kSpecialFolderKinds[] = {"Projects folder",      "Soft texts folder",
-                                               "Master grids folder",  "Master snippets folder",
-                                               "Snapshots folder",     "Master documents folder"};
-
-bool IsSpecialFolder(const PMString& kind) {
-  for (const char* special : kSpecialFolderKinds)
-    if (SameKind(kind, PMString(special))) return true;
-  return false;
+bool IsSpecialFolder(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::kProjectsFolder:
+    case ItemKind::kSoftTextsFolder:
+    case ItemKind::kMasterGridsFolder:
+    case ItemKind::kMasterSnippetsFolder:
+    case ItemKind::kSnapshotsFolder:
+    case ItemKind::kMasterDocumentsFolder:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -44,12 +48,12 @@ bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultN
 }
 
 void CreateLibraryFolder() {
-  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
   const PMString folderId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, folderId, "create") || !CheckEditableOrAlert(client, folderId)) return;
   if (!IsSpecialFolder(kind)) return;
-  AddFolderAfterNameDialog(folderId, PMString("New folder"), kind, ReloadLibraryBrowser);
+  AddFolderAfterNameDialog(folderId, PMString("New folder"), WireText(kind), ReloadLibraryBrowser);
 }
 
 bool MoveSelectedItem(MoveType type) {
@@ -129,22 +133,23 @@ namespace {
 // What a folder of the browsers takes from the other browser: each special folder holds the
 // items its kind names, and folders of its own kind.
 struct HeldKinds {
-  const char* folderKind;
-  const char* heldKinds;  // "|"-joined
+  ItemKind folderKind;
+  ItemKindSet heldKinds;
 };
 constexpr HeldKinds kHeldKinds[] = {
-    {"Content merge folder", "ContentMerge|P_ContentMerge|Content merge folder"},
-    {"Master documents folder", "P_MasterDocument|File|Master documents folder"},
-    {"Master snippets folder", "P_MasterSnippet|Master snippets folder"},
-    {"Soft texts folder", "P_Text|Soft texts folder"},
-    {"Snapshots folder", "File|Snapshots folder"},
-    {"Projects folder", "P_Project|Projects folder"},
-    {"Master grids folder", "Master grids folder"},
+    {ItemKind::kContentMergeFolder,
+     {ItemKind::kContentMergeNode, ItemKind::kContentMerge, ItemKind::kContentMergeFolder}},
+    {ItemKind::kMasterDocumentsFolder, {ItemKind::kMasterDocument, ItemKind::kFile, ItemKind::kMasterDocumentsFolder}},
+    {ItemKind::kMasterSnippetsFolder, {ItemKind::kMasterSnippet, ItemKind::kMasterSnippetsFolder}},
+    {ItemKind::kSoftTextsFolder, {ItemKind::kText, ItemKind::kSoftTextsFolder}},
+    {ItemKind::kSnapshotsFolder, {ItemKind::kFile, ItemKind::kSnapshotsFolder}},
+    {ItemKind::kProjectsFolder, {ItemKind::kProject, ItemKind::kProjectsFolder}},
+    {ItemKind::kMasterGridsFolder, {ItemKind::kMasterGridsFolder}},
 };
 
-bool FolderHolds(const PMString& folderKind, const PMString& itemKind) {
+bool FolderHolds(ItemKind folderKind, ItemKind itemKind) {
   for (const HeldKinds& row : kHeldKinds)
-    if (SameKind(folderKind, PMString(row.folderKind))) return KindIsOneOf(row.heldKinds, itemKind);
+    if (row.folderKind == folderKind) return row.heldKinds.Contains(itemKind);
   return false;
 }
 
@@ -171,8 +176,8 @@ bool PasteFitsTarget(const BrowserTree& browser, const PMString& sourceId, const
   }
   const BrowserTree& other = OtherBrowser(browser);
   if (!FindTreeNode(sourceId, other.panel, other.tree)) return true;
-  const PMString sourceKind = GetNodeItemType(sourceId, other.panel, other.tree);
-  if (FolderHolds(GetNodeItemType(targetId, browser.panel, browser.tree), sourceKind)) return true;
+  const ItemKind sourceKind = GetNodeItemKind(sourceId, other.panel, other.tree);
+  if (FolderHolds(GetNodeItemKind(targetId, browser.panel, browser.tree), sourceKind)) return true;
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLBButtonEvents38StringKey"));
   return false;
 }

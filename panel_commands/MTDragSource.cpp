@@ -29,8 +29,7 @@ bool16 MTDragSource::GetDraggedNodeId(PMString& id) const {
 bool16 MTDragSource::DoAddDragContent(IDragDropController* controller) {
   PMString nodeId;
   if (!ReadRowItemId(this, &nodeId)) return kFalse;
-  const PMString kind = GetNodeItemType(nodeId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
-  if (!SameKind(kind, PMString("P_MasterSnippet"))) return AddPageItemDragContent(controller) ? kTrue : kFalse;
+  if (GetNodeItemKind(nodeId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID) != ItemKind::kMasterSnippet) return AddPageItemDragContent(controller) ? kTrue : kFalse;
   const auto write = [&](IMTDragData* data) {
     data->SetItemID(nodeId);
     return true;

@@ -18,7 +18,7 @@ class MTDragSource : public CDragDropSource {
   // The row's node id, also written to "dragItemId"; false (nothing written) for a row without an
   // item node.
   bool16 GetDraggedNodeId(PMString& id) const;
-  // A node of kind "P_MasterSnippet" in the library browser (without case): the drag data ItemID
+  // A master snippet node in the library browser: the drag data ItemID
   // and "dragItemId", both the node's id. Any other node, also one the library does not hold:
   // one drag item of the page-item flavor. No content for a row without an item node.
   bool16 DoAddDragContent(IDragDropController* controller) override;

@@ -110,7 +110,7 @@ void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID tree) {
   if (!node) return;
   const PMString itemType = node->GetItemType();
   if (tree == kImageViewerTreeWidgetID) {
-    if (itemType.Compare(kFalse, PMString("Media folder")) == 0) OpenImageViewerFolder();
+    if (node->GetItemKind() == ItemKind::kMediaFolder) OpenImageViewerFolder();
     ShowImageViewerInfoArea(kFalse);
   }
   SetOption(facade, kSelectedMasterOptionKey, itemType);

@@ -45,33 +45,32 @@ constexpr int kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
 // never on the copy-editing host, 'c' on but not on the copy-editing host, 'C' on when the node
 // has children, never on the copy-editing host.
 struct KindRow {
-  const char* kinds;  // "|"-separated
+  ItemKindSet kinds;
   const char* cells;
 };
+using K = ItemKind;
 constexpr KindRow kKindRows[] = {
-    {"P_Project", "0P0100000010000"},
-    {"P_Book", "1P0100000010000"},
-    {"P_Script|P_Pattern|P_ContentMerge", "000110111110000"},
-    {"P_Document", "1pcc10111110000"},
-    {"P_Page", "011111111111011"},
-    {"P_Snippet", "000111111110100"},
-    {"P_ImageFrame|P_Rectangle|P_Ellipse|P_Path|P_Line|P_TextFrame|P_Polygon|P_StickyNote", "000110111110100"},
-    {"Folder|Books folder", "000000000010000"},
-    {"Pages folder", "1C0111111110000"},
-    {"Documents folder", "1p0110111110000"},
-    {"P_Image|P_Text", "000100000010000"},
-    {"Snippets folder", "10c111111110000"},
+    {{K::kProject}, "0P0100000010000"},
+    {{K::kBook}, "1P0100000010000"},
+    {{K::kScript, K::kPattern, K::kContentMerge}, "000110111110000"},
+    {{K::kDocument}, "1pcc10111110000"},
+    {{K::kPage}, "011111111111011"},
+    {{K::kSnippet}, "000111111110100"},
+    {{K::kImageFrame, K::kRectangle, K::kEllipse, K::kPath, K::kLine, K::kTextFrame, K::kPolygon, K::kStickyNote},
+     "000110111110100"},
+    {{K::kFolder, K::kBooksFolder}, "000000000010000"},
+    {{K::kPagesFolder}, "1C0111111110000"},
+    {{K::kDocumentsFolder}, "1p0110111110000"},
+    {{K::kImage, K::kText}, "000100000010000"},
+    {{K::kSnippetsFolder}, "10c111111110000"},
 };
 constexpr char kAllOff[] = "000000000000000";
 
 bool SameText(const PMString& a, const char* b) { return a.Compare(kFalse, PMString(b)) == 0; }
 
-const KindRow* FindRow(const PMString& kind) {
-  for (const KindRow& row : kKindRows) {
-    const K2Vector<PMString> kinds = SplitString(PMString(row.kinds), PMString("|"));
-    for (const PMString& k : kinds)
-      if (kind.Compare(kFalse, k) == 0) return &row;
-  }
+const KindRow* FindRow(ItemKind kind) {
+  for (const KindRow& row : kKindRows)
+    if (row.kinds.Contains(kind)) return &row;
   return nullptr;
 }
 
@@ -79,7 +78,8 @@ void Enable(WidgetID button, bool on) { EnablePanelWidget(button, on ? kTrue : k
 
 }  // namespace
 
-void UpdateMainPanelButtons(const PMString& kind) {
+void UpdateMainPanelButtons(const PMString& kindName) {
+  const ItemKind kind = ParseItemKind(kindName);
   const PMString selectedId = GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   const PMString user = facade ? facade->GetValue(PMString(kUsernameOptionKey)) : PMString();
@@ -103,11 +103,11 @@ void UpdateMainPanelButtons(const PMString& kind) {
       // A page below is looked for among the loaded nodes: a button's state never loads a subtree
       // (the reload that shows a project or document has loaded it down to its pages).
       case 'p':
-        on = NodeHasLoadedDescendantOfType(selectedId, PMString("P_Page"), kMainPanelWidgetID, kProjectTreeWidgetID);
+        on = NodeHasLoadedDescendantOfKind(selectedId, ItemKind::kPage, kMainPanelWidgetID, kProjectTreeWidgetID);
         break;
       case 'P':
-        on = !copyEditing && NodeHasLoadedDescendantOfType(selectedId, PMString("P_Page"), kMainPanelWidgetID,
-                                                           kProjectTreeWidgetID);
+        on = !copyEditing &&
+             NodeHasLoadedDescendantOfKind(selectedId, ItemKind::kPage, kMainPanelWidgetID, kProjectTreeWidgetID);
         break;
       case 'C':
         on = !copyEditing && GetNodeChildCount(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID) > 0;
@@ -117,14 +117,23 @@ void UpdateMainPanelButtons(const PMString& kind) {
     Enable(kColumns[i], on);
   }
 
-  if (row && SameText(kind, "P_Snippet")) {
-    const PMString parentId = GetParentNodeId(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID);
-    if (SameText(GetNodeItemType(parentId, kMainPanelWidgetID, kProjectTreeWidgetID), "Snippets folder")) {
-      Enable(kLoadButtonWidgetID, true);
-      Enable(kSaveButtonWidgetID, true);
+  switch (kind) {
+    case ItemKind::kSnippet: {
+      const PMString parentId = GetParentNodeId(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID);
+      if (GetNodeItemKind(parentId, kMainPanelWidgetID, kProjectTreeWidgetID) == ItemKind::kSnippetsFolder) {
+        Enable(kLoadButtonWidgetID, true);
+        Enable(kSaveButtonWidgetID, true);
+      }
+      break;
     }
-  } else if (row && (SameText(kind, "Folder") || SameText(kind, "Books folder"))) {
-    const PMString name = GetNodeName(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID);
-    if (SameText(name, "Documents") || SameText(name, "Pages")) Enable(kAddButtonWidgetID, true);
+    case ItemKind::kFolder:
+    case ItemKind::kBooksFolder: {
+      // The plain folders by their names, compared without case.
+      const PMString name = GetNodeName(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID);
+      if (SameText(name, "Documents") || SameText(name, "Pages")) Enable(kAddButtonWidgetID, true);
+      break;
+    }
+    default:
+      break;
   }
 }

@@ -39,12 +39,6 @@
 
 namespace {
 
-bool IsAnyKindOf(const PMString& kind, std::initializer_list<const char*> kinds) {
-  for (const char* name : kinds)
-    if (SameKind(kind, PMString(name))) return true;
-  return false;
-}
-
 // The open documents in the host's list order; no references added.
 K2Vector<IDocument*> OpenDocuments() {
   K2Vector<IDocument*> open;
@@ -69,10 +63,10 @@ bool HasMasterOrWarn(ServiceClient* client, const PMString& documentId) {
 // An open document linked to one of the loaded document nodes of the main tree refuses the
 // opening; for a document item only the document of that item does.
 bool OpenDocumentBlocksOpening(const PMString& id) {
-  const K2Vector<PMString> documentIds = GetNodeIdsOfType(PMString("P_Document"), kMainPanelWidgetID,
+  const K2Vector<PMString> documentIds = GetNodeIdsOfKind(ItemKind::kDocument, kMainPanelWidgetID,
                                                           kProjectTreeWidgetID);
   const bool openingDocument =
-      SameKind(GetNodeItemType(id, kMainPanelWidgetID, kProjectTreeWidgetID), PMString("P_Document"));
+      GetNodeItemKind(id, kMainPanelWidgetID, kProjectTreeWidgetID) == ItemKind::kDocument;
   for (IDocument* document : OpenDocuments()) {
     const PMString tag = DocumentServerId(document);
     if (openingDocument && tag != id) continue;
@@ -213,53 +207,66 @@ void ShowCheckOutStateOfPageItems() { ShowCheckOutStateOfPageItems(FrontDocument
 void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
   BoundedUserAction bounded(kFolionetStringPrefix "kLoadActionStringKey");
-  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   const K2Vector<IDocument*> openBefore = OpenDocuments();
   bool showCheckOutState = false;
-  if (IsAnyKindOf(kind, {"P_Project", "P_Book", "Documents folder"})) {
-    OpenServerDocument();
-    showCheckOutState = true;
-  } else if (SameKind(kind, PMString("P_Document"))) {
-    if (!HasMasterOrWarn(client, id)) return;
-    OpenServerDocument();
-    showCheckOutState = true;
-  } else if (SameKind(kind, PMString("Pages folder"))) {
-    // Pages are rendered only into the document they belong to, brought to the front; without it
-    // open they are built as without a front document.
-    if (BringDocumentOfNodeToFront(id, panelWidgetId, treeWidgetId)) {
-      if (RenderPagesOfItemFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
-    } else {
-      const PMString parent = GetParentNodeId(id, panelWidgetId, treeWidgetId);
-      if (!parent.IsEmpty() && !HasMasterOrWarn(client, parent)) return;
+  switch (kind) {
+    case ItemKind::kProject:
+    case ItemKind::kBook:
+    case ItemKind::kDocumentsFolder:
       OpenServerDocument();
-    }
-    showCheckOutState = true;
-  } else if (IsAnyKindOf(kind, {"P_MasterDocument", "File"})) {
-    OpenMasterOfSelectedDocument(panelWidgetId, treeWidgetId);
-  } else if (SameKind(kind, PMString("P_Page"))) {
-    if (BringDocumentOfNodeToFront(id, panelWidgetId, treeWidgetId)) {
-      if (!LoadOverEditsAsked(client, id)) return;
-      if (RenderPageFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
-    } else {
-      const PMString document = FindAncestorIdOfType(id, PMString("P_Document"), panelWidgetId, treeWidgetId);
-      if (!document.IsEmpty() && !HasMasterOrWarn(client, document)) return;
+      showCheckOutState = true;
+      break;
+    case ItemKind::kDocument:
+      if (!HasMasterOrWarn(client, id)) return;
       OpenServerDocument();
-    }
-    showCheckOutState = true;
-  } else if (SameKind(kind, PMString("P_MasterSnippet"))) {
-    // A master snippet is always placed from the library browser's tree.
-    if (FrontDocument()) RenderItemIntoDocument(id, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
-    else NotInFrontDocument();
-  } else if (SameKind(kind, PMString("P_Text"))) {
-    if (FrontDocument()) ApplySoftText(id);
-    else NotInFrontDocument();
-  } else if (SameKind(kind, PMString("P_Snippet"))) {
-    if (FrontDocument()) RenderItemIntoDocument(id, panelWidgetId, treeWidgetId);
-    else NotInFrontDocument();
-  } else {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
+      showCheckOutState = true;
+      break;
+    case ItemKind::kPagesFolder:
+      // Pages are rendered only into the document they belong to, brought to the front; without it
+      // open they are built as without a front document.
+      if (BringDocumentOfNodeToFront(id, panelWidgetId, treeWidgetId)) {
+        if (RenderPagesOfItemFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
+      } else {
+        const PMString parent = GetParentNodeId(id, panelWidgetId, treeWidgetId);
+        if (!parent.IsEmpty() && !HasMasterOrWarn(client, parent)) return;
+        OpenServerDocument();
+      }
+      showCheckOutState = true;
+      break;
+    case ItemKind::kMasterDocument:
+    case ItemKind::kFile:
+      OpenMasterOfSelectedDocument(panelWidgetId, treeWidgetId);
+      break;
+    case ItemKind::kPage:
+      if (BringDocumentOfNodeToFront(id, panelWidgetId, treeWidgetId)) {
+        if (!LoadOverEditsAsked(client, id)) return;
+        if (RenderPageFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
+      } else {
+        const PMString document = FindAncestorIdOfKind(id, ItemKind::kDocument, panelWidgetId, treeWidgetId);
+        if (!document.IsEmpty() && !HasMasterOrWarn(client, document)) return;
+        OpenServerDocument();
+      }
+      showCheckOutState = true;
+      break;
+    case ItemKind::kMasterSnippet:
+      // A master snippet is always placed from the library browser's tree.
+      if (FrontDocument()) RenderItemIntoDocument(id, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+      else NotInFrontDocument();
+      break;
+    case ItemKind::kText:
+      if (FrontDocument()) ApplySoftText(id);
+      else NotInFrontDocument();
+      break;
+    case ItemKind::kSnippet:
+      if (FrontDocument()) RenderItemIntoDocument(id, panelWidgetId, treeWidgetId);
+      else NotInFrontDocument();
+      break;
+    default:
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
+      break;
   }
   // What was loaded is locked and dimmed where the user does not hold its page, on either host, so
   // that edits and drops reach only pages the user holds: the front document and every document

@@ -2,7 +2,7 @@
 // its kind. Projects, books, the documents folder and documents (and pages or the pages folder
 // without a front document) are built by the publishing run from the publish XML the server
 // composes; a page or the pages folder is rendered again into the document it belongs to (the
-// open document linked to the "P_Document" node above it, brought to the front), and is built as
+// open document linked to the document node above it, brought to the front), and is built as
 // without a front document when that document is not open; a master document is downloaded and
 // opened; snippets, master snippets and soft texts are placed into the front document. Every
 // document the command opens records the session's server (RecordSessionServer).

@@ -58,7 +58,7 @@ void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
     const PMString rootId = OptionValue(kProjectItemIDOptionKey);
     tree.model->SetRoot(rootId, kFalse, kFalse, kProjectTreeKind);
     tree.manager->ChangeRoot(kFalse);
-    ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, rootId, PMString("P_Page"));
+    ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, rootId, ItemKind::kPage);
   } else {
     // Only the server's answer that the item is gone removes its node; a call that failed is told
     // and the tree stays as it is.
@@ -69,7 +69,7 @@ void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
         if (selection == ReloadSelection::kSelectItem) tree.controller->Select(node, kTrue, kTrue);
         tree.model->ResetChildren(itemId);
         tree.manager->NodeChanged(node, kTrue);
-        ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, PMString("P_Page"));
+        ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, ItemKind::kPage);
         break;
       }
       case ItemOnServer::kGone:
@@ -88,8 +88,7 @@ void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
   if (node) UpdateMainPanelButtons(node->GetItemType());
 }
 
-bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId,
-                      const PMString& stopKind) {
+bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId, ItemKind stopKind) {
   PanelTreeView tree(panelWidgetId, treeWidgetId);
   if (!tree.model || !tree.manager) return false;
   // Depth first in child order, each node's children counted when it is reached, as a recursion
@@ -112,8 +111,7 @@ bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMStr
     const int32 i = levels.back().next++;
     const PMString childId = tree.model->GetNthChildId(parentId, i);
     const ProjectTVDataNode* child = tree.model->GetNode(childId);
-    const PMString kind = child ? child->GetItemType() : PMString();
-    if (SameKind(kind, stopKind)) {
+    if (child && child->GetItemKind() == stopKind) {
       // A stop node stays collapsed; its children and their children are loaded.
       const int32 grandCount = tree.model->GetChildCount(childId);
       for (int32 g = 0; g < grandCount; ++g) {

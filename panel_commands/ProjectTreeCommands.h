@@ -5,6 +5,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "document_helpers/ItemKind.h"
 
 // Reveals walk the parent chain no deeper than this, and a reveal of an item repeats its step at
 // most this often: a server whose parent's child list lacks the item can never loop the host.
@@ -21,8 +22,7 @@ enum class ReloadSelection { kSelectItem, kKeep };
 void ReloadProjectTree(const PMString& itemId, ReloadSelection selection = ReloadSelection::kSelectItem);
 // Expands the tree below the item down to (not including) the nodes of the stop kind, whose
 // children and grandchildren are loaded but stay collapsed. False when the tree is not found.
-bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId,
-                      const PMString& stopKind);
+bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId, ItemKind stopKind);
 // Makes the item's node loadable by loading its parent chain from the server; true when the
 // parent was expanded and the project tree reloaded at it.
 bool RevealItemViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);

@@ -26,27 +26,35 @@
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/PageItemCollections.h"
+#include "item_trees/ProjectTVDataNode.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
 
+using K = ItemKind;
 // Kinds of project-tree nodes that a library-browser node is never dropped onto.
-constexpr const char* kNoLibraryTargetKinds =
-    "P_TextFrame|P_ImageFrame|P_Line|P_Ellipse|P_Rectangle|P_Path|P_Script|P_Pattern|P_Image|P_Polygon|"
-    "P_StickyNote|P_ContentMerge|ContentMerge|P_Text";
+constexpr ItemKindSet kNoLibraryTargetKinds{
+    K::kTextFrame, K::kImageFrame, K::kLine,  K::kEllipse,    K::kRectangle,    K::kPath, K::kScript,
+    K::kPattern,   K::kImage,      K::kPolygon, K::kStickyNote, K::kContentMerge, K::kContentMergeNode, K::kText};
 // Kinds of extension-browser nodes that the project tree takes.
-constexpr const char* kDroppableExtensionKinds = "ContentMerge|Task|Pattern|P_MasterScript|P_Script";
+constexpr ItemKindSet kDroppableExtensionKinds{K::kContentMergeNode, K::kTask, K::kPatternNode, K::kMasterScript,
+                                               K::kScript};
 
-PMString ProjectKind(const PMString& id) { return GetNodeItemType(id, kMainPanelWidgetID, kProjectTreeWidgetID); }
-PMString ContentKind(const PMString& id) {
-  return GetNodeItemType(id, kContentBrowserWidgetID, kContentItemsTreeWidgetID);
+// A node of a tree as a drop reads it: whether the tree holds it with a kind at all, and its kind
+// (kUnknown for one the plug-in does not know).
+struct NodeKind {
+  bool held = false;
+  ItemKind kind = ItemKind::kUnknown;
+};
+NodeKind KindIn(const PMString& id, WidgetID panel, WidgetID tree) {
+  const ProjectTVDataNode* node = FindTreeNode(id, panel, tree);
+  if (!node || node->GetItemType().IsEmpty()) return NodeKind();
+  return NodeKind{true, node->GetItemKind()};
 }
-PMString LibraryKind(const PMString& id) { return GetNodeItemType(id, kLibraryBrowserWidgetID, kLibraryTreeWidgetID); }
-PMString ExtensionKind(const PMString& id) {
-  return GetNodeItemType(id, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
-}
-
-bool IsKind(const PMString& kind, const char* wanted) { return SameKind(kind, PMString(wanted)); }
+ItemKind ProjectKind(const PMString& id) { return GetNodeItemKind(id, kMainPanelWidgetID, kProjectTreeWidgetID); }
+NodeKind ContentKind(const PMString& id) { return KindIn(id, kContentBrowserWidgetID, kContentItemsTreeWidgetID); }
+NodeKind LibraryKind(const PMString& id) { return KindIn(id, kLibraryBrowserWidgetID, kLibraryTreeWidgetID); }
+NodeKind ExtensionKind(const PMString& id) { return KindIn(id, kExtensionBrowserWidgetID, kExtensionTreeWidgetID); }
 
 void Information(const char* key) { CAlert::InformationAlert(PMString(key)); }
 
@@ -58,17 +66,17 @@ void SetDragItemId(const PMString& value) {
 // The copy-editing host's own rules: which dragged template goes onto which node, and a
 // content-browser node only onto a page or snippet the user holds checked out.
 bool CopyEditingHostTakes(ServiceClient* client, const PMString& draggedId, const PMString& targetId,
-                          const PMString& targetKind, const PMString& contentKind) {
-  const PMString templateName = client->GetItemTemplateName(draggedId);
-  if (!IsKind(templateName, "P_Project") && !IsKind(targetKind, "P_Snippet")) {
-    const bool ontoPage =
-        IsKind(targetKind, "P_Page") && !KindIsOneOf("Workflow|State|P_MasterSnippet|P_Snippet", templateName);
+                          ItemKind targetKind, bool fromContentBrowser) {
+  const ItemKind dragged = ParseItemKind(client->GetItemTemplateName(draggedId));
+  if (dragged != ItemKind::kProject && targetKind != ItemKind::kSnippet) {
+    constexpr ItemKindSet kNeverOntoPage{K::kWorkflow, K::kState, K::kMasterSnippet, K::kSnippet};
+    const bool ontoPage = targetKind == ItemKind::kPage && !kNeverOntoPage.Contains(dragged);
     if (!ontoPage) {
       Information(kFolionetStringPrefix "kMTDropHandler1StringKey");
       return false;
     }
   }
-  if (KindIsOneOf("P_Page|P_Snippet", targetKind) && !contentKind.IsEmpty() &&
+  if ((targetKind == ItemKind::kPage || targetKind == ItemKind::kSnippet) && fromContentBrowser &&
       !client->CheckItemIsCheckedOut(targetId)) {
     Information(kFolionetStringPrefix "kItemWasNotCheckedOutBefore");
     return false;
@@ -79,20 +87,21 @@ bool CopyEditingHostTakes(ServiceClient* client, const PMString& draggedId, cons
 // A text frame's own refusals: a frame dropped onto a frame that shows a field or has items of
 // its own, and a master script or content merge onto a frame of a flow.
 bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMString& targetId) {
-  if (IsKind(ProjectKind(draggedId), "P_TextFrame")) {
+  if (ProjectKind(draggedId) == ItemKind::kTextFrame) {
     if (!client->GetDataFieldValue(targetId, PMString("Item Field")).IsEmpty()) {
       Information(kFolionetStringPrefix "kMTDropHandler44StringKey");
       return false;
     }
     if (GetNodeChildCount(targetId, kMainPanelWidgetID, kProjectTreeWidgetID) > 0) {
       const PMString first = GetNthChildId(targetId, 0, kMainPanelWidgetID, kProjectTreeWidgetID);
-      Information(IsKind(ProjectKind(first), "P_Text") ? kFolionetStringPrefix "kMTDropHandler45StringKey"
-                                                        : kFolionetStringPrefix "kMTDropHandler46StringKey");
+      Information(ProjectKind(first) == ItemKind::kText ? kFolionetStringPrefix "kMTDropHandler45StringKey"
+                                                         : kFolionetStringPrefix "kMTDropHandler46StringKey");
       return false;
     }
   }
   const PMString flow = client->GetDataFieldValue(targetId, PMString("FlowName"));
-  if (KindIsOneOf("P_MasterScript|ContentMerge", ExtensionKind(draggedId)) && !flow.IsEmpty()) {
+  const ItemKind extension = ExtensionKind(draggedId).kind;
+  if ((extension == ItemKind::kMasterScript || extension == ItemKind::kContentMergeNode) && !flow.IsEmpty()) {
     Information(kFolionetStringPrefix "kMTDropHandler44StringKey");
     return false;
   }
@@ -102,8 +111,8 @@ bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMSt
 // The front document holds the page that the node lies on in the project tree. A node without a
 // page above it is on no page, also when an untagged page would match the empty id.
 bool PageOfNodeIsOpen(const PMString& nodeId) {
-  const PMString page = FindAncestorOfKind(nodeId, PMString("P_Page"), kMainPanelWidgetID, kProjectTreeWidgetID);
-  if (page.IsEmpty() || !IsKind(ProjectKind(page), "P_Page")) return false;
+  const PMString page = FindAncestorIdOfKind(nodeId, ItemKind::kPage, kMainPanelWidgetID, kProjectTreeWidgetID);
+  if (page.IsEmpty()) return false;
   return FindPageItemByServerId(page) != kInvalidUID;
 }
 
@@ -162,7 +171,7 @@ bool RunDropReply(const ProjectDropReply& reply, const PMString& draggedId, cons
         InterfacePtr<IMTFacade> facade(QueryMTFacade());
         if (facade) facade->SetValue(PMString(kProjectItemIDOptionKey), draggedId);
         ReloadProjectTree(PMString());
-        ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, draggedId, PMString("P_Page"));
+        ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, draggedId, ItemKind::kPage);
         break;
       }
       case DropStep::kFlowRefresh:
@@ -177,13 +186,11 @@ bool RunDropReply(const ProjectDropReply& reply, const PMString& draggedId, cons
 
 bool ProjectTreeNodeTakesNode(const PMString& draggedId, const PMString& targetId) {
   if (draggedId.IsEmpty()) return true;
-  const PMString targetKind = ProjectKind(targetId);
-  const PMString contentKind = ContentKind(draggedId);
-  if (!contentKind.IsEmpty() && !KindIsOneOf("P_Page|P_Snippet", targetKind)) return false;
-  const PMString extensionKind = ExtensionKind(draggedId);
-  if (!extensionKind.IsEmpty() && !KindIsOneOf(kDroppableExtensionKinds, extensionKind)) return false;
-  const PMString libraryKind = LibraryKind(draggedId);
-  if (!libraryKind.IsEmpty() && KindIsOneOf(kNoLibraryTargetKinds, targetKind)) return false;
+  const ItemKind targetKind = ProjectKind(targetId);
+  if (ContentKind(draggedId).held && targetKind != ItemKind::kPage && targetKind != ItemKind::kSnippet) return false;
+  const NodeKind extension = ExtensionKind(draggedId);
+  if (extension.held && !kDroppableExtensionKinds.Contains(extension.kind)) return false;
+  if (LibraryKind(draggedId).held && kNoLibraryTargetKinds.Contains(targetKind)) return false;
   return true;
 }
 
@@ -194,8 +201,8 @@ namespace {
 // it there, and only while the user holds it. A snippet under no page (as a library holds them) is
 // no page's.
 bool SelectionMayGoUnderTargetsPage(const PMString& targetId) {
-  const PMString page = FindAncestorOfKind(targetId, PMString("P_Page"), kMainPanelWidgetID, kProjectTreeWidgetID);
-  if (page.IsEmpty() || !IsKind(ProjectKind(page), "P_Page")) return true;
+  const PMString page = FindAncestorIdOfKind(targetId, ItemKind::kPage, kMainPanelWidgetID, kProjectTreeWidgetID);
+  if (page.IsEmpty()) return true;
   const UIDList selection = GetSelectedPageItems();
   if (selection.IsEmpty()) return true;  // the save says that nothing was selected
   if (!ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return false;
@@ -206,16 +213,20 @@ bool SelectionMayGoUnderTargetsPage(const PMString& targetId) {
 }  // namespace
 
 ErrorCode DropSelectionOnProjectTreeNode(const PMString& targetId) {
-  const PMString targetKind = ProjectKind(targetId);
-  if (KindIsOneOf("P_Snippet|P_Page", targetKind) && !SelectionMayGoUnderTargetsPage(targetId)) return kFailure;
-  if (IsKind(targetKind, "P_Snippet")) {
-    if (SaveSelectionIntoSnippet(targetId) > 0) ReloadProjectTree(targetId);
-    RefreshReviewTree(FrontDocument());
-  } else if (IsKind(targetKind, "P_Page")) {
-    if (SaveSelectionAsNewSnippets(targetId) > 0) ReloadProjectTree(targetId);
-    RefreshReviewTree(FrontDocument());
-  } else {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+  switch (ProjectKind(targetId)) {
+    case ItemKind::kSnippet:
+      if (!SelectionMayGoUnderTargetsPage(targetId)) return kFailure;
+      if (SaveSelectionIntoSnippet(targetId) > 0) ReloadProjectTree(targetId);
+      RefreshReviewTree(FrontDocument());
+      break;
+    case ItemKind::kPage:
+      if (!SelectionMayGoUnderTargetsPage(targetId)) return kFailure;
+      if (SaveSelectionAsNewSnippets(targetId) > 0) ReloadProjectTree(targetId);
+      RefreshReviewTree(FrontDocument());
+      break;
+    default:
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+      break;
   }
   return kFailure;
 }
@@ -261,24 +272,24 @@ ProjectDropReply ProjectDropReplyFor(int32 code) {
 ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
   const PMString draggedId = OptionValue(kDragItemIdOptionKey);
   if (draggedId.IsEmpty()) return kFailure;
-  const PMString libraryKind = LibraryKind(draggedId);
-  const PMString targetKind = ProjectKind(targetId);
-  const PMString contentKind = ContentKind(draggedId);
+  const ItemKind libraryKind = LibraryKind(draggedId).kind;
+  const ItemKind targetKind = ProjectKind(targetId);
+  const bool fromContentBrowser = ContentKind(draggedId).held;
   ServiceClient* client = GetPanelServiceClient();
 
-  if (IsHostProduct(HostProduct::kCopyEditing) && !CopyEditingHostTakes(client, draggedId, targetId, targetKind, contentKind))
+  if (IsHostProduct(HostProduct::kCopyEditing) && !CopyEditingHostTakes(client, draggedId, targetId, targetKind, fromContentBrowser))
     return kFailure;
 
   const bool16 mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write"));
-  if (!IsKind(libraryKind, "P_Project") && !mayWrite) {
+  if (libraryKind != ItemKind::kProject && !mayWrite) {
     // A target another session deleted, or a question that failed, is told as what it is.
     if (!TellWhyRefused(client, targetId, kMainPanelWidgetID, kProjectTreeWidgetID))
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
     return kFailure;
   }
 
-  if (IsKind(targetKind, "P_Page") && !KindIsOneOf("P_Snippet|P_MasterSnippet", libraryKind) && !contentKind.IsEmpty() &&
-      client->CheckIfContentItem(draggedId)) {
+  if (targetKind == ItemKind::kPage && libraryKind != ItemKind::kSnippet && libraryKind != ItemKind::kMasterSnippet &&
+      fromContentBrowser && client->CheckIfContentItem(draggedId)) {
     if (!client->CheckIfItemCanBeEdited(targetId)) {
       Information(kFolionetStringPrefix "kItemCantBeEdited");
       return kFailure;
@@ -288,7 +299,7 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
       return kFailure;
   }
 
-  if (IsKind(targetKind, "P_TextFrame") && !TextFrameTakes(client, draggedId, targetId)) return kFailure;
+  if (targetKind == ItemKind::kTextFrame && !TextFrameTakes(client, draggedId, targetId)) return kFailure;
 
   const int32 code = client->ProcessDragAndDropCommand(draggedId, targetId);
   if (!RunDropReply(ProjectDropReplyFor(code), draggedId, targetId)) return kFailure;

@@ -22,6 +22,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/PageSave.h"
+#include "document_sync/SaveSupport.h"
 #include "document_sync/TreeNodeAttributeXml.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
@@ -42,13 +43,6 @@ namespace {
 
 PMString Key(const char* name) { return PMString(name); }
 
-void AlertSaveFailed() { CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTButtonEvents16StringKey")); }
-// The same after a save that made calls since the client's failed-call count was failedBefore: a
-// call among them that failed is told first (the session ended, no server).
-void AlertSaveFailed(const ServiceClient* client, unsigned long long failedBefore) {
-  AlertIfCallsFailedSince(client, failedBefore);
-  AlertSaveFailed();
-}
 void AlertOpenMasterFirst() { CAlert::WarningAlert(Key(kFolionetStringPrefix "kOpenMasterFirstStringKey")); }
 
 // The save-options dialog of the save commands; false when cancelled.
@@ -86,10 +80,11 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
       return;
     if (!PagesHeldOrAlert(client, {id})) return;
     const unsigned long long failedBefore = client->FailedCallCount();
-    if (SavePageToServer(id, page, document, 0, 1))
+    bool16 readBackTold = kFalse;
+    if (SavePageToServer(id, page, document, 0, 1, &readBackTold))
       CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
-    else
-      AlertSaveFailed(client, failedBefore);
+    else if (!readBackTold)
+      AlertItemNotSaved(client, failedBefore);
     return;
   }
   bool16 frames = kTrue, content = kFalse;
@@ -97,8 +92,10 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
   // Asked again now that the user answered: the page is written only while the user holds it.
   if (!PagesHeldOrAlert(client, {id})) return;
   const unsigned long long failedBefore = client->FailedCallCount();
-  if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0)) {
-    AlertSaveFailed(client, failedBefore);
+  bool16 readBackTold = kFalse;
+  if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0, &readBackTold)) {
+    // After unanswered calls the page save told what the server holds; "not saved" would say less.
+    if (!readBackTold) AlertItemNotSaved(client, failedBefore);
     return;
   }
   if (content) CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
@@ -120,7 +117,7 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
   ServerIdList ids;
   for (int32 i = 0; i < children; ++i) {
     const PMString child = GetNthChildId(folderId, i, panelWidgetId, treeWidgetId);
-    if (!SameKind(GetNodeItemType(child, panelWidgetId, treeWidgetId), PMString("P_Snippet"))) continue;
+    if (GetNodeItemKind(child, panelWidgetId, treeWidgetId) != ItemKind::kSnippet) continue;
     const int32 members = GetNodeChildCount(child, panelWidgetId, treeWidgetId);
     for (int32 j = 0; j < members; ++j) {
       const PMString member = GetNthChildId(child, j, panelWidgetId, treeWidgetId);
@@ -128,15 +125,28 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
     }
   }
   const UIDList items = FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(front), kFalse), ids);
-  if (frames && !ItemPagesHeldOrAlert(GetPanelServiceClient(), items)) return;
-  // One task per item saved: a folder's children are snippets, and a snippet holds any number.
+  ServiceClient* client = GetPanelServiceClient();
+  if (frames && !ItemPagesHeldOrAlert(client, items)) return;
+  // One task per item, each done as that item is saved: the bar shows what has been sent so far,
+  // and a frame the server did not store is named with the reason.
   TaskProgressBar progress(KeyTextWithNames(kFolionetStringPrefix "kSaveFramesProgressStringKey",
                                             {GetNodeShownName(folderId, panelWidgetId, treeWidgetId)}),
                            frames ? items.Length() : 0);
   if (items.IsEmpty() || !frames) return;
-  for (int32 i = 0; i < items.Length(); ++i)
-    progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {PageItemShown(items.GetRef(i))}));
-  if (!SaveFramesToServer(panelWidgetId, treeWidgetId, 1, 0, items)) AlertSaveFailed();
+  std::vector<PMString> notSaved;
+  PMString reason;
+  const unsigned long long savesFailedBefore = client->FailedCallCount();
+  for (int32 i = 0; i < items.Length(); ++i) {
+    const PMString shown = PageItemShown(items.GetRef(i));
+    progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {shown}));
+    const unsigned long long failedBefore = client->FailedCallCount();
+    if (SaveFramesToServer(panelWidgetId, treeWidgetId, 1, 0, UIDList(items.GetRef(i)))) continue;
+    notSaved.push_back(shown);
+    reason = WriteFailureReason(client, failedBefore);
+  }
+  if (notSaved.empty()) return;
+  CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kFramesNotSavedBecauseStringKey", {reason}, notSaved));
+  if (client->FailedCallCount() != savesFailedBefore) FollowSessionEnded(client);
 }
 
 // True when the front document may be saved as the master's file (DocumentMayBeSavedAsMaster), or
@@ -167,47 +177,71 @@ bool SavedItemOf(const UIDRef& selected, UIDRef* item, PMString* id) {
   return !id->IsEmpty();
 }
 
+// True for the kinds whose save sends what lies under a document's node: the front document must
+// be that document.
+bool SavesUnderDocumentNode(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::kPage:
+    case ItemKind::kDocument:
+    case ItemKind::kSnippet:
+    case ItemKind::kSnippetsFolder:
+    case ItemKind::kText:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   AcquireWaitCursor wait;
   BoundedUserAction bounded(kFolionetStringPrefix "kSaveActionStringKey");
-  const PMString kind = OptionValue(kSelectedMasterOptionKey);
+  const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
   const PMString id = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   // Every save sends the front document's content: only to the server the document belongs to,
   // and what lies under a document's node only from that document.
   if (IDocument* front = FrontDocument(); front && !ClaimDocumentForSessionOrAlert(::GetUIDRef(front))) return;
-  if (KindIsOneOf("P_Page|P_Document|P_Snippet|Snippets folder|P_Text", kind) &&
-      !FrontDocumentIsOfNodeOrAlert(id, panelWidgetId, treeWidgetId))
-    return;
+  if (SavesUnderDocumentNode(kind) && !FrontDocumentIsOfNodeOrAlert(id, panelWidgetId, treeWidgetId)) return;
   if (!CheckRightOrAlert(client, id, "write", panelWidgetId, treeWidgetId) || !CheckEditableOrAlert(client, id)) return;
-  if (SameKind(kind, PMString("P_Document"))) {
-    SaveDocumentToServer(panelWidgetId, treeWidgetId);
-    RefreshFrontReviewTree();
-  } else if (SameKind(kind, PMString("P_MasterDocument")) || SameKind(kind, PMString("File"))) {
-    // The front document becomes the master's file: only the master itself (or a new document)
-    // may, never a document that merely stands in front.
-    if (!FrontDocumentIsMasterOrAlert(id, panelWidgetId, treeWidgetId)) return;
-    // "Saved" only when the server stored the file and the document's resources and setup.
-    const PMString name = client->GetItemNameByID(id);
-    bool16 attributesStored = kFalse;
-    if (!name.IsEmpty() && !UploadMasterDocument(name, id, kFalse, &attributesStored).IsEmpty() && attributesStored)
-      CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTID1StringKey"));
-    else
-      CAlert::ErrorAlert(Key(kFolionetStringPrefix "kMasterNotSavedStringKey"));
-  } else if (SameKind(kind, PMString("P_MasterSnippet"))) {
-    SaveFramesDialog(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, id);
-  } else if (SameKind(kind, PMString("P_Page"))) {
-    SaveLinkedPage(client, id);
-  } else if (SameKind(kind, PMString("P_Text"))) {
-    UpdateFrameContent(id);
-  } else if (SameKind(kind, PMString("P_Snippet"))) {
-    SaveFramesDialog(panelWidgetId, treeWidgetId, id);
-  } else if (SameKind(kind, PMString("Snippets folder"))) {
-    SaveSnippetsFolder(id, panelWidgetId, treeWidgetId);
-  } else {
-    CAlert::WarningAlert(Key(kFolionetStringPrefix "kLevelDeniedStringKey"));
+  switch (kind) {
+    case ItemKind::kDocument:
+      SaveDocumentToServer(panelWidgetId, treeWidgetId);
+      RefreshFrontReviewTree();
+      break;
+    case ItemKind::kMasterDocument:
+    case ItemKind::kFile: {
+      // The front document becomes the master's file: only the master itself (or a new document)
+      // may, never a document that merely stands in front.
+      if (!FrontDocumentIsMasterOrAlert(id, panelWidgetId, treeWidgetId)) return;
+      // "Saved" only when the server stored the file and the document's resources and setup.
+      const PMString name = client->GetItemNameByID(id);
+      bool16 attributesStored = kFalse;
+      if (!name.IsEmpty() && !UploadMasterDocument(name, id, kFalse, &attributesStored).IsEmpty() && attributesStored)
+        CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTID1StringKey"));
+      else
+        CAlert::ErrorAlert(Key(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+      break;
+    }
+    case ItemKind::kMasterSnippet:
+      SaveFramesDialog(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, id);
+      break;
+    case ItemKind::kPage:
+      SaveLinkedPage(client, id);
+      break;
+    case ItemKind::kText:
+      UpdateFrameContent(id);
+      break;
+    case ItemKind::kSnippet:
+      SaveFramesDialog(panelWidgetId, treeWidgetId, id);
+      break;
+    case ItemKind::kSnippetsFolder:
+      SaveSnippetsFolder(id, panelWidgetId, treeWidgetId);
+      break;
+    default:
+      CAlert::WarningAlert(Key(kFolionetStringPrefix "kLevelDeniedStringKey"));
+      break;
   }
 }
 
@@ -233,6 +267,7 @@ void SaveSelectedContent() {
   TaskProgressBar progress(Key(kFolionetStringPrefix "kSaveSelectionProgressStringKey"),
                            selected.Length() * (content ? 2 : 1));
   bool stored = true;
+  const unsigned long long failedBefore = client->FailedCallCount();
   std::vector<ItemListEntry> attributes;
   const StackingOrderScope stacking;  // the save restacks nothing: each layer's order is read once
   for (int32 i = 0; i < selected.Length(); ++i) {
@@ -247,7 +282,7 @@ void SaveSelectedContent() {
   }
   if (!attributes.empty() && !SendAttributeList(attributes)) stored = false;
   if (content && !SaveLinkedTexts(selected, progress)) stored = false;
-  if (!stored) AlertSaveFailed();
+  if (!stored) AlertItemNotSaved(client, failedBefore);
 }
 
 void SelectFrameInTree() {

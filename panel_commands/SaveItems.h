@@ -11,7 +11,9 @@
 // library browser's tree) frames, a page (the save-options dialog on the layout host, a question
 // and text only on the copy-editing host once the user holds the page checked out), a soft text's
 // content, or the frames of a snippets folder's snippets. A save the server did not store shows
-// the information alert "kMTButtonEvents16StringKey".
+// the error "kItemNotSavedBecauseStringKey" with the reason (AlertItemNotSaved); the snippets
+// folder's frames are saved one at a time, each as its progress task is shown, and those the
+// server did not store are named with the reason in one error ("kFramesNotSavedBecauseStringKey").
 void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
 
 // Saves the tagged page items of the layout selection under the wait cursor, in two passes: first
@@ -20,7 +22,7 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
 // when the dialog asks for content, the stories of their text frames in one SetItemsContentByXml.
 // The project tree is reloaded at each saved item (not at a frame with a content-merge child).
 // Every id and text in the item lists is escaped. A list the server did not store, or a media or
-// field value that could not be sent, shows the information alert "kMTButtonEvents16StringKey".
+// field value that could not be sent, shows the error of AlertItemNotSaved with its reason.
 void SaveSelectedContent();
 
 // Selects in the main project tree the node of the first selected page item whose server id the

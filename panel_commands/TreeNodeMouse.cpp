@@ -26,12 +26,6 @@
 
 namespace {
 
-bool IsAnyKindOf(const PMString& kind, std::initializer_list<const char*> kinds) {
-  for (const char* name : kinds)
-    if (SameKind(kind, PMString(name))) return true;
-  return false;
-}
-
 // The review tree: a frame stands for its own page item, any other node (a "Content" group, a
 // shape) for its children's.
 void SelectReviewNodePageItems(const PMString& itemId) {
@@ -39,14 +33,19 @@ void SelectReviewNodePageItems(const PMString& itemId) {
   IDocument* document = FrontDocument();
   if (!node || !document) return;
   UIDList items(document->GetDocDataBase());
-  if (IsAnyKindOf(node->GetPageItemType(), {"P_TextFrame", "P_ImageFrame", "P_EmptyImageFrame"})) {
-    items.Append(node->GetPageItemRef().GetUID());
-  } else {
-    for (int32 i = 0; i < node->GetChildCount(); ++i) {
-      const auto* child = dynamic_cast<const RVDataNode*>(
-          FindTreeNode(node->GetChild(i).GetItemID(), kReviewPanelWidgetID, kReviewTreeWidgetID));
-      if (child) items.Append(child->GetPageItemRef().GetUID());
-    }
+  switch (node->GetPageItemKind()) {
+    case ItemKind::kTextFrame:
+    case ItemKind::kImageFrame:
+    case ItemKind::kEmptyImageFrame:
+      items.Append(node->GetPageItemRef().GetUID());
+      break;
+    default:
+      for (int32 i = 0; i < node->GetChildCount(); ++i) {
+        const auto* child = dynamic_cast<const RVDataNode*>(
+            FindTreeNode(node->GetChild(i).GetItemID(), kReviewPanelWidgetID, kReviewTreeWidgetID));
+        if (child) items.Append(child->GetPageItemRef().GetUID());
+      }
+      break;
   }
   SelectPageItems(items, kTrue);
 }
@@ -82,31 +81,46 @@ void SelectTreeNodePageItems(const PMString& itemId, WidgetID panelWidgetId, Wid
     SelectReviewNodePageItems(itemId);
     return;
   }
-  const PMString kind = GetNodeItemType(itemId, panelWidgetId, treeWidgetId);
-  if (kind.IsEmpty()) return;
-  SelectNodePageItemsByKind(kind, panelWidgetId, treeWidgetId, itemId);
+  const ProjectTVDataNode* node = FindTreeNode(itemId, panelWidgetId, treeWidgetId);
+  if (!node || node->GetItemType().IsEmpty()) return;
+  SelectNodePageItemsByKind(node->GetItemKind(), panelWidgetId, treeWidgetId, itemId);
 }
 
-void SelectNodePageItemsByKind(const PMString& kind, WidgetID panelWidgetId, WidgetID treeWidgetId,
-                               const PMString& itemId) {
-  if (SameKind(kind, PMString("P_Page"))) {
-    if (FindPageItemByServerId(itemId) == kInvalidUID)
-      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTTreeviewEventHandler2StringKey"));
-    return;
-  }
+void SelectNodePageItemsByKind(ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId) {
   ServerIdList ids;
-  if (IsAnyKindOf(kind, {"P_Snippet", "P_MasterSnippet"})) {
-    const int32 count = GetNodeChildCount(itemId, panelWidgetId, treeWidgetId);
-    for (int32 i = 0; i < count; ++i) {
-      const PMString child = GetNthChildId(itemId, i, panelWidgetId, treeWidgetId);
-      if (!child.IsEmpty()) ids.push_back(child);
+  switch (kind) {
+    case ItemKind::kPage:
+      if (FindPageItemByServerId(itemId) == kInvalidUID)
+        CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTTreeviewEventHandler2StringKey"));
+      return;
+    case ItemKind::kSnippet:
+    case ItemKind::kMasterSnippet: {
+      const int32 count = GetNodeChildCount(itemId, panelWidgetId, treeWidgetId);
+      for (int32 i = 0; i < count; ++i) {
+        const PMString child = GetNthChildId(itemId, i, panelWidgetId, treeWidgetId);
+        if (!child.IsEmpty()) ids.push_back(child);
+      }
+      break;
     }
-  } else if (IsAnyKindOf(kind, {"P_TextFrame", "P_ImageFrame", "P_Line", "P_Rectangle", "P_Ellipse", "P_Path",
-                                "P_Script", "P_Polygon", "P_StickyNote"})) {
-    ids.push_back(itemId);
-  } else if (IsAnyKindOf(kind, {"P_Text", "P_Image"})) {
-    const PMString parent = GetParentNodeId(itemId, panelWidgetId, treeWidgetId);
-    if (!parent.IsEmpty()) ids.push_back(parent);
+    case ItemKind::kTextFrame:
+    case ItemKind::kImageFrame:
+    case ItemKind::kLine:
+    case ItemKind::kRectangle:
+    case ItemKind::kEllipse:
+    case ItemKind::kPath:
+    case ItemKind::kScript:
+    case ItemKind::kPolygon:
+    case ItemKind::kStickyNote:
+      ids.push_back(itemId);
+      break;
+    case ItemKind::kText:
+    case ItemKind::kImage: {
+      const PMString parent = GetParentNodeId(itemId, panelWidgetId, treeWidgetId);
+      if (!parent.IsEmpty()) ids.push_back(parent);
+      break;
+    }
+    default:
+      break;
   }
   SelectPageItemsByServerIds(&ids, 1);
 }

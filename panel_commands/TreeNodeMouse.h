@@ -7,6 +7,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "document_helpers/ItemKind.h"
 #include "item_trees/TreeQueries.h"
 
 class IPMUnknown;
@@ -28,12 +29,11 @@ void SelectNodePageItems(IPMUnknown* row);
 // group node its children's; in a server tree the node's kind decides
 // (SelectNodePageItemsByKind). Nothing for a node that is not loaded.
 void SelectTreeNodePageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
-// By the kind, compared without case: a page is shown in the front view (the information alert
+// By the kind: a page is shown in the front view (the information alert
 // "kMTTreeviewEventHandler2StringKey" when the front document has no page of the id); a snippet
 // or master snippet selects its children's page items, a frame or shape its own, a text or image
 // its parent's; any other kind only clears the selection.
-void SelectNodePageItemsByKind(const PMString& kind, WidgetID panelWidgetId, WidgetID treeWidgetId,
-                               const PMString& itemId);
+void SelectNodePageItemsByKind(ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId);
 
 // After the item-properties editor changed the row's item: the information alert
 // "kMTTreeviewEventHandler1StringKey", then, when the edit renumbered pages (reload), the row's

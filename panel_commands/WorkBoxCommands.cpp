@@ -177,12 +177,14 @@ namespace {
 bool EnableWorkBoxNavigation(const PMString& itemType) {
   const PMString user = Option(kUsernameOptionKey);
   EnablePanelWidget(kWorkBoxRefreshButtonWidgetID, kTrue, kWorkBoxWidgetID);
-  static const char* const kProjectKinds[] = {"P_Project",   "P_Book",      "P_Document", "P_Page",   "P_Snippet",
-                                              "P_MasterSnippet", "P_Image", "P_ImageFrame", "P_Rectangle",
-                                              "P_Ellipse",   "P_Path",      "P_Line",     "P_Script", "P_TextFrame",
-                                              "P_Polygon"};
-  bool openable = itemType == PMString("P_Pattern");
-  for (const char* kind : kProjectKinds) openable = openable || itemType.Compare(kFalse, PMString(kind)) == 0;
+  // A pattern only as the server spells it; the other kinds in any case.
+  static constexpr ItemKindSet kProjectKinds{
+      ItemKind::kProject, ItemKind::kBook,      ItemKind::kDocument, ItemKind::kPage,   ItemKind::kSnippet,
+      ItemKind::kMasterSnippet, ItemKind::kImage, ItemKind::kImageFrame, ItemKind::kRectangle,
+      ItemKind::kEllipse, ItemKind::kPath,      ItemKind::kLine,     ItemKind::kScript, ItemKind::kTextFrame,
+      ItemKind::kPolygon};
+  const bool openable =
+      ParseItemKindWithCase(itemType) == ItemKind::kPattern || kProjectKinds.Contains(ParseItemKind(itemType));
   if (openable) {
     EnablePanelWidget(kWorkBoxOpenProjectButtonWidgetID, kTrue, kWorkBoxWidgetID);
     return true;
@@ -225,7 +227,7 @@ void ReloadWorkBox(const PMString& itemId) {
     model->Clear();
     manager->ChangeRoot(kFalse);
   } else if (itemId.IsEmpty() || itemId == model->GetRootId()) {
-    const PMString rootId = GetPanelServiceClient()->GetDefaultSettingRootItemId(PMString("Projects root folder"));
+    const PMString rootId = GetPanelServiceClient()->GetDefaultSettingRootItemId(WireText(ItemKind::kProjectsRootFolder));
     if (rootId.IsEmpty()) return;
     model->SetRoot(rootId, kTrue, kFalse, kWorkBoxTreeKind);
     manager->ChangeRoot(kFalse);
@@ -281,7 +283,7 @@ void LookupProjectOfDocument() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) facade->SetValue(PMString(kProjectItemIDOptionKey), project);
   ReloadProjectTree(PMString());
-  ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, PMString("P_Page"));
+  ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, ItemKind::kPage);
   HidePanel(kMainPanelWidgetID, kFalse);
   RevealItemInProjectTree(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
 }

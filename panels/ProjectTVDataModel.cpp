@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "CAlert.h"
 #include "IControlView.h"
 #include "InterfacePtr.h"
 #include "item_trees/ItemDataRecord.h"
@@ -208,20 +209,46 @@ void ProjectTVDataModel::ForgetFetchPath() {
 
 void ProjectTVDataModel::FetchChildren(const PMString& itemId) {
   ProjectTVDataNode* node = Find(itemId);
-  if (!node) return;
+  // A node whose read failed is asked again only after a reset of its children (Refresh), so that
+  // a tree drawn again and again neither repeats the call nor the alert.
+  if (!node || fUnread.count(itemId) != 0) return;
   const bool16 fromImagesViewer = IsImagesViewerTree();
   if (node->GetNeedsRefresh()) {
-    const ItemDataRecord self(CollectDataString(node->GetItemID(), kFalse, fromImagesViewer, node->GetTreeKind()));
-    CopyRecordToNode(self, node, true);
+    const PMString own = CollectDataString(node->GetItemID(), kFalse, fromImagesViewer, node->GetTreeKind());
+    if (fCollectFailed) {
+      NoteUnread(*node, itemId);
+      return;
+    }
+    CopyRecordToNode(ItemDataRecord(own), node, true);
     node->SetNeedsRefresh(kFalse);
   }
   if (node->GetChildIDs().IsEmpty()) return;
   const PMString reply = CollectDataString(node->GetChildIDs(), kFalse, fromImagesViewer, node->GetTreeKind());
+  if (fCollectFailed) {
+    // The call failed: that says nothing about the children, so the node keeps its child ids and
+    // is shown unread, and the user is told why.
+    NoteUnread(*node, itemId);
+    return;
+  }
   if (reply.IsEmpty()) {
+    // The server answered that it knows none of the children.
     node->SetChildIDs(PMString());
     return;
   }
   AdoptChildren(node, itemId, reply);
+}
+
+void ProjectTVDataModel::NoteUnread(const ProjectTVDataNode& node, const PMString& itemId) {
+  fUnread.insert(itemId);
+  const ServiceClient* client = GetPanelServiceClient();
+  // A call the user action's time bound cut is named by the end of that action.
+  if (!client || client->LastFailurePastActionBound()) return;
+  PMString name = node.GetDisplayName();
+  if (name.IsEmpty()) name = node.GetName();
+  if (name.IsEmpty()) name = itemId;
+  name.SetTranslatable(kFalse);
+  CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kChildrenNotReadStringKey", {name, CallFailureReason(client)}));
+  FollowSessionEnded(client);
 }
 
 void ProjectTVDataModel::AdoptChildren(ProjectTVDataNode* node, const PMString& itemId, const PMString& reply) {
@@ -242,6 +269,7 @@ void ProjectTVDataModel::AdoptChildren(ProjectTVDataNode* node, const PMString& 
       RemoveLoadedChildren(*old, childId, visited);
       fNodes.erase(childId);
     }
+    fUnread.erase(childId);
     auto child = std::make_unique<ProjectTVDataNode>();
     child->SetItemID(childId);
     CopyRecordToNode(record, child.get(), true);
@@ -267,6 +295,7 @@ void ProjectTVDataModel::RefreshNode(const PMString& itemId) {
 void ProjectTVDataModel::ResetChildren(const PMString& itemId) {
   ProjectTVDataNode* node = Find(itemId);
   if (!node) return;
+  fUnread.erase(itemId);
   ForgetFetchPath();
   std::set<PMString> visited{itemId};
   RemoveLoadedChildren(*node, itemId, visited);
@@ -326,6 +355,7 @@ void ProjectTVDataModel::RemoveNode(const PMString& itemId, std::set<PMString>& 
   ProjectTVDataNode* node = Find(itemId);
   if (!node || !visited.insert(itemId).second) return;
   ForgetFetchPath();
+  fUnread.erase(itemId);
   if (ProjectTVDataNode* parent = Find(GetParentId(itemId))) parent->RemoveChild(*node);
   RemoveLoadedChildren(*node, itemId, visited);
   if (node == fRoot) fRoot = nullptr;
@@ -334,6 +364,7 @@ void ProjectTVDataModel::RemoveNode(const PMString& itemId, std::set<PMString>& 
 
 void ProjectTVDataModel::Clear() {
   ForgetFetchPath();
+  fUnread.clear();
   fRoot = nullptr;
   fNodes.clear();
 }
@@ -349,6 +380,7 @@ void ProjectTVDataModel::Erase(const PMString& itemId) {
   auto at = fNodes.find(itemId);
   if (at == fNodes.end()) return;
   ForgetFetchPath();
+  fUnread.erase(itemId);
   if (at->second.get() == fRoot) fRoot = nullptr;
   fNodes.erase(at);
 }
@@ -366,7 +398,11 @@ bool16 ProjectTVDataModel::IsImagesViewerTree() const {
 PMString ProjectTVDataModel::CollectDataString(const PMString& itemIds, bool16 fromWorkBox, bool16 fromImagesViewer,
                                                int32 caller) const {
   ServiceClient* client = GetPanelServiceClient();
-  return client ? client->CollectDataStringCaller(itemIds, fromWorkBox, fromImagesViewer, caller) : PMString();
+  fCollectFailed = false;
+  if (!client) return PMString();
+  const PMString reply = client->CollectDataStringCaller(itemIds, fromWorkBox, fromImagesViewer, caller);
+  fCollectFailed = client->LastCallFailed();
+  return reply;
 }
 
 DEFINE_IMPLEMENTATION_GLUE(ProjectTVDataModel)

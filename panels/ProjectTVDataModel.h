@@ -50,9 +50,12 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel> {
   // The recursive step of HasDescendantOfType.
   virtual void SearchDescendantOfType(const PMString& itemId, const PMString& itemType, bool16& found,
                                       std::set<PMString>& visited);
-  // One CollectDataStringCaller call with the current connection options; "" on any failure.
+  // One CollectDataStringCaller call with the current connection options; "" on any failure, and
+  // then fCollectFailed is set when the call itself failed (no answer, the session ended, a fault),
+  // not when the server answered "".
   virtual PMString CollectDataString(const PMString& itemIds, bool16 fromWorkBox, bool16 fromImagesViewer,
                                      int32 caller) const;
+  mutable bool fCollectFailed = false;
   // True when the model sits on the image viewer's tree view (ImageViewerTree).
   bool16 IsImagesViewerTree() const;
 
@@ -79,11 +82,15 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel> {
   const std::set<PMString>& KeysUpToRoot(const PMString& itemId);
   // Drops the kept path: nodes left the model, so that keys on it may no longer be ancestors.
   void ForgetFetchPath();
+  // After a read of the node or its children that failed: the node keeps what it had, is not read
+  // again until its children are reset, and the user is told which node and why.
+  void NoteUnread(const ProjectTVDataNode& node, const PMString& itemId);
 
   std::map<PMString, std::unique_ptr<ProjectTVDataNode>> fNodes;
   ProjectTVDataNode* fRoot = nullptr;  // one of fNodes, or null
   std::vector<PMString> fFetchPath;    // keys from the root down to the node fetched last
   std::set<PMString> fFetchPathKeys;   // the same keys
+  std::set<PMString> fUnread;          // nodes whose last read failed, until reset
 };
 
 // Copies the record's fields into the node: Name, DisplayName, ItemType, IconName, Rights,

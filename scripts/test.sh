@@ -8,6 +8,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 bash scripts/setup.sh
 bash scripts/check-boundaries.sh
+bash scripts/check-item-kinds.sh
 bash scripts/check-unfinished.sh
 build="${BUILD_DIR:-$here/build/sanitize}"
 jobs="$(nproc)"

@@ -39,9 +39,14 @@ played="$(sed -n 's/^> //p' <<<"$out" | sed 's|http://127\.0\.0\.1:[0-9]*/|@SERV
 ! grep -qE '^(host: |  alert \((error|warning)\))' <<<"$out" || fail "a step failed or warned:"$'\n'"$out"
 [[ "$out" == *"  alert (information): \"You are logged in.\""* ]] || fail "the log-in did not succeed: $out"
 # The Load's publishing run opened the project's documents, each recorded as of the session's server.
-for document in contents.indd chairs.indd lamps.indd workshop.indd price-list.indd order-form.indd; do
-  grep -qE "^document \"$document\" file <root>/CachedData/InDesignProjects/127\.0\.0\.1_([0-9]+)/demo/0/prj-spring/$document .*QuorvaneServer=\"127\.0\.0\.1_[0-9]+\"" <<<"$out" ||
-    fail "the Load did not open $document of the session's server"
+# The Load locks the pages the user does not hold: the documents with pages of the server's
+# (chairs, lamps) are changed since the run saved them, the others are as saved.
+for entry in contents.indd:saved chairs.indd:modified lamps.indd:modified workshop.indd:saved \
+  price-list.indd:saved order-form.indd:saved; do
+  document="${entry%%:*}"
+  state="${entry#*:}"
+  grep -qE "^document \"$document\" file <root>/CachedData/InDesignProjects/127\.0\.0\.1_([0-9]+)/demo/0/prj-spring/$document $state .*QuorvaneServer=\"127\.0\.0\.1_[0-9]+\"" <<<"$out" ||
+    fail "the Load did not open $document of the session's server, $state"
 done
 
 if [ "$failures" -gt 0 ]; then

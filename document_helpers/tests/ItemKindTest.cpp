@@ -79,4 +79,35 @@ TEST(ItemKindTest, UnknownNamesAreToldAsUnknown) {
   EXPECT_EQ(GroupOf(ItemKind::kCount), ItemKindGroup::kNone);
 }
 
+TEST(ItemKindTest, ASetHoldsWhatWasPutIn) {
+  constexpr ItemKindSet frames{ItemKind::kTextFrame, ItemKind::kImageFrame, ItemKind::kEmptyImageFrame};
+  static_assert(frames.Contains(ItemKind::kImageFrame), "a set is made and read at compile time");
+  EXPECT_TRUE(frames.Contains(ItemKind::kTextFrame));
+  EXPECT_TRUE(frames.Contains(ItemKind::kEmptyImageFrame));
+  EXPECT_FALSE(frames.Contains(ItemKind::kImage));
+  EXPECT_FALSE(frames.Contains(ItemKind::kUnknown));
+  EXPECT_FALSE(frames.Contains(ItemKind::kCount));
+  EXPECT_FALSE(frames.IsEmpty());
+  EXPECT_TRUE(ItemKindSet().IsEmpty());
+  EXPECT_FALSE(ItemKindSet().Contains(ItemKind::kUnknown));
+  EXPECT_TRUE(ItemKindSet{ItemKind::kUnknown}.Contains(ItemKind::kUnknown));
+  // The last kind of the table has its own bit too.
+  const ItemKind last = static_cast<ItemKind>(static_cast<int>(ItemKind::kCount) - 1);
+  EXPECT_TRUE(ItemKindSet{last}.Contains(last));
+  EXPECT_FALSE(ItemKindSet{last}.Contains(ItemKind::kTextFrame));
+}
+
+TEST(ItemKindTest, WithCaseOnlyTheServersSpellingIsAKind) {
+  const struct {
+    const char* name;
+    ItemKind kind;
+  } cases[] = {
+      {"Pattern", ItemKind::kPatternNode},   {"pattern", ItemKind::kUnknown},
+      {"P_MasterScript", ItemKind::kMasterScript}, {"p_masterscript", ItemKind::kUnknown},
+      {"ContentMerge", ItemKind::kContentMergeNode}, {"CONTENTMERGE", ItemKind::kUnknown},
+      {"", ItemKind::kUnknown},              {"Task ", ItemKind::kUnknown},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseItemKindWithCase(PMString(c.name)), c.kind) << c.name;
+}
+
 }  // namespace

@@ -140,29 +140,43 @@ TEST_F(DocumentSaveTest, SavingMasterAndPagesLeavesFieldsItemsAndMasterAtTheServ
 }
 
 TEST_F(DocumentSaveTest, ACancelInThePageLoopShowsThePagesSavedWithTheCurrentOne) {
+  // The server refuses page 2's fields: that page is named as not saved and not counted.
+  const std::string refusePage2 =
+      R"({"op": "SetDataFieldsValues", "match": {"itemID": "page-2"}, "times": -1, "reply": {"SetDataFieldsValuesResult": 0}})";
+  const std::string notSaved = "error " + PagesNotSavedMessage({PMString("Page 2")}).GetUTF8String();
   struct Case {
     std::string cancelAfter;  // tasks of the pages folder's bar after which cancel is pressed
-    std::vector<std::string> saved;
+    std::string script;       // queued before the save, "" for none
+    std::vector<std::string> stored;  // the pages whose fields the server holds afterwards
     std::vector<std::string> alerts;
   };
   const Case cases[] = {
-      {"1", {"page-cover"}, {"information " + CancelledSaveMessage(1).GetUTF8String()}},
-      {"2", {"page-cover", "page-2"}, {"information " + CancelledSaveMessage(2).GetUTF8String()}},
-      {"never", {"page-cover", "page-2"}, {}},
+      {"1", "", {"page-cover"}, {"information " + CancelledSaveMessage(1).GetUTF8String()}},
+      {"2", "", {"page-cover", "page-2"}, {"information " + CancelledSaveMessage(2).GetUTF8String()}},
+      {"never", "", {"page-cover", "page-2"}, {}},
+      {"2", refusePage2, {"page-cover"}, {notSaved, "information " + CancelledSaveMessage(1).GetUTF8String()}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.cancelAfter);
-    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    SCOPED_TRACE(c.cancelAfter + " " + c.script);
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    // The pages' margins emptied: a page the save stored holds them again afterwards.
+    for (const char* page : {"page-cover", "page-2"})
+      ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(page), PMString("Margin"), PMString()), 1);
+    if (!c.script.empty()) server->Script(c.script);
     // Pages only: the master box off. A page save selects its page in the project tree, so the
     // document's node is chosen again, as the save button does from the selection.
     SetOption("SelectedItemID", "doc-brochure");
     std::vector<std::string> progress = {"never", c.cancelAfter};
-    for (size_t i = 0; i < c.saved.size(); ++i) progress.push_back("never");
+    for (size_t i = 0; i < c.stored.size(); ++i) progress.push_back("never");
+    if (!c.script.empty()) progress.push_back("never");  // the refused page's own bar
     Answer({host::ui::DialogAction("check", kSaveFirstCheckWidgetID, "off"), "ok"}, progress);
     const size_t from = JournalSize();
     SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
     EXPECT_EQ(host::QueuedAnswers(), 0u);
-    EXPECT_EQ(PagesWithFields(), c.saved);
+    std::vector<std::string> stored;
+    for (const char* page : {"page-cover", "page-2"})
+      if (Field(page, "Margin") != "" && Field(page, "Margin") != "(unset)") stored.push_back(page);
+    EXPECT_EQ(stored, c.stored);
     EXPECT_EQ(Alerts(from), c.alerts);
     EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 0u);
   }

@@ -104,7 +104,9 @@ class RenderTest : public LinkedPagesFixture {
   void ExpectRenditionChangesNothing(const std::string& name, const std::string& xml,
                                      const std::function<bool()>& render, const std::string& warning) {
     const std::vector<std::string> xmlBefore = XmlRootChildren();
+    // The reset ends the session: the user logs in again, so that the tree reads the server.
     server->Reset();
+    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
     server->Script(R"({"op": "BuildPublishXml", "times": -1, "reply": {"BuildPublishXmlResult": ")" + FileUrl(name) +
                    R"("}})");
     server->Script(R"({"path": "/quillworks/files/renditions/)" + name + R"(", "times": -1, "http_status": 200, "raw": )" +

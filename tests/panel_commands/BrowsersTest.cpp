@@ -308,6 +308,7 @@ TEST_F(BrowsersTest, LibraryButtonsByKindAndPlace) {
       {"soft-text-greeting", "Template field", "+------+-+"},
       {"soft-text-greeting", "P_Project", "+----+++-+"},
       {"soft-text-greeting", "Xml Rendering", "+---------"},
+      {"soft-text-greeting", "No such kind", "+---------"},  // a kind, though none the table knows
       {"soft-texts-seasonal", "Folder", "+----++--+"},
       {"soft-texts", "folder", "+---------"},
       {"soft-texts", "Soft texts folder", "+--++--++-"},

@@ -159,10 +159,10 @@ TEST_F(ProjectTreeTest, RevealOfACyclicParentChainStopsAtTheDepthBound) {
 TEST_F(ProjectTreeTest, ExpandingStopsAtTheStopKindInAnyCase) {
   Model()->SetRoot(PMString("prj-spring"), kFalse, kFalse, kProjectTreeKind);
   Manager()->ChangeRoot(kFalse);
-  EXPECT_TRUE(ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("prj-spring"), PMString("p_page")));
+  EXPECT_TRUE(ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("prj-spring"), ItemKind::kPage));
   EXPECT_TRUE(Expanded("doc-brochure-pages"));
   EXPECT_FALSE(Expanded("page-cover"));
-  EXPECT_FALSE(ExpandTreeToItem(WidgetID(0x123), kProjectTreeWidgetID, PMString("prj-spring"), PMString("P_Page")));
+  EXPECT_FALSE(ExpandTreeToItem(WidgetID(0x123), kProjectTreeWidgetID, PMString("prj-spring"), ItemKind::kPage));
 }
 
 // The find-item button reveals the selected item's "Item Reference" in the content browser's item
@@ -201,7 +201,7 @@ TEST_F(ProjectTreeTest, MainPanelButtonsFollowTheKindTheHostAndTheSession) {
   Manager()->ChangeRoot(kFalse);
   // Loaded down to the pages, as the reload that shows a tree loads it: the states are decided from
   // the loaded nodes.
-  ASSERT_TRUE(ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("r"), PMString("P_Page")));
+  ASSERT_TRUE(ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("r"), ItemKind::kPage));
   ASSERT_EQ(GetNodeChildCount(PMString("r"), kMainPanelWidgetID, kProjectTreeWidgetID), 14);
   ASSERT_EQ(GetNodeChildCount(PMString("sf"), kMainPanelWidgetID, kProjectTreeWidgetID), 1);
 

@@ -12,6 +12,7 @@
 
 #include "host/Faults.h"
 #include "host/Locale.h"
+#include "host/UI.h"
 #include "tests/document_sync/SaveFixture.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "panel_commands/SaveItems.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr const char* kSaved = "information 0x149700kItemsSavedRemindMasterStringKey";
-constexpr const char* kFailed = "information 0x149700kMTButtonEvents16StringKey";
+constexpr const char* kFailed = "error The item could not be saved: the server answered that it did not store all of it.";
 
 class SaveItemsTest : public SaveFixture {
  protected:
@@ -214,6 +215,115 @@ TEST_F(SaveItemsTest, MasterDocumentsSnippetsFoldersAndMasterSnippetsAreSavedByT
   const size_t snippet = JournalSize();
   Save("P_MasterSnippet", "snippet-offer");
   EXPECT_EQ(Alerts(snippet), std::vector<std::string>{"warning 0x149700kNoFramesToSaveStringKey"});
+}
+
+// The frames of a snippets folder are saved one at a time, each as its task shows on the bar: when
+// a task shows, the frames before it are at the server and it is not. A frame the server did not
+// store is named with the reason (no answer, the server's refusal, its answer that it stored
+// nothing), and the others are stored all the same.
+TEST_F(SaveItemsTest, ASnippetsFolderSaveAdvancesItsBarAsItSavesAndNamesWhatFailedWithTheReason) {
+  ASSERT_TRUE(host::SetPageItemName(fOffer, PMString("Offer box")));
+  ASSERT_TRUE(host::SetPageItemName(fThird, PMString("Strip box")));
+  Hold({"page-2"});
+  struct Case {
+    const char* name;
+    const char* failure;  // a script entry for the first frame's save (the offer's), or null
+    std::vector<std::string> alerts;
+  };
+  const std::string notSaved = "error These frames could not be saved to the server (";
+  const Case cases[] = {
+      {"all stored", nullptr, {}},
+      {"no answer", R"({"op": "SetItemsByXml", "drop": true})",
+       {notSaved + "the server gave no answer): frame \"Offer box\""}},
+      {"refused", R"({"op": "SetItemsByXml", "fault": {"code": "Receiver", "reason": "quota"}})",
+       {notSaved + "the server refused it: quota): frame \"Offer box\""}},
+      {"stored nothing", R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})",
+       {notSaved + "the server answered that it did not store all of it): frame \"Offer box\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Fresh server items for both frames, so that what each holds afterwards is this save's.
+    const std::string offer = NewServerItem("P_Rectangle", "snippet-offer", "Offer");
+    const std::string strip = NewServerItem("P_Rectangle", "snippet-offer", "Strip");
+    SetPageItemTag(fOffer, "QuorvaneID", offer.c_str());
+    SetPageItemTag(fThird, "QuorvaneID", strip.c_str());
+    ReloadProjectTree(PMString("page-2"));
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    if (c.failure) server->Script(c.failure);
+    // What the server was sent each time a task shows: the number of item lists.
+    std::vector<size_t> sentAtTask;
+    host::ui::SetProgressShownHandler([&] {
+      const auto& entries = host::GetJournal().Entries();
+      if (!entries.empty() && entries.back().what == "progress task")
+        sentAtTask.push_back(server->Requests("SetItemsByXml").size());
+    });
+    host::QueueAnswer("dialog", "ok");
+    host::QueueAnswer("progress", "never");
+    const size_t from = JournalSize();
+    Save("Snippets folder", "page-2");
+    host::ui::SetProgressShownHandler(nullptr);
+    EXPECT_EQ(sentAtTask, (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(ProgressLines(from), (std::vector<std::string>{"progress: Saving the frames of: Page 2",
+                                                             "task: Saving: frame \"Offer box\"",
+                                                             "task: Saving: frame \"Strip box\""}));
+    EXPECT_EQ(Alerts(from), c.alerts);
+    EXPECT_EQ(Xml(offer, "attributes_xml").find("<attrs>") != std::string::npos, c.failure == nullptr);
+    EXPECT_NE(Xml(strip, "attributes_xml").find("<attrs>"), std::string::npos);
+  }
+}
+
+// A page save whose text call went unanswered may have been stored all the same: the save reads
+// the page back and tells what the server holds, the text included, instead of "not saved". The
+// reply lost after the server stored the text, and the call dropped before it did, are told apart.
+TEST_F(SaveItemsTest, APageSaveWithAnUnansweredCallTellsWhatTheServerHolds) {
+  const std::string snippet = NewServerItem("P_Snippet", "page-cover", "Cover items");
+  SetPageItemTag(fTitle, "QuorvaneID", NewServerItem("P_TextFrame", snippet, "Title").c_str());
+  SetPageItemTag(fRect, "QuorvaneID", NewServerItem("P_Rectangle", snippet, "Bar").c_str());
+  SetPageItemTag(fEllipse, "QuorvaneID", NewServerItem("P_Ellipse", snippet, "Badge").c_str());
+  ASSERT_TRUE(host::SetPageItemName(fTitle, PMString("Headline")));
+  ASSERT_TRUE(host::SetPageItemName(fRect, PMString("Bar")));
+  ASSERT_TRUE(host::SetPageItemName(fEllipse, PMString("Badge")));
+  ReloadProjectTree(PMString("page-cover"));
+  Hold({"page-cover"});
+  const std::string title = Tag(fTitle, "QuorvaneID");
+  // The title keeps its text in a static-text item: the text save rewrites that item.
+  ASSERT_TRUE(GetPanelServiceClient()->CreateStaticTextItem(PMString(title.c_str()), PMString("Old words"),
+                                                            PMString("text")));
+  const std::string told = "error The save of \"Cover page\" did not get every answer from the server (the server "
+                           "gave no answer), so what it holds of the page was read back. ";
+  const std::string rest = " On the server: frame \"Bar\", frame \"Badge\". Whether the rest of what was sent (positions, "
+                           "styles, fields) was stored is not known: save the page again.";
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* script;  // for the title's text
+    bool stored;         // whether the server holds the text afterwards
+    std::string alert;
+  };
+  const Case cases[] = {
+      // The server stores the text; its reply is cut after a few bytes.
+      {"reply lost", "Kept words", R"({"op": "CreateStaticTextItem", "drop_after_bytes": 12})", true,
+       told + "On the server with the text the page shows: text frame \"Headline\"." + rest},
+      // The connection is closed before the server does anything with it.
+      {"call dropped", "Lost words", R"({"op": "CreateStaticTextItem", "drop": true})", false,
+       told + "On the server, but not with the text the page shows: text frame \"Headline\"." + rest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(fTitle, c.text);
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    server->Script(c.script);
+    host::QueueAnswer("dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on"));
+    host::QueueAnswer("dialog", "ok");
+    host::QueueAnswer("progress", "never");
+    const size_t from = JournalSize();
+    Save("P_Page", "page-cover");
+    EXPECT_EQ(Requests("CreateStaticTextItem"), 1);
+    const std::vector<std::string> texts = ServerChildren(title);
+    const bool holdsText = texts.size() == 1 && Field(texts[0], "Content").find(c.text) != std::string::npos;
+    EXPECT_EQ(holdsText, c.stored);
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{c.alert});
+  }
 }
 
 // A master's file is replaced only from that master: a document opened from it, or a new document

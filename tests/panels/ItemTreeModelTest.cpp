@@ -2,6 +2,7 @@
 // server, partial and hostile replies, resets, removals, refreshes and the root of each tree.
 #include <gtest/gtest.h>
 
+#include "host/Journal.h"
 #include "tests/panels/ItemTreeFixture.h"
 
 namespace {
@@ -318,6 +319,61 @@ TEST_F(ItemTreeModelTest, EmptyRepliesForChildrenLeaveTheNodeWithoutChildren) {
   const int calls = Calls();
   EXPECT_EQ(model->GetChildCount(PMString("r")), 0);
   EXPECT_EQ(Calls(), calls);  // no child ids left: no further call
+}
+
+// A read of a folder's children that fails (the connection dropped, the server refused it, the
+// session ended, no answer in time) is no answer about the children: the folder keeps its child
+// ids, is not asked again nor shown empty for good, and the user is told the folder and why, once.
+// Refresh (a reset of its children) reads it again.
+TEST_F(ItemTreeModelTest, AFailedReadOfChildrenKeepsTheFolderUnreadAndSaysWhy) {
+  const std::string name = "Pages";
+  const struct {
+    const char* what;
+    const char* script;
+    const char* reason;
+  } failures[] = {
+      {"dropped", R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-cover|page-2|page-3"}, "drop": true})",
+       "the server gave no answer"},
+      {"refused",
+       R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-cover|page-2|page-3"}, "fault": {"code": "Receiver", "reason": "index rebuilding"}})",
+       "the server refused it: index rebuilding"},
+      {"session ended",
+       R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-cover|page-2|page-3"}, "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"}})",
+       "the session has ended: log in again"},
+      {"no answer in time",
+       R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-cover|page-2|page-3"}, "delay": 3})",
+       "the server did not answer in time"},
+  };
+  ServiceCallLimits limits;
+  limits.receiveSeconds = 1;
+  limits.callSeconds = 2;
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.what);
+    InterfacePtr<IProjectTVDataModel> model = Model();
+    model->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
+    GetPanelServiceClient()->SetCallLimits(limits);
+    server->Script(f.script);
+    const size_t from = host::GetJournal().Size();
+    EXPECT_EQ(model->GetChildCount(PMString("doc-brochure-pages")), 0);
+    EXPECT_EQ(Str(model->GetNode(PMString("doc-brochure-pages"))->GetChildIDs()), "page-cover|page-2|page-3");
+    // Drawn again: no call, no second alert.
+    const int calls = Calls();
+    EXPECT_EQ(model->GetChildCount(PMString("doc-brochure-pages")), 0);
+    EXPECT_EQ(Str(model->GetNthChildId(PMString("doc-brochure-pages"), 0)), "");
+    EXPECT_EQ(Calls(), calls);
+    std::vector<std::string> alerts;
+    const auto& entries = host::GetJournal().Entries();
+    for (size_t i = from; i < entries.size(); ++i)
+      if (entries[i].kind == host::JournalKind::kAlert) alerts.push_back(entries[i].what + " " + entries[i].text);
+    EXPECT_EQ(alerts, std::vector<std::string>{"error The contents of \"" + name + "\" could not be read from the "
+                                               "server, and are not shown: " + f.reason + ". Press Refresh to try again."});
+    // Refresh reads it again, and the server's children come.
+    GetPanelServiceClient()->SetCallLimits(ServiceCallLimits());
+    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
+    model->ResetChildren(PMString("doc-brochure-pages"));
+    EXPECT_EQ(model->GetChildCount(PMString("doc-brochure-pages")), 3);
+    EXPECT_EQ(Children(model.get(), "doc-brochure-pages"), (std::vector<std::string>{"page-cover", "page-2", "page-3"}));
+  }
 }
 
 }  // namespace
