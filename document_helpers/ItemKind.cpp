@@ -40,4 +40,10 @@ const char* WireName(ItemKind kind) { return kKinds[Index(kind)].name; }
 
 PMString WireText(ItemKind kind) { return PMString(WireName(kind), kFalse); }
 
+PMString FrameChildWireText(ItemKind kind) {
+  PMString text = WireText(kind);
+  text.ToLower();
+  return text;
+}
+
 ItemKindGroup GroupOf(ItemKind kind) { return kKinds[Index(kind)].group; }

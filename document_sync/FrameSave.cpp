@@ -35,7 +35,7 @@ bool16 SendTextList(const std::vector<ItemListEntry>& items) {
   bool16 stored = kTrue;
   std::vector<ItemListEntry> contents;
   for (const ItemListEntry& item : items) {
-    if (client->GetFrameChildId(item.first, WireText(ItemKind::kText)).IsEmpty())
+    if (client->GetFrameChildId(item.first, FrameChildWireText(ItemKind::kText)).IsEmpty())
       contents.push_back(item);
     else if (!client->CreateStaticTextItem(item.first, item.second, PMString("text")))
       stored = kFalse;
@@ -109,7 +109,7 @@ void SwitchStaticDynamicText(const UIDRef& frame) {
   if (id.IsEmpty()) return;
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
   const PMString referenceTag = ItemTag(frame, "ItemReferenceID");
-  const PMString staticText = client->GetFrameChildId(id, WireText(ItemKind::kText));
+  const PMString staticText = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText));
   const bool16 switched = ItemTag(frame, "StaticToDynamic").IsEqual(PMString("true"), kFalse);
   if (switched) {
     DeleteServerItem(client, staticText);

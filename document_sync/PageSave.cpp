@@ -253,7 +253,7 @@ FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& doc
       back.present.push_back(shown);
       continue;
     }
-    const PMString textId = client->GetFrameChildId(id, WireText(ItemKind::kText));
+    const PMString textId = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText));
     if (client->LastCallFailed()) {
       back.unknown.push_back(shown);
       continue;
@@ -324,7 +324,7 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
     case ItemKind::kTextFrame: {
       const PMString rendering = ItemTag(item, "RenderingID");
       if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) stored = kFalse;
-      if (client->GetFrameChildId(id, WireText(ItemKind::kContentMerge)).IsEmpty()) {
+      if (client->GetFrameChildId(id, FrameChildWireText(ItemKind::kContentMerge)).IsEmpty()) {
         SwitchStaticDynamicText(item);
       } else {
         if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;

@@ -113,7 +113,7 @@ class ItemDrop {
   // item as rendering and content.
   void LeafWithoutField(const UIDRef& leaf, const PMString& serverId, const PMString& kind) {
     if (!IsTextFrameItem(leaf)) return;
-    if (fClient->GetFrameChildId(serverId, WireText(ItemKind::kContentMerge)).IsEmpty()) return;
+    if (fClient->GetFrameChildId(serverId, FrameChildWireText(ItemKind::kContentMerge)).IsEmpty()) return;
     if (!Render(leaf, serverId, fSite.itemId, kind, PMString())) return;
     TagWithItem(leaf);
   }

@@ -48,12 +48,14 @@ bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultN
 }
 
 void CreateLibraryFolder() {
-  const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
+  // The folder's kind goes back to the server as the server spelled it.
+  const PMString kindName = OptionValue(kSelectedMasterOptionKey);
+  const ItemKind kind = ParseItemKind(kindName);
   const PMString folderId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, folderId, "create") || !CheckEditableOrAlert(client, folderId)) return;
   if (!IsSpecialFolder(kind)) return;
-  AddFolderAfterNameDialog(folderId, PMString("New folder"), WireText(kind), ReloadLibraryBrowser);
+  AddFolderAfterNameDialog(folderId, PMString("New folder"), kindName, ReloadLibraryBrowser);
 }
 
 bool MoveSelectedItem(MoveType type) {

@@ -311,6 +311,9 @@ TEST_F(PageSaveTest, LinkedItemsSendTheFieldsOfTheirKindAndVanishedNotesGo) {
   ASSERT_TRUE(SavePage2(0, 1));
   EXPECT_EQ(Requests("SetItemsByXml"), 0);
   EXPECT_EQ(Requests("GetFrameChildId"), 2);
+  // The frame-child query takes the template name in lower case.
+  const qvtest::Json queries = server->Requests("GetFrameChildId");
+  for (const qvtest::Json& query : queries.AsArray()) EXPECT_EQ(query["values"]["itemType"].AsString(), "p_text");
   EXPECT_EQ(Requests("SetItemsContentByXml"), 0);
   EXPECT_EQ(Requests("CreateStaticTextItem"), 2);
   Items()->Delete(UIDList(frame));

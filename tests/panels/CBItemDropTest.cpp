@@ -88,6 +88,8 @@ TEST_F(CBItemDropTest, TheGroupsFieldFramesShowTheDroppedItem) {
   const qvtest::Json merges = server->Requests("GetFrameChildId");
   ASSERT_EQ(merges.size(), 1u);
   EXPECT_EQ(merges[0]["values"]["itemId"].AsString(), "leaf-plain");
+  // The frame-child query takes the template name in lower case.
+  EXPECT_EQ(merges[0]["values"]["itemType"].AsString(), "p_contentmerge");
 }
 
 // A text frame without a field whose server item has a content-merge child is rendered with the
