@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     server.Open();
     ServiceClient* client = GetServiceClient(PMString("demo"), 0, PMString(server.Url().c_str()), PMString("/tmp"),
                                              PMString("127.0.0.1"));
-    if (client->GetParentID(PMString("page-2")).IsEmpty()) std::fprintf(stderr, "client: a call failed\n");
+    if (client->GetParentID(PMString("page-2")).value().IsEmpty()) std::fprintf(stderr, "client: a call failed\n");
     const qvtest::Json records = server.Requests("GetParentID");
     const qvtest::Json& record = records[records.size() - 1];
     envelope = record["body"].AsString();
@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
   ServiceClient* client = GetServiceClient(PMString("demo"), 0, PMString(responder.Url().c_str()), PMString("/tmp"),
                                            PMString("127.0.0.1"));
   const auto callThroughClient = [&] {
-    if (client->GetParentID(PMString("page-2")) != PMString("page-1")) std::fprintf(stderr, "client: a call failed\n");
+    if (client->GetParentID(PMString("page-2")).value() != PMString("page-1")) std::fprintf(stderr, "client: a call failed\n");
   };
   const std::string endpoint = client->GetEndpoint();
 

@@ -38,8 +38,7 @@ ItemKind ParseItemKindWithCase(const PMString& name);
 const char* WireName(ItemKind kind);
 // The same as a text that is never translated, for the service client's requests.
 PMString WireText(ItemKind kind);
-// The name of the kind as the server's frame-child query takes it: in lower case ("p_text",
-// "p_contentmerge").
+// The name of the kind as the server's frame-child query takes it: its wire name in lower case.
 PMString FrameChildWireText(ItemKind kind);
 ItemKindGroup GroupOf(ItemKind kind);
 inline bool IsPageItemKind(ItemKind kind) { return GroupOf(kind) == ItemKindGroup::kPageItem; }

@@ -7,7 +7,7 @@
 namespace {
 
 bool16 SendAttributes(const PMString& itemId, const PMString& attributeXml) {
-  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(itemId, attributeXml));
+  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(itemId, attributeXml).value());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ PMString SelectedItemId() {
 }
 
 void ShowOwner(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty) {
-  SetPanelWidgetText(OwnedByLabel(client->FetchOwnerOfItem(itemId), nobodyWhenEmpty), kOwnerLabelWidgetID,
+  SetPanelWidgetText(OwnedByLabel(client->FetchOwnerOfItem(itemId).value(), nobodyWhenEmpty), kOwnerLabelWidgetID,
                      kMainPanelWidgetID);
 }
 
@@ -72,7 +72,7 @@ bool16 CheckOutSelectedPageItem() {
   if (!document.IsValid()) return kFalse;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check out
-  if (!client->CheckOutPageItem(itemId)) {
+  if (!client->CheckOutPageItem(itemId).value()) {
     if (!ToldWhyRefused(client, itemId))
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
     return kFalse;
@@ -83,7 +83,7 @@ bool16 CheckOutSelectedPageItem() {
   const PageUpdate update = BringLinkedPageUpToDate(document, itemId);
   if (update == PageUpdate::kNotRead || update == PageUpdate::kNotBuilt) {
     const std::vector<PMString> page{GetNodeShownName(itemId, kMainPanelWidgetID, kProjectTreeWidgetID)};
-    const bool released = client->CheckInPageItem(itemId);
+    const bool released = client->CheckInPageItem(itemId).value();
     CAlert::ErrorAlert(KeyTextWithNames(released ? kFolionetStringPrefix "kPageNotBroughtUpToDateStringKey"
                                                  : kFolionetStringPrefix "kPageNotBroughtUpToDateHeldStringKey",
                                         page));
@@ -104,7 +104,7 @@ bool16 CheckInSelectedPageItem() {
   if (!document.IsValid()) return kFalse;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check in
-  if (!client->CheckInPageItem(itemId)) {
+  if (!client->CheckInPageItem(itemId).value()) {
     // A refused check-in leaves the page as it is: its edits were not saved, and locking them
     // would keep the user from saving them once the page is checked out again.
     if (!ToldWhyRefused(client, itemId))
@@ -129,9 +129,9 @@ std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document) {
     const PMString id = GetPageItemServerId(UIDRef(document.GetDataBase(), pages->GetNthPageUID(i)));
     if (id.IsEmpty() || FindStringIndex(asked, id) >= 0) continue;
     asked.push_back(id);
-    if (!client->CheckItemIsCheckedOut(id)) continue;
-    PMString name = client->GetItemDisplayNameByID(id);
-    if (name.IsEmpty()) name = client->GetItemNameByID(id);
+    if (!client->CheckItemIsCheckedOut(id).value()) continue;
+    PMString name = client->GetItemDisplayNameByID(id).value();
+    if (name.IsEmpty()) name = client->GetItemNameByID(id).value();
     if (name.IsEmpty()) name = id;
     name.SetTranslatable(kFalse);
     held.push_back({id, name});
@@ -182,7 +182,7 @@ void OfferCheckInBeforeClose(const UIDRef& document) {
   ServiceClient* client = GetPanelServiceClient();
   std::vector<PMString> refused;
   for (const CheckedOutPage& page : held)
-    if (!client->CheckInPageItem(page.id)) refused.push_back(page.name);
+    if (!client->CheckInPageItem(page.id).value()) refused.push_back(page.name);
   if (!refused.empty())
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesNotCheckedInStringKey", refused));
 }

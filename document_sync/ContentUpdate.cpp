@@ -70,7 +70,7 @@ void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {
   }
   // The item by the name its tree shows, or the server's name for it where the tree has no node.
   PMString name = FindTreeNode(itemId, panel, tree) ? GetNodeShownName(itemId, panel, tree)
-                                                    : client->GetItemDisplayNameByID(itemId);
+                                                    : client->GetItemDisplayNameByID(itemId).value();
   if (name.IsEmpty()) name = itemId;
   name.SetTranslatable(kFalse);
   // The server makes no copy of an item it no longer has, and says nothing of it.
@@ -84,10 +84,10 @@ void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {
       AlertCallFailed(client);
       return;
   }
-  client->DuplicateItem(itemId, includeChildren, copies);
-  if (client->LastCallFailed()) {
-    const PMString reason = client->GetLastFaultReason();
-    if (reason.IsEmpty() || client->LastCallOutcome() == ServiceClient::CallOutcome::kSessionEnded)
+  const ServiceOutcome duplicated = client->DuplicateItem(itemId, includeChildren, copies);
+  if (duplicated.Failed()) {
+    const PMString& reason = duplicated.Answer();
+    if (reason.IsEmpty() || duplicated.Status() == CallStatus::kSessionEnded)
       AlertCallFailed(client);
     else
       CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kDuplicateRefusedStringKey", {name, CutServerText(reason, kShownServerTextCharacters)}));
@@ -120,7 +120,7 @@ bool InsetPageBounds(const UIDRef& page, PMRect* bounds) {
 // The text pattern's local file; "" when the server gave none.
 PMString FetchPattern(const PMString& itemId) {
   ServiceClient* client = GetPanelServiceClient();
-  const PMString path = client ? client->FetchTextItemPattern(itemId) : PMString();
+  const PMString path = client ? client->FetchTextItemPattern(itemId).value() : PMString();
   return !path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path)) ? path : PMString();
 }
 
@@ -200,5 +200,5 @@ int32 SaveSelectedFrameContent(const PMString& itemId) {
   PMString story;
   GetFrameStoryXml(selection.GetRef(0), story);
   ServiceClient* client = GetPanelServiceClient();
-  return client ? client->SetDataFieldValue(itemId, PMString("Content"), story) : -1;
+  return client ? client->SetDataFieldValue(itemId, PMString("Content"), story).value() : -1;
 }

@@ -121,7 +121,7 @@ void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   ServiceClient* client = GetPanelServiceClient();
   const PMString documentId = Option(kSelectedItemIDOptionKey);
 
-  const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference"));
+  const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference")).value();
   if (masterId.IsEmpty()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
     return;
@@ -129,12 +129,12 @@ void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   // A master opened from another master in front would become this document's master: nothing is
   // sent (it is linked to no page of the document either).
   if (DocumentOpenedFromAnotherMaster(document, masterId)) {
-    const PMString masterName = client->GetItemNameByID(masterId);
+    const PMString masterName = client->GetItemNameByID(masterId).value();
     AlertDocumentIsNotTheMaster(masterName.IsEmpty() ? masterId : masterName, document);
     return;
   }
-  const bool16 masterWritable = client->CheckRequestedPrivelege(masterId, PMString("write")) &&
-                                client->CheckIfItemCanBeEdited(masterId);
+  const bool16 masterWritable = client->CheckRequestedPrivelege(masterId, PMString("write")).value() &&
+                                client->CheckIfItemCanBeEdited(masterId).value();
   bool16 saveMaster = masterWritable;
   bool16 savePages = kTrue;
   if (!RunSaveOptionsDialog(PMString(kFolionetStringPrefix "kSaveDocumentStringKey"),
@@ -148,7 +148,7 @@ void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     // document item's setup; anything less is reported, never "saved". A session that ended
     // meanwhile is told first: the user must log in again before anything can be saved.
     const unsigned long long failedBefore = client->FailedCallCount();
-    const PMString masterName = client->GetItemNameByID(masterId);
+    const PMString masterName = client->GetItemNameByID(masterId).value();
     if (masterName.IsEmpty()) {
       AlertIfSessionEndedSince(client, failedBefore);
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));

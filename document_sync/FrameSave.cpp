@@ -24,7 +24,7 @@ PMString Key(const char* key) { return PMString(key); }
 }  // namespace
 
 bool16 SendAttributeList(const std::vector<ItemListEntry>& items) {
-  return ServerStoredXml(GetPanelServiceClient()->SetItemsByXml(MakeItemListXml(items)));
+  return ServerStoredXml(GetPanelServiceClient()->SetItemsByXml(MakeItemListXml(items)).value());
 }
 
 bool16 SendTextList(const std::vector<ItemListEntry>& items) {
@@ -35,13 +35,13 @@ bool16 SendTextList(const std::vector<ItemListEntry>& items) {
   bool16 stored = kTrue;
   std::vector<ItemListEntry> contents;
   for (const ItemListEntry& item : items) {
-    if (client->GetFrameChildId(item.first, FrameChildWireText(ItemKind::kText)).IsEmpty())
+    if (client->GetFrameChildId(item.first, FrameChildWireText(ItemKind::kText)).value().IsEmpty())
       contents.push_back(item);
-    else if (!client->CreateStaticTextItem(item.first, item.second, PMString("text")))
+    else if (!client->CreateStaticTextItem(item.first, item.second, PMString("text")).value())
       stored = kFalse;
   }
   if (contents.empty()) return stored;
-  const int32 sent = client->SetItemsContentByXml(MakeItemListXml(contents));
+  const int32 sent = client->SetItemsContentByXml(MakeItemListXml(contents)).value();
   return sent == static_cast<int32>(contents.size()) ? stored : kFalse;
 }
 
@@ -109,7 +109,7 @@ void SwitchStaticDynamicText(const UIDRef& frame) {
   if (id.IsEmpty()) return;
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
   const PMString referenceTag = ItemTag(frame, "ItemReferenceID");
-  const PMString staticText = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText));
+  const PMString staticText = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText)).value();
   const bool16 switched = ItemTag(frame, "StaticToDynamic").IsEqual(PMString("true"), kFalse);
   if (switched) {
     DeleteServerItem(client, staticText);
@@ -125,5 +125,6 @@ void SwitchStaticDynamicText(const UIDRef& frame) {
   }
   PMString story;
   GetFrameStoryXml(frame, story);
-  if (story.CharCount() > 1) client->CreateStaticTextItem(id, story, PMString("text"));
+  // A call that fails here fails the page save, which counts the client's failed calls.
+  if (story.CharCount() > 1) static_cast<void>(client->CreateStaticTextItem(id, story, PMString("text")));
 }

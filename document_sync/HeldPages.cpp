@@ -46,9 +46,9 @@ PageHold Refused(ServiceClient* client, const PMString& pageId) {
 
 PageHold AskPageHeld(ServiceClient* client, const PMString& pageId) {
   if (pageId.IsEmpty()) return PageHold::kNotHeld;
-  if (!client->CheckItemIsCheckedOut(pageId)) return Refused(client, pageId);
-  if (!client->CheckRequestedPrivelege(pageId, PMString("write"))) return Refused(client, pageId);
-  if (!client->CheckIfItemCanBeEdited(pageId)) return Refused(client, pageId);
+  if (!client->CheckItemIsCheckedOut(pageId).value()) return Refused(client, pageId);
+  if (!client->CheckRequestedPrivelege(pageId, PMString("write")).value()) return Refused(client, pageId);
+  if (!client->CheckIfItemCanBeEdited(pageId).value()) return Refused(client, pageId);
   return PageHold::kHeld;
 }
 
@@ -60,8 +60,8 @@ bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMStri
   // The ancestors, nearest first, each once.
   ServerIdList ancestors;
   PMString chain;
-  for (PMString current = client->GetParentID(itemId); !current.IsEmpty() && ancestors.size() < kMaxDepth;
-       current = client->GetParentID(current)) {
+  for (PMString current = client->GetParentID(itemId).value(); !current.IsEmpty() && ancestors.size() < kMaxDepth;
+       current = client->GetParentID(current).value()) {
     if (current == itemId || FindStringIndex(ancestors, current) >= 0) break;
     if (!ancestors.empty()) chain.Append(separator);
     chain.Append(current);
@@ -71,7 +71,7 @@ bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMStri
   if (ancestors.empty()) return kTrue;
   // Their kinds, in one read.
   std::set<PMString> pages;
-  const PMString strings = client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind);
+  const PMString strings = client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind).value();
   if (client->FailedCallCount() != failedBefore) return kFalse;
   for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
     const ItemDataRecord record(dataString);
@@ -88,8 +88,8 @@ bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMStri
 PMString ServerPageName(ServiceClient* client, const PMString& pageId) {
   if (FindTreeNode(pageId, kMainPanelWidgetID, kProjectTreeWidgetID))
     return GetNodeShownName(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
-  PMString name = client->GetItemDisplayNameByID(pageId);
-  if (name.IsEmpty()) name = client->GetItemNameByID(pageId);
+  PMString name = client->GetItemDisplayNameByID(pageId).value();
+  if (name.IsEmpty()) name = client->GetItemNameByID(pageId).value();
   if (name.IsEmpty()) name = pageId;
   name.SetTranslatable(kFalse);
   return name;
@@ -167,7 +167,7 @@ void AlertWhyPageItemLocked(ServiceClient* client, const UIDRef& item) {
     return;
   }
   // Not held: a page the user could check out says so; one nobody may edit now is locked.
-  const bool16 editable = client->CheckIfItemCanBeEdited(pageId);
+  const bool16 editable = client->CheckIfItemCanBeEdited(pageId).value();
   if (client->LastCallFailed()) {
     AlertCallFailed(client);
     return;

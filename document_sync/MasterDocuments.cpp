@@ -131,7 +131,7 @@ PMString UploadStrippedCopy(ServiceClient* client, const UIDRef& document, const
   PMString answer;
   if (files->SaveACopy(copy, stripped) == kSuccess)
     answer = client->AddOrSaveMediaDocumentByteArray(id, FileUtils::GetFileName(stripped.GetPath()),
-                                                     stripped.GetPath(), addNew);
+                                                     stripped.GetPath(), addNew).value();
   DeleteTemporaryFile(stripped);
   if (!files->CanClose(copy) || files->Close(copy) != kSuccess)
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMasterCopyNotClosedStringKey"));
@@ -218,7 +218,7 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
     case ItemKind::kDocument: {
       const PMString documentId = Option(kSelectedItemIDOptionKey);
       if (!ItemExistsOrAlert(client, documentId)) return;
-      const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference"));
+      const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference")).value();
       if (masterId.IsEmpty()) {
         CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
         return;
@@ -242,7 +242,7 @@ void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, Wi
                                   ? GetSelectedNodeId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID)
                                   : GetProjectTreeRootId();
   const PMString displayName = GetNodeDisplayName(masterId, panelWidgetId, treeWidgetId);
-  const PMString path = GetPanelServiceClient()->DownloadMaster(masterId, folderItem);
+  const PMString path = GetPanelServiceClient()->DownloadMaster(masterId, folderItem).value();
   if (path == PMString("FAILED")) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
     return;
@@ -298,9 +298,9 @@ void StripDocumentForMaster(const UIDRef& document, int16 deletePages) {
 bool16 SaveDocumentSetup(const UIDRef& document, const PMString& id) {
   const PMString xml = ExportDocumentSetup(document);
   if (xml.IsEmpty()) return kFalse;
-  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(id, xml));
+  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(id, xml).value());
 }
 
 bool16 SaveDocumentResources(const UIDRef& document, const PMString& id) {
-  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document)));
+  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document)).value());
 }

@@ -104,7 +104,7 @@ PMString ReferenceFor(ServiceClient* client, const PMString& parentId, const UID
 // none.
 PMString MakeItem(ServiceClient* client, const UIDRef& item, const PMString& templateName, const char* itemName,
                   const PMString& parentId, const PMString& groupId, NewItemsCount& count) {
-  const PMString id = client->AddItem(templateName, parentId, NonTranslatable(itemName), PMString());
+  const PMString id = client->AddItem(templateName, parentId, NonTranslatable(itemName), PMString()).value();
   if (id.IsEmpty()) return id;
   SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
   SetPageItemServerId(item, id);
@@ -125,9 +125,10 @@ bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMStri
   if (!fieldName.IsEmpty()) {
     SetItemField(client, id, "Item Field", fieldName);
     SetItemField(client, id, "Item Reference", ReferenceFor(client, parentId, frame));
-    client->SetItemName(id, fieldName);
+    // The item is made and tagged either way: a name the server keeps is a courtesy to its users.
+    static_cast<void>(client->SetItemName(id, fieldName));
     if (saveText == 1 && !SendTextList({ItemListEntry(id, story)})) stored = kFalse;
-  } else if (story.CharCount() > 1 && !client->CreateStaticTextItem(id, story, NonTranslatable("text"))) {
+  } else if (story.CharCount() > 1 && !client->CreateStaticTextItem(id, story, NonTranslatable("text")).value()) {
     stored = kFalse;
   }
   return stored;
@@ -138,7 +139,7 @@ bool16 SaveNewImageFrame(ServiceClient* client, const UIDRef& frame, const PMStr
   const PMString frameId = MakeItem(client, frame, WireText(ItemKind::kImageFrame), "ImageFrame", parentId, groupId, count);
   if (frameId.IsEmpty()) return kFalse;
   // A frame item whose image child is refused stays made and tagged, without image child.
-  const PMString imageId = client->AddItem(WireText(ItemKind::kImage), frameId, NonTranslatable("Image"), PMString());
+  const PMString imageId = client->AddItem(WireText(ItemKind::kImage), frameId, NonTranslatable("Image"), PMString()).value();
   if (imageId.IsEmpty()) return kFalse;
   const bool16 stored = SaveImageFrameAttrs(frame, frameId, imageId);
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
@@ -154,7 +155,7 @@ bool16 SaveNewImageFrame(ServiceClient* client, const UIDRef& frame, const PMStr
     const PMString reference = ReferenceFor(client, parentId, frame);
     for (const PMString& id : {frameId, imageId}) SetItemField(client, id, "Item Reference", reference);
     for (const PMString& id : {frameId, imageId}) SetItemField(client, id, "Item Field", fieldName);
-    for (const PMString& id : {frameId, imageId}) client->SetItemName(id, fieldName);
+    for (const PMString& id : {frameId, imageId}) static_cast<void>(client->SetItemName(id, fieldName));
   }
   return stored;
 }
@@ -230,7 +231,7 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
   }
   if (!rest.IsEmpty()) batches.push_back(rest);
   for (const UIDList& batch : batches) {
-    const PMString snippetId = client->AddItem(WireText(ItemKind::kSnippet), parentId, NonTranslatable("New snippet"), PMString());
+    const PMString snippetId = client->AddItem(WireText(ItemKind::kSnippet), parentId, NonTranslatable("New snippet"), PMString()).value();
     if (snippetId.IsEmpty()) {
       CountCreatableNotStored(batch, sum);
       continue;
@@ -307,11 +308,11 @@ bool16 CreateMasterSnippetItem() {
   if (!RunRenameDialog(PMString(kFolionetStringPrefix "kMTAssignSnippetDialogTitleStringKey"),
                        NonTranslatable("New master snippet"), PMString(), PMString(), PMString(), &name, &displayName))
     return kFalse;
-  if (!client->IsItemNameValid(name)) {
+  if (!client->IsItemNameValid(name).value()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
     return kFalse;
   }
-  if (client->AddMasterSnippetItem(parentId, name, displayName, PMString(), PMString()).IsEmpty()) {
+  if (client->AddMasterSnippetItem(parentId, name, displayName, PMString(), PMString()).value().IsEmpty()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kEBButtonEvents2StringKey"));
     return kFalse;
   }

@@ -108,8 +108,8 @@ bool16 SendMediaAndField(ServiceClient* client, const PMString& id, const PMStri
   if (media.IndexOf(separator) >= 0 || fieldName.IndexOf(separator) >= 0) return kFalse;
   const PMString names("MediaLibrary Reference|Item Field", kFalse);
   const PMString values = media + separator + fieldName;
-  bool16 stored = FieldWriteStored(client->SetDataFieldsValues(id, names, values, separator)) ? kTrue : kFalse;
-  if (!childId.IsEmpty() && !FieldWriteStored(client->SetDataFieldsValues(childId, names, values, separator)))
+  bool16 stored = FieldWriteStored(client->SetDataFieldsValues(id, names, values, separator).value()) ? kTrue : kFalse;
+  if (!childId.IsEmpty() && !FieldWriteStored(client->SetDataFieldsValues(childId, names, values, separator).value()))
     stored = kFalse;
   return stored;
 }
@@ -129,14 +129,14 @@ ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMStrin
   PMString chain = id;
   PMString current = id;
   for (int32 depth = 0; depth < kMaxItemDepth; ++depth) {
-    current = client->GetParentID(current);
+    current = client->GetParentID(current).value();
     if (current.IsEmpty()) break;
     if (current == pageId) return ItemPlace::kUnderPage;
     chain.Append(PMString("|", kFalse));
     chain.Append(current);
   }
   // The kinds of the item and its ancestors, in one call.
-  const PMString strings = client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind);
+  const PMString strings = client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind).value();
   bool underPage = false;
   for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
     const ItemDataRecord record(dataString);
@@ -253,7 +253,7 @@ FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& doc
       back.present.push_back(shown);
       continue;
     }
-    const PMString textId = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText));
+    const PMString textId = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText)).value();
     if (client->LastCallFailed()) {
       back.unknown.push_back(shown);
       continue;
@@ -262,7 +262,7 @@ FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& doc
       back.present.push_back(shown);
       continue;
     }
-    const PMString stored = client->GetDataFieldValue(textId, PMString("Content"));
+    const PMString stored = client->GetDataFieldValue(textId, PMString("Content")).value();
     if (client->LastCallFailed()) {
       back.unknown.push_back(shown);
       continue;
@@ -312,7 +312,7 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
   switch (kind) {
     case ItemKind::kEmptyImageFrame:
     case ItemKind::kImageFrame: {
-      const PMString childId = client->GetImageFrameChildID(id);
+      const PMString childId = client->GetImageFrameChildID(id).value();
       if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName)) stored = kFalse;
       const PMString parentReference = ReadItemReference(client, GetParentNodeId(id, kPanel, kTree));
       if (parentReference.IsEmpty() && !referenceTag.IsEmpty() && !fieldName.IsEmpty()) {
@@ -324,7 +324,7 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
     case ItemKind::kTextFrame: {
       const PMString rendering = ItemTag(item, "RenderingID");
       if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) stored = kFalse;
-      if (client->GetFrameChildId(id, FrameChildWireText(ItemKind::kContentMerge)).IsEmpty()) {
+      if (client->GetFrameChildId(id, FrameChildWireText(ItemKind::kContentMerge)).value().IsEmpty()) {
         SwitchStaticDynamicText(item);
       } else {
         if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;

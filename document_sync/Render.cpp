@@ -91,7 +91,7 @@ void RecordPagesOfRendition(const UIDRef& document, const XMLReference& root);
 PMString FetchRendition(const PMString& itemId) {
   const bool16 highRes = UseHighResolution();
   ServiceClient* client = GetPanelServiceClient();
-  const PMString path = client ? client->BuildPublishXml(itemId, highRes, kTrue) : PMString();
+  const PMString path = client ? client->BuildPublishXml(itemId, highRes, kTrue).value() : PMString();
   if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) {
     AlertRenditionNotAvailable();
     return PMString();
@@ -549,7 +549,7 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID
 ServerPage ReadServerPage(const UIDRef& document, const PMString& pageId) {
   ServiceClient* client = GetPanelServiceClient();
   if (!document.IsValid() || !client) return ServerPage();
-  return ReadServerPageFile(document, pageId, client->BuildPublishXml(pageId, UseHighResolution(), kTrue));
+  return ReadServerPageFile(document, pageId, client->BuildPublishXml(pageId, UseHighResolution(), kTrue).value());
 }
 
 ServerPage ReadServerPageFile(const UIDRef& document, const PMString& pageId, const PMString& path) {

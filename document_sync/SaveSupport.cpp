@@ -11,17 +11,17 @@ PMString ItemTag(const UIDRef& item, const char* key) { return GetPageItemTag(it
 
 PMString ReadItemReference(ServiceClient* client, const PMString& itemId) {
   if (itemId.IsEmpty()) return PMString();
-  return client->GetDataFieldValue(itemId, PMString("Item Reference"));
+  return client->GetDataFieldValue(itemId, PMString("Item Reference")).value();
 }
 
 bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value) {
   if (itemId.IsEmpty()) return kTrue;
-  return FieldWriteStored(client->SetDataFieldValue(itemId, PMString(field), value)) ? kTrue : kFalse;
+  return FieldWriteStored(client->SetDataFieldValue(itemId, PMString(field), value).value()) ? kTrue : kFalse;
 }
 
 PMString DeleteServerItem(ServiceClient* client, const PMString& itemId) {
   if (itemId.IsEmpty()) return PMString();
-  return client->DeleteItem(itemId);
+  return client->DeleteItem(itemId).value();
 }
 
 void AlertItemNotSaved(const ServiceClient* client, unsigned long long failedBefore) {

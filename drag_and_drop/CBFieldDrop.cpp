@@ -111,7 +111,7 @@ void DropTextField(const DropSite& site, bool modifier) {
 
   ServiceClient* client = GetPanelServiceClient();
   const PMString path = client->RenderItem(serverId, renderingId, kind, site.selectedProjectItemId, site.dataItemId,
-                                           UseHighResOption() ? kTrue : kFalse);
+                                           UseHighResOption() ? kTrue : kFalse).value();
   if (!IsExistingFile(path)) {
     TextNotPlaced(target, isNew, kRenditionMissingKey);
     return;
@@ -152,7 +152,7 @@ void DropImageField(const DropSite& site, bool qrField, bool modifier) {
   }
   ServiceClient* client = GetPanelServiceClient();
   const PMString mediaId =
-      qrField ? PMString() : client->GetMediaItemIDByFieldName(site.selectedProjectItemId, site.itemId);
+      qrField ? PMString() : client->GetMediaItemIDByFieldName(site.selectedProjectItemId, site.itemId).value();
   const PMString file = FetchFieldImageFile(client, site.selectedProjectItemId, site.itemId, mediaId);
 
   if (!intoFrame) {
@@ -183,7 +183,7 @@ void DropImageField(const DropSite& site, bool qrField, bool modifier) {
   // A frame with content and no server id that keeps no tags gets an empty tag command.
   if (!(withContent && serverId.IsEmpty() && !tagStore)) {
     const PMString fieldValue = !serverId.IsEmpty()
-                                    ? client->GetDataFieldValue(serverId, PMString("Item Field", kFalse))
+                                    ? client->GetDataFieldValue(serverId, PMString("Item Field", kFalse)).value()
                                     : GetPageItemTag(under, PMString("QuorvaneFieldname", kFalse));
     const PMString mediaKey("QuorvaneMediaID", kFalse);
     if (!fieldValue.IsEmpty()) {

@@ -76,7 +76,7 @@ class ItemDrop {
     }
     if (IsTextFrameItem(leaf) && !Render(leaf, serverId, renderingId, kind, fieldTag)) return true;
     if (TakesPicture(leaf)) {
-      const PMString mediaId = fClient->GetMediaItemIDByFieldName(fSite.itemId, fieldTag);
+      const PMString mediaId = fClient->GetMediaItemIDByFieldName(fSite.itemId, fieldTag).value();
       const PMString file = FetchFieldImageFile(fClient, fSite.itemId, fieldTag, mediaId);
       const FrameImageResult put = PutImageIntoFrame({leaf, serverId, file, fCommand});
       // A leaf whose picture did not arrive keeps its content and its item reference.
@@ -102,7 +102,7 @@ class ItemDrop {
   bool Render(const UIDRef& leaf, const PMString& serverId, const PMString& renderingId, const PMString& kind,
               const PMString& fieldName) {
     const PMString path = fClient->RenderItem(serverId, renderingId, kind, fSite.itemId, fieldName,
-                                              UseHighResOption() ? kTrue : kFalse);
+                                              UseHighResOption() ? kTrue : kFalse).value();
     if (IsExistingFile(path) && fDocument.IsValid() && ApplyRenditionKeepingStyle(fDocument, leaf, IDFile(path)))
       return true;
     fRenderFailed = true;
@@ -113,7 +113,7 @@ class ItemDrop {
   // item as rendering and content.
   void LeafWithoutField(const UIDRef& leaf, const PMString& serverId, const PMString& kind) {
     if (!IsTextFrameItem(leaf)) return;
-    if (fClient->GetFrameChildId(serverId, FrameChildWireText(ItemKind::kContentMerge)).IsEmpty()) return;
+    if (fClient->GetFrameChildId(serverId, FrameChildWireText(ItemKind::kContentMerge)).value().IsEmpty()) return;
     if (!Render(leaf, serverId, fSite.itemId, kind, PMString())) return;
     TagWithItem(leaf);
   }

@@ -82,7 +82,7 @@ PMString FetchFieldImageFile(ServiceClient* client, const PMString& contentItemI
   if (!cached.IsEmpty()) return cached;
   if (!client) return PMString();
   const PMString path =
-      client->DownloadMediaItemByFieldName(contentItemId, fieldName, mediaId, PMString("ImageViewer", kFalse));
+      client->DownloadMediaItemByFieldName(contentItemId, fieldName, mediaId, PMString("ImageViewer", kFalse)).value();
   return IsExistingFile(path) ? path : PMString();
 }
 

@@ -29,7 +29,7 @@ bool IsUsableFrame(const UIDRef& item) {
 // Whether the frame shows a data field, so that a media item may not replace what it shows.
 bool ShowsField(ServiceClient* client, const UIDRef& frame, bool hasContent, const PMString& serverId) {
   if (hasContent && !serverId.IsEmpty())
-    return !client->GetDataFieldValue(serverId, PMString("Item Field", kFalse)).IsEmpty();
+    return !client->GetDataFieldValue(serverId, PMString("Item Field", kFalse)).value().IsEmpty();
   return !GetPageItemTag(frame, PMString(kFieldNameTagKey, kFalse)).IsEmpty();
 }
 
@@ -53,7 +53,7 @@ void DropMediaItemOnPageItem(const UIDRef& pageItem, const PMPoint& point, const
   }
   ServiceClient* client = GetPanelServiceClient();
   PMString path = FindCachedMediaFile(mediaId);
-  if (path.IsEmpty()) path = client->DownloadMediaItem(mediaId, PMString("ImageViewer", kFalse));
+  if (path.IsEmpty()) path = client->DownloadMediaItem(mediaId, PMString("ImageViewer", kFalse)).value();
 
   if (!intoFrame) {
     // Without a file no empty frame is made.

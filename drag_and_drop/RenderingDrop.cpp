@@ -68,11 +68,11 @@ void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, con
   const PMString reference = GetPageItemTag(pageItem, PMString("ItemReferenceID", kFalse));
   PMString path;
   if (!id.IsEmpty() || !field.IsEmpty() || !reference.IsEmpty()) {
-    path = client->RenderItem(id, renderingId, kind, reference, field, highRes);
+    path = client->RenderItem(id, renderingId, kind, reference, field, highRes).value();
   } else {
     PMString story;
     GetFrameStoryXml(pageItem, story);
-    path = client->RenderTextFrame(renderingId, kind, story, highRes);
+    path = client->RenderTextFrame(renderingId, kind, story, highRes).value();
   }
   if (!IsExistingFile(path)) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenditionNotAvailableStringKey"));

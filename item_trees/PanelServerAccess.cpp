@@ -31,9 +31,9 @@ ServiceClient* GetPanelServiceClient() {
 }
 
 ItemOnServer AskItemOnServer(ServiceClient* client, const PMString& itemId) {
-  const bool16 exists = client->CheckIfItemExist(itemId);
-  if (client->LastCallFailed()) return ItemOnServer::kUnanswered;
-  return exists ? ItemOnServer::kExists : ItemOnServer::kGone;
+  const ServiceResult<bool16> exists = client->CheckIfItemExist(itemId);
+  if (exists.Failed()) return ItemOnServer::kUnanswered;
+  return *exists ? ItemOnServer::kExists : ItemOnServer::kGone;
 }
 
 bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId) {
@@ -97,6 +97,25 @@ bool AlertIfSessionEndedSince(const ServiceClient* client, unsigned long long fa
       client->LastFailure() != ServiceClient::CallOutcome::kSessionEnded)
     return false;
   AlertCallFailed(client);
+  return true;
+}
+
+void AlertCallFailed(const ServiceOutcome& failed) {
+  // A call the user action's time bound refused or cut: the end of the action names every call
+  // not made, in one alert.
+  if (failed.Status() == CallStatus::kPastActionBound) return;
+  CAlert::ErrorAlert(PMString(CallFailedKey(failed)));
+  if (failed.Status() == CallStatus::kSessionEnded && gSessionEndedAction) gSessionEndedAction();
+}
+
+const char* CallFailedKey(const ServiceOutcome& failed) {
+  return failed.Status() == CallStatus::kSessionEnded ? kFolionetStringPrefix "kSessionEndedStringKey"
+                                                      : kFolionetStringPrefix "kServerUnansweredStringKey";
+}
+
+bool AlertIfCallsFailed(const CallFailures& calls) {
+  if (!calls.Any()) return false;
+  AlertCallFailed(calls.Latest());
   return true;
 }
 

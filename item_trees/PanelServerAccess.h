@@ -3,7 +3,9 @@
 // facade, in this order, just before every server call and handed to GetServiceClient.
 #pragma once
 
+class CallFailures;
 class ServiceClient;
+class ServiceOutcome;
 
 // The client pointed at the current options; never null (a client without a usable URL fails
 // each call, which the callers see as an empty answer).
@@ -42,6 +44,14 @@ void SetSessionEndedAction(void (*action)());
 bool AlertIfCallFailed(const ServiceClient* client);
 // The same when a call failed since the client's FailedCallCount was failedBefore.
 bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long failedBefore);
+
+// The same for the failed call whose outcome is given: the session ended, else the server cannot
+// be reached; nothing for a call past its user action's bound.
+void AlertCallFailed(const ServiceOutcome& failed);
+const char* CallFailedKey(const ServiceOutcome& failed);
+// AlertCallFailed for the latest failure of a step's calls when one failed, answering true; false
+// (and nothing shown) when every call was done.
+bool AlertIfCallsFailed(const CallFailures& calls);
 // The same only when the session ended since then (the most recent failed call was refused for want
 // of a session): a step whose failure has a message of its own adds this reason before it.
 bool AlertIfSessionEndedSince(const ServiceClient* client, unsigned long long failedBefore);

@@ -299,14 +299,14 @@ void RefreshTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidge
 
 PMString BuildDeleteConfirmation(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
   ServiceClient* client = GetPanelServiceClient();
-  PMString name = client->GetItemDisplayNameByID(itemId);
+  PMString name = client->GetItemDisplayNameByID(itemId).value();
   if (name.IsEmpty()) name = GetNodeName(itemId, panelWidgetId, treeWidgetId);
   name.SetTranslatable(kFalse);
 
   PMString text = Translated(kFolionetStringPrefix "kDeleteSelectedItemStringKey");
   StringUtils::ReplaceStringParameters(&text, name);
 
-  const PMString flow = client->GetDataFieldsValues(itemId, PMString("FlowName|FlowOrder"), PMString("|"));
+  const PMString flow = client->GetDataFieldsValues(itemId, PMString("FlowName|FlowOrder"), PMString("|")).value();
   if (!flow.IsEmpty()) {
     const K2Vector<PMString> values = SplitString(flow, PMString("|"));
     if (!values.empty() && !IsNullOrEmpty(values.front())) {
@@ -315,7 +315,7 @@ PMString BuildDeleteConfirmation(PMString itemId, WidgetID panelWidgetId, Widget
       return text;
     }
   }
-  const int32 links = client->GetNumberOfLinksForItem(itemId);
+  const int32 links = client->GetNumberOfLinksForItem(itemId).value();
   if (GetNodeChildCount(itemId, panelWidgetId, treeWidgetId) > 0) {
     text.Append(PMString("\n", kFalse));
     text.Append(Translated(kFolionetStringPrefix "kDeleteSelectedItemWithChildsStringKey"));

@@ -48,7 +48,7 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
   }
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty() || itemId == GetTreeRootId(browser.panel, browser.tree)) {
-    const PMString rootId = client->GetLibrariesSettingsItemId(browser.settingsIndex);
+    const PMString rootId = client->GetLibrariesSettingsItemId(browser.settingsIndex).value();
     tree.model->SetRoot(rootId, kFalse, kFalse, browser.kind);
     tree.manager->ChangeRoot(kFalse);
   } else {
@@ -82,13 +82,13 @@ void LoadContentItemFields(const PMString& itemId) {
   PanelTreeView fields(kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
   if (!fields.Complete()) return;
   ServiceClient* client = GetPanelServiceClient();
-  if (!client->CheckIfContentItem(itemId)) {
+  if (!client->CheckIfContentItem(itemId).value()) {
     fields.model->Clear();
     fields.controller->DeselectAll(kTrue, kTrue);
     fields.manager->ChangeRoot(kFalse);
     return;
   }
-  const PMString templateId = client->GetItemTemplateID(itemId);
+  const PMString templateId = client->GetItemTemplateID(itemId).value();
   if (templateId.IsEmpty()) return;
   fields.model->SetRoot(templateId, kFalse, kFalse, kContentFieldsTreeKind);
   fields.controller->DeselectAll(kTrue, kTrue);

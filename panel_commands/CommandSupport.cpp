@@ -37,7 +37,7 @@ void ShowAlertOfKind(AlertKind kind, const char* key) {
 }
 
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege) {
-  if (client->CheckRequestedPrivelege(itemId, PMString(privilege))) return true;
+  if (client->CheckRequestedPrivelege(itemId, PMString(privilege)).value()) return true;
   if (TellWhyItemRefused(client, itemId) == ItemOnServer::kExists)
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
   return false;
@@ -45,14 +45,14 @@ bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char
 
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, WidgetID panelWidgetId,
                        WidgetID treeWidgetId) {
-  if (client->CheckRequestedPrivelege(itemId, PMString(privilege))) return true;
+  if (client->CheckRequestedPrivelege(itemId, PMString(privilege)).value()) return true;
   if (!TellWhyRefused(client, itemId, panelWidgetId, treeWidgetId))
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
   return false;
 }
 
 bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId) {
-  if (client->CheckIfItemCanBeEdited(itemId)) return true;
+  if (client->CheckIfItemCanBeEdited(itemId).value()) return true;
   if (!AlertIfCallFailed(client)) CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCantBeEdited"));
   return false;
 }
@@ -62,7 +62,7 @@ bool AskNewItemName(ServiceClient* client, const PMString& title, const PMString
   if (!RunNameDialog(title, defaultName, PMString(kFolionetStringPrefix "kMTItemNameStringKey"), PMString(),
                      PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"), name, displayName))
     return false;
-  if (client->IsItemNameValid(*name)) return true;
+  if (client->IsItemNameValid(*name).value()) return true;
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
   return false;
 }

@@ -46,8 +46,8 @@ void CreateInContentMergeFolder(bool folder) {
   const PMString title(folder ? kFolionetStringPrefix "kLBAddNewFolderStringKey" : kFolionetStringPrefix "kAddItemStringKey");
   if (!AskNewItemName(client, title, PMString(folder ? "New folder" : "New item"), &name, &displayName)) return;
   // A folder's template name is the kind as the option holds it.
-  const PMString newId = folder ? client->AddLibraryFolder(folderId, name, displayName, kind)
-                                : client->AddContentMergeItem(folderId, name, displayName);
+  const PMString newId = folder ? client->AddLibraryFolder(folderId, name, displayName, kind).value()
+                                : client->AddContentMergeItem(folderId, name, displayName).value();
   if (newId.IsEmpty()) {
     CAlert::WarningAlert(PMString(folder ? kFolionetStringPrefix "kMTButtonEvents4StringKey"
                                          : kFolionetStringPrefix "kEBButtonEvents2StringKey"));
@@ -75,7 +75,7 @@ void DeleteExtensionItem() {
   PMString question = BuildDeleteConfirmation(itemId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
   // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
   if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
-  const PMString reply = client->DeleteItem(itemId);
+  const PMString reply = client->DeleteItem(itemId).value();
   if (reply.IsEmpty()) {
     // The server refused or the call failed: the item is still there, and the user is told.
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
@@ -158,7 +158,8 @@ void RunTaskOnSelectedItem() {
                           GetSelectedNodeId(kContentBrowserWidgetID, kContentItemsTreeWidgetID),
                           GetSelectedNodeId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID),
                           GetSelectedNodeId(kImageViewerWidgetID, kImageViewerTreeWidgetID),
-                          GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID));
+                          GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID))
+          .value();
   if (reply.IsEmpty()) {
     TellWhyTaskFailed(client, itemId);
     return;
@@ -179,7 +180,7 @@ void SaveExtensionItem() {
   }
   // The first selected frame names the item, whether or not it is one of the tagged ones.
   const PMString linkedId = GetPageItemTag(selection.GetRef(0), PMString(kServerIdTagKey));
-  if (linkedId.IsEmpty() || ParseItemKindWithCase(client->GetItemTemplateName(linkedId)) != ItemKind::kContentMergeNode) {
+  if (linkedId.IsEmpty() || ParseItemKindWithCase(client->GetItemTemplateName(linkedId).value()) != ItemKind::kContentMergeNode) {
     CAlert::WarningAlert(nothingToSave);
     return;
   }
@@ -191,7 +192,7 @@ bool PasteExtensionItem() {
   if (!ReadPasteRequest(kExtensionBrowser, &paste)) return false;
   const PMString& sourceId = paste.sourceId;
   const PMString& targetId = paste.targetId;
-  const int32 code = paste.client->ProcessCopyAndPasteCommandExtensionBrowser(sourceId, targetId, paste.command);
+  const int32 code = paste.client->ProcessCopyAndPasteCommandExtensionBrowser(sourceId, targetId, paste.command).value();
   if (code == 0) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLBButtonEvents38StringKey"));
     return false;

@@ -35,7 +35,7 @@ void ReloadImageViewer(PMString itemId) {
   if (!tree.controller) return;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty() || itemId == GetTreeRootId(kImageViewerWidgetID, kImageViewerTreeWidgetID)) {
-    const PMString root = client->GetImagesLibraryStartNodeId();
+    const PMString root = client->GetImagesLibraryStartNodeId().value();
     // Without a start node the tree is emptied and the grid keeps what it shows.
     if (root.IsEmpty()) {
       tree.model->Clear();

@@ -42,7 +42,7 @@ void AddItemInPlainFolder(const PMString& parentId, const char* questionKey, con
                           const char* name, const char* successKey) {
   if (!Confirmed(questionKey)) return;
   ServiceClient* client = GetPanelServiceClient();
-  const PMString newId = client->AddItem(PMString(templateName), parentId, PMString(name), PMString());
+  const PMString newId = client->AddItem(PMString(templateName), parentId, PMString(name), PMString()).value();
   if (newId.IsEmpty()) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
@@ -62,7 +62,7 @@ struct BranchRow {
 
 void AddItemFromBranch(const PMString& parentId, const BranchRow& row) {
   ServiceClient* client = GetPanelServiceClient();
-  const PMString branches = client->FetchBranchesFromFolder(PMString(row.branchType));
+  const PMString branches = client->FetchBranchesFromFolder(PMString(row.branchType)).value();
   if (branches.IsEmpty()) return;
   PMString name;
   PMString displayName;
@@ -70,11 +70,11 @@ void AddItemFromBranch(const PMString& parentId, const BranchRow& row) {
   if (!RunAddItemDialog(PMString(row.titleKey), PMString(row.defaultName), PMString(), PMString(kFolionetStringPrefix "kMTBranchLabelKey"),
                         branches, &name, &displayName, &branch))
     return;
-  if (branch.IsEmpty() || !client->IsItemNameValid(name)) {
+  if (branch.IsEmpty() || !client->IsItemNameValid(name).value()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents32StringKey"));
     return;
   }
-  if (!client->AddItemFromBranch(PMString(row.branchType), branch, name, displayName, parentId)) {
+  if (!client->AddItemFromBranch(PMString(row.branchType), branch, name, displayName, parentId).value()) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
   }
@@ -105,7 +105,8 @@ void AddMasterDocument(const PMString& parentId) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID4StringKey"));
     return;
   }
-  client->SetItemDisplayName(newId, displayName);
+  // The item is made under its name; a display name the server refuses leaves it showing that name.
+  static_cast<void>(client->SetItemDisplayName(newId, displayName));
   ReloadLibraryBrowser(parentId);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID1StringKey"));
 }
@@ -121,7 +122,7 @@ void AddMasterSnippet(const PMString& parentId, WidgetID panelWidgetId, WidgetID
 
 void AddSoftText(const PMString& parentId) {
   if (!Confirmed(kFolionetStringPrefix "kMTButtonEvents1StringKey")) return;
-  const PMString newId = GetPanelServiceClient()->AddSoftTextItem(parentId, PMString("New Text item"));
+  const PMString newId = GetPanelServiceClient()->AddSoftTextItem(parentId, PMString("New Text item")).value();
   if (newId.IsEmpty()) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
@@ -201,7 +202,7 @@ void AddNoteToPage() {
   PMString name;
   PMString displayName;
   if (!AskNewItemName(client, PMString(kFolionetStringPrefix "kMTAddNoteTitle"), PMString("New note"), &name, &displayName)) return;
-  if (client->AddStickyNote(pageId, name, displayName).IsEmpty()) {
+  if (client->AddStickyNote(pageId, name, displayName).value().IsEmpty()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kEBButtonEvents2StringKey"));
     return;
   }
@@ -233,7 +234,7 @@ bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDoc
     return false;
   // The name becomes a file name in the snapshot folder: it is checked here before the server's
   // own check, so that no name leads out of that folder.
-  if (!IsValidSnapshotName(name) || !client->IsItemNameValid(name)) {
+  if (!IsValidSnapshotName(name) || !client->IsItemNameValid(name).value()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
     return false;
   }
@@ -270,11 +271,12 @@ bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDoc
   // Only the service's answer of a new item's id made the snapshot, as for a master's upload: any
   // other ("FAILED" among them) made nothing, and nothing follows it, the preview's reference least
   // of all.
-  const PMString newId = client->AddOrSaveMediaDocumentByteArray(parentId, fileName, written, kTrue);
+  const PMString newId = client->AddOrSaveMediaDocumentByteArray(parentId, fileName, written, kTrue).value();
   if (!UploadAnswerStored(newId, parentId, kTrue)) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTID4StringKey"));
     return false;
   }
-  client->SetItemDisplayName(newId, displayName);
-  return FieldWriteStored(client->SetDataFieldValue(previewId, PMString("Preview Reference"), newId));
+  // The item is made under its name; a display name the server refuses leaves it showing that name.
+  static_cast<void>(client->SetItemDisplayName(newId, displayName));
+  return FieldWriteStored(client->SetDataFieldValue(previewId, PMString("Preview Reference"), newId).value());
 }

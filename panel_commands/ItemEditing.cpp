@@ -149,7 +149,7 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
         if (i > from) ids.Append(separator);
         ids.Append(level[i]);
       }
-      const PMString strings = client->CollectDataStringCaller(ids, kFalse, kFalse, treeKind);
+      const PMString strings = client->CollectDataStringCaller(ids, kFalse, kFalse, treeKind).value();
       for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
         const ItemDataRecord record(dataString);
         if (record.GetItemID().IsEmpty()) continue;
@@ -166,7 +166,7 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
     level.swap(next);
   }
   for (const auto& [id, name] : pages)
-    if (!client->CheckIfItemCanBeEdited(id) || (heldBy == HeldBy::kAnyone && client->CheckItemIsCheckedOut(id)))
+    if (!client->CheckIfItemCanBeEdited(id).value() || (heldBy == HeldBy::kAnyone && client->CheckItemIsCheckedOut(id).value()))
       held->push_back(name);
   return client->FailedCallCount() == failedBefore;
 }
@@ -239,7 +239,7 @@ bool GuardAllowsDelete(DeleteGuard guard, ServiceClient* client, const PMString&
 // Otherwise a page is named with why it stays; another item gets the plain "locked" warning.
 bool EditableOrAlert(ServiceClient* client, const PMString& itemId, ItemKind kind) {
   if (kind != ItemKind::kPage) return CheckEditableOrAlert(client, itemId);
-  if (client->CheckIfItemCanBeEdited(itemId)) return true;
+  if (client->CheckIfItemCanBeEdited(itemId).value()) return true;
   if (!AlertIfCallFailed(client))
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kDeletePageNotFreeStringKey", {ServerPageName(client, itemId)}));
   return false;
@@ -336,7 +336,7 @@ void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   if (row->removal == LinkedRemoval::kChildLinkedPageItems || row->removal == LinkedRemoval::kChildLinkedPages)
     GetNodeChildCount(itemId, panelWidgetId, treeWidgetId);
   // The server first: a refused or failed delete leaves the document and the tree as they were.
-  if (client->DeleteItem(itemId).IsEmpty()) {
+  if (client->DeleteItem(itemId).value().IsEmpty()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
     return;
   }

@@ -36,7 +36,7 @@ struct ItemNames {
 // holds fewer values than the count of names asked for; a failed call answers "".
 bool ReadFields(ServiceClient* client, const PMString& itemId, const char* names, size_t count,
                 K2Vector<PMString>* values) {
-  *values = SplitReplyValues(client->GetDataFieldsValues(itemId, PMString(names), kSeparator), kSeparator);
+  *values = SplitReplyValues(client->GetDataFieldsValues(itemId, PMString(names), kSeparator).value(), kSeparator);
   return values->size() >= count;
 }
 
@@ -55,14 +55,14 @@ bool Stored(int32 answer) { return FieldWriteStored(answer); }
 // the error alert "kNoValidNameStringKey"); *changed is set by each write made.
 bool WriteNames(ServiceClient* client, const PMString& itemId, const ItemNames& names, bool* changed) {
   if (names.newName != names.name) {
-    if (!client->SetItemName(itemId, names.newName)) {
+    if (!client->SetItemName(itemId, names.newName).value()) {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
       return false;
     }
     *changed = true;
   }
   if (names.newDisplayName != names.displayName) {
-    if (!client->SetItemDisplayName(itemId, names.newDisplayName)) return false;
+    if (!client->SetItemDisplayName(itemId, names.newDisplayName).value()) return false;
     *changed = true;
   }
   return true;
@@ -79,8 +79,8 @@ bool EditRenumbered(ServiceClient* client, const PMString& itemId, ItemNames* na
   bool changed = false;
   if (!WriteNames(client, itemId, *names, &changed)) return false;
   if (!renumber) return changed;
-  const bool16 renumbered = document ? client->RenumberPagesInDocument(itemId, newStart)
-                                     : client->RenumberPagesInFolder(itemId, newStart);
+  const bool16 renumbered = document ? client->RenumberPagesInDocument(itemId, newStart).value()
+                                     : client->RenumberPagesInFolder(itemId, newStart).value();
   *reload = renumbered;
   return renumbered;
 }
@@ -117,14 +117,14 @@ bool EditPage(ServiceClient* client, const PMString& itemId, ItemNames* names) {
   if (!WriteNames(client, itemId, *names, &changed)) return false;
   for (const PageField& field : kPageFields) {
     if (edited[field.position] == texts[field.position]) continue;
-    if (!Stored(client->SetDataFieldValue(itemId, PMString(field.name), edited[field.position]))) {
+    if (!Stored(client->SetDataFieldValue(itemId, PMString(field.name), edited[field.position]).value())) {
       CAlert::ErrorAlert(PMString(field.errorKey));
       return false;
     }
     changed = true;
   }
   if (newFlow != flow) {
-    if (!Stored(client->SetDataFieldValue(itemId, PMString("Flow"), PMString(TrueFalse(newFlow))))) return false;
+    if (!Stored(client->SetDataFieldValue(itemId, PMString("Flow"), PMString(TrueFalse(newFlow))).value())) return false;
     changed = true;
   }
   return changed;
@@ -152,14 +152,14 @@ bool EditTextFrame(ServiceClient* client, const PMString& itemId, ItemNames* nam
   values.Append(kSeparator);
   values.Append(TrueFalse(newFit));
   // The fields' answer stands for the whole edit.
-  changed = Stored(client->SetDataFieldsValues(itemId, PMString("FlowName|FlowOrder|FitFrame"), values, kSeparator));
+  changed = Stored(client->SetDataFieldsValues(itemId, PMString("FlowName|FlowOrder|FitFrame"), values, kSeparator).value());
   // A frame taken out of its flow is shown in the layout.
   if (newFlowName.IsEmpty()) RevealPageItemByServerId(itemId);
   return changed;
 }
 
 bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* names) {
-  const PMString scalingPairs = client->FetchImageScalingMethods();
+  const PMString scalingPairs = client->FetchImageScalingMethods().value();
   K2Vector<PMString> read;
   if (!ReadFields(client, itemId, "Image scaling|Path|Field|Child items|Single table", 5, &read)) return false;
   const PMString scaling = TextValue(read[0]);
@@ -188,7 +188,7 @@ bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* 
     values.Append(value);
   }
   return Stored(client->SetDataFieldsValues(itemId, PMString("Image scaling|Path|Field|Child items|Single table"),
-                                            values, kSeparator));
+                                            values, kSeparator).value());
 }
 
 // Any other kind: the name dialog (or the rename dialog of a master snippet) and the names alone.
@@ -233,7 +233,7 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
   if (!GetNodeItemType(itemId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID).IsEmpty()) return false;
 
   ServiceClient* client = GetPanelServiceClient();
-  const PMString kindName = client->GetItemTemplateName(itemId);
+  const PMString kindName = client->GetItemTemplateName(itemId).value();
   if (kindName.IsEmpty()) return false;
   const ItemKind kind = ParseItemKind(kindName);
   if (!CheckRightOrAlert(client, itemId, "rename") || !CheckRightOrAlert(client, itemId, "write")) return false;
@@ -247,9 +247,9 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
       break;
   }
   ItemNames names;
-  names.name = client->GetItemNameByID(itemId);
+  names.name = client->GetItemNameByID(itemId).value();
   names.name.SetTranslatable(kFalse);
-  names.displayName = client->GetItemDisplayNameByID(itemId);
+  names.displayName = client->GetItemDisplayNameByID(itemId).value();
   names.displayName.SetTranslatable(kFalse);
 
   switch (kind) {
@@ -260,7 +260,7 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
     case ItemKind::kTextFrame:
       return EditTextFrame(client, itemId, &names);
     case ItemKind::kPagesFolder:
-      return EditRenumbered(client, itemId, &names, client->FetchStartNumberFirstPage(itemId), false, reload);
+      return EditRenumbered(client, itemId, &names, client->FetchStartNumberFirstPage(itemId).value(), false, reload);
     case ItemKind::kContentMergeNode:
       return EditContentMerge(client, itemId, &names);
     default:

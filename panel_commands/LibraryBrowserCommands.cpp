@@ -37,7 +37,7 @@ bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultN
   if (!AskNewItemName(client, PMString(kFolionetStringPrefix "kLBAddNewFolderStringKey"), defaultName, &name,
                       &displayName))
     return false;
-  const PMString newId = client->AddLibraryFolder(parentId, name, displayName, templateName);
+  const PMString newId = client->AddLibraryFolder(parentId, name, displayName, templateName).value();
   if (newId.IsEmpty()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents4StringKey"));
     return false;
@@ -64,10 +64,10 @@ bool MoveSelectedItem(MoveType type) {
   if (!CheckRightOrAlert(client, itemId, "write") || !CheckEditableOrAlert(client, itemId)) return false;
   PMString reply;
   switch (type) {
-    case MoveType::kUp: reply = client->MoveItemUp(itemId); break;
-    case MoveType::kDown: reply = client->MoveItemDown(itemId); break;
-    case MoveType::kFirst: reply = client->MoveItemFirst(itemId); break;
-    case MoveType::kLast: reply = client->MoveItemLast(itemId); break;
+    case MoveType::kUp: reply = client->MoveItemUp(itemId).value(); break;
+    case MoveType::kDown: reply = client->MoveItemDown(itemId).value(); break;
+    case MoveType::kFirst: reply = client->MoveItemFirst(itemId).value(); break;
+    case MoveType::kLast: reply = client->MoveItemLast(itemId).value(); break;
   }
   if (reply == PMString("SUCCESS")) return true;
   CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMoveSelectedItemFailedStringKey"));
@@ -200,7 +200,7 @@ bool PasteLibraryItem() {
   if (!ReadPasteRequest(kLibraryBrowser, &paste)) return false;
   const PMString& sourceId = paste.sourceId;
   const PMString& targetId = paste.targetId;
-  const int32 code = paste.client->ProcessCopyAndPasteCommand(sourceId, targetId, paste.command);
+  const int32 code = paste.client->ProcessCopyAndPasteCommand(sourceId, targetId, paste.command).value();
   const PasteReplyRow row = LibraryPasteReply(code);
   bool showAlert = true;
   // The snapshot goes below the target and becomes the source's preview; its alert follows only

@@ -101,7 +101,7 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
     PMString task = FormatTranslated(kFolionetStringPrefix "kLogInWaitingStringKey", {url});
     task.SetTranslatable(kFalse);
     waiting.DoTask(task);
-    accepted = client->LogIn(password);
+    accepted = client->LogIn(password).value();
   }
   if (!accepted) {
     // The user action ran past its time bound: it stops, and its end says so.
@@ -121,7 +121,7 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   SetOption(facade, kUsernameOptionKey, user);
   SetOption(facade, kURLOptionKey, url);
   SetLoggedInMenu();
-  int32 language = client->GetUserDefaultLanguage();
+  int32 language = client->GetUserDefaultLanguage().value();
   if (language < 0) language = 0;
   PMString languageText;
   languageText.AppendNumber(language);

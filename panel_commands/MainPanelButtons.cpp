@@ -86,7 +86,7 @@ void UpdateMainPanelButtons(const PMString& kindName) {
 
   PMString owner;
   if (!selectedId.IsEmpty()) {
-    owner = OwnedByLabel(GetPanelServiceClient()->FetchOwnerOfItem(selectedId), kTrue);
+    owner = OwnedByLabel(GetPanelServiceClient()->FetchOwnerOfItem(selectedId).value(), kTrue);
   }
   SetPanelWidgetText(owner, kOwnerLabelWidgetID, kMainPanelWidgetID);
 

@@ -55,7 +55,7 @@ PMString DocumentServerId(IDocument* document) { return GetPageItemTag(::GetUIDR
 // A document item names its master in the field "Reference"; without one nothing is built from
 // it (the warning "kNoMasterAssignedStringKey").
 bool HasMasterOrWarn(ServiceClient* client, const PMString& documentId) {
-  if (!client->GetDataFieldValue(documentId, PMString("Reference")).IsEmpty()) return true;
+  if (!client->GetDataFieldValue(documentId, PMString("Reference")).value().IsEmpty()) return true;
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
   return false;
 }
@@ -90,7 +90,7 @@ void RefreshFrontReviewTree() {
 // an answer without a publish file, or the download of the file the server named.
 PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromLibrary) {
   ServiceClient* client = GetPanelServiceClient();
-  const PMString reply = client->SendBuildPublishXml(id, highRes, fromLibrary);
+  const PMString reply = client->SendBuildPublishXml(id, highRes, fromLibrary).value();
   if (reply.IsEmpty()) {
     // A call the Load's time bound refused or cut: the end of the Load names it.
     if (client->LastCallPastActionBound()) return PMString();
@@ -107,7 +107,7 @@ PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromL
     }
     return PMString();
   }
-  const PMString path = client->DownloadPublishXml(reply, id, highRes);
+  const PMString path = client->DownloadPublishXml(reply, id, highRes).value();
   if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) {
     PMString message =
         FormatTranslated(kFolionetStringPrefix "kPublishXmlNotDownloadedStringKey", {downloads::PrepareUrl(reply)});
@@ -125,7 +125,7 @@ bool LoadOverEditsAsked(ServiceClient* client, const PMString& pageId) {
   if (!front) return true;
   const UIDRef document = ::GetUIDRef(front);
   const UID page = FindLinkedPage(document, pageId);
-  if (page == kInvalidUID || !PageHasEditsNotSaved(document, page) || !client->CheckItemIsCheckedOut(pageId))
+  if (page == kInvalidUID || !PageHasEditsNotSaved(document, page) || !client->CheckItemIsCheckedOut(pageId).value())
     return true;
   PMString question = FormatTranslated(kFolionetStringPrefix "kLoadOverEditsStringKey",
                                        {GetNodeShownName(pageId, kMainPanelWidgetID, kProjectTreeWidgetID)});
@@ -195,7 +195,7 @@ void ShowCheckOutStateOfPageItems(IDocument* document) {
   if (!DocumentIsOfSessionServer(documentRef)) return;
   ServiceClient* client = GetPanelServiceClient();
   for (const PMString& id : ListDocumentServerIds(document)) {
-    if (client->CheckItemIsCheckedOut(id))
+    if (client->CheckItemIsCheckedOut(id).value())
       SetLinkedPageLockState(documentRef, id, kFalse, PMReal(100.0));
     else
       SetLinkedPageLockState(documentRef, id, kTrue, PMReal(40.0));

@@ -34,8 +34,8 @@ bool RevealViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID t
   PanelTreeView tree(panelWidgetId, treeWidgetId);
   if (!tree.model || !tree.manager) return false;
   ServiceClient* client = GetPanelServiceClient();
-  if (!client->CheckIfItemExist(itemId)) return false;
-  const PMString parentId = client->GetParentID(itemId);
+  if (!client->CheckIfItemExist(itemId).value()) return false;
+  const PMString parentId = client->GetParentID(itemId).value();
   if (parentId.IsEmpty()) return false;
   const bool loaded = tree.model->GetNode(parentId) != nullptr;
   if (parentWasLoaded) *parentWasLoaded = loaded;
@@ -160,6 +160,6 @@ bool RevealAndSelectTreeNode(const PMString& itemId, WidgetID panelWidgetId, Wid
 void FindReferencedItem() {
   AcquireWaitCursor wait;
   const PMString selectedId = OptionValue(kSelectedItemIDOptionKey);
-  const PMString referencedId = GetPanelServiceClient()->GetDataFieldValue(selectedId, PMString("Item Reference"));
+  const PMString referencedId = GetPanelServiceClient()->GetDataFieldValue(selectedId, PMString("Item Reference")).value();
   RevealItemInProjectTree(referencedId, kContentBrowserWidgetID, kContentItemsTreeWidgetID);
 }

@@ -67,7 +67,7 @@ void SetDragItemId(const PMString& value) {
 // content-browser node only onto a page or snippet the user holds checked out.
 bool CopyEditingHostTakes(ServiceClient* client, const PMString& draggedId, const PMString& targetId,
                           ItemKind targetKind, bool fromContentBrowser) {
-  const ItemKind dragged = ParseItemKind(client->GetItemTemplateName(draggedId));
+  const ItemKind dragged = ParseItemKind(client->GetItemTemplateName(draggedId).value());
   if (dragged != ItemKind::kProject && targetKind != ItemKind::kSnippet) {
     constexpr ItemKindSet kNeverOntoPage{K::kWorkflow, K::kState, K::kMasterSnippet, K::kSnippet};
     const bool ontoPage = targetKind == ItemKind::kPage && !kNeverOntoPage.Contains(dragged);
@@ -77,7 +77,7 @@ bool CopyEditingHostTakes(ServiceClient* client, const PMString& draggedId, cons
     }
   }
   if ((targetKind == ItemKind::kPage || targetKind == ItemKind::kSnippet) && fromContentBrowser &&
-      !client->CheckItemIsCheckedOut(targetId)) {
+      !client->CheckItemIsCheckedOut(targetId).value()) {
     Information(kFolionetStringPrefix "kItemWasNotCheckedOutBefore");
     return false;
   }
@@ -88,7 +88,7 @@ bool CopyEditingHostTakes(ServiceClient* client, const PMString& draggedId, cons
 // its own, and a master script or content merge onto a frame of a flow.
 bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMString& targetId) {
   if (ProjectKind(draggedId) == ItemKind::kTextFrame) {
-    if (!client->GetDataFieldValue(targetId, PMString("Item Field")).IsEmpty()) {
+    if (!client->GetDataFieldValue(targetId, PMString("Item Field")).value().IsEmpty()) {
       Information(kFolionetStringPrefix "kMTDropHandler44StringKey");
       return false;
     }
@@ -99,7 +99,7 @@ bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMSt
       return false;
     }
   }
-  const PMString flow = client->GetDataFieldValue(targetId, PMString("FlowName"));
+  const PMString flow = client->GetDataFieldValue(targetId, PMString("FlowName")).value();
   const ItemKind extension = ExtensionKind(draggedId).kind;
   if ((extension == ItemKind::kMasterScript || extension == ItemKind::kContentMergeNode) && !flow.IsEmpty()) {
     Information(kFolionetStringPrefix "kMTDropHandler44StringKey");
@@ -280,7 +280,7 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
   if (IsHostProduct(HostProduct::kCopyEditing) && !CopyEditingHostTakes(client, draggedId, targetId, targetKind, fromContentBrowser))
     return kFailure;
 
-  const bool16 mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write"));
+  const bool16 mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write")).value();
   if (libraryKind != ItemKind::kProject && !mayWrite) {
     // A target another session deleted, or a question that failed, is told as what it is.
     if (!TellWhyRefused(client, targetId, kMainPanelWidgetID, kProjectTreeWidgetID))
@@ -289,8 +289,8 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
   }
 
   if (targetKind == ItemKind::kPage && libraryKind != ItemKind::kSnippet && libraryKind != ItemKind::kMasterSnippet &&
-      fromContentBrowser && client->CheckIfContentItem(draggedId)) {
-    if (!client->CheckIfItemCanBeEdited(targetId)) {
+      fromContentBrowser && client->CheckIfContentItem(draggedId).value()) {
+    if (!client->CheckIfItemCanBeEdited(targetId).value()) {
       Information(kFolionetStringPrefix "kItemCantBeEdited");
       return kFailure;
     }
@@ -301,7 +301,7 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
 
   if (targetKind == ItemKind::kTextFrame && !TextFrameTakes(client, draggedId, targetId)) return kFailure;
 
-  const int32 code = client->ProcessDragAndDropCommand(draggedId, targetId);
+  const int32 code = client->ProcessDragAndDropCommand(draggedId, targetId).value();
   if (!RunDropReply(ProjectDropReplyFor(code), draggedId, targetId)) return kFailure;
   SetDragItemId(PMString());
   return kSuccess;

@@ -85,7 +85,7 @@ FrameUpdate UpdateTextFrame(ServiceClient* client, IDocument* document, const Fr
   const bool useHighRes = Option(kUseHighResOptionKey).Compare(kFalse, PMString("true", kFalse)) == 0;
   // An unlinked frame ("tempID" in the tree) is rendered with an empty item id.
   const PMString path = client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, WireText(frame.kind),
-                                           frame.item, frame.field, useHighRes ? kTrue : kFalse);
+                                           frame.item, frame.field, useHighRes ? kTrue : kFalse).value();
   if (!FileExists(path)) return FrameUpdate::kNoRendition;
   return ApplyRenditionKeepingStyle(::GetUIDRef(document), frame.pageItem, IDFile(path)) ? FrameUpdate::kUpdated
                                                                                           : FrameUpdate::kNotTaken;
@@ -94,7 +94,7 @@ FrameUpdate UpdateTextFrame(ServiceClient* client, IDocument* document, const Fr
 // Gives the image frame the field's image: the cached media file, else a download. A frame that
 // holds an image is relinked to it, an empty one gets it placed. Without a file nothing changes.
 FrameUpdate UpdateImageFrame(ServiceClient* client, const FrameToUpdate& frame) {
-  const PMString media = client->GetMediaItemIDByFieldName(frame.item, frame.field);
+  const PMString media = client->GetMediaItemIDByFieldName(frame.item, frame.field).value();
   const PMString local = FetchFieldImageFile(client, frame.item, frame.field, media);
   if (local.IsEmpty()) return FrameUpdate::kNoPicture;
   InterfacePtr<IGraphicFrameData> data(frame.pageItem, kGraphicFrameDataIID);
@@ -184,7 +184,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
     // A question the server does not answer says nothing of the frame's field: the update stops
     // there, and the user is told why.
     const unsigned long long failedBefore = client->FailedCallCount();
-    const bool present = client->CheckIfItemExist(frame.item) && client->HasField(frame.item, frame.field);
+    const bool present = client->CheckIfItemExist(frame.item).value() && client->HasField(frame.item, frame.field).value();
     if (AlertIfCallsFailedSince(client, failedBefore)) break;
     if (!present) {
       missing.push_back(id);

@@ -71,7 +71,7 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
   const UIDRef document = ::GetUIDRef(front);
   if (IsHostProduct(HostProduct::kCopyEditing)) {
     // The copy-editing host saves the text of a page the user holds checked out, and only that.
-    if (!client->CheckItemIsCheckedOut(id)) {
+    if (!client->CheckItemIsCheckedOut(id).value()) {
       CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemWasNotCheckedOutBefore"));
       return;
     }
@@ -216,7 +216,7 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
       // may, never a document that merely stands in front.
       if (!FrontDocumentIsMasterOrAlert(id, panelWidgetId, treeWidgetId)) return;
       // "Saved" only when the server stored the file and the document's resources and setup.
-      const PMString name = client->GetItemNameByID(id);
+      const PMString name = client->GetItemNameByID(id).value();
       bool16 attributesStored = kFalse;
       if (!name.IsEmpty() && !UploadMasterDocument(name, id, kFalse, &attributesStored).IsEmpty() && attributesStored)
         CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTID1StringKey"));
@@ -298,7 +298,7 @@ void SelectFrameInTree() {
   const UIDList selected = suite->GetSelectedItems();
   for (int32 i = 0; i < selected.Length(); ++i) {
     const PMString id = GetPageItemServerId(selected.GetRef(i));
-    if (id.IsEmpty() || !client->CheckIfItemExist(id)) continue;
+    if (id.IsEmpty() || !client->CheckIfItemExist(id).value()) continue;
     RevealAndSelectTreeNode(id, kMainPanelWidgetID, kProjectTreeWidgetID);
     return;
   }

@@ -72,7 +72,7 @@ bool SelectLanguage() {
     InterfacePtr<IMTFacade> facade(QueryMTFacade());
     ServiceClient* client = GetServiceClient(Option(kUsernameOptionKey), 0, Option(kURLOptionKey), Option(kProjectFolderOptionKey),
                                              Option(kServerHostOptionKey));
-    if (client) languages = client->GetLanguageAsString();
+    if (client) languages = client->GetLanguageAsString().value();
   }
   const K2Vector<PMString> entries = SplitString(languages, PMString("|"));
   const int32 current = Option(kLanguageIndexOptionKey).GetAsNumber();
@@ -93,10 +93,10 @@ void ShowLanguageFlagAndName(int32 languageIndex) {
   IControlView* flagWidget = FindMainPanelWidget(kLanguageFlagWidgetID);
   InterfacePtr<IPictureData> picture(flagWidget, kPictureDataIID);
   if (picture) {
-    picture->SetPictureFile(FileUtils::PMStringToSysFile(client->DownloadCountryFlag()));
+    picture->SetPictureFile(FileUtils::PMStringToSysFile(client->DownloadCountryFlag().value()));
     flagWidget->Invalidate();
   }
-  PMString name = client->GetLanguageByIndex(languageIndex);
+  PMString name = client->GetLanguageByIndex(languageIndex).value();
   IControlView* nameWidget = FindMainPanelWidget(kLanguageNameWidgetID);
   InterfacePtr<ITextControlData> text(nameWidget, kTextControlDataIID);
   if (!text) return;

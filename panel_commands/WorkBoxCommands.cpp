@@ -133,7 +133,7 @@ void FillWorkflowCommandList(const PMString& commands) {
 
 void UpdateWorkBoxInfo() {
   const PMString itemId = Option(kSelectedItemIDOptionKey);
-  const PMString info = GetPanelServiceClient()->GetItemWorkflowInfo(itemId);
+  const PMString info = GetPanelServiceClient()->GetItemWorkflowInfo(itemId).value();
   if (info.IsEmpty()) {
     SetText(Labelled(kFolionetStringPrefix "kMTOwnedBy", Translated(kFolionetStringPrefix "kMTOwnedByUserNobody")),
             kWorkBoxOwnerTextWidgetID);
@@ -227,7 +227,7 @@ void ReloadWorkBox(const PMString& itemId) {
     model->Clear();
     manager->ChangeRoot(kFalse);
   } else if (itemId.IsEmpty() || itemId == model->GetRootId()) {
-    const PMString rootId = GetPanelServiceClient()->GetDefaultSettingRootItemId(WireText(ItemKind::kProjectsRootFolder));
+    const PMString rootId = GetPanelServiceClient()->GetDefaultSettingRootItemId(WireText(ItemKind::kProjectsRootFolder)).value();
     if (rootId.IsEmpty()) return;
     model->SetRoot(rootId, kTrue, kFalse, kWorkBoxTreeKind);
     manager->ChangeRoot(kFalse);
@@ -261,7 +261,7 @@ void RunWorkflowCommand() {
     return;
   // The item as the work box shows it, read before the reload.
   const PMString item = GetNodeShownName(itemId, kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
-  const PMString result = GetPanelServiceClient()->ExecuteWorkflowCommand(itemId, commandId, comment);
+  const PMString result = GetPanelServiceClient()->ExecuteWorkflowCommand(itemId, commandId, comment).value();
   // An empty reply is a failed command (the transport or the server failed): the user is told.
   // A command done is told too, by its name and the item's.
   if (result.IsEmpty()) {
@@ -279,7 +279,7 @@ void RunWorkflowCommand() {
 void LookupProjectOfDocument() {
   ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
-  const PMString project = client->LookupProject(itemId);
+  const PMString project = client->LookupProject(itemId).value();
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) facade->SetValue(PMString(kProjectItemIDOptionKey), project);
   ReloadProjectTree(PMString());

@@ -50,7 +50,7 @@ bool16 IVGenPanelEventHandler::LButtonDn(IEvent* event) {
     // A media id that is no plain file name is neither looked up nor downloaded.
     if (file.IsEmpty() && downloads::IsSafePathComponent(mediaId)) {
       PMString ignored;
-      file = GetPanelServiceClient()->DownloadMediaItemThumbNail(mediaId, PMString("ImageViewer"), ignored);
+      file = GetPanelServiceClient()->DownloadMediaItemThumbNail(mediaId, PMString("ImageViewer"), ignored).value();
       if (!file.IsEmpty() && !FileUtils::DoesFileExist(IDFile(file))) file = PMString();
     }
     if (!file.IsEmpty()) {

@@ -253,7 +253,7 @@ int32 FillThumbnailGrid(const PMString& folderId, const PMString& searchText) {
   ClearThumbnailGrid();
   ServiceClient* client = GetPanelServiceClient();
   const PMString list =
-      searchText.IsEmpty() ? client->GetImagesIDsNames(folderId) : client->SearchImagesIdsAndNames(folderId, searchText);
+      searchText.IsEmpty() ? client->GetImagesIDsNames(folderId).value() : client->SearchImagesIdsAndNames(folderId, searchText).value();
   if (list.IsEmpty()) return 0;
   return AddImageListThumbnails(list);
 }
@@ -284,7 +284,7 @@ int32 AddImageListThumbnails(const PMString& list) {
     bool added = false;
     if (cached.IsEmpty()) {
       PMString caption;
-      const PMString file = client->DownloadMediaItemThumbNail(entry.id, PMString("ImageViewer"), caption);
+      const PMString file = client->DownloadMediaItemThumbNail(entry.id, PMString("ImageViewer"), caption).value();
       // Checked after the download, so that the last entry's unanswered call is told as well.
       if (client->FailedCallCount() != failedBefore) {
         AlertImageListStopped(client, handled, static_cast<int32>(entries.size()));
@@ -314,16 +314,16 @@ void ShowImageInfo(const PMString& mediaId) {
     const char* separator;
     PMString value;
   };
-  PMString size = client->GetDataFieldValue(mediaId, PMString("Size"));
+  PMString size = client->GetDataFieldValue(mediaId, PMString("Size")).value();
   if (!size.IsEmpty()) size.Append(PMString(" ") + Translated(kFolionetStringPrefix "kIVImageInfoBytes"));
   const Line lines[] = {
-      {kImageViewerInfoNameWidgetID, kFolionetStringPrefix "kMTItemNameStringKey", ": ", client->GetItemNameByID(mediaId)},
+      {kImageViewerInfoNameWidgetID, kFolionetStringPrefix "kMTItemNameStringKey", ": ", client->GetItemNameByID(mediaId).value()},
       {kImageViewerInfoDisplayNameWidgetID, kFolionetStringPrefix "kMTItemDisplayNameStringKey", ": ",
-       client->GetItemDisplayNameByID(mediaId)},
+       client->GetItemDisplayNameByID(mediaId).value()},
       {kImageViewerInfoDimensionsWidgetID, kFolionetStringPrefix "kIVImageInfoSizeDimensions", " ",
-       client->GetDataFieldValue(mediaId, PMString("Dimensions"))},
+       client->GetDataFieldValue(mediaId, PMString("Dimensions")).value()},
       {kImageViewerInfoFormatWidgetID, kFolionetStringPrefix "kIVImageInfoFormat", " ",
-       client->GetDataFieldValue(mediaId, PMString("Mime Type"))},
+       client->GetDataFieldValue(mediaId, PMString("Mime Type")).value()},
       {kImageViewerInfoSizeWidgetID, kFolionetStringPrefix "kIVImageInfoSize", " ", size},
   };
   ITextControlData* texts[5] = {};

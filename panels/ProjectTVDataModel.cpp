@@ -400,9 +400,9 @@ PMString ProjectTVDataModel::CollectDataString(const PMString& itemIds, bool16 f
   ServiceClient* client = GetPanelServiceClient();
   fCollectFailed = false;
   if (!client) return PMString();
-  const PMString reply = client->CollectDataStringCaller(itemIds, fromWorkBox, fromImagesViewer, caller);
-  fCollectFailed = client->LastCallFailed();
-  return reply;
+  const ServiceResult<PMString> reply = client->CollectDataStringCaller(itemIds, fromWorkBox, fromImagesViewer, caller);
+  fCollectFailed = reply.Failed();
+  return reply.value();
 }
 
 DEFINE_IMPLEMENTATION_GLUE(ProjectTVDataModel)

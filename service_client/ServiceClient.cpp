@@ -22,8 +22,6 @@ ServiceClientEnvironment* gEnvironment = nullptr;
 const char kServicePath[] = "quillworks/services/indesignfolionetservice.asmx";
 const char kCookiesCollectionKey[] = "CookiesCollection";
 
-// Status of a call that was refused before any connection: the URL is not one the client uses.
-constexpr int kNoUsableEndpoint = SOAP_TCP_ERROR;
 
 std::wstring Wide(const PMString& text) { return text.GetWString(); }
 PMString Host(const std::wstring& text) { return PMString(text); }
@@ -132,8 +130,6 @@ bool RuntimeTextNamesCertificate(struct soap* context) {
   return false;
 }
 
-// Status of a call that the action's time bound refused before any connection.
-constexpr int kPastActionBound = -2;
 
 }  // namespace
 
@@ -279,7 +275,7 @@ bool FaultSaysSessionEnded(const Proxy& proxy) {
 }  // namespace
 
 template <class Request, class Response, class Fill>
-int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& response, Fill fill) {
+ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& response, Fill fill) {
   Request request;
   if constexpr (HasUsername<Request>::value) request.username = Wide(userName);
   if constexpr (HasUserName<Request>::value) request.userName = Wide(userName);
@@ -295,7 +291,7 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
     lastFailure = lastCallOutcome;
     lastFailurePastActionBound = false;
     ++failedCalls;
-    return kNoUsableEndpoint;
+    return ServiceOutcome(CallStatus::kNoServer);
   }
   const char* const name = OperationName<Request>::kName;
   const bool bounded = gAction.users > 0;
@@ -309,7 +305,7 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
       lastFailure = lastCallOutcome;
       lastFailurePastActionBound = lastCallPastActionBound;
       ++failedCalls;
-      return kPastActionBound;
+      return ServiceOutcome(CallStatus::kPastActionBound);
     }
     const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(left + std::chrono::seconds(1) -
                                                                                 std::chrono::nanoseconds(1))
@@ -361,7 +357,51 @@ int ServiceClient::Call(int (Proxy::*operation)(Request*, Response&), Response& 
   if (status == SOAP_SSL_ERROR)
     lastCallRefusedCertificate = tCertificateRefused || RuntimeTextNamesCertificate(proxy.get());
   ReleaseReply();
-  return status;
+  return ServiceOutcome(StatusOfCall(status), lastFaultReason);
+}
+
+// How the call that ended with the runtime's status went, from what Call noted of it.
+CallStatus ServiceClient::StatusOfCall(int status) const {
+  if (status == SOAP_OK) return CallStatus::kDone;
+  if (lastCallPastActionBound) return CallStatus::kPastActionBound;
+  if (lastCallOutcome == CallOutcome::kSessionEnded) return CallStatus::kSessionEnded;
+  if (lastCallRefusedCertificate) return CallStatus::kCertificateRefused;
+  if (lastCallFoundNoServer) return CallStatus::kNoServer;
+  if (lastCallTimedOut) return CallStatus::kTimedOut;
+  switch (status) {
+    case SOAP_FAULT:
+    case SOAP_CLI_FAULT:
+    case SOAP_SVR_FAULT:
+      return CallStatus::kRefused;
+    case SOAP_SYNTAX_ERROR:
+    case SOAP_HTTP_ERROR:
+    case SOAP_OCCURS:
+    case SOAP_TAG_MISMATCH:
+    case SOAP_TYPE:
+    case SOAP_NO_METHOD:
+    case SOAP_NO_TAG:
+    case SOAP_VERSIONMISMATCH:
+      return CallStatus::kMalformedReply;
+    default:
+      return CallStatus::kUnanswered;
+  }
+}
+
+const char* CallStatusName(CallStatus status) {
+  switch (status) {
+    case CallStatus::kDone: return "done";
+    case CallStatus::kRefused: return "refused";
+    case CallStatus::kSessionEnded: return "session ended";
+    case CallStatus::kTimedOut: return "timed out";
+    case CallStatus::kPastActionBound: return "past the action's bound";
+    case CallStatus::kNoServer: return "no server";
+    case CallStatus::kCertificateRefused: return "certificate refused";
+    case CallStatus::kMalformedReply: return "malformed reply";
+    case CallStatus::kUnanswered: return "unanswered";
+    case CallStatus::kNotSent: return "not sent";
+    case CallStatus::kNotDownloaded: return "not downloaded";
+  }
+  return "unknown";
 }
 
 PMString CutServerText(const PMString& text, std::size_t maxCharacters) {
@@ -393,14 +433,14 @@ void ServiceClient::ReleaseReply() {
 
 // ---- Session -------------------------------------------------------------------------------------
 
-bool16 ServiceClient::LogIn(const PMString& password) {
+ServiceResult<bool16> ServiceClient::LogIn(const PMString& password) {
   _ns1__LogInResponse response;
   response.LogInResult = 0;
   // The session cookie of a log-in is kept only when the server accepted it.
   proxy->holdReplyCookies = true;
-  const int status = Call(&Proxy::LogIn, response, [&](_ns1__LogIn& r) { r.password = Wide(password); });
+  ServiceOutcome call = Call(&Proxy::LogIn, response, [&](_ns1__LogIn& r) { r.password = Wide(password); });
   proxy->holdReplyCookies = false;
-  const int outcome = status != SOAP_OK ? -1 : response.LogInResult;
+  const int outcome = call.Failed() ? -1 : response.LogInResult;
   if (outcome == 0) proxy->KeepReplyCookies();
 
   std::string text;
@@ -412,12 +452,13 @@ bool16 ServiceClient::LogIn(const PMString& password) {
   }
   if (ServiceClientEnvironment* environment = GetServiceClientEnvironment())
     environment->StoreOption(PMString(kCookiesCollectionKey), PMString(text));
-  return Host(outcome == 0);
+  return {std::move(call), Host(outcome == 0)};
 }
 
 void ServiceClient::LogOut() {
   _ns1__LogOutResponse response;
-  Call(&Proxy::LogOut, response, [](_ns1__LogOut&) {});
+  // The session ends here whatever the server answers: the client and its cookies go.
+  static_cast<void>(Call(&Proxy::LogOut, response, [](_ns1__LogOut&) {}));
   cookies.clear();
   soap_destroy(proxy.get());
   soap_end(proxy.get());
@@ -491,10 +532,12 @@ using Argument_boolean = bool16;
 #define QV_ARGUMENT_0(name, type) , Argument_##type(name)
 #define QV_ARGUMENT_1(name, type)
 #define QV_METHOD(Method, Op, ...)                                                                           \
-  auto ServiceClient::Method(QV_PARAMETERS(__VA_ARGS__))->decltype(Host(_ns1__##Op##Response().Op##Result)) { \
+  auto ServiceClient::Method(QV_PARAMETERS(__VA_ARGS__))                                                  \
+      ->ServiceResult<decltype(Host(_ns1__##Op##Response().Op##Result))> {                                   \
     _ns1__##Op##Response response;                                                                         \
-    Call(&Proxy::Op, response, [&](_ns1__##Op& request) { FillArguments(ArgumentFields(request) __VA_ARGS__); }); \
-    return Host(response.Op##Result);                                                                      \
+    ServiceOutcome call =                                                                                  \
+        Call(&Proxy::Op, response, [&](_ns1__##Op& request) { FillArguments(ArgumentFields(request) __VA_ARGS__); }); \
+    return {std::move(call), Host(response.Op##Result)};                                                   \
   }
 #define QV_METHOD_none(Op, ...)
 #define QV_METHOD_own(Op, ...)
@@ -509,12 +552,12 @@ using Argument_boolean = bool16;
 // that no argument of its name fills (a file's bytes, a constant, the move type, the project
 // folder, the language index given as an argument), or a result that depends on the call's status.
 
-PMString ServiceClient::AddOrSaveMediaDocumentByteArray(const PMString& targetItemId, const PMString& fileName,
+ServiceResult<PMString> ServiceClient::AddOrSaveMediaDocumentByteArray(const PMString& targetItemId, const PMString& fileName,
                                                         const PMString& localFilePath, bool16 addNew) {
   std::vector<unsigned char> bytes;
   {
     std::FILE* file = std::fopen(localFilePath.GetUTF8String().c_str(), "rb");
-    if (!file) return PMString();
+    if (!file) return {ServiceOutcome(CallStatus::kNotSent), PMString()};
     bool read = std::fseek(file, 0, SEEK_END) == 0;
     const long length = read ? std::ftell(file) : -1;
     read = read && length >= 0 && length <= 0x7FFFFFFF && std::fseek(file, 0, SEEK_SET) == 0;
@@ -523,7 +566,7 @@ PMString ServiceClient::AddOrSaveMediaDocumentByteArray(const PMString& targetIt
       read = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }
     std::fclose(file);
-    if (!read) return PMString();
+    if (!read) return {ServiceOutcome(CallStatus::kNotSent), PMString()};
   }
   // The payload points at the bytes for the call only; the request releases nothing.
   xsd__base64Binary payload;
@@ -533,36 +576,36 @@ PMString ServiceClient::AddOrSaveMediaDocumentByteArray(const PMString& targetIt
   if (!payload.__ptr) payload.__ptr = &noBytes;
   if (Flag(addNew)) {
     _ns1__AddMediaDocumentByteArrayResponse response;
-    Call(&Proxy::AddMediaDocumentByteArray, response, [&](_ns1__AddMediaDocumentByteArray& r) {
+    ServiceOutcome call = Call(&Proxy::AddMediaDocumentByteArray, response, [&](_ns1__AddMediaDocumentByteArray& r) {
       r.file = &payload;
       r.fileName = Wide(fileName);
       r.parentFolderItemId = Wide(targetItemId);
     });
-    return Host(response.AddMediaDocumentByteArrayResult);
+    return {std::move(call), Host(response.AddMediaDocumentByteArrayResult)};
   }
   _ns1__SaveMediaDocumentByteArrayResponse response;
-  Call(&Proxy::SaveMediaDocumentByteArray, response, [&](_ns1__SaveMediaDocumentByteArray& r) {
+  ServiceOutcome call = Call(&Proxy::SaveMediaDocumentByteArray, response, [&](_ns1__SaveMediaDocumentByteArray& r) {
     r.file = &payload;
     r.fileName = Wide(fileName);
     r.mediaItemId = Wide(targetItemId);
   });
-  return Host(response.SaveMediaDocumentByteArrayResult);
+  return {std::move(call), Host(response.SaveMediaDocumentByteArrayResult)};
 }
 
-bool16 ServiceClient::CreateStaticTextItem(const PMString& itemID, const PMString& value, const PMString& itemName) {
+ServiceResult<bool16> ServiceClient::CreateStaticTextItem(const PMString& itemID, const PMString& value, const PMString& itemName) {
   _ns1__CreateStaticTextItemResponse response;
-  Call(&Proxy::CreateStaticTextItem, response, [&](_ns1__CreateStaticTextItem& r) {
+  ServiceOutcome call = Call(&Proxy::CreateStaticTextItem, response, [&](_ns1__CreateStaticTextItem& r) {
     r.itemID = Wide(itemID);
     r.value = Wide(value);
     r.itemName = Wide(itemName);
     r.folderID.clear();
   });
-  return Host(response.CreateStaticTextItemResult);
+  return {std::move(call), Host(response.CreateStaticTextItemResult)};
 }
 
-void ServiceClient::DuplicateItem(const PMString& sourceID, bool16 includeChildren, int32 amountOfCopies) {
+ServiceOutcome ServiceClient::DuplicateItem(const PMString& sourceID, bool16 includeChildren, int32 amountOfCopies) {
   _ns1__DuplicateItemResponse response;
-  Call(&Proxy::DuplicateItem, response, [&](_ns1__DuplicateItem& r) {
+  return Call(&Proxy::DuplicateItem, response, [&](_ns1__DuplicateItem& r) {
     r.sourceID = Wide(sourceID);
     r.targetName.clear();
     r.includeChildren = Flag(includeChildren);
@@ -570,16 +613,17 @@ void ServiceClient::DuplicateItem(const PMString& sourceID, bool16 includeChildr
   });
 }
 
-PMString ServiceClient::GetLanguageByIndex(int32 index) {
+ServiceResult<PMString> ServiceClient::GetLanguageByIndex(int32 index) {
   _ns1__GetLanguageByIndexResponse response;
-  Call(&Proxy::GetLanguageByIndex, response, [&](_ns1__GetLanguageByIndex& r) { r.languageIndex = index; });
-  return Host(response.GetLanguageByIndexResult);
+  ServiceOutcome call = Call(&Proxy::GetLanguageByIndex, response, [&](_ns1__GetLanguageByIndex& r) { r.languageIndex = index; });
+  return {std::move(call), Host(response.GetLanguageByIndexResult)};
 }
 
-int32 ServiceClient::GetUserDefaultLanguage() {
+ServiceResult<int32> ServiceClient::GetUserDefaultLanguage() {
   _ns1__GetUserDefaultLanguageResponse response;
-  const int status = Call(&Proxy::GetUserDefaultLanguage, response, [](_ns1__GetUserDefaultLanguage&) {});
-  return status != SOAP_OK ? -1 : response.GetUserDefaultLanguageResult;
+  ServiceOutcome call = Call(&Proxy::GetUserDefaultLanguage, response, [](_ns1__GetUserDefaultLanguage&) {});
+  const int32 language = call.Failed() ? -1 : response.GetUserDefaultLanguageResult;
+  return {std::move(call), language};
 }
 
 namespace {
@@ -591,13 +635,13 @@ constexpr int kMoveLast = 4;
 }  // namespace
 
 #define QV_MOVE_ITEM_METHOD(Method, moveType)                                      \
-  PMString ServiceClient::Method(const PMString& itemID) {                          \
+  ServiceResult<PMString> ServiceClient::Method(const PMString& itemID) {                          \
     _ns1__MoveItemResponse response;                                                \
-    Call(&Proxy::MoveItem, response, [&](_ns1__MoveItem& r) {                       \
+    ServiceOutcome call = Call(&Proxy::MoveItem, response, [&](_ns1__MoveItem& r) {                       \
       r.itemID = Wide(itemID);                                                      \
       r.movetype = moveType;                                                        \
     });                                                                             \
-    return Host(response.MoveItemResult);                                           \
+    return {std::move(call), Host(response.MoveItemResult)};                                           \
   }
 QV_MOVE_ITEM_METHOD(MoveItemUp, kMoveUp)
 QV_MOVE_ITEM_METHOD(MoveItemDown, kMoveDown)
@@ -605,62 +649,66 @@ QV_MOVE_ITEM_METHOD(MoveItemFirst, kMoveFirst)
 QV_MOVE_ITEM_METHOD(MoveItemLast, kMoveLast)
 #undef QV_MOVE_ITEM_METHOD
 
-int32 ServiceClient::SetDataFieldValue(const PMString& itemID, const PMString& fieldname, const PMString& value) {
+ServiceResult<int32> ServiceClient::SetDataFieldValue(const PMString& itemID, const PMString& fieldname, const PMString& value) {
   _ns1__SetDataFieldValueResponse response;
-  const int status = Call(&Proxy::SetDataFieldValue, response, [&](_ns1__SetDataFieldValue& r) {
+  ServiceOutcome call = Call(&Proxy::SetDataFieldValue, response, [&](_ns1__SetDataFieldValue& r) {
     r.itemID = Wide(itemID);
     r.fieldname = Wide(fieldname);
     r.value = Wide(value);
   });
-  return status != SOAP_OK ? -1 : response.SetDataFieldValueResult;
+  const int32 stored = call.Failed() ? -1 : response.SetDataFieldValueResult;
+  return {std::move(call), stored};
 }
 
-int32 ServiceClient::SetDataFieldsValues(const PMString& itemID, const PMString& fieldnames, const PMString& values,
+ServiceResult<int32> ServiceClient::SetDataFieldsValues(const PMString& itemID, const PMString& fieldnames, const PMString& values,
                                          const PMString& fieldSeperator) {
   _ns1__SetDataFieldsValuesResponse response;
-  const int status = Call(&Proxy::SetDataFieldsValues, response, [&](_ns1__SetDataFieldsValues& r) {
+  ServiceOutcome call = Call(&Proxy::SetDataFieldsValues, response, [&](_ns1__SetDataFieldsValues& r) {
     r.itemID = Wide(itemID);
     r.fieldnames = Wide(fieldnames);
     r.values = Wide(values);
     r.fieldSeperator = Wide(fieldSeperator);
   });
-  return status != SOAP_OK ? -1 : response.SetDataFieldsValuesResult;
+  const int32 stored = call.Failed() ? -1 : response.SetDataFieldsValuesResult;
+  return {std::move(call), stored};
 }
 
-bool16 ServiceClient::SetItemDisplayName(const PMString& itemID, const PMString& value) {
+ServiceResult<bool16> ServiceClient::SetItemDisplayName(const PMString& itemID, const PMString& value) {
   _ns1__SetItemDisplayNameResponse response;
-  const int status = Call(&Proxy::SetItemDisplayName, response, [&](_ns1__SetItemDisplayName& r) {
+  ServiceOutcome call = Call(&Proxy::SetItemDisplayName, response, [&](_ns1__SetItemDisplayName& r) {
     r.itemID = Wide(itemID);
     r.value = Wide(value);
   });
-  return Host(status == SOAP_OK && response.SetItemDisplayNameResult == 0);
+  const bool16 named = Host(call.Done() && response.SetItemDisplayNameResult == 0);
+  return {std::move(call), named};
 }
 
-bool16 ServiceClient::SetItemName(const PMString& itemID, const PMString& value) {
+ServiceResult<bool16> ServiceClient::SetItemName(const PMString& itemID, const PMString& value) {
   _ns1__SetItemNameResponse response;
-  const int status = Call(&Proxy::SetItemName, response, [&](_ns1__SetItemName& r) {
+  ServiceOutcome call = Call(&Proxy::SetItemName, response, [&](_ns1__SetItemName& r) {
     r.itemID = Wide(itemID);
     r.value = Wide(value);
   });
-  return Host(status == SOAP_OK && response.SetItemNameResult == 0);
+  const bool16 named = Host(call.Done() && response.SetItemNameResult == 0);
+  return {std::move(call), named};
 }
 
-PMString ServiceClient::SendBuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser) {
+ServiceResult<PMString> ServiceClient::SendBuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser) {
   _ns1__BuildPublishXmlResponse response;
-  Call(&Proxy::BuildPublishXml, response, [&](_ns1__BuildPublishXml& r) {
+  ServiceOutcome call = Call(&Proxy::BuildPublishXml, response, [&](_ns1__BuildPublishXml& r) {
     r.itemID = Wide(itemID);
     r.versionNumber = -1;
     r.useHighRes = Flag(useHighRes) ? L"true" : L"false";
     r.fromLibraryBrowser = Flag(fromLibraryBrowser);
   });
-  return Host(response.BuildPublishXmlResult);
+  return {std::move(call), Host(response.BuildPublishXmlResult)};
 }
 
-PMString ServiceClient::SendFetchTextItemPattern(const PMString& itemID) {
+ServiceResult<PMString> ServiceClient::SendFetchTextItemPattern(const PMString& itemID) {
   _ns1__FetchTextItemPatternResponse response;
-  Call(&Proxy::FetchTextItemPattern, response, [&](_ns1__FetchTextItemPattern& r) {
+  ServiceOutcome call = Call(&Proxy::FetchTextItemPattern, response, [&](_ns1__FetchTextItemPattern& r) {
     r.itemID = Wide(itemID);
     r.destination = Wide(projectFolder);
   });
-  return Host(response.FetchTextItemPatternResult);
+  return {std::move(call), Host(response.FetchTextItemPatternResult)};
 }

@@ -2,9 +2,11 @@
 //
 // GetServiceClient makes the client on first use and re-points it at the current settings on
 // every use; the client keeps the SOAP context, and with it the server's session cookies, until
-// ServiceClient::LogOut ends the session and destroys the client. Every method makes exactly one
-// call (download methods: their first call) and turns a failed call into its failure value: "",
-// false or 0, -1 for GetUserDefaultLanguage, SetDataFieldValue and SetDataFieldsValues.
+// ServiceClient::LogOut ends the session and destroys the client. Every operation method makes
+// exactly one call (download methods: their first call) and returns its result (ServiceResult.h):
+// how the call ended, the server's words when it refused it, and the value, which after a failed
+// call is the failure value: "", false or 0, -1 for GetUserDefaultLanguage, SetDataFieldValue and
+// SetDataFieldsValues.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +18,7 @@
 
 #include "HostTypes.h"
 #include "PMString.h"
+#include "service_client/ServiceResult.h"
 
 class InDesignFolionetServiceSoapProxy;
 
@@ -74,7 +77,7 @@ class ServiceClient {
   // option "CookiesCollection". LogOut ends the server
   // session and destroys this client: do not use the pointer afterwards (LogOutServiceClient
   // does both steps for a caller).
-  bool16 LogIn(const PMString& password);
+  ServiceResult<bool16> LogIn(const PMString& password);
   void LogOut();
   // Whether the last call found no server to talk to: the URL gives no endpoint, or no connection
   // could be made (the name does not resolve, nothing listens, the connection timed out). A call
@@ -107,127 +110,128 @@ class ServiceClient {
   // compares it before and after to learn whether any of them failed.
   unsigned long long FailedCallCount() const { return failedCalls; }
 
-  // Operations, one method each; arguments carry the names of the request elements they fill. The
+  // Operations, one method each, each returning its call's result; arguments carry the names of
+  // the request elements they fill. The
   // methods that only fill their request and call (the catalogue's rows marked plain or send) are
   // expanded from service_messages/OperationCatalogue.def; the others are written out.
-  PMString AddContentMergeItem(const PMString& parentID, const PMString& itemName, const PMString& itemDisplayName);
-  PMString AddItem(const PMString& mastername, const PMString& parentID, const PMString& itemName,
+  ServiceResult<PMString> AddContentMergeItem(const PMString& parentID, const PMString& itemName, const PMString& itemDisplayName);
+  ServiceResult<PMString> AddItem(const PMString& mastername, const PMString& parentID, const PMString& itemName,
                    const PMString& itemDisplayName);
-  bool16 AddItemFromBranch(const PMString& branchType, const PMString& branchName, const PMString& newItemName,
+  ServiceResult<bool16> AddItemFromBranch(const PMString& branchType, const PMString& branchName, const PMString& newItemName,
                            const PMString& newItemDisplayName, const PMString& parentID);
-  PMString AddLibraryFolder(const PMString& parentFolderItemId, const PMString& newItemName,
+  ServiceResult<PMString> AddLibraryFolder(const PMString& parentFolderItemId, const PMString& newItemName,
                             const PMString& newDisplayName, const PMString& templateName);
-  PMString AddMasterSnippetItem(const PMString& parentID, const PMString& itemName, const PMString& itemDisplayName,
+  ServiceResult<PMString> AddMasterSnippetItem(const PMString& parentID, const PMString& itemName, const PMString& itemDisplayName,
                                 const PMString& diffX, const PMString& diffY);
   // Uploads the file at localFilePath whole: AddMediaDocumentByteArray under targetItemId when
   // addNew is set, else SaveMediaDocumentByteArray onto targetItemId. "" without a call when the
   // file is missing or cannot be read.
-  PMString AddOrSaveMediaDocumentByteArray(const PMString& targetItemId, const PMString& fileName,
+  ServiceResult<PMString> AddOrSaveMediaDocumentByteArray(const PMString& targetItemId, const PMString& fileName,
                                            const PMString& localFilePath, bool16 addNew);
-  PMString AddSoftTextItem(const PMString& parentID, const PMString& itemName);
-  PMString AddStickyNote(const PMString& parentID, const PMString& itemName, const PMString& itemDisplayName);
-  bool16 CheckIfContentItem(const PMString& itemID);
-  bool16 CheckIfItemCanBeEdited(const PMString& itemID);
-  bool16 CheckIfItemExist(const PMString& itemPath);
-  bool16 CheckInPageItem(const PMString& pageItemID);
-  bool16 CheckItemIsCheckedOut(const PMString& itemID);
-  bool16 CheckOutPageItem(const PMString& pageItemID);
-  bool16 CheckRequestedPrivelege(const PMString& itemID, const PMString& requestedPrivalige);
-  PMString CollectDataStringCaller(const PMString& itemID, bool16 fromWorkBox, bool16 fromImagesViewer, int32 caller);
-  bool16 CreateStaticTextItem(const PMString& itemID, const PMString& value, const PMString& itemName);
-  PMString DeleteItem(const PMString& itemID);
-  void DuplicateItem(const PMString& sourceID, bool16 includeChildren, int32 amountOfCopies);
-  PMString ExecuteTask(const PMString& itemID, const PMString& projectPanelItem, const PMString& contentBrowserItem,
+  ServiceResult<PMString> AddSoftTextItem(const PMString& parentID, const PMString& itemName);
+  ServiceResult<PMString> AddStickyNote(const PMString& parentID, const PMString& itemName, const PMString& itemDisplayName);
+  ServiceResult<bool16> CheckIfContentItem(const PMString& itemID);
+  ServiceResult<bool16> CheckIfItemCanBeEdited(const PMString& itemID);
+  ServiceResult<bool16> CheckIfItemExist(const PMString& itemPath);
+  ServiceResult<bool16> CheckInPageItem(const PMString& pageItemID);
+  ServiceResult<bool16> CheckItemIsCheckedOut(const PMString& itemID);
+  ServiceResult<bool16> CheckOutPageItem(const PMString& pageItemID);
+  ServiceResult<bool16> CheckRequestedPrivelege(const PMString& itemID, const PMString& requestedPrivalige);
+  ServiceResult<PMString> CollectDataStringCaller(const PMString& itemID, bool16 fromWorkBox, bool16 fromImagesViewer, int32 caller);
+  ServiceResult<bool16> CreateStaticTextItem(const PMString& itemID, const PMString& value, const PMString& itemName);
+  ServiceResult<PMString> DeleteItem(const PMString& itemID);
+  ServiceOutcome DuplicateItem(const PMString& sourceID, bool16 includeChildren, int32 amountOfCopies);
+  ServiceResult<PMString> ExecuteTask(const PMString& itemID, const PMString& projectPanelItem, const PMString& contentBrowserItem,
                        const PMString& libraryBrowserItem, const PMString& imageViewerItem,
                        const PMString& workBoxItem);
-  PMString ExecuteWorkflowCommand(const PMString& itemId, const PMString& commandId, const PMString& comments);
-  PMString FetchBranchesFromFolder(const PMString& branchType);
-  PMString FetchImageScalingMethods();
-  PMString FetchOwnerOfItem(const PMString& itemID);
-  PMString FetchStartNumberFirstPage(const PMString& itemId);
-  PMString GetDataFieldValue(const PMString& itemID, const PMString& fieldname);
-  PMString GetDataFieldsValues(const PMString& itemID, const PMString& fieldnames, const PMString& fieldSeperator);
-  PMString GetDefaultSettingRootItemId(const PMString& fieldName);
-  PMString GetFrameChildId(const PMString& itemId, const PMString& itemType);
-  PMString GetImageFrameChildID(const PMString& itemID);
-  PMString GetImagesIDsNames(const PMString& parentID);
-  PMString GetImagesLibraryStartNodeId();
-  PMString GetItemDisplayNameByID(const PMString& itemID);
-  PMString GetItemNameByID(const PMString& itemID);
-  PMString GetItemTemplateID(const PMString& itemID);
-  PMString GetItemTemplateName(const PMString& itemID);
-  PMString GetItemWorkflowInfo(const PMString& itemId);
-  PMString GetLanguageAsString();
+  ServiceResult<PMString> ExecuteWorkflowCommand(const PMString& itemId, const PMString& commandId, const PMString& comments);
+  ServiceResult<PMString> FetchBranchesFromFolder(const PMString& branchType);
+  ServiceResult<PMString> FetchImageScalingMethods();
+  ServiceResult<PMString> FetchOwnerOfItem(const PMString& itemID);
+  ServiceResult<PMString> FetchStartNumberFirstPage(const PMString& itemId);
+  ServiceResult<PMString> GetDataFieldValue(const PMString& itemID, const PMString& fieldname);
+  ServiceResult<PMString> GetDataFieldsValues(const PMString& itemID, const PMString& fieldnames, const PMString& fieldSeperator);
+  ServiceResult<PMString> GetDefaultSettingRootItemId(const PMString& fieldName);
+  ServiceResult<PMString> GetFrameChildId(const PMString& itemId, const PMString& itemType);
+  ServiceResult<PMString> GetImageFrameChildID(const PMString& itemID);
+  ServiceResult<PMString> GetImagesIDsNames(const PMString& parentID);
+  ServiceResult<PMString> GetImagesLibraryStartNodeId();
+  ServiceResult<PMString> GetItemDisplayNameByID(const PMString& itemID);
+  ServiceResult<PMString> GetItemNameByID(const PMString& itemID);
+  ServiceResult<PMString> GetItemTemplateID(const PMString& itemID);
+  ServiceResult<PMString> GetItemTemplateName(const PMString& itemID);
+  ServiceResult<PMString> GetItemWorkflowInfo(const PMString& itemId);
+  ServiceResult<PMString> GetLanguageAsString();
   // Sends all 32 bits of its argument, not the client's 16-bit index.
-  PMString GetLanguageByIndex(int32 languageIndex);
-  PMString GetLibrariesSettingsItemId(int32 callerType);
-  PMString GetMediaItemIDByFieldName(const PMString& contentItemID, const PMString& fieldName);
-  int32 GetNumberOfLinksForItem(const PMString& itemID);
-  PMString GetParentID(const PMString& itemID);
-  int32 GetUserDefaultLanguage();
-  bool16 HasField(const PMString& itemID, const PMString& fieldName);
-  bool16 IsItemNameValid(const PMString& name);
-  PMString LookupProject(const PMString& itemID);
-  PMString MoveItemDown(const PMString& itemID);
-  PMString MoveItemFirst(const PMString& itemID);
-  PMString MoveItemLast(const PMString& itemID);
-  PMString MoveItemUp(const PMString& itemID);
-  int32 ProcessCopyAndPasteCommand(const PMString& sourceId, const PMString& targetId,
+  ServiceResult<PMString> GetLanguageByIndex(int32 languageIndex);
+  ServiceResult<PMString> GetLibrariesSettingsItemId(int32 callerType);
+  ServiceResult<PMString> GetMediaItemIDByFieldName(const PMString& contentItemID, const PMString& fieldName);
+  ServiceResult<int32> GetNumberOfLinksForItem(const PMString& itemID);
+  ServiceResult<PMString> GetParentID(const PMString& itemID);
+  ServiceResult<int32> GetUserDefaultLanguage();
+  ServiceResult<bool16> HasField(const PMString& itemID, const PMString& fieldName);
+  ServiceResult<bool16> IsItemNameValid(const PMString& name);
+  ServiceResult<PMString> LookupProject(const PMString& itemID);
+  ServiceResult<PMString> MoveItemDown(const PMString& itemID);
+  ServiceResult<PMString> MoveItemFirst(const PMString& itemID);
+  ServiceResult<PMString> MoveItemLast(const PMString& itemID);
+  ServiceResult<PMString> MoveItemUp(const PMString& itemID);
+  ServiceResult<int32> ProcessCopyAndPasteCommand(const PMString& sourceId, const PMString& targetId,
                                    const PMString& copyPasteCommand);
-  int32 ProcessCopyAndPasteCommandExtensionBrowser(const PMString& sourceId, const PMString& targetId,
+  ServiceResult<int32> ProcessCopyAndPasteCommandExtensionBrowser(const PMString& sourceId, const PMString& targetId,
                                                    const PMString& copyPasteCommand);
-  int32 ProcessDragAndDropCommand(const PMString& sourceId, const PMString& targetId);
-  bool16 RenumberPagesInDocument(const PMString& itemId, const PMString& startNumber);
-  bool16 RenumberPagesInFolder(const PMString& itemId, const PMString& startNumber);
-  PMString SearchImagesIdsAndNames(const PMString& itemID, const PMString& searchValue);
-  PMString SetAttributesByXml(const PMString& itemId, const PMString& attributeXml);
-  int32 SetDataFieldValue(const PMString& itemID, const PMString& fieldname, const PMString& value);
-  int32 SetDataFieldsValues(const PMString& itemID, const PMString& fieldnames, const PMString& values,
+  ServiceResult<int32> ProcessDragAndDropCommand(const PMString& sourceId, const PMString& targetId);
+  ServiceResult<bool16> RenumberPagesInDocument(const PMString& itemId, const PMString& startNumber);
+  ServiceResult<bool16> RenumberPagesInFolder(const PMString& itemId, const PMString& startNumber);
+  ServiceResult<PMString> SearchImagesIdsAndNames(const PMString& itemID, const PMString& searchValue);
+  ServiceResult<PMString> SetAttributesByXml(const PMString& itemId, const PMString& attributeXml);
+  ServiceResult<int32> SetDataFieldValue(const PMString& itemID, const PMString& fieldname, const PMString& value);
+  ServiceResult<int32> SetDataFieldsValues(const PMString& itemID, const PMString& fieldnames, const PMString& values,
                             const PMString& fieldSeperator);
-  bool16 SetItemDisplayName(const PMString& itemID, const PMString& value);
-  bool16 SetItemName(const PMString& itemID, const PMString& value);
-  PMString SetItemsByXml(const PMString& itemsXml);
-  int32 SetItemsContentByXml(const PMString& itemsXml);
+  ServiceResult<bool16> SetItemDisplayName(const PMString& itemID, const PMString& value);
+  ServiceResult<bool16> SetItemName(const PMString& itemID, const PMString& value);
+  ServiceResult<PMString> SetItemsByXml(const PMString& itemsXml);
+  ServiceResult<int32> SetItemsContentByXml(const PMString& itemsXml);
 
   // Downloads into the local cache under projectFolder / serverHost: each sends its operation,
   // fetches the file that the reply names and answers the local path, or "" when nothing usable
   // was downloaded. XML goes to userName / language / id (lower case, without braces) / id.xml;
   // BuildPublishXml, RenderItem and RenderTextFrame also fetch the files that the XML names.
   // Every part of a path that comes from the server or from an id must be a plain name.
-  PMString BuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser);
+  ServiceResult<PMString> BuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser);
   // The second half of BuildPublishXml: the publish XML at the URL reply (SendBuildPublishXml's
   // answer) downloaded into the item's cache folder with the files it names; "" when the reply is
   // empty or the XML could not be downloaded.
-  PMString DownloadPublishXml(const PMString& reply, const PMString& itemID, bool16 useHighRes);
-  PMString FetchTextItemPattern(const PMString& itemID);
+  ServiceResult<PMString> DownloadPublishXml(const PMString& reply, const PMString& itemID, bool16 useHighRes);
+  ServiceResult<PMString> FetchTextItemPattern(const PMString& itemID);
   // The XML is named after itemId, else renderId, else a new GUID.
-  PMString RenderItem(const PMString& itemId, const PMString& renderId, const PMString& frameType,
+  ServiceResult<PMString> RenderItem(const PMString& itemId, const PMString& renderId, const PMString& frameType,
                       const PMString& contentItemId, const PMString& contentFieldName, bool16 useHighRes);
-  PMString RenderTextFrame(const PMString& renderId, const PMString& frameType, const PMString& textFrameContent,
+  ServiceResult<PMString> RenderTextFrame(const PMString& renderId, const PMString& frameType, const PMString& textFrameContent,
                            bool16 useHighRes);
   // Answers the reply unchanged when it is "" or "FAILED".
-  PMString DownloadMaster(const PMString& masterItemID, const PMString& folderItemID);
-  PMString DownloadCountryFlag();
-  PMString DownloadMediaItem(const PMString& mediaID, const PMString& subFolder);
-  PMString DownloadMediaItemByFieldName(const PMString& contentItemID, const PMString& fieldName,
+  ServiceResult<PMString> DownloadMaster(const PMString& masterItemID, const PMString& folderItemID);
+  ServiceResult<PMString> DownloadCountryFlag();
+  ServiceResult<PMString> DownloadMediaItem(const PMString& mediaID, const PMString& subFolder);
+  ServiceResult<PMString> DownloadMediaItemByFieldName(const PMString& contentItemID, const PMString& fieldName,
                                         const PMString& mediaID, const PMString& subFolder);
   // Fills displayName (display name, else name of mediaID) before anything else.
-  PMString DownloadMediaItemThumbNail(const PMString& mediaID, const PMString& subFolder, PMString& displayName);
+  ServiceResult<PMString> DownloadMediaItemThumbNail(const PMString& mediaID, const PMString& subFolder, PMString& displayName);
 
   // The calls of the download methods: each sends its operation and answers the reply's text (the
   // URL of the file to fetch, "" after a failed call). The downloads into the local cache build on
   // these. Arguments that only steer the download (subFolder, folderItemID, mediaID of
   // DownloadMediaItemByFieldName, useHighRes of RenderItem and RenderTextFrame) are not sent.
-  PMString SendBuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser);
-  PMString SendDownloadCountryFlag();
-  PMString SendDownloadMaster(const PMString& masterItemID);
-  PMString SendDownloadMediaItem(const PMString& mediaID);
-  PMString SendDownloadMediaItemByFieldName(const PMString& contentItemID, const PMString& fieldName);
-  PMString SendDownloadMediaItemThumbNail(const PMString& mediaID);
-  PMString SendFetchTextItemPattern(const PMString& itemID);  // destination = the project folder
-  PMString SendRenderItem(const PMString& itemId, const PMString& renderId, const PMString& frameType,
+  ServiceResult<PMString> SendBuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser);
+  ServiceResult<PMString> SendDownloadCountryFlag();
+  ServiceResult<PMString> SendDownloadMaster(const PMString& masterItemID);
+  ServiceResult<PMString> SendDownloadMediaItem(const PMString& mediaID);
+  ServiceResult<PMString> SendDownloadMediaItemByFieldName(const PMString& contentItemID, const PMString& fieldName);
+  ServiceResult<PMString> SendDownloadMediaItemThumbNail(const PMString& mediaID);
+  ServiceResult<PMString> SendFetchTextItemPattern(const PMString& itemID);  // destination = the project folder
+  ServiceResult<PMString> SendRenderItem(const PMString& itemId, const PMString& renderId, const PMString& frameType,
                           const PMString& contentItemId, const PMString& contentFieldName);
-  PMString SendRenderTextFrame(const PMString& renderId, const PMString& frameType,
+  ServiceResult<PMString> SendRenderTextFrame(const PMString& renderId, const PMString& frameType,
                                const PMString& textFrameContent);
 
   // The reason the server gave with the fault it answered the last call with; empty after a call
@@ -269,11 +273,18 @@ class ServiceClient {
   PMString CachePath(const std::vector<PMString>& folders, const PMString& fileName) const;
   PMString DownloadXml(const PMString& reply, const PMString& id, bool16 useHighRes, bool referencedFiles);
   PMString MediaFileName(const PMString& mediaID, const char* suffix);
+  // The cached master at the URL reply, or "" when it could not be kept.
+  PMString MasterPath(const PMString& reply, const PMString& masterItemID, const PMString& folderItemID);
+  // The cached country flag at the URL reply, or "" when it could not be kept.
+  PMString FlagPath(PMString reply);
   PMString DownloadMedia(const PMString& reply, const PMString& fileName, const PMString& subFolder);
 
   void ReleaseReply();
   template <class Request, class Response, class Fill>
-  int Call(int (InDesignFolionetServiceSoapProxy::*operation)(Request*, Response&), Response& response, Fill fill);
+  ServiceOutcome Call(int (InDesignFolionetServiceSoapProxy::*operation)(Request*, Response&), Response& response,
+                      Fill fill);
+  // The status of the call Call just made, from the runtime's status and what Call noted of it.
+  CallStatus StatusOfCall(int status) const;
 
   std::unique_ptr<InDesignFolionetServiceSoapProxy> proxy;
   PMString userName;

@@ -54,6 +54,14 @@ std::vector<PMString> Levels(const PMString& part) {
   return levels;
 }
 
+// The result of a download method: the outcome of its call, and the path of the file kept; a call
+// that was answered but left no file kept did not do what was asked.
+ServiceResult<PMString> Fetched(const ServiceOutcome& call, const PMString& path) {
+  if (call.Failed()) return {call, PMString()};
+  if (path.IsEmpty()) return {ServiceOutcome(CallStatus::kNotDownloaded), PMString()};
+  return {call, path};
+}
+
 PMString NewGuidText() {
   host::GUID guid;
   if (host::CoCreateGuid(&guid) != 0) return PMString();
@@ -96,37 +104,48 @@ PMString ServiceClient::DownloadXml(const PMString& reply, const PMString& id, b
   return path;
 }
 
-PMString ServiceClient::BuildPublishXml(const PMString& itemID, bool16 useHighRes, bool16 fromLibraryBrowser) {
-  return DownloadPublishXml(SendBuildPublishXml(itemID, useHighRes, fromLibraryBrowser), itemID, useHighRes);
+ServiceResult<PMString> ServiceClient::BuildPublishXml(const PMString& itemID, bool16 useHighRes,
+                                                       bool16 fromLibraryBrowser) {
+  const ServiceResult<PMString> reply = SendBuildPublishXml(itemID, useHighRes, fromLibraryBrowser);
+  if (reply.Failed()) return {reply.Outcome(), PMString()};
+  return DownloadPublishXml(*reply, itemID, useHighRes);
 }
 
-PMString ServiceClient::DownloadPublishXml(const PMString& reply, const PMString& itemID, bool16 useHighRes) {
-  return DownloadXml(reply, itemID, useHighRes, true);
+ServiceResult<PMString> ServiceClient::DownloadPublishXml(const PMString& reply, const PMString& itemID,
+                                                          bool16 useHighRes) {
+  return Fetched(ServiceOutcome(), DownloadXml(reply, itemID, useHighRes, true));
 }
 
-PMString ServiceClient::FetchTextItemPattern(const PMString& itemID) {
-  return DownloadXml(SendFetchTextItemPattern(itemID), itemID, kFalse, false);
+ServiceResult<PMString> ServiceClient::FetchTextItemPattern(const PMString& itemID) {
+  const ServiceResult<PMString> reply = SendFetchTextItemPattern(itemID);
+  return Fetched(reply.Outcome(), DownloadXml(*reply, itemID, kFalse, false));
 }
 
-PMString ServiceClient::RenderItem(const PMString& itemId, const PMString& renderId, const PMString& frameType,
+ServiceResult<PMString> ServiceClient::RenderItem(const PMString& itemId, const PMString& renderId, const PMString& frameType,
                                    const PMString& contentItemId, const PMString& contentFieldName,
                                    bool16 useHighRes) {
-  const PMString reply = SendRenderItem(itemId, renderId, frameType, contentItemId, contentFieldName);
-  if (reply.IsEmpty()) return PMString();
+  const ServiceResult<PMString> reply = SendRenderItem(itemId, renderId, frameType, contentItemId, contentFieldName);
+  if (reply.value().IsEmpty()) return Fetched(reply.Outcome(), PMString());
   const PMString id = !itemId.IsEmpty() ? itemId : !renderId.IsEmpty() ? renderId : NewGuidText();
-  return DownloadXml(reply, id, useHighRes, true);
+  return Fetched(reply.Outcome(), DownloadXml(*reply, id, useHighRes, true));
 }
 
-PMString ServiceClient::RenderTextFrame(const PMString& renderId, const PMString& frameType,
+ServiceResult<PMString> ServiceClient::RenderTextFrame(const PMString& renderId, const PMString& frameType,
                                         const PMString& textFrameContent, bool16 useHighRes) {
-  const PMString reply = SendRenderTextFrame(renderId, frameType, textFrameContent);
-  if (reply.IsEmpty()) return PMString();
-  return DownloadXml(reply, !renderId.IsEmpty() ? renderId : NewGuidText(), useHighRes, true);
+  const ServiceResult<PMString> reply = SendRenderTextFrame(renderId, frameType, textFrameContent);
+  if (reply.value().IsEmpty()) return Fetched(reply.Outcome(), PMString());
+  return Fetched(reply.Outcome(), DownloadXml(*reply, !renderId.IsEmpty() ? renderId : NewGuidText(), useHighRes, true));
 }
 
-PMString ServiceClient::DownloadMaster(const PMString& masterItemID, const PMString& folderItemID) {
-  const PMString reply = SendDownloadMaster(masterItemID);
-  if (reply.IsEmpty() || reply == PMString("FAILED")) return reply;
+ServiceResult<PMString> ServiceClient::DownloadMaster(const PMString& masterItemID, const PMString& folderItemID) {
+  const ServiceResult<PMString> sent = SendDownloadMaster(masterItemID);
+  const PMString& reply = *sent;
+  if (sent.Failed()) return sent;
+  if (reply.IsEmpty() || reply == PMString("FAILED")) return {ServiceOutcome(CallStatus::kNotDownloaded), reply};
+  return Fetched(sent.Outcome(), MasterPath(reply, masterItemID, folderItemID));
+}
+
+PMString ServiceClient::MasterPath(const PMString& reply, const PMString& masterItemID, const PMString& folderItemID) {
   // An empty folder id adds no folder level.
   const PMString folder = downloads::NormalizeCacheId(folderItemID);
   if (!folder.IsEmpty() && !downloads::IsSafePathComponent(folder)) return PMString();
@@ -137,8 +156,12 @@ PMString ServiceClient::DownloadMaster(const PMString& masterItemID, const PMStr
   return path;
 }
 
-PMString ServiceClient::DownloadCountryFlag() {
-  PMString reply = SendDownloadCountryFlag();
+ServiceResult<PMString> ServiceClient::DownloadCountryFlag() {
+  const ServiceResult<PMString> sent = SendDownloadCountryFlag();
+  return Fetched(sent.Outcome(), FlagPath(*sent));
+}
+
+PMString ServiceClient::FlagPath(PMString reply) {
   if (reply.IsEmpty()) return PMString();
   reply.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
   const int32 slash = reply.LastIndexOf(PMString("/"));
@@ -152,7 +175,8 @@ PMString ServiceClient::DownloadCountryFlag() {
 
 PMString ServiceClient::MediaFileName(const PMString& mediaID, const char* suffix) {
   if (!downloads::IsSafePathComponent(mediaID)) return PMString();
-  return mediaID + PMString(suffix) + MediaExtension(GetDataFieldValue(mediaID, PMString("Extension")));
+  // A media item without a readable extension is kept as a JPEG, as one whose extension is unusable.
+  return mediaID + PMString(suffix) + MediaExtension(GetDataFieldValue(mediaID, PMString("Extension")).value());
 }
 
 PMString ServiceClient::DownloadMedia(const PMString& reply, const PMString& fileName, const PMString& subFolder) {
@@ -172,28 +196,33 @@ PMString ServiceClient::DownloadMedia(const PMString& reply, const PMString& fil
   return path;
 }
 
-PMString ServiceClient::DownloadMediaItem(const PMString& mediaID, const PMString& subFolder) {
-  const PMString reply = SendDownloadMediaItem(mediaID);
-  if (reply.IsEmpty()) return PMString();
-  return DownloadMedia(reply, MediaFileName(mediaID, "."), subFolder);
+ServiceResult<PMString> ServiceClient::DownloadMediaItem(const PMString& mediaID, const PMString& subFolder) {
+  const ServiceResult<PMString> reply = SendDownloadMediaItem(mediaID);
+  if (reply.value().IsEmpty()) return Fetched(reply.Outcome(), PMString());
+  return Fetched(reply.Outcome(), DownloadMedia(*reply, MediaFileName(mediaID, "."), subFolder));
 }
 
-PMString ServiceClient::DownloadMediaItemByFieldName(const PMString& contentItemID, const PMString& fieldName,
-                                                     const PMString& mediaID, const PMString& subFolder) {
-  const PMString reply = SendDownloadMediaItemByFieldName(contentItemID, fieldName);
-  if (reply.IsEmpty()) return PMString();
-  if (!mediaID.IsEmpty()) return DownloadMedia(reply, MediaFileName(mediaID, "."), subFolder);
+ServiceResult<PMString> ServiceClient::DownloadMediaItemByFieldName(const PMString& contentItemID,
+                                                                    const PMString& fieldName,
+                                                                    const PMString& mediaID,
+                                                                    const PMString& subFolder) {
+  const ServiceResult<PMString> sent = SendDownloadMediaItemByFieldName(contentItemID, fieldName);
+  const PMString& reply = *sent;
+  if (reply.IsEmpty()) return Fetched(sent.Outcome(), PMString());
+  if (!mediaID.IsEmpty()) return Fetched(sent.Outcome(), DownloadMedia(reply, MediaFileName(mediaID, "."), subFolder));
   const PMString prepared = downloads::PrepareUrl(reply);
   const int32 equals = prepared.LastIndexOf(PMString("="));
-  if (equals < 0 || equals + 1 >= static_cast<int32>(prepared.GetUTF16().size())) return PMString();
-  return DownloadMedia(reply, prepared.Substring(equals + 1), subFolder);
+  if (equals < 0 || equals + 1 >= static_cast<int32>(prepared.GetUTF16().size()))
+    return Fetched(sent.Outcome(), PMString());
+  return Fetched(sent.Outcome(), DownloadMedia(reply, prepared.Substring(equals + 1), subFolder));
 }
 
-PMString ServiceClient::DownloadMediaItemThumbNail(const PMString& mediaID, const PMString& subFolder,
-                                                   PMString& displayName) {
-  displayName = GetItemDisplayNameByID(mediaID);
-  if (displayName.IsEmpty()) displayName = GetItemNameByID(mediaID);
-  const PMString reply = SendDownloadMediaItemThumbNail(mediaID);
-  if (reply.IsEmpty()) return PMString();
-  return DownloadMedia(reply, MediaFileName(mediaID, "_th."), subFolder);
+ServiceResult<PMString> ServiceClient::DownloadMediaItemThumbNail(const PMString& mediaID, const PMString& subFolder,
+                                                                  PMString& displayName) {
+  // The caption is the name the server gives; an item it does not name has none.
+  displayName = GetItemDisplayNameByID(mediaID).value();
+  if (displayName.IsEmpty()) displayName = GetItemNameByID(mediaID).value();
+  const ServiceResult<PMString> reply = SendDownloadMediaItemThumbNail(mediaID);
+  if (reply.value().IsEmpty()) return Fetched(reply.Outcome(), PMString());
+  return Fetched(reply.Outcome(), DownloadMedia(*reply, MediaFileName(mediaID, "_th."), subFolder));
 }

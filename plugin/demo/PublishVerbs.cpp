@@ -47,7 +47,7 @@ bool PublishVerbs::Download(const std::string& arguments) {
       GetServiceClient(OptionValue(kUsernameOptionKey), static_cast<int16>(OptionValue(kLanguageIndexOptionKey).GetAsNumber()),
                        OptionValue(kURLOptionKey), OptionValue(kProjectFolderOptionKey), OptionValue(kServerHostOptionKey));
   const PMString path =
-      client ? client->BuildPublishXml(item, OptionValue(kUseHighResOptionKey) == PMString("true"), kFalse) : PMString();
+      client ? client->BuildPublishXml(item, OptionValue(kUseHighResOptionKey) == PMString("true"), kFalse).value() : PMString();
   if (path.IsEmpty()) {
     fShell.Failed("no publish file for " + item.GetUTF8String());
     fDownloaded.clear();

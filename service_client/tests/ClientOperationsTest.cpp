@@ -69,192 +69,192 @@ const char kUploadBase64[] = "iVBORw0KGgoA/yBwYXlsb2Fk";
 std::vector<Row> Rows(const std::string& upload) {
   return {
       {"AddContentMergeItem", "AddContentMergeItem",
-       [](ServiceClient& c) { return T(c.AddContentMergeItem(S("content"), S("Name é"), S("Display 😀"))); },
+       [](ServiceClient& c) { return T(c.AddContentMergeItem(S("content"), S("Name é"), S("Display 😀")).value()); },
        {{"username", "demo"}, {"parentID", "content"}, {"itemName", "Name é"}, {"itemDisplayName", "Display 😀"},
         {"languageIndex", "3"}},
        R"({"AddContentMergeItemResult": "{NEW-1} 😀"})", "{NEW-1} 😀", Kind::Text},
       {"AddItem", "AddItem",
-       [](ServiceClient& c) { return T(c.AddItem(S("P_Document"), S("docs"), S("doc"), S("Doc"))); },
+       [](ServiceClient& c) { return T(c.AddItem(S("P_Document"), S("docs"), S("doc"), S("Doc")).value()); },
        {{"username", "demo"}, {"mastername", "P_Document"}, {"parentID", "docs"}, {"itemName", "doc"},
         {"itemDisplayName", "Doc"}, {"languageIndex", "3"}},
        R"({"AddItemResult": "id-2"})", "id-2", Kind::Text},
       {"AddItemFromBranch", "AddItemFromBranch",
-       [](ServiceClient& c) { return F(c.AddItemFromBranch(S("Page"), S("branch"), S("new"), S("New"), S("p"))); },
+       [](ServiceClient& c) { return F(c.AddItemFromBranch(S("Page"), S("branch"), S("new"), S("New"), S("p")).value()); },
        {{"username", "demo"}, {"branchType", "Page"}, {"branchName", "branch"}, {"newItemName", "new"},
         {"newItemDisplayName", "New"}, {"parentID", "p"}, {"languageIndex", "3"}},
        R"({"AddItemFromBranchResult": true})", "true", Kind::Flag},
       {"AddLibraryFolder", "AddLibraryFolder",
-       [](ServiceClient& c) { return T(c.AddLibraryFolder(S("lib"), S("folder"), S("Folder"), S("Template"))); },
+       [](ServiceClient& c) { return T(c.AddLibraryFolder(S("lib"), S("folder"), S("Folder"), S("Template")).value()); },
        {{"username", "demo"}, {"parentFolderItemId", "lib"}, {"newItemName", "folder"}, {"newDisplayName", "Folder"},
         {"templateName", "Template"}, {"languageIndex", "3"}},
        R"({"AddLibraryFolderResult": "lib-9"})", "lib-9", Kind::Text},
       {"AddMasterSnippetItem", "AddMasterSnippetItem",
-       [](ServiceClient& c) { return T(c.AddMasterSnippetItem(S("p"), S("snip"), S("Snip"), S("12.5"), S("-3"))); },
+       [](ServiceClient& c) { return T(c.AddMasterSnippetItem(S("p"), S("snip"), S("Snip"), S("12.5"), S("-3")).value()); },
        {{"username", "demo"}, {"parentID", "p"}, {"itemName", "snip"}, {"itemDisplayName", "Snip"},
         {"languageIndex", "3"}, {"diffX", "12.5"}, {"diffY", "-3"}},
        R"({"AddMasterSnippetItemResult": "snip-1"})", "snip-1", Kind::Text},
       {"AddOrSaveMediaDocumentByteArray (add)", "AddMediaDocumentByteArray",
        [upload](ServiceClient& c) {
-         return T(c.AddOrSaveMediaDocumentByteArray(S("media"), S("chair.png"), S(upload.c_str()), kTrue));
+         return T(c.AddOrSaveMediaDocumentByteArray(S("media"), S("chair.png"), S(upload.c_str()), kTrue).value());
        },
        {{"username", "demo"}, {"file", kUploadBase64}, {"fileName", "chair.png"}, {"languageIndex", "3"},
         {"parentFolderItemId", "media"}},
        R"({"AddMediaDocumentByteArrayResult": "media-new"})", "media-new", Kind::Text},
       {"AddOrSaveMediaDocumentByteArray (save)", "SaveMediaDocumentByteArray",
        [upload](ServiceClient& c) {
-         return T(c.AddOrSaveMediaDocumentByteArray(S("media-chair"), S("chair.png"), S(upload.c_str()), kFalse));
+         return T(c.AddOrSaveMediaDocumentByteArray(S("media-chair"), S("chair.png"), S(upload.c_str()), kFalse).value());
        },
        {{"username", "demo"}, {"file", kUploadBase64}, {"fileName", "chair.png"}, {"languageIndex", "3"},
         {"mediaItemId", "media-chair"}},
        R"({"SaveMediaDocumentByteArrayResult": "SUCCESS"})", "SUCCESS", Kind::Text},
-      {"AddSoftTextItem", "AddSoftTextItem", [](ServiceClient& c) { return T(c.AddSoftTextItem(S("p"), S("soft"))); },
+      {"AddSoftTextItem", "AddSoftTextItem", [](ServiceClient& c) { return T(c.AddSoftTextItem(S("p"), S("soft")).value()); },
        {{"username", "demo"}, {"parentID", "p"}, {"itemName", "soft"}, {"languageIndex", "3"}},
        R"({"AddSoftTextItemResult": "soft-1"})", "soft-1", Kind::Text},
       {"AddStickyNote", "AddStickyNote",
-       [](ServiceClient& c) { return T(c.AddStickyNote(S("p"), S("note"), S("Note"))); },
+       [](ServiceClient& c) { return T(c.AddStickyNote(S("p"), S("note"), S("Note")).value()); },
        {{"username", "demo"}, {"parentID", "p"}, {"itemName", "note"}, {"itemDisplayName", "Note"},
         {"languageIndex", "3"}},
        R"({"AddStickyNoteResult": "note-1"})", "note-1", Kind::Text},
-      {"CheckIfContentItem", "CheckIfContentItem", [](ServiceClient& c) { return F(c.CheckIfContentItem(S("c1"))); },
+      {"CheckIfContentItem", "CheckIfContentItem", [](ServiceClient& c) { return F(c.CheckIfContentItem(S("c1")).value()); },
        {{"username", "demo"}, {"itemID", "c1"}, {"languageIndex", "3"}}, R"({"CheckIfContentItemResult": true})",
        "true", Kind::Flag},
       {"CheckIfItemCanBeEdited", "CheckIfItemCanBeEdited",
-       [](ServiceClient& c) { return F(c.CheckIfItemCanBeEdited(S("i1"))); },
+       [](ServiceClient& c) { return F(c.CheckIfItemCanBeEdited(S("i1")).value()); },
        {{"username", "demo"}, {"itemID", "i1"}, {"languageIndex", "3"}},
        R"({"CheckIfItemCanBeEditedResult": true})", "true", Kind::Flag},
-      {"CheckIfItemExist", "CheckIfItemExist", [](ServiceClient& c) { return F(c.CheckIfItemExist(S("Projects/a b"))); },
+      {"CheckIfItemExist", "CheckIfItemExist", [](ServiceClient& c) { return F(c.CheckIfItemExist(S("Projects/a b")).value()); },
        {{"username", "demo"}, {"itemPath", "Projects/a b"}, {"languageIndex", "3"}},
        R"({"CheckIfItemExistResult": true})", "true", Kind::Flag},
-      {"CheckInPageItem", "CheckInPageItem", [](ServiceClient& c) { return F(c.CheckInPageItem(S("page-2"))); },
+      {"CheckInPageItem", "CheckInPageItem", [](ServiceClient& c) { return F(c.CheckInPageItem(S("page-2")).value()); },
        {{"username", "demo"}, {"pageItemID", "page-2"}, {"languageIndex", "3"}},
        R"({"CheckInPageItemResult": true})", "true", Kind::Flag},
       {"CheckItemIsCheckedOut", "CheckItemIsCheckedOut",
-       [](ServiceClient& c) { return F(c.CheckItemIsCheckedOut(S("page-2"))); },
+       [](ServiceClient& c) { return F(c.CheckItemIsCheckedOut(S("page-2")).value()); },
        {{"username", "demo"}, {"itemID", "page-2"}, {"languageIndex", "3"}},
        R"({"CheckItemIsCheckedOutResult": true})", "true", Kind::Flag},
-      {"CheckOutPageItem", "CheckOutPageItem", [](ServiceClient& c) { return F(c.CheckOutPageItem(S("page-2"))); },
+      {"CheckOutPageItem", "CheckOutPageItem", [](ServiceClient& c) { return F(c.CheckOutPageItem(S("page-2")).value()); },
        {{"username", "demo"}, {"pageItemID", "page-2"}, {"languageIndex", "3"}},
        R"({"CheckOutPageItemResult": true})", "true", Kind::Flag},
       {"CheckRequestedPrivelege", "CheckRequestedPrivelege",
-       [](ServiceClient& c) { return F(c.CheckRequestedPrivelege(S("page-2"), S("write"))); },
+       [](ServiceClient& c) { return F(c.CheckRequestedPrivelege(S("page-2"), S("write")).value()); },
        {{"username", "demo"}, {"itemID", "page-2"}, {"requestedPrivalige", "write"}},
        R"({"CheckRequestedPrivelegeResult": true})", "true", Kind::Flag},
       {"CollectDataStringCaller", "CollectDataStringCaller",
-       [](ServiceClient& c) { return T(c.CollectDataStringCaller(S("page-2"), kTrue, kFalse, 4)); },
+       [](ServiceClient& c) { return T(c.CollectDataStringCaller(S("page-2"), kTrue, kFalse, 4).value()); },
        {{"username", "demo"}, {"itemID", "page-2"}, {"languageIndex", "3"}, {"fromWorkBox", "true"},
         {"fromImagesViewer", "false"}, {"caller", "4"}},
        R"({"CollectDataStringCallerResult": "a;b;#c;"})", "a;b;#c;", Kind::Text},
       {"CreateStaticTextItem", "CreateStaticTextItem",
-       [](ServiceClient& c) { return F(c.CreateStaticTextItem(S("frame"), S("Text <&> \"q\""), S("static"))); },
+       [](ServiceClient& c) { return F(c.CreateStaticTextItem(S("frame"), S("Text <&> \"q\""), S("static")).value()); },
        {{"itemID", "frame"}, {"languageIndex", "3"}, {"username", "demo"}, {"value", "Text <&> \"q\""},
         {"itemName", "static"}, {"folderID", ""}},
        R"({"CreateStaticTextItemResult": true})", "true", Kind::Flag},
-      {"DeleteItem", "DeleteItem", [](ServiceClient& c) { return T(c.DeleteItem(S("page-3"))); },
+      {"DeleteItem", "DeleteItem", [](ServiceClient& c) { return T(c.DeleteItem(S("page-3")).value()); },
        {{"username", "demo"}, {"itemID", "page-3"}, {"languageIndex", "3"}}, R"({"DeleteItemResult": "SUCCESS"})",
        "SUCCESS", Kind::Text},
       {"DuplicateItem", "DuplicateItem",
        [](ServiceClient& c) {
-         c.DuplicateItem(S("page-2"), kTrue, 3);
+         static_cast<void>(c.DuplicateItem(S("page-2"), kTrue, 3));
          return std::string();
        },
        {{"username", "demo"}, {"sourceID", "page-2"}, {"targetName", ""}, {"includeChildren", "true"},
         {"amountOfCopies", "3"}, {"languageIndex", "3"}},
        R"({})", "", Kind::Nothing},
       {"ExecuteTask", "ExecuteTask",
-       [](ServiceClient& c) { return T(c.ExecuteTask(S("i"), S("pp"), S("cb"), S("lb"), S("iv"), S("wb"))); },
+       [](ServiceClient& c) { return T(c.ExecuteTask(S("i"), S("pp"), S("cb"), S("lb"), S("iv"), S("wb")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"languageIndex", "3"}, {"projectPanelItem", "pp"},
         {"contentBrowserItem", "cb"}, {"libraryBrowserItem", "lb"}, {"imageViewerItem", "iv"}, {"workBoxItem", "wb"}},
        R"({"ExecuteTaskResult": "done"})", "done", Kind::Text},
       {"ExecuteWorkflowCommand", "ExecuteWorkflowCommand",
-       [](ServiceClient& c) { return T(c.ExecuteWorkflowCommand(S("i"), S("cmd-1"), S("a comment"))); },
+       [](ServiceClient& c) { return T(c.ExecuteWorkflowCommand(S("i"), S("cmd-1"), S("a comment")).value()); },
        {{"username", "demo"}, {"itemId", "i"}, {"languageIndex", "3"}, {"commandId", "cmd-1"},
         {"comments", "a comment"}},
        R"({"ExecuteWorkflowCommandResult": "ok"})", "ok", Kind::Text},
       {"FetchBranchesFromFolder", "FetchBranchesFromFolder",
-       [](ServiceClient& c) { return T(c.FetchBranchesFromFolder(S("Page"))); },
+       [](ServiceClient& c) { return T(c.FetchBranchesFromFolder(S("Page")).value()); },
        {{"username", "demo"}, {"languageIndex", "3"}, {"branchType", "Page"}},
        R"({"FetchBranchesFromFolderResult": "A|B"})", "A|B", Kind::Text},
       {"FetchImageScalingMethods", "FetchImageScalingMethods",
-       [](ServiceClient& c) { return T(c.FetchImageScalingMethods()); },
+       [](ServiceClient& c) { return T(c.FetchImageScalingMethods().value()); },
        {{"username", "demo"}, {"languageIndex", "3"}}, R"({"FetchImageScalingMethodsResult": "Fit|Fill"})",
        "Fit|Fill", Kind::Text},
-      {"FetchOwnerOfItem", "FetchOwnerOfItem", [](ServiceClient& c) { return T(c.FetchOwnerOfItem(S("page-cover"))); },
+      {"FetchOwnerOfItem", "FetchOwnerOfItem", [](ServiceClient& c) { return T(c.FetchOwnerOfItem(S("page-cover")).value()); },
        {{"username", "demo"}, {"itemID", "page-cover"}, {"languageIndex", "3"}},
        R"({"FetchOwnerOfItemResult": "demo"})", "demo", Kind::Text},
       {"FetchStartNumberFirstPage", "FetchStartNumberFirstPage",
-       [](ServiceClient& c) { return T(c.FetchStartNumberFirstPage(S("doc"))); },
+       [](ServiceClient& c) { return T(c.FetchStartNumberFirstPage(S("doc")).value()); },
        {{"username", "demo"}, {"languageIndex", "3"}, {"itemId", "doc"}},
        R"({"FetchStartNumberFirstPageResult": "7"})", "7", Kind::Text},
       {"GetDataFieldValue", "GetDataFieldValue",
-       [](ServiceClient& c) { return T(c.GetDataFieldValue(S("content-chair"), S("Title"))); },
+       [](ServiceClient& c) { return T(c.GetDataFieldValue(S("content-chair"), S("Title")).value()); },
        {{"username", "demo"}, {"itemID", "content-chair"}, {"fieldname", "Title"}, {"languageIndex", "3"}},
        R"({"GetDataFieldValueResult": "Chair 𝄞"})", "Chair 𝄞", Kind::Text},
       {"GetDataFieldsValues", "GetDataFieldsValues",
-       [](ServiceClient& c) { return T(c.GetDataFieldsValues(S("content-chair"), S("Title|Price"), S("|"))); },
+       [](ServiceClient& c) { return T(c.GetDataFieldsValues(S("content-chair"), S("Title|Price"), S("|")).value()); },
        {{"userName", "demo"}, {"itemID", "content-chair"}, {"fieldnames", "Title|Price"}, {"languageIndex", "3"},
         {"fieldSeperator", "|"}},
        R"({"GetDataFieldsValuesResult": "Chair|12"})", "Chair|12", Kind::Text},
       {"GetDefaultSettingRootItemId", "GetDefaultSettingRootItemId",
-       [](ServiceClient& c) { return T(c.GetDefaultSettingRootItemId(S("Projects root folder"))); },
+       [](ServiceClient& c) { return T(c.GetDefaultSettingRootItemId(S("Projects root folder")).value()); },
        {{"username", "demo"}, {"fieldName", "Projects root folder"}},
        R"({"GetDefaultSettingRootItemIdResult": "projects"})", "projects", Kind::Text},
-      {"GetFrameChildId", "GetFrameChildId", [](ServiceClient& c) { return T(c.GetFrameChildId(S("f"), S("P_Text"))); },
+      {"GetFrameChildId", "GetFrameChildId", [](ServiceClient& c) { return T(c.GetFrameChildId(S("f"), S("P_Text")).value()); },
        {{"username", "demo"}, {"itemId", "f"}, {"itemType", "P_Text"}, {"languageIndex", "3"}},
        R"({"GetFrameChildIdResult": "t"})", "t", Kind::Text},
       {"GetImageFrameChildID", "GetImageFrameChildID",
-       [](ServiceClient& c) { return T(c.GetImageFrameChildID(S("f"))); },
+       [](ServiceClient& c) { return T(c.GetImageFrameChildID(S("f")).value()); },
        {{"username", "demo"}, {"itemID", "f"}, {"languageIndex", "3"}}, R"({"GetImageFrameChildIDResult": "img"})",
        "img", Kind::Text},
-      {"GetImagesIDsNames", "GetImagesIDsNames", [](ServiceClient& c) { return T(c.GetImagesIDsNames(S("media"))); },
+      {"GetImagesIDsNames", "GetImagesIDsNames", [](ServiceClient& c) { return T(c.GetImagesIDsNames(S("media")).value()); },
        {{"username", "demo"}, {"parentID", "media"}, {"languageIndex", "3"}},
        R"({"GetImagesIDsNamesResult": "m|chair;"})", "m|chair;", Kind::Text},
       {"GetImagesLibraryStartNodeId", "GetImagesLibraryStartNodeId",
-       [](ServiceClient& c) { return T(c.GetImagesLibraryStartNodeId()); }, {{"username", "demo"}, {"languageIndex", "3"}},
+       [](ServiceClient& c) { return T(c.GetImagesLibraryStartNodeId().value()); }, {{"username", "demo"}, {"languageIndex", "3"}},
        R"({"GetImagesLibraryStartNodeIdResult": "media"})", "media", Kind::Text},
       {"GetItemDisplayNameByID", "GetItemDisplayNameByID",
-       [](ServiceClient& c) { return T(c.GetItemDisplayNameByID(S("i"))); },
+       [](ServiceClient& c) { return T(c.GetItemDisplayNameByID(S("i")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"languageIndex", "3"}},
        R"({"GetItemDisplayNameByIDResult": "Shown"})", "Shown", Kind::Text},
-      {"GetItemNameByID", "GetItemNameByID", [](ServiceClient& c) { return T(c.GetItemNameByID(S("i"))); },
+      {"GetItemNameByID", "GetItemNameByID", [](ServiceClient& c) { return T(c.GetItemNameByID(S("i")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"languageIndex", "3"}}, R"({"GetItemNameByIDResult": "name"})",
        "name", Kind::Text},
-      {"GetItemTemplateID", "GetItemTemplateID", [](ServiceClient& c) { return T(c.GetItemTemplateID(S("i"))); },
+      {"GetItemTemplateID", "GetItemTemplateID", [](ServiceClient& c) { return T(c.GetItemTemplateID(S("i")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"languageIndex", "3"}}, R"({"GetItemTemplateIDResult": "tpl"})",
        "tpl", Kind::Text},
-      {"GetItemTemplateName", "GetItemTemplateName", [](ServiceClient& c) { return T(c.GetItemTemplateName(S("i"))); },
+      {"GetItemTemplateName", "GetItemTemplateName", [](ServiceClient& c) { return T(c.GetItemTemplateName(S("i")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"languageIndex", "3"}},
        R"({"GetItemTemplateNameResult": "Template"})", "Template", Kind::Text},
-      {"GetItemWorkflowInfo", "GetItemWorkflowInfo", [](ServiceClient& c) { return T(c.GetItemWorkflowInfo(S("i"))); },
+      {"GetItemWorkflowInfo", "GetItemWorkflowInfo", [](ServiceClient& c) { return T(c.GetItemWorkflowInfo(S("i")).value()); },
        {{"username", "demo"}, {"itemId", "i"}, {"languageIndex", "3"}}, R"({"GetItemWorkflowInfoResult": "wf"})",
        "wf", Kind::Text},
-      {"GetLanguageAsString", "GetLanguageAsString", [](ServiceClient& c) { return T(c.GetLanguageAsString()); },
+      {"GetLanguageAsString", "GetLanguageAsString", [](ServiceClient& c) { return T(c.GetLanguageAsString().value()); },
        {{"username", "demo"}}, R"({"GetLanguageAsStringResult": "English|Deutsch"})", "English|Deutsch", Kind::Text},
-      {"GetLanguageByIndex", "GetLanguageByIndex", [](ServiceClient& c) { return T(c.GetLanguageByIndex(70000)); },
+      {"GetLanguageByIndex", "GetLanguageByIndex", [](ServiceClient& c) { return T(c.GetLanguageByIndex(70000).value()); },
        {{"username", "demo"}, {"languageIndex", "70000"}}, R"({"GetLanguageByIndexResult": "Deutsch"})", "Deutsch",
        Kind::Text},
       {"GetLibrariesSettingsItemId", "GetLibrariesSettingsItemId",
-       [](ServiceClient& c) { return T(c.GetLibrariesSettingsItemId(2)); },
+       [](ServiceClient& c) { return T(c.GetLibrariesSettingsItemId(2).value()); },
        {{"username", "demo"}, {"languageIndex", "3"}, {"callerType", "2"}},
        R"({"GetLibrariesSettingsItemIdResult": "content"})", "content", Kind::Text},
       {"GetMediaItemIDByFieldName", "GetMediaItemIDByFieldName",
-       [](ServiceClient& c) { return T(c.GetMediaItemIDByFieldName(S("content-chair"), S("Picture"))); },
+       [](ServiceClient& c) { return T(c.GetMediaItemIDByFieldName(S("content-chair"), S("Picture")).value()); },
        {{"username", "demo"}, {"contentItemID", "content-chair"}, {"fieldName", "Picture"}, {"languageIndex", "3"}},
        R"({"GetMediaItemIDByFieldNameResult": "media-chair"})", "media-chair", Kind::Text},
       {"GetNumberOfLinksForItem", "GetNumberOfLinksForItem",
-       [](ServiceClient& c) { return I(c.GetNumberOfLinksForItem(S("i"))); },
+       [](ServiceClient& c) { return I(c.GetNumberOfLinksForItem(S("i")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"languageIndex", "3"}}, R"({"GetNumberOfLinksForItemResult": 2})", "2",
        Kind::Integer},
-      {"GetParentID", "GetParentID", [](ServiceClient& c) { return T(c.GetParentID(S("page-2"))); },
+      {"GetParentID", "GetParentID", [](ServiceClient& c) { return T(c.GetParentID(S("page-2")).value()); },
        {{"username", "demo"}, {"itemID", "page-2"}, {"languageIndex", "3"}}, R"({"GetParentIDResult": "pages"})",
        "pages", Kind::Text},
-      {"GetUserDefaultLanguage", "GetUserDefaultLanguage", [](ServiceClient& c) { return I(c.GetUserDefaultLanguage()); },
+      {"GetUserDefaultLanguage", "GetUserDefaultLanguage", [](ServiceClient& c) { return I(c.GetUserDefaultLanguage().value()); },
        {{"username", "demo"}}, R"({"GetUserDefaultLanguageResult": 1})", "1", Kind::MinusOne},
-      {"HasField", "HasField", [](ServiceClient& c) { return F(c.HasField(S("i"), S("Title"))); },
+      {"HasField", "HasField", [](ServiceClient& c) { return F(c.HasField(S("i"), S("Title")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"fieldName", "Title"}, {"languageIndex", "3"}},
        R"({"HasFieldResult": true})", "true", Kind::Flag},
-      {"IsItemNameValid", "IsItemNameValid", [](ServiceClient& c) { return F(c.IsItemNameValid(S("Name"))); },
+      {"IsItemNameValid", "IsItemNameValid", [](ServiceClient& c) { return F(c.IsItemNameValid(S("Name")).value()); },
        {{"username", "demo"}, {"name", "Name"}}, R"({"IsItemNameValidResult": true})", "true", Kind::Flag},
-      {"LogIn", "LogIn", [](ServiceClient& c) { return F(c.LogIn(S("pass word"))); },
+      {"LogIn", "LogIn", [](ServiceClient& c) { return F(c.LogIn(S("pass word")).value()); },
        {{"username", "demo"}, {"password", "pass word"}}, R"({"LogInResult": 0})", "true", Kind::AnsweredZero},
       {"LogOut", "LogOut",
        [](ServiceClient& c) {
@@ -262,111 +262,111 @@ std::vector<Row> Rows(const std::string& upload) {
          return std::string();
        },
        {{"username", "demo"}}, R"({})", "", Kind::Nothing},
-      {"LookupProject", "LookupProject", [](ServiceClient& c) { return T(c.LookupProject(S("page-2"))); },
+      {"LookupProject", "LookupProject", [](ServiceClient& c) { return T(c.LookupProject(S("page-2")).value()); },
        {{"username", "demo"}, {"itemID", "page-2"}, {"languageIndex", "3"}}, R"({"LookupProjectResult": "prj"})",
        "prj", Kind::Text},
-      {"MoveItemUp", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemUp(S("page-2"))); },
+      {"MoveItemUp", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemUp(S("page-2")).value()); },
        {{"username", "demo"}, {"itemID", "page-2"}, {"movetype", "1"}, {"languageIndex", "3"}},
        R"({"MoveItemResult": "SUCCESS"})", "SUCCESS", Kind::Text},
-      {"MoveItemDown", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemDown(S("page-2"))); },
+      {"MoveItemDown", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemDown(S("page-2")).value()); },
        {{"username", "demo"}, {"itemID", "page-2"}, {"movetype", "2"}, {"languageIndex", "3"}},
        R"({"MoveItemResult": "FAILED"})", "FAILED", Kind::Text},
-      {"MoveItemFirst", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemFirst(S("page-2"))); },
+      {"MoveItemFirst", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemFirst(S("page-2")).value()); },
        {{"username", "demo"}, {"itemID", "page-2"}, {"movetype", "3"}, {"languageIndex", "3"}},
        R"({"MoveItemResult": "SUCCESS"})", "SUCCESS", Kind::Text},
-      {"MoveItemLast", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemLast(S("page-2"))); },
+      {"MoveItemLast", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemLast(S("page-2")).value()); },
        {{"username", "demo"}, {"itemID", "page-2"}, {"movetype", "4"}, {"languageIndex", "3"}},
        R"({"MoveItemResult": "SUCCESS"})", "SUCCESS", Kind::Text},
       {"ProcessCopyAndPasteCommand", "ProcessCopyAndPasteCommand",
-       [](ServiceClient& c) { return I(c.ProcessCopyAndPasteCommand(S("s"), S("t"), S("copy"))); },
+       [](ServiceClient& c) { return I(c.ProcessCopyAndPasteCommand(S("s"), S("t"), S("copy")).value()); },
        {{"username", "demo"}, {"languageIndex", "3"}, {"sourceId", "s"}, {"targetId", "t"},
         {"copyPasteCommand", "copy"}},
        R"({"ProcessCopyAndPasteCommandResult": 2})", "2", Kind::Integer},
       {"ProcessCopyAndPasteCommandExtensionBrowser", "ProcessCopyAndPasteCommandExtensionBrowser",
-       [](ServiceClient& c) { return I(c.ProcessCopyAndPasteCommandExtensionBrowser(S("s"), S("t"), S("cut"))); },
+       [](ServiceClient& c) { return I(c.ProcessCopyAndPasteCommandExtensionBrowser(S("s"), S("t"), S("cut")).value()); },
        {{"username", "demo"}, {"languageIndex", "3"}, {"sourceId", "s"}, {"targetId", "t"},
         {"copyPasteCommand", "cut"}},
        R"({"ProcessCopyAndPasteCommandExtensionBrowserResult": -1})", "-1", Kind::Integer},
       {"ProcessDragAndDropCommand", "ProcessDragAndDropCommand",
-       [](ServiceClient& c) { return I(c.ProcessDragAndDropCommand(S("s"), S("t"))); },
+       [](ServiceClient& c) { return I(c.ProcessDragAndDropCommand(S("s"), S("t")).value()); },
        {{"username", "demo"}, {"languageIndex", "3"}, {"sourceId", "s"}, {"targetId", "t"}},
        R"({"ProcessDragAndDropCommandResult": 3})", "3", Kind::Integer},
       {"RenumberPagesInDocument", "RenumberPagesInDocument",
-       [](ServiceClient& c) { return F(c.RenumberPagesInDocument(S("doc"), S("5"))); },
+       [](ServiceClient& c) { return F(c.RenumberPagesInDocument(S("doc"), S("5")).value()); },
        {{"username", "demo"}, {"languageIndex", "3"}, {"itemId", "doc"}, {"startNumber", "5"}},
        R"({"RenumberPagesInDocumentResult": true})", "true", Kind::Flag},
       {"RenumberPagesInFolder", "RenumberPagesInFolder",
-       [](ServiceClient& c) { return F(c.RenumberPagesInFolder(S("folder"), S("9"))); },
+       [](ServiceClient& c) { return F(c.RenumberPagesInFolder(S("folder"), S("9")).value()); },
        {{"username", "demo"}, {"languageIndex", "3"}, {"itemId", "folder"}, {"startNumber", "9"}},
        R"({"RenumberPagesInFolderResult": true})", "true", Kind::Flag},
       {"SearchImagesIdsAndNames", "SearchImagesIdsAndNames",
-       [](ServiceClient& c) { return T(c.SearchImagesIdsAndNames(S("media"), S("cha"))); },
+       [](ServiceClient& c) { return T(c.SearchImagesIdsAndNames(S("media"), S("cha")).value()); },
        {{"username", "demo"}, {"itemID", "media"}, {"searchValue", "cha"}, {"languageIndex", "3"}},
        R"({"SearchImagesIdsAndNamesResult": "m|chair;"})", "m|chair;", Kind::Text},
       {"SetAttributesByXml", "SetAttributesByXml",
-       [](ServiceClient& c) { return T(c.SetAttributesByXml(S("i"), S("<attrs><attr name=\"a\"/></attrs>"))); },
+       [](ServiceClient& c) { return T(c.SetAttributesByXml(S("i"), S("<attrs><attr name=\"a\"/></attrs>")).value()); },
        {{"username", "demo"}, {"itemId", "i"}, {"attributeXml", "<attrs><attr name=\"a\"/></attrs>"},
         {"languageIndex", "3"}},
        R"({"SetAttributesByXmlResult": "SUCCESS"})", "SUCCESS", Kind::Text},
       {"SetDataFieldValue", "SetDataFieldValue",
-       [](ServiceClient& c) { return I(c.SetDataFieldValue(S("i"), S("Title"), S("New"))); },
+       [](ServiceClient& c) { return I(c.SetDataFieldValue(S("i"), S("Title"), S("New")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"fieldname", "Title"}, {"value", "New"}, {"languageIndex", "3"}},
        R"({"SetDataFieldValueResult": 0})", "0", Kind::MinusOne},
       {"SetDataFieldsValues", "SetDataFieldsValues",
-       [](ServiceClient& c) { return I(c.SetDataFieldsValues(S("i"), S("A|B"), S("1|2"), S("|"))); },
+       [](ServiceClient& c) { return I(c.SetDataFieldsValues(S("i"), S("A|B"), S("1|2"), S("|")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"fieldnames", "A|B"}, {"values", "1|2"}, {"languageIndex", "3"},
         {"fieldSeperator", "|"}},
        R"({"SetDataFieldsValuesResult": 3})", "3", Kind::MinusOne},
       {"SetItemDisplayName", "SetItemDisplayName",
-       [](ServiceClient& c) { return F(c.SetItemDisplayName(S("i"), S("Shown"))); },
+       [](ServiceClient& c) { return F(c.SetItemDisplayName(S("i"), S("Shown")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"value", "Shown"}, {"languageIndex", "3"}},
        R"({"SetItemDisplayNameResult": 0})", "true", Kind::AnsweredZero},
-      {"SetItemName", "SetItemName", [](ServiceClient& c) { return F(c.SetItemName(S("i"), S("name"))); },
+      {"SetItemName", "SetItemName", [](ServiceClient& c) { return F(c.SetItemName(S("i"), S("name")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"value", "name"}, {"languageIndex", "3"}},
        R"({"SetItemNameResult": 0})", "true", Kind::AnsweredZero},
-      {"SetItemsByXml", "SetItemsByXml", [](ServiceClient& c) { return T(c.SetItemsByXml(S("<Items/>"))); },
+      {"SetItemsByXml", "SetItemsByXml", [](ServiceClient& c) { return T(c.SetItemsByXml(S("<Items/>")).value()); },
        {{"username", "demo"}, {"itemsXml", "<Items/>"}, {"languageIndex", "3"}},
        R"({"SetItemsByXmlResult": "SUCCESS"})", "SUCCESS", Kind::Text},
       {"SetItemsContentByXml", "SetItemsContentByXml",
-       [](ServiceClient& c) { return I(c.SetItemsContentByXml(S("<Items><Item itemId=\"a\"/></Items>"))); },
+       [](ServiceClient& c) { return I(c.SetItemsContentByXml(S("<Items><Item itemId=\"a\"/></Items>")).value()); },
        {{"username", "demo"}, {"itemsXml", "<Items><Item itemId=\"a\"/></Items>"}, {"languageIndex", "3"}},
        R"({"SetItemsContentByXmlResult": 4})", "4", Kind::Integer},
       // The calls of the download methods.
       {"BuildPublishXml", "BuildPublishXml",
-       [](ServiceClient& c) { return T(c.SendBuildPublishXml(S("{AB-CD}"), kTrue, kFalse)); },
+       [](ServiceClient& c) { return T(c.SendBuildPublishXml(S("{AB-CD}"), kTrue, kFalse).value()); },
        {{"username", "demo"}, {"itemID", "{AB-CD}"}, {"languageIndex", "3"}, {"versionNumber", "-1"},
         {"useHighRes", "true"}, {"fromLibraryBrowser", "false"}},
        R"({"BuildPublishXmlResult": "http://h/x.xml"})", "http://h/x.xml", Kind::Text},
-      {"DownloadCountryFlag", "DownloadCountryFlag", [](ServiceClient& c) { return T(c.SendDownloadCountryFlag()); },
+      {"DownloadCountryFlag", "DownloadCountryFlag", [](ServiceClient& c) { return T(c.SendDownloadCountryFlag().value()); },
        {{"username", "demo"}, {"languageIndex", "3"}}, R"({"DownloadCountryFlagResult": "http://h/flags/de.png"})",
        "http://h/flags/de.png", Kind::Text},
-      {"DownloadMaster", "DownloadMaster", [](ServiceClient& c) { return T(c.SendDownloadMaster(S("master-a4"))); },
+      {"DownloadMaster", "DownloadMaster", [](ServiceClient& c) { return T(c.SendDownloadMaster(S("master-a4")).value()); },
        {{"username", "demo"}, {"masterItemID", "master-a4"}, {"languageIndex", "3"}},
        R"({"DownloadMasterResult": "FAILED"})", "FAILED", Kind::Text},
       {"DownloadMediaItem", "DownloadMediaItem",
-       [](ServiceClient& c) { return T(c.SendDownloadMediaItem(S("media-chair"))); },
+       [](ServiceClient& c) { return T(c.SendDownloadMediaItem(S("media-chair")).value()); },
        {{"username", "demo"}, {"mediaID", "media-chair"}, {"languageIndex", "3"}},
        R"({"DownloadMediaItemResult": "http://h/a b.png "})", "http://h/a b.png ", Kind::Text},
       {"DownloadMediaItemByFieldName", "DownloadMediaItemByFieldName",
-       [](ServiceClient& c) { return T(c.SendDownloadMediaItemByFieldName(S("content-chair"), S("Picture"))); },
+       [](ServiceClient& c) { return T(c.SendDownloadMediaItemByFieldName(S("content-chair"), S("Picture")).value()); },
        {{"username", "demo"}, {"contentItemID", "content-chair"}, {"fieldName", "Picture"}, {"languageIndex", "3"}},
        R"({"DownloadMediaItemByFieldNameResult": "http://h/p?fileName=a.png"})", "http://h/p?fileName=a.png",
        Kind::Text},
       {"DownloadMediaItemThumbNail", "DownloadMediaItemThumbNail",
-       [](ServiceClient& c) { return T(c.SendDownloadMediaItemThumbNail(S("media-chair"))); },
+       [](ServiceClient& c) { return T(c.SendDownloadMediaItemThumbNail(S("media-chair")).value()); },
        {{"username", "demo"}, {"mediaID", "media-chair"}, {"languageIndex", "3"}},
        R"({"DownloadMediaItemThumbNailResult": "http://h/t.png"})", "http://h/t.png", Kind::Text},
       {"FetchTextItemPattern", "FetchTextItemPattern",
-       [](ServiceClient& c) { return T(c.SendFetchTextItemPattern(S("text-1"))); },
+       [](ServiceClient& c) { return T(c.SendFetchTextItemPattern(S("text-1")).value()); },
        {{"username", "demo"}, {"itemID", "text-1"}, {"languageIndex", "3"}, {"destination", "/tmp/projects"}},
        R"({"FetchTextItemPatternResult": "http://h/p.xml"})", "http://h/p.xml", Kind::Text},
       {"RenderItem", "RenderItem",
-       [](ServiceClient& c) { return T(c.SendRenderItem(S("item"), S("render"), S("Text"), S("content"), S("Body"))); },
+       [](ServiceClient& c) { return T(c.SendRenderItem(S("item"), S("render"), S("Text"), S("content"), S("Body")).value()); },
        {{"username", "demo"}, {"itemId", "item"}, {"renderId", "render"}, {"frameType", "Text"},
         {"contentItemId", "content"}, {"contentFieldName", "Body"}, {"languageIndex", "3"}},
        R"({"RenderItemResult": "http://h/r.xml"})", "http://h/r.xml", Kind::Text},
       {"RenderTextFrame", "RenderTextFrame",
-       [](ServiceClient& c) { return T(c.SendRenderTextFrame(S("render"), S("Text"), S("<p>é</p>"))); },
+       [](ServiceClient& c) { return T(c.SendRenderTextFrame(S("render"), S("Text"), S("<p>é</p>")).value()); },
        {{"username", "demo"}, {"renderId", "render"}, {"frameType", "Text"}, {"textFrameContent", "<p>é</p>"},
         {"languageIndex", "3"}},
        R"({"RenderTextFrameResult": "http://h/t.xml"})", "http://h/t.xml", Kind::Text},
@@ -455,7 +455,7 @@ TEST_F(ClientOperationsTest, EveryMethodGivesItsFailureValueOnAFault) {
   // A call that succeeds forgets the fault before it.
   server.Control("POST", "reset", R"({"what": ["scripts"]})");
   server.Open();
-  EXPECT_NE(Client()->GetItemNameByID(S("page-cover")).GetUTF8String(), "");
+  EXPECT_NE(Client()->GetItemNameByID(S("page-cover")).value().GetUTF8String(), "");
   EXPECT_EQ(Client()->GetLastFaultReason().GetUTF8String(), "");
 }
 
@@ -465,13 +465,13 @@ TEST_F(ClientOperationsTest, AFaultsReasonIsKeptCutToItsBound) {
   std::string reason;
   for (int i = 0; reason.size() < 10u * 1024 * 1024; ++i) reason += "reason " + std::to_string(i) + "; ";
   server.Script(R"({"op": "GetItemNameByID", "fault": {"code": "Receiver", "reason": ")" + reason + R"("}})");
-  EXPECT_EQ(Client()->GetItemNameByID(S("page-cover")).GetUTF8String(), "");
+  EXPECT_EQ(Client()->GetItemNameByID(S("page-cover")).value().GetUTF8String(), "");
   const PMString& kept = Client()->GetLastFaultReason();
   EXPECT_EQ(kept.GetUTF16(), PMString(reason.substr(0, kKeptFaultReasonCharacters).c_str()).GetUTF16() + u"\u2026");
   EXPECT_FALSE(kept.IsTranslatable());
 
   server.Script(R"({"op": "GetItemNameByID", "fault": {"code": "Receiver", "reason": "a short reason"}})");
-  EXPECT_EQ(Client()->GetItemNameByID(S("page-cover")).GetUTF8String(), "");
+  EXPECT_EQ(Client()->GetItemNameByID(S("page-cover")).value().GetUTF8String(), "");
   EXPECT_EQ(Client()->GetLastFaultReason().GetUTF8String(), "a short reason");
 }
 
@@ -533,7 +533,7 @@ TEST_F(ClientOperationsTest, ACallsOutcomeTellsAnEndedSessionFromAnUnansweredCal
     else if (*c.script) server.Script(c.script);
     const Outcome lastFailure = Client()->LastFailure();
     const unsigned long long failed = Client()->FailedCallCount();
-    Client()->GetItemNameByID(S("page-cover"));
+    static_cast<void>(Client()->GetItemNameByID(S("page-cover")));
     EXPECT_EQ(Client()->LastCallOutcome(), c.outcome);
     EXPECT_EQ(Client()->LastCallFailed(), c.outcome != Outcome::kAnswered);
     EXPECT_EQ(Client()->FailedCallCount(), failed + (c.outcome != Outcome::kAnswered ? 1 : 0));
@@ -618,10 +618,10 @@ TEST_F(ClientOperationsTest, AnsweredZeroMethodsRefuseAnyOtherAnswerAndNumbersPa
                     {"op": "SetItemDisplayName", "reply": {"SetItemDisplayNameResult": 1}},
                     {"op": "LogIn", "reply": {"LogInResult": 1}},
                     {"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 2}}])");
-  EXPECT_EQ(Client()->SetItemName(S("i"), S("n")), kFalse);
-  EXPECT_EQ(Client()->SetItemDisplayName(S("i"), S("n")), kFalse);
-  EXPECT_EQ(Client()->LogIn(S("pw")), kFalse);
-  EXPECT_EQ(Client()->SetDataFieldValue(S("i"), S("f"), S("v")), 2);
+  EXPECT_EQ(Client()->SetItemName(S("i"), S("n")).value(), kFalse);
+  EXPECT_EQ(Client()->SetItemDisplayName(S("i"), S("n")).value(), kFalse);
+  EXPECT_EQ(Client()->LogIn(S("pw")).value(), kFalse);
+  EXPECT_EQ(Client()->SetDataFieldValue(S("i"), S("f"), S("v")).value(), 2);
 }
 
 TEST_F(ClientOperationsTest, AResultThatIsNotValidForItsTypeGivesTheFailureValue) {
@@ -631,21 +631,21 @@ TEST_F(ClientOperationsTest, AResultThatIsNotValidForItsTypeGivesTheFailureValue
                     {"op": "GetUserDefaultLanguage",
                      "reply_xml": "<ns1:GetUserDefaultLanguageResult></ns1:GetUserDefaultLanguageResult>"},
                     {"op": "SetItemName", "reply_xml": "<ns1:SetItemNameResult>zero</ns1:SetItemNameResult>"}])");
-  EXPECT_EQ(Client()->CheckOutPageItem(S("page-2")), kFalse);
-  EXPECT_EQ(Client()->GetUserDefaultLanguage(), -1);
-  EXPECT_EQ(Client()->SetItemName(S("i"), S("n")), kFalse);
+  EXPECT_EQ(Client()->CheckOutPageItem(S("page-2")).value(), kFalse);
+  EXPECT_EQ(Client()->GetUserDefaultLanguage().value(), -1);
+  EXPECT_EQ(Client()->SetItemName(S("i"), S("n")).value(), kFalse);
   EXPECT_EQ(server.Requests().size(), 3u);
 }
 
 TEST_F(ClientOperationsTest, UploadSendsNothingForAMissingFileAndAnEmptyPayloadForAnEmptyFile) {
   server.Open();
-  EXPECT_EQ(T(Client()->AddOrSaveMediaDocumentByteArray(S("media"), S("x.png"), S("/nonexistent/x.png"), kTrue)), "");
+  EXPECT_EQ(T(Client()->AddOrSaveMediaDocumentByteArray(S("media"), S("x.png"), S("/nonexistent/x.png"), kTrue).value()), "");
   EXPECT_EQ(server.Requests().size(), 0u);
 
   const std::string empty = "/tmp/qv-upload-empty-" + std::to_string(::getpid()) + ".png";
   std::fclose(std::fopen(empty.c_str(), "wb"));
   server.Script(R"({"op": "SaveMediaDocumentByteArray", "reply": {"SaveMediaDocumentByteArrayResult": "SUCCESS"}})");
-  EXPECT_EQ(T(Client()->AddOrSaveMediaDocumentByteArray(S("media-chair"), S("x.png"), S(empty.c_str()), kFalse)),
+  EXPECT_EQ(T(Client()->AddOrSaveMediaDocumentByteArray(S("media-chair"), S("x.png"), S(empty.c_str()), kFalse).value()),
             "SUCCESS");
   std::remove(empty.c_str());
   const Json record = Last("SaveMediaDocumentByteArray");
@@ -655,17 +655,17 @@ TEST_F(ClientOperationsTest, UploadSendsNothingForAMissingFileAndAnEmptyPayloadF
 
 TEST_F(ClientOperationsTest, TheItemTreeAnswersThroughTheClientAfterLogIn) {
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.Url().c_str()), S("/tmp/projects"), S("127.0.0.1"));
-  ASSERT_EQ(client->LogIn(S("demo-password")), kTrue);
-  EXPECT_EQ(T(client->GetItemNameByID(S("page-cover"))), "Cover");
-  EXPECT_EQ(T(client->GetItemDisplayNameByID(S("page-cover"))), "Cover page");
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
-  EXPECT_EQ(client->CheckOutPageItem(S("page-2")), kTrue);
-  EXPECT_EQ(client->CheckItemIsCheckedOut(S("page-2")), kTrue);
-  EXPECT_EQ(T(client->FetchOwnerOfItem(S("page-2"))), "demo");
-  EXPECT_EQ(client->CheckInPageItem(S("page-2")), kTrue);
-  EXPECT_EQ(client->SetDataFieldValue(S("content-chair"), S("Title"), S("Stuhl 🪑")), 1);  // one field stored
-  EXPECT_EQ(T(client->GetDataFieldValue(S("content-chair"), S("Title"))), "Stuhl 🪑");
-  EXPECT_EQ(client->GetUserDefaultLanguage(), 0);
+  ASSERT_EQ(client->LogIn(S("demo-password")).value(), kTrue);
+  EXPECT_EQ(T(client->GetItemNameByID(S("page-cover")).value()), "Cover");
+  EXPECT_EQ(T(client->GetItemDisplayNameByID(S("page-cover")).value()), "Cover page");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
+  EXPECT_EQ(client->CheckOutPageItem(S("page-2")).value(), kTrue);
+  EXPECT_EQ(client->CheckItemIsCheckedOut(S("page-2")).value(), kTrue);
+  EXPECT_EQ(T(client->FetchOwnerOfItem(S("page-2")).value()), "demo");
+  EXPECT_EQ(client->CheckInPageItem(S("page-2")).value(), kTrue);
+  EXPECT_EQ(client->SetDataFieldValue(S("content-chair"), S("Title"), S("Stuhl 🪑")).value(), 1);  // one field stored
+  EXPECT_EQ(T(client->GetDataFieldValue(S("content-chair"), S("Title")).value()), "Stuhl 🪑");
+  EXPECT_EQ(client->GetUserDefaultLanguage().value(), 0);
 }
 
 }  // namespace

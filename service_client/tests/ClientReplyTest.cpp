@@ -102,13 +102,13 @@ class ClientReplyTest : public qvtest::ClientTest {
     const std::string published = (cache / "127.0.0.1" / "demo" / "0" / "project-1" / "project-1.xml").string();
     return {
         {"CollectDataStringCaller", "page-1|Page 1|Page|0#",
-         [](ServiceClient& c) { return T(c.CollectDataStringCaller(S("doc"), kFalse, kFalse, 1)); },
+         [](ServiceClient& c) { return T(c.CollectDataStringCaller(S("doc"), kFalse, kFalse, 1).value()); },
          "page-1|Page 1|Page|0#", ""},
-        {"LogIn", "0", [](ServiceClient& c) { return c.LogIn(S("demo-password")) ? "true" : "false"; }, "true",
+        {"LogIn", "0", [](ServiceClient& c) { return c.LogIn(S("demo-password")).value() ? "true" : "false"; }, "true",
          "false"},
         {"BuildPublishXml", files.Url("publish.xml"),
-         [](ServiceClient& c) { return T(c.BuildPublishXml(S("project-1"), kFalse, kFalse)); }, published, ""},
-        {"GetUserDefaultLanguage", "2", [](ServiceClient& c) { return std::to_string(c.GetUserDefaultLanguage()); },
+         [](ServiceClient& c) { return T(c.BuildPublishXml(S("project-1"), kFalse, kFalse).value()); }, published, ""},
+        {"GetUserDefaultLanguage", "2", [](ServiceClient& c) { return std::to_string(c.GetUserDefaultLanguage().value()); },
          "2", "-1"},
     };
   }
@@ -278,11 +278,11 @@ TEST_F(ClientReplyTest, ALogInThatFailedKeepsNoCookieOfItsReply) {
     // The failed log in and the call after it go to the same peer, as to one server.
     qvtest::PacedServer peer({shape.make(logIn), 0, "", true}, {1 << 20, std::chrono::milliseconds(0)});
     ServiceClient* client = GetServiceClient(S("demo"), 0, S(peer.Url("")), S(cache.string()), S("127.0.0.1"));
-    EXPECT_EQ(client->LogIn(S("demo-password")), kFalse);
+    EXPECT_EQ(client->LogIn(S("demo-password")).value(), kFalse);
     EXPECT_EQ(client->GetProxy().cookies, nullptr);
     EXPECT_TRUE(client->GetCookies().empty());
     EXPECT_EQ(environment.options.at("CookiesCollection"), "");
-    client->GetParentID(S("page-2"));
+    static_cast<void>(client->GetParentID(S("page-2")));
     const std::vector<std::string> requests = peer.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].find("QvSession"), std::string::npos) << requests[1];
@@ -292,9 +292,9 @@ TEST_F(ClientReplyTest, ALogInThatFailedKeepsNoCookieOfItsReply) {
   qvtest::PacedServer peer({Http(200, Envelope(logIn), Framing::kLength, cookie), 0, "", true},
                            {1 << 20, std::chrono::milliseconds(0)});
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(peer.Url("")), S(cache.string()), S("127.0.0.1"));
-  EXPECT_EQ(client->LogIn(S("demo-password")), kTrue);
+  EXPECT_EQ(client->LogIn(S("demo-password")).value(), kTrue);
   EXPECT_EQ(environment.options.at("CookiesCollection"), "QvSession|stolen|/|,");
-  client->GetParentID(S("page-2"));
+  static_cast<void>(client->GetParentID(S("page-2")));
   const std::vector<std::string> requests = peer.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_NE(requests[1].find("QvSession=stolen"), std::string::npos) << requests[1];

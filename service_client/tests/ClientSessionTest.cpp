@@ -37,7 +37,7 @@ TEST_F(ClientSessionTest, OneClientIsRePointedByEveryGetServiceClient) {
   second.Reset();
   second.Open();
   ServiceClient* first = GetServiceClient(S("demo"), 0, S(server.Url()), S("/p"), S("127.0.0.1"));
-  ASSERT_EQ(first->LogIn(S("demo-password")), kTrue);
+  ASSERT_EQ(first->LogIn(S("demo-password")).value(), kTrue);
   EXPECT_EQ(first->GetEndpoint(), server.Url() + kServicePath);
 
   ServiceClient* again = GetServiceClient(S("editor"), 1, S(second.Url()), S("/q"), S("localhost"));
@@ -52,7 +52,7 @@ TEST_F(ClientSessionTest, OneClientIsRePointedByEveryGetServiceClient) {
   ASSERT_NE(again->GetProxy().cookies, nullptr);
   EXPECT_STREQ(again->GetProxy().cookies->name, "QvSession");
 
-  EXPECT_EQ(T(again->GetLanguageAsString()), "English|Deutsch");
+  EXPECT_EQ(T(again->GetLanguageAsString().value()), "English|Deutsch");
   EXPECT_EQ(server.Requests("GetLanguageAsString").size(), 0u);
   const Json record = second.Requests("GetLanguageAsString")[0];
   EXPECT_EQ(record["fields"][0][1].AsString(), "editor");
@@ -62,15 +62,15 @@ TEST_F(ClientSessionTest, TheLanguageIndexTravelsAsItsLow16BitsWithTheirSign) {
   server.Open();
   ServiceClient* client = Client(32768);
   EXPECT_EQ(client->GetLanguageIndex(), -32768);
-  client->GetParentID(S("page-2"));
+  static_cast<void>(client->GetParentID(S("page-2")));
   EXPECT_EQ(LanguageIndexSent(Last("GetParentID")), "-32768");
   // GetLanguageByIndex sends its own argument whole.
-  client->GetLanguageByIndex(32768);
+  static_cast<void>(client->GetLanguageByIndex(32768));
   EXPECT_EQ(LanguageIndexSent(Last("GetLanguageByIndex")), "32768");
 
-  Client(-1)->GetParentID(S("page-2"));
+  static_cast<void>(Client(-1)->GetParentID(S("page-2")));
   EXPECT_EQ(LanguageIndexSent(Last("GetParentID")), "-1");
-  Client(65536 + 5)->GetParentID(S("page-2"));
+  static_cast<void>(Client(65536 + 5)->GetParentID(S("page-2")));
   EXPECT_EQ(LanguageIndexSent(Last("GetParentID")), "5");
 }
 
@@ -79,7 +79,7 @@ TEST_F(ClientSessionTest, LogInPublishesEveryCookieOfTheContext) {
                                                ["Set-Cookie", "C=3; Path=/; Domain=127.0.0.1"],
                                                ["Set-Cookie", "D=4"]]})");
   ServiceClient* client = Client();
-  ASSERT_EQ(client->LogIn(S("demo-password")), kTrue);
+  ASSERT_EQ(client->LogIn(S("demo-password")).value(), kTrue);
   const std::string token = client->GetCookies().at("QvSession");
   EXPECT_FALSE(token.empty());
   EXPECT_EQ(client->GetCookies().at("B"), "2");
@@ -93,11 +93,11 @@ TEST_F(ClientSessionTest, LogInPublishesEveryCookieOfTheContext) {
 
   // A second log in without log out: the server's new session replaces the context's cookie; the
   // map keeps the value it had.
-  ASSERT_EQ(client->LogIn(S("demo-password")), kTrue);
+  ASSERT_EQ(client->LogIn(S("demo-password")).value(), kTrue);
   EXPECT_EQ(client->GetCookies().at("QvSession"), token);
   EXPECT_EQ(environment.options.at("CookiesCollection").find("QvSession|" + token), std::string::npos);
   // Later requests carry the session.
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
 }
 
 TEST_F(ClientSessionTest, ACookieShowsThePathOfItsLastSetting) {
@@ -107,16 +107,16 @@ TEST_F(ClientSessionTest, ACookieShowsThePathOfItsLastSetting) {
       ["Set-Cookie", "E=5; Expires=Wed, 09 Jun 2100 10:18:14 GMT"], ["Set-Cookie", "F=6; path=/f"],
       ["Set-Cookie", "G=7; Path=/quillworks/services/indesignfolionetservice.asmx"]]})");
   ServiceClient* client = Client();
-  ASSERT_EQ(client->LogIn(S("pw")), kTrue);
+  ASSERT_EQ(client->LogIn(S("pw")).value(), kTrue);
   EXPECT_EQ(environment.options.at("CookiesCollection"),
             "E|5||,F|6|/f|,G|7|/quillworks/services/indesignfolionetservice.asmx|,");
   // The same cookie set again without a path shows none; set with one, shows it again.
   server.Script(R"({"op": "LogIn", "reply": {"LogInResult": 0}, "headers": [["Set-Cookie", "G=8"]]})");
-  ASSERT_EQ(client->LogIn(S("pw")), kTrue);
+  ASSERT_EQ(client->LogIn(S("pw")).value(), kTrue);
   EXPECT_NE(environment.options.at("CookiesCollection").find("G|8||,"), std::string::npos);
   server.Script(R"({"op": "LogIn", "reply": {"LogInResult": 0},
                     "headers": [["Set-Cookie", "E=9; Path=/quillworks/services/indesignfolionetservice.asmx"]]})");
-  ASSERT_EQ(client->LogIn(S("pw")), kTrue);
+  ASSERT_EQ(client->LogIn(S("pw")).value(), kTrue);
   EXPECT_NE(environment.options.at("CookiesCollection").find("E|9|/quillworks/services/indesignfolionetservice.asmx|,"),
             std::string::npos);
 }
@@ -126,7 +126,7 @@ TEST_F(ClientSessionTest, TwoCookiesOfOneNameAreBothListedAndTheFirstValueIsKept
   server.Script(R"({"op": "LogIn", "reply": {"LogInResult": 0},
                     "headers": [["Set-Cookie", "A=1; Path=/x"], ["Set-Cookie", "A=2; Path=/y"]]})");
   ServiceClient* client = Client();
-  ASSERT_EQ(client->LogIn(S("pw")), kTrue);
+  ASSERT_EQ(client->LogIn(S("pw")).value(), kTrue);
   // The walk goes from the head of the context's list; the first cookie of a name sets the map.
   const soap_cookie* head = client->GetProxy().cookies;
   ASSERT_NE(head, nullptr);
@@ -142,19 +142,19 @@ TEST_F(ClientSessionTest, AFailedLogInStillRewritesTheCookieText) {
   environment.options["CookiesCollection"] = "stale,";
   const std::string closed = "http://127.0.0.1:" + std::to_string(qvtest::UnusedPort()) + "/";
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(closed), S(""), S(""));
-  EXPECT_EQ(client->LogIn(S("demo-password")), kFalse);
+  EXPECT_EQ(client->LogIn(S("demo-password")).value(), kFalse);
   EXPECT_EQ(environment.options.at("CookiesCollection"), "");
 
   ServiceClient* same = Client();
   EXPECT_EQ(same, client);
-  EXPECT_EQ(same->LogIn(S("wrong")), kFalse);
+  EXPECT_EQ(same->LogIn(S("wrong")).value(), kFalse);
   EXPECT_EQ(environment.stores, 2);
   EXPECT_EQ(environment.options.at("CookiesCollection"), "");
 }
 
 TEST_F(ClientSessionTest, LogOutEndsTheSessionAndTheNextClientStartsWithoutCookies) {
   ServiceClient* client = Client();
-  ASSERT_EQ(client->LogIn(S("demo-password")), kTrue);
+  ASSERT_EQ(client->LogIn(S("demo-password")).value(), kTrue);
   EXPECT_EQ(server.Control("GET", "sessions").size(), 1u);
   client->LogOut();
   EXPECT_EQ(server.Control("GET", "sessions").size(), 0u);
@@ -165,11 +165,11 @@ TEST_F(ClientSessionTest, LogOutEndsTheSessionAndTheNextClientStartsWithoutCooki
   ServiceClient* fresh = Client();
   EXPECT_EQ(fresh->GetProxy().cookies, nullptr);
   EXPECT_TRUE(fresh->GetCookies().empty());
-  EXPECT_EQ(T(fresh->GetParentID(S("page-2"))), "");  // the server wants a session again
+  EXPECT_EQ(T(fresh->GetParentID(S("page-2")).value()), "");  // the server wants a session again
   EXPECT_FALSE(Last("GetParentID")["cookies"].Has("QvSession"));
 
   // The one-step form logs out through a client it fetches itself.
-  ASSERT_EQ(fresh->LogIn(S("demo-password")), kTrue);
+  ASSERT_EQ(fresh->LogIn(S("demo-password")).value(), kTrue);
   LogOutServiceClient(S("demo"), S(server.Url()));
   EXPECT_EQ(server.Control("GET", "sessions").size(), 0u);
   EXPECT_EQ(server.Requests("LogOut").size(), 2u);
@@ -192,14 +192,14 @@ TEST_F(ClientSessionTest, OnlyAPlainAsciiHttpUrlIsEverConnectedTo) {
     SCOPED_TRACE(url);
     ServiceClient* client = GetServiceClient(S("demo"), 0, S(url), S(""), S(""));
     EXPECT_EQ(client->GetEndpoint(), "");
-    EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
-    EXPECT_EQ(client->GetUserDefaultLanguage(), -1);
-    EXPECT_EQ(client->LogIn(S("demo-password")), kFalse);
+    EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
+    EXPECT_EQ(client->GetUserDefaultLanguage().value(), -1);
+    EXPECT_EQ(client->LogIn(S("demo-password")).value(), kFalse);
   }
   EXPECT_EQ(server.Requests().size(), 0u);
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(good), S(""), S(""));
   EXPECT_EQ(client->GetEndpoint(), good + kServicePath);
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
   // An "https" URL is built the same way.
   EXPECT_EQ(GetServiceClient(S("demo"), 0, S("https://host.example:8443/"), S(""), S(""))->GetEndpoint(),
             std::string("https://host.example:8443/") + kServicePath);
@@ -208,7 +208,7 @@ TEST_F(ClientSessionTest, OnlyAPlainAsciiHttpUrlIsEverConnectedTo) {
             std::string("https://host.example:8443/") + kServicePath);
   client = GetServiceClient(S("demo"), 0, S("HtTp://" + good.substr(7)), S(""), S(""));
   EXPECT_EQ(client->GetEndpoint(), good + kServicePath);
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
 }
 
 // A user name and password written into the URL are no part of the endpoint: the client never
@@ -220,9 +220,9 @@ TEST_F(ClientSessionTest, AUrlsUserNameAndPasswordAreNeverSent) {
   const std::string withUser = "http://demo:secret@" + first.Url("").substr(7);
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(withUser), S(""), S(""));
   EXPECT_EQ(client->GetEndpoint(), first.Url("") + kServicePath);
-  client->GetParentID(S("page-2"));
+  static_cast<void>(client->GetParentID(S("page-2")));
   client = GetServiceClient(S("demo"), 0, S(second.Url("")), S(""), S(""));
-  client->GetParentID(S("page-2"));
+  static_cast<void>(client->GetParentID(S("page-2")));
   for (const qvtest::PacedServer* peer : {&first, &second}) {
     const std::vector<std::string> requests = peer->Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -292,7 +292,7 @@ TEST_F(ClientSessionTest, AServerThatDoesNotAnswerInTimeIsToldApartFromOneThatAn
     ServiceClient* client = GetServiceClient(S("demo"), 0, S(c.url), S(""), S(""));
     client->SetCallLimits(limits);
     const auto start = std::chrono::steady_clock::now();
-    client->GetParentID(S("page-2"));
+    static_cast<void>(client->GetParentID(S("page-2")));
     const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(client->LastCallTimedOut(), c.timedOut) << client->GetProxy().error << " " << std::chrono::duration<double>(spent).count();
     EXPECT_EQ(client->LastCallFoundNoServer(), c.noServer);
@@ -316,7 +316,7 @@ TEST_F(ClientSessionTest, AReplyTrickledSlowerThanTheCallBoundEndsTheCall) {
   limits.receiveSeconds = 10;
   limits.callSeconds = 1;
   client->SetCallLimits(limits);
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
   EXPECT_NE(client->GetProxy().error, SOAP_OK);
   ASSERT_TRUE(trickle.WaitUntilAnswered());
   EXPECT_LT(trickle.BodyBytesSent(), trickle.BodySize());
@@ -330,7 +330,7 @@ TEST_F(ClientSessionTest, AReplyTrickledSlowerThanTheCallBoundEndsTheCall) {
                            {cut.size(), std::chrono::milliseconds(100)});
   client = GetServiceClient(S("demo"), 0, S(rest.Url("")), S(""), S(""));
   client->SetCallLimits(limits);
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
   EXPECT_NE(client->GetProxy().error, SOAP_OK);
   ASSERT_TRUE(rest.WaitUntilAnswered());
   EXPECT_LT(rest.BodyBytesSent(), rest.BodySize());
@@ -338,7 +338,7 @@ TEST_F(ClientSessionTest, AReplyTrickledSlowerThanTheCallBoundEndsTheCall) {
   // The same pace within the bound reads the whole reply.
   qvtest::PacedServer brief({GetParentIDReply("p"), 0, kSoapContentType}, {1, std::chrono::milliseconds(1)});
   client = GetServiceClient(S("demo"), 0, S(brief.Url("")), S(""), S(""));
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "p");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "p");
   ASSERT_TRUE(brief.WaitUntilAnswered());
   EXPECT_EQ(brief.BodyBytesSent(), brief.BodySize());
 }
@@ -356,8 +356,8 @@ TEST_F(ClientSessionTest, TheCallsOfOneUserActionAreBoundedTogether) {
     ServiceAction action;
     EXPECT_TRUE(action.Started());
     EXPECT_EQ(action.Seconds(), 2);
-    for (int i = 0; i < 10; ++i) client->GetParentID(S("page-2"));
-    EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+    for (int i = 0; i < 10; ++i) client->GetParentID(S("page-2")).value();
+    EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
     EXPECT_TRUE(client->LastCallPastActionBound());
     EXPECT_FALSE(client->LastCallFoundNoServer());
     EXPECT_TRUE(action.BoundPassed());
@@ -369,7 +369,7 @@ TEST_F(ClientSessionTest, TheCallsOfOneUserActionAreBoundedTogether) {
     EXPECT_TRUE(inner.BoundPassed());
   }
   EXPECT_LE(server.Requests("GetParentID").size(), 4u);
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
   EXPECT_FALSE(client->LastCallPastActionBound());
   {
     ServiceAction next;
@@ -396,16 +396,16 @@ TEST_F(ClientSessionTest, AReplyLongerThanTheSizeBoundFailsTheCallCleanly) {
   };
   // Just under the bound with the envelope and the HTTP headers, then just over it.
   script(limits.maxReplyBytes - 1024);
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))).size(), limits.maxReplyBytes - 1024) << client->GetProxy().error;
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()).size(), limits.maxReplyBytes - 1024) << client->GetProxy().error;
   script(limits.maxReplyBytes);
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
   EXPECT_NE(client->GetProxy().error, SOAP_OK) << client->GetProxy().error;
   server.Script(std::string(R"({"op": "GetUserDefaultLanguage", "reply_xml": "<ns1:GetUserDefaultLanguageResult>3)") +
                 R"(</ns1:GetUserDefaultLanguageResult><ns1:padding>)" + std::string(limits.maxReplyBytes, 'x') +
                 R"(</ns1:padding>"})");
-  EXPECT_EQ(client->GetUserDefaultLanguage(), -1);
+  EXPECT_EQ(client->GetUserDefaultLanguage().value(), -1);
   // The client goes on with ordinary calls.
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
 }
 
 // A reply that floods an element with namespace declarations or attributes is refused as it
@@ -444,7 +444,7 @@ TEST_F(ClientSessionTest, AReplyFloodedWithDeclarationsOrAttributesIsRefusedBefo
   for (const std::string& flood : {reply(declarations, ""), reply("", attributes), reply("", "", spread),
                                    reply("", "\n\t a='1'\n b = \"2\"" + attributes)}) {
     script(flood);
-    EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+    EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
     EXPECT_EQ(client->GetProxy().error, SOAP_OCCURS);
   }
   // Within the bounds: the declarations of an ordinary envelope, a few attributes on each of many
@@ -455,11 +455,11 @@ TEST_F(ClientSessionTest, AReplyFloodedWithDeclarationsOrAttributesIsRefusedBefo
        {reply(" xmlns=\"" QV_SERVICE_NAMESPACE "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"", ""),
         reply("", " a=\"1\" b='2'", many)}) {
     script(ordinary);
-    EXPECT_EQ(T(client->GetParentID(S("page-2"))), "flooded");
+    EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "flooded");
     EXPECT_EQ(client->GetProxy().error, SOAP_OK);
   }
   // The client goes on with ordinary calls.
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
 }
 
 // The records the runtime keeps in a context: its allocations and the objects it made.
@@ -472,27 +472,27 @@ std::size_t ContextRecords(const soap& context) {
 
 TEST_F(ClientSessionTest, ALongSessionKeepsNoMemoryPerCallAndStillEchoesAHeader) {
   ServiceClient* client = Client();
-  ASSERT_EQ(client->LogIn(S("demo-password")), kTrue);
+  ASSERT_EQ(client->LogIn(S("demo-password")).value(), kTrue);
   const soap& context = client->GetProxy();
   EXPECT_EQ(ContextRecords(context), 0u);
-  for (int i = 0; i < 5; ++i) ASSERT_EQ(T(client->GetItemNameByID(S("page-2"))), "Page 2");
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(T(client->GetItemNameByID(S("page-2")).value()), "Page 2");
   const std::size_t settled = ContextRecords(context);
   for (int i = 0; i < 200; ++i) {
-    ASSERT_EQ(T(client->GetItemNameByID(S("page-2"))), "Page 2");
-    ASSERT_EQ(client->GetUserDefaultLanguage(), 0);
+    ASSERT_EQ(T(client->GetItemNameByID(S("page-2")).value()), "Page 2");
+    ASSERT_EQ(client->GetUserDefaultLanguage().value(), 0);
   }
   EXPECT_EQ(ContextRecords(context), settled);
   EXPECT_EQ(settled, 0u);
 
   // A reply with a header: the next request carries the empty header, the one after that not.
   server.Script(R"({"op": "GetParentID", "soap_header": "<ns1:Ticket>7</ns1:Ticket>"})");
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
   EXPECT_TRUE(Last("GetParentID")["soap_header"].IsNull());
   EXPECT_EQ(ContextRecords(context), 1u);  // the header record of the next request
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
   ASSERT_FALSE(Last("GetParentID")["soap_header"].IsNull());
   EXPECT_EQ(Last("GetParentID")["soap_header"].AsString(), "");
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
   EXPECT_TRUE(Last("GetParentID")["soap_header"].IsNull());
   EXPECT_EQ(ContextRecords(context), 0u);
 }
@@ -501,14 +501,14 @@ TEST_F(ClientSessionTest, AFaultEndsTheCallWithTheStatusOfItsCode) {
   server.Open();
   ServiceClient* client = Client();
   server.Script(R"({"op": "GetParentID", "fault": {"code": "Sender", "reason": "no"}})");
-  EXPECT_EQ(T(client->GetParentID(S("page-2"))), "");
+  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
   EXPECT_EQ(client->GetProxy().error, SOAP_CLI_FAULT);
   server.Script(
       R"({"op": "GetUserDefaultLanguage", "http_status": 500, "content_type": "application/soap+xml; charset=utf-8",)"
       R"( "raw": "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>)"
       R"(<soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason><soap:Text>no</soap:Text>)"
       R"(</soap:Reason></soap:Fault></soap:Body></soap:Envelope>"})");
-  EXPECT_EQ(client->GetUserDefaultLanguage(), -1);
+  EXPECT_EQ(client->GetUserDefaultLanguage().value(), -1);
   EXPECT_EQ(client->GetProxy().error, SOAP_SVR_FAULT);
   // Nothing of the fault stays in the context after the call.
   EXPECT_EQ(client->GetProxy().fault, nullptr);
@@ -525,7 +525,7 @@ class ClientTlsTest : public ::testing::Test {
   }
   bool LogInOver(ContentServer& server) {
     ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), S(""), S("localhost"));
-    return client->LogIn(S("demo-password")) == kTrue;
+    return client->LogIn(S("demo-password")).value() == kTrue;
   }
 
   qvtest::RecordingEnvironment environment;
@@ -561,7 +561,7 @@ TEST_F(ClientTlsTest, OnlyACertificateThatChainsToATrustedCaAndNamesTheHostIsAcc
       const Json record = server.Requests("LogIn")[0];
       EXPECT_TRUE(record["tls"].AsBool());
       ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), S(""), S("localhost"));
-      EXPECT_EQ(T(client->GetParentID(S("page-2"))), "doc-brochure-pages");
+      EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
       EXPECT_FALSE(client->LastCallRefusedCertificate());
       continue;
     }
@@ -590,11 +590,11 @@ TEST_F(ClientTlsTest, OnlyACertificateFailureIsToldAsOne) {
   std::string url = plain.Url();
   url.replace(0, 4, "https");
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(url), S(""), S("127.0.0.1"));
-  EXPECT_EQ(client->LogIn(S("demo-password")), kFalse);
+  EXPECT_EQ(client->LogIn(S("demo-password")).value(), kFalse);
   EXPECT_EQ(client->GetProxy().error, SOAP_SSL_ERROR);
   EXPECT_FALSE(client->LastCallRefusedCertificate());
   client = GetServiceClient(S("demo"), 0, S(plain.Url()), S(""), S("127.0.0.1"));
-  EXPECT_EQ(client->LogIn(S("wrong")), kFalse);
+  EXPECT_EQ(client->LogIn(S("wrong")).value(), kFalse);
   EXPECT_FALSE(client->LastCallRefusedCertificate());
 }
 

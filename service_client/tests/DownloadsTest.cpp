@@ -190,7 +190,7 @@ TEST_F(DownloadsTest, PublishXmlGoesToTheNormalisedIdFolder) {
   const std::string id = "{0A1B2C3D-AAAA-BBBB-CCCC-0123456789EF}";
   Reply("BuildPublishXml", server.Url() + "quillworks/files/p.xml");
   Serve("/quillworks/files/p.xml", "<Publish/>");
-  const std::string path = T(Cache()->BuildPublishXml(S(id), kFalse, kFalse));
+  const std::string path = T(Cache()->BuildPublishXml(S(id), kFalse, kFalse).value());
   const fs::path expected = Host() / "demo" / "1" / "0a1b2c3d-aaaa-bbbb-cccc-0123456789ef" /
                             "0a1b2c3d-aaaa-bbbb-cccc-0123456789ef.xml";
   EXPECT_EQ(path, expected.string());
@@ -206,7 +206,7 @@ TEST_F(DownloadsTest, RenderWithoutIdsNamesItsXmlAfterANewGuid) {
   });
   Reply("RenderItem", server.Url() + "quillworks/files/r.xml");
   Serve("/quillworks/files/r.xml", "<Render/>");
-  const std::string path = T(Cache()->RenderItem(S(""), S(""), S("Text"), S(""), S(""), kFalse));
+  const std::string path = T(Cache()->RenderItem(S(""), S(""), S("Text"), S(""), S(""), kFalse).value());
   const std::string guid = "abcdef01-0000-0000-0000-000000000000";
   EXPECT_EQ(path, (Host() / "demo" / "1" / guid / (guid + ".xml")).string());
   EXPECT_TRUE(fs::exists(path));
@@ -217,52 +217,52 @@ TEST_F(DownloadsTest, ReplyUrlIsStrippedAndItsBlanksEncoded) {
   server.Script(R"({"op": "GetDataFieldValue", "reply": {"GetDataFieldValueResult": "dat"}})");
   Reply("DownloadMediaItem", "  " + server.Url() + "quillworks/files/a b.png \n");
   Serve("/quillworks/files/a%20b.png", "picture");
-  const std::string path = T(Cache()->DownloadMediaItem(S("media-chair"), S("ImageViewer")));
+  const std::string path = T(Cache()->DownloadMediaItem(S("media-chair"), S("ImageViewer")).value());
   EXPECT_EQ(path, (Host() / "ImageViewer" / "media-chair.dat").string());
   EXPECT_EQ(ReadFile(path), "picture");
 }
 
 TEST_F(DownloadsTest, MediaThumbnailAndFieldNameDownloadsNameTheirFiles) {
   PMString displayName;
-  const std::string thumb = T(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("Viewer"), displayName));
+  const std::string thumb = T(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("Viewer"), displayName).value());
   EXPECT_EQ(T(displayName), "Lounge chair photo");
   EXPECT_EQ(thumb, (Host() / "Viewer" / "media-chair_th.png").string());
   EXPECT_EQ(ReadFile(thumb), ReadFile(fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files/media/chair_th.png"));
 
   Reply("GetItemDisplayNameByID", "");
   Reply("DownloadMediaItemThumbNail", "");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-lamp"), S("Viewer"), displayName)), "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-lamp"), S("Viewer"), displayName).value()), "");
   EXPECT_EQ(T(displayName), "lamp");
 
   Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/handlers/PrintCacheHandler.ashx?fileName=a b.dat");
   Serve("/quillworks/handlers/PrintCacheHandler.ashx", "data");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V"))),
+  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V")).value()),
             (Host() / "V" / "a%20b.dat").string());
   Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/files/media/lamp.png?fileName=a b.jpg");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S("media-lamp"), S("V"))),
+  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S("media-lamp"), S("V")).value()),
             (Host() / "V" / "media-lamp.png").string());
   Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/files/a.jpg");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V"))), "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V")).value()), "");
 }
 
 TEST_F(DownloadsTest, MasterFailedIsAnsweredOnlyInItsOwnCase) {
   Reply("DownloadMaster", "FAILED");
-  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S("F"))), "FAILED");
+  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S("F")).value()), "FAILED");
   EXPECT_FALSE(fs::exists(Host()));
   Reply("DownloadMaster", "failed");
-  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S("F"))), "");
+  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S("F")).value()), "");
   EXPECT_TRUE(Tree(Host()).empty());
   Reply("DownloadMaster", server.Url() + "quillworks/files/m.indd");
   Serve("/quillworks/files/m.indd", "master");
-  EXPECT_EQ(T(Cache()->DownloadMaster(S("Master{1}"), S("{FOLDER}"))),
+  EXPECT_EQ(T(Cache()->DownloadMaster(S("Master{1}"), S("{FOLDER}")).value()),
             (Host() / "demo" / "1" / "folder" / "Master{1}.indd").string());
 }
 
 TEST_F(DownloadsTest, FlagUrlEndingInASlashGivesNothing) {
   Reply("DownloadCountryFlag", server.Url() + "quillworks/files/flags/");
-  EXPECT_EQ(T(Cache()->DownloadCountryFlag()), "");
+  EXPECT_EQ(T(Cache()->DownloadCountryFlag().value()), "");
   EXPECT_FALSE(fs::exists(Host()));
-  const std::string flag = T(Cache()->DownloadCountryFlag());  // the model: language 1's flag
+  const std::string flag = T(Cache()->DownloadCountryFlag().value());  // the model: language 1's flag
   EXPECT_EQ(flag, (Host() / "Flags" / "de.png").string());
   EXPECT_TRUE(fs::exists(flag));
 }
@@ -272,25 +272,25 @@ TEST_F(DownloadsTest, TraversalAttemptsAreRefusedWithNothingWritten) {
   Serve("/quillworks/files/p.xml", "<P/>", 200, -1);
   for (const char* id : {"../evil", "..", "a/b", "a\\b", "c:x", "."}) {
     Reply("BuildPublishXml", xml);
-    EXPECT_EQ(T(Cache()->BuildPublishXml(S(id), kFalse, kFalse)), "") << id;
+    EXPECT_EQ(T(Cache()->BuildPublishXml(S(id), kFalse, kFalse).value()), "") << id;
   }
   Reply("DownloadMaster", xml);
-  EXPECT_EQ(T(Cache()->DownloadMaster(S("../m"), S("f"))), "");
+  EXPECT_EQ(T(Cache()->DownloadMaster(S("../m"), S("f")).value()), "");
   Reply("DownloadMaster", xml);
-  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S(".."))), "");
+  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S("..")).value()), "");
   Reply("DownloadCountryFlag", server.Url() + "quillworks/files/..");
-  EXPECT_EQ(T(Cache()->DownloadCountryFlag()), "");
+  EXPECT_EQ(T(Cache()->DownloadCountryFlag().value()), "");
   Reply("DownloadMediaItem", xml);
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("../media-chair"), S("V"))), "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("../media-chair"), S("V")).value()), "");
   Reply("DownloadMediaItem", xml);
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("../.."))), "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("../..")).value()), "");
   Reply("DownloadMediaItemByFieldName", xml + "?fileName=..");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("c"), S("f"), S(""), S("V"))), "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("c"), S("f"), S(""), S("V")).value()), "");
   Reply("DownloadMediaItemByFieldName", xml + "?fileName=a\\b.png");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("c"), S("f"), S(""), S("V"))), "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("c"), S("f"), S(""), S("V")).value()), "");
   Reply("BuildPublishXml", xml);
   EXPECT_EQ(T(GetServiceClient(S("../.."), 1, S(server.Url()), S(projects.string()), S("srv"))
-                  ->BuildPublishXml(S("p"), kFalse, kFalse)),
+                  ->BuildPublishXml(S("p"), kFalse, kFalse).value()),
             "");
   EXPECT_TRUE(Tree(projects).empty());
   EXPECT_EQ(Tree(root), std::vector<std::string>{});
@@ -298,7 +298,7 @@ TEST_F(DownloadsTest, TraversalAttemptsAreRefusedWithNothingWritten) {
   // An extension that is no plain word falls back to jpg.
   server.Script(R"({"op": "GetDataFieldValue", "reply": {"GetDataFieldValueResult": "x/../../../y"}})");
   Reply("DownloadMediaItem", server.Url() + "quillworks/files/pictures/lamp.jpg");
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("m"), S("V"))), (Host() / "V" / "m.jpg").string());
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("m"), S("V")).value()), (Host() / "V" / "m.jpg").string());
   EXPECT_EQ(Tree(root), std::vector<std::string>{"projects/srv/V/m.jpg"});
 }
 
@@ -408,13 +408,13 @@ TEST_F(DownloadsTest, PublishedAndRenderedXmlFetchTheirPicturesButATextPatternDo
   Serve("/quillworks/handlers/PrintCacheHandler.ashx", "picture", 200, -1);
   const std::string xml = server.Url() + "quillworks/files/p.xml";
   Reply("FetchTextItemPattern", xml);
-  const fs::path pattern = T(Cache()->FetchTextItemPattern(S("pattern")));
+  const fs::path pattern = T(Cache()->FetchTextItemPattern(S("pattern")).value());
   EXPECT_EQ(Tree(pattern.parent_path()), std::vector<std::string>{"pattern.xml"});
   Reply("BuildPublishXml", xml);
-  const fs::path published = T(Cache()->BuildPublishXml(S("published"), kTrue, kFalse));
+  const fs::path published = T(Cache()->BuildPublishXml(S("published"), kTrue, kFalse).value());
   EXPECT_EQ(Tree(published.parent_path()), (std::vector<std::string>{"img/high.png", "published.xml"}));
   Reply("RenderTextFrame", xml);
-  const fs::path rendered = T(Cache()->RenderTextFrame(S("rendered"), S("Text"), S("x"), kFalse));
+  const fs::path rendered = T(Cache()->RenderTextFrame(S("rendered"), S("Text"), S("x"), kFalse).value());
   EXPECT_EQ(Tree(rendered.parent_path()), (std::vector<std::string>{"img/low.png", "rendered.xml"}));
 }
 
@@ -651,15 +651,15 @@ TEST_F(DownloadsTest, MediaThatCouldRunAsAScriptIsNotDownloaded) {
     server.Script(std::string(R"({"op": "GetDataFieldValue", "times": 2, "reply": {"GetDataFieldValueResult": ")") +
                   extension + "\"}}");
     Reply("DownloadMediaItem", url);
-    EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V"))), "") << extension;
+    EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V")).value()), "") << extension;
     Reply("DownloadMediaItemThumbNail", url);
     PMString displayName;
-    EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("V"), displayName)), "") << extension;
+    EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("V"), displayName).value()), "") << extension;
   }
   Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/handlers/PrintCacheHandler.ashx?fileName=run.jsx");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V"))), "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V")).value()), "");
   Reply("DownloadCountryFlag", server.Url() + "quillworks/files/flags/run.scpt");
-  EXPECT_EQ(T(Cache()->DownloadCountryFlag()), "");
+  EXPECT_EQ(T(Cache()->DownloadCountryFlag().value()), "");
   EXPECT_TRUE(Tree(root).empty());
   EXPECT_EQ(FileRequests(), 0);
 }
@@ -672,21 +672,21 @@ TEST_F(DownloadsTest, AMediaDownloadThatIsNotTheImageItsNameClaimsIsNotKept) {
   const fs::path chair = Host() / "V" / "media-chair.png";
   Reply("DownloadMediaItem", server.Url() + "quillworks/files/page.html");
   Serve("/quillworks/files/page.html", "<html><body>Service unavailable</body></html>");
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V"))), "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V")).value()), "");
   EXPECT_FALSE(fs::exists(chair));
   Reply("DownloadMediaItem", server.Url() + "quillworks/files/pictures/lamp.jpg");  // a JPEG named .png
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V"))), "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V")).value()), "");
   EXPECT_FALSE(fs::exists(chair));
   PMString caption;
   Reply("DownloadMediaItemThumbNail", server.Url() + "quillworks/files/page.html");
   Serve("/quillworks/files/page.html", "");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("V"), caption)), "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("V"), caption).value()), "");
   EXPECT_TRUE(Tree(Host()).empty());
 
   // A cached page in the picture's place is not reused: the picture is fetched over it.
   WriteFile(chair, "<html>kept from before</html>");
   Reply("DownloadMediaItem", server.Url() + "quillworks/files/media/chair.png");
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V"))), chair.string());
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V")).value()), chair.string());
   EXPECT_EQ(ReadFile(chair), ReadFile(fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files/media/chair.png"));
 
   // The kinds: a name claims one by its extension, in any case; the bytes by their signature.
@@ -719,19 +719,19 @@ TEST_F(DownloadsTest, AMediaDownloadThatIsNotTheImageItsNameClaimsIsNotKept) {
 TEST_F(DownloadsTest, EmptyIdsAddNoFolderLevelAndADottedExtensionLosesItsDot) {
   Reply("DownloadMaster", server.Url() + "quillworks/files/m.indd");
   Serve("/quillworks/files/m.indd", "master");
-  EXPECT_EQ(T(Cache()->DownloadMaster(S("master-a4"), S(""))), (Host() / "demo" / "1" / "master-a4.indd").string());
+  EXPECT_EQ(T(Cache()->DownloadMaster(S("master-a4"), S("")).value()), (Host() / "demo" / "1" / "master-a4.indd").string());
   EXPECT_EQ(ReadFile(Host() / "demo" / "1" / "master-a4.indd"), "master");
 
   // The XML of an empty id is ".xml" in the language folder, and is fetched again like any XML.
   for (const char* body : {"<one/>", "<two/>"}) {
     Reply("BuildPublishXml", server.Url() + "quillworks/files/p.xml");
     Serve("/quillworks/files/p.xml", body);
-    EXPECT_EQ(T(Cache()->BuildPublishXml(S(""), kFalse, kFalse)), (Host() / "demo" / "1" / ".xml").string());
+    EXPECT_EQ(T(Cache()->BuildPublishXml(S(""), kFalse, kFalse).value()), (Host() / "demo" / "1" / ".xml").string());
     EXPECT_EQ(ReadFile(Host() / "demo" / "1" / ".xml"), body);
   }
 
   server.Script(R"({"op": "GetDataFieldValue", "reply": {"GetDataFieldValueResult": ".png"}})");
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V"))), (Host() / "V" / "media-chair.png").string());
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V")).value()), (Host() / "V" / "media-chair.png").string());
 }
 
 TEST_F(DownloadsTest, TheServerHostIsOneFolderNameAndTheProjectFolderAnAbsolutePath) {
@@ -745,14 +745,14 @@ TEST_F(DownloadsTest, TheServerHostIsOneFolderNameAndTheProjectFolderAnAbsoluteP
                                   std::string("a\0b", 3)}) {
     Reply("DownloadMediaItem", url);
     EXPECT_EQ(T(GetServiceClient(S("demo"), 1, S(server.Url()), S(projects.string()), S(host))
-                    ->DownloadMediaItem(S("media-chair"), S("V"))),
+                    ->DownloadMediaItem(S("media-chair"), S("V")).value()),
               "")
         << host;
   }
   for (const char* projectFolder : {"", "relative"}) {
     Reply("DownloadMediaItem", url);
     EXPECT_EQ(T(GetServiceClient(S("demo"), 1, S(server.Url()), S(projectFolder), S("srv"))
-                    ->DownloadMediaItem(S("media-chair"), S("V"))),
+                    ->DownloadMediaItem(S("media-chair"), S("V")).value()),
               "")
         << projectFolder;
   }
@@ -770,15 +770,15 @@ TEST_F(DownloadsTest, ALinkLeadingOutOfTheCacheIsNotFollowed) {
   fs::create_symlink(Host() / "real", Host() / "inside");
   Reply("BuildPublishXml", server.Url() + "quillworks/files/p.xml");
   Serve("/quillworks/files/p.xml", "<P/>", 200, -1);
-  EXPECT_EQ(T(Cache()->BuildPublishXml(S("p"), kFalse, kFalse)), "");
+  EXPECT_EQ(T(Cache()->BuildPublishXml(S("p"), kFalse, kFalse).value()), "");
   const std::string picture = server.Url() + "quillworks/files/media/chair.png";
   Reply("DownloadMediaItem", picture);
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("ok/demo"))), (Host() / "ok" / "demo" / "media-chair.png").string());
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("ok/demo")).value()), (Host() / "ok" / "demo" / "media-chair.png").string());
   Reply("DownloadMediaItem", picture);
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("demo/x"))), "");
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("demo/x")).value()), "");
   // A link that stays inside the cache is followed.
   Reply("DownloadMediaItem", picture);
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-lamp"), S("inside"))), (Host() / "inside" / "media-lamp.png").string());
+  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-lamp"), S("inside")).value()), (Host() / "inside" / "media-lamp.png").string());
   EXPECT_TRUE(fs::is_empty(outside));
   EXPECT_TRUE(fs::exists(Host() / "real" / "media-lamp.png"));
 }
@@ -789,7 +789,7 @@ TEST_F(DownloadsTest, AnUploadLargerThanThePayloadSizeIsRefused) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(ftruncate(fd, 0x80000000LL), 0);  // sparse: one byte beyond the largest payload
   close(fd);
-  EXPECT_EQ(T(Cache()->AddOrSaveMediaDocumentByteArray(S("media"), S("b.bin"), S(big.string()), kTrue)), "");
+  EXPECT_EQ(T(Cache()->AddOrSaveMediaDocumentByteArray(S("media"), S("b.bin"), S(big.string()), kTrue).value()), "");
   EXPECT_EQ(server.Requests("AddMediaDocumentByteArray").size(), 0u);
 }
 

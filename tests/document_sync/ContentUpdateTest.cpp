@@ -215,7 +215,7 @@ TEST_F(ContentUpdateTest, SoftTextFillWorksOnTheDocumentGiven) {
 // answers the number of fields it stored, and only a stored field is reported as saved.
 TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
   // The frame stands on the cover, which the user holds checked out.
-  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
   SetPageItemTag(fTitle, "QuorvaneID", "merge-greeting");
   FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), fDoc);
   host::QueueAnswer("alert", "OK");
@@ -253,7 +253,7 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
   EXPECT_FALSE(ServerItem("page-3")["fields"].Has("Content"));
 
   // Checked in since, the cover takes no write: the update names it and sends nothing.
-  ASSERT_TRUE(GetPanelServiceClient()->CheckInPageItem(PMString("page-cover")));
+  ASSERT_TRUE(GetPanelServiceClient()->CheckInPageItem(PMString("page-cover")).value());
   SetPageItemTag(fTitle, "QuorvaneID", "merge-greeting");
   server->Control("POST", "reset", R"({"what": ["requests"]})");
   const size_t released = JournalSize();

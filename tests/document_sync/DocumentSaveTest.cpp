@@ -36,7 +36,7 @@ class DocumentSaveTest : public SaveFixture {
     Hold({"page-cover", "page-2"});
     SetOption("SelectedItemID", "doc-brochure");
     ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
-                                                         PMString("master-a4")),
+                                                         PMString("master-a4")).value(),
               1);
     server->Control("POST", "reset", R"({"what": ["requests"]})");
   }
@@ -61,7 +61,7 @@ class DocumentSaveTest : public SaveFixture {
 };
 
 TEST_F(DocumentSaveTest, ADocumentWithoutAMasterOnlyWarns) {
-  ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"), PMString("")), 1);
+  ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"), PMString("")).value(), 1);
   const size_t from = JournalSize();
   SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{std::string("warning " kFolionetStringPrefix "kNoMasterAssignedStringKey")});
@@ -161,7 +161,7 @@ TEST_F(DocumentSaveTest, ACancelInThePageLoopShowsThePagesSavedWithTheCurrentOne
     server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
     // The pages' margins emptied: a page the save stored holds them again afterwards.
     for (const char* page : {"page-cover", "page-2"})
-      ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(page), PMString("Margin"), PMString()), 1);
+      ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(page), PMString("Margin"), PMString()).value(), 1);
     if (!c.script.empty()) server->Script(c.script);
     // Pages only: the master box off. A page save selects its page in the project tree, so the
     // document's node is chosen again, as the save button does from the selection.
@@ -227,9 +227,9 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
   for (const auto& f : failures) {
     SCOPED_TRACE(f.what);
     server->Reset();
-    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
+    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")).value(), kTrue);
     ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
-                                                         PMString("master-a4")),
+                                                         PMString("master-a4")).value(),
               1);
     server->Script(f.script);
     Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});  // the master alone
@@ -240,9 +240,9 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
   }
   // The refused upload left the master's file as it was.
   server->Reset();
-  ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
+  ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")).value(), kTrue);
   ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
-                                                       PMString("master-a4")),
+                                                       PMString("master-a4")).value(),
             1);
   ASSERT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
   server->Script(failures[0].script);

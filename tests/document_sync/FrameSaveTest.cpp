@@ -196,7 +196,7 @@ TEST_F(FrameSaveTest, TheStaticDynamicSwitchRecordsFieldOrStaticTextOnTheServer)
     SCOPED_TRACE(c.name);
     const std::string id = NewServerItem("P_TextFrame", "page-2", "TextFrame");
     if (c.withStaticText) {
-      ASSERT_TRUE(GetPanelServiceClient()->CreateStaticTextItem(PMString(id.c_str()), PMString("old"), PMString("text")));
+      ASSERT_TRUE(GetPanelServiceClient()->CreateStaticTextItem(PMString(id.c_str()), PMString("old"), PMString("text")).value());
     }
     const UIDRef frame = Items()->CreateTextFrame(host::SpreadLayerOf(fDoc, 1), PMRect(300, 50, 500, 150));
     SetPageItemTag(frame, "QuorvaneID", id.c_str());
@@ -220,7 +220,7 @@ TEST_F(FrameSaveTest, TheStaticDynamicSwitchRecordsFieldOrStaticTextOnTheServer)
   // A parent whose "Item Reference" is set keeps the frame's own unset; a frame without a server id
   // asks nothing.
   ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("page-cover"), PMString("Item Reference"),
-                                                       PMString("content-vase")),
+                                                       PMString("content-vase")).value(),
             1);
   SetPageItemTag(fTitle, "StaticToDynamic", "true");
   SetPageItemTag(fTitle, "QuorvaneFieldname", "Body");

@@ -261,9 +261,9 @@ TEST_F(MasterDocumentsTest, OpeningRefusesGoneItemsAndDocumentsWithoutAMaster) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.id);
     server->Reset();
-    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
+    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")).value(), kTrue);
     if (c.reference) {
-      ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(c.id), PMString("Reference"), PMString(c.reference)), 1);
+      ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(c.id), PMString("Reference"), PMString(c.reference)).value(), 1);
     }
     SetOption("SelectedMaster", c.kind);
     SetOption("SelectedItemID", c.id);
@@ -277,9 +277,9 @@ TEST_F(MasterDocumentsTest, OpeningRefusesGoneItemsAndDocumentsWithoutAMaster) {
 
 TEST_F(MasterDocumentsTest, AnUploadedMasterOpensAsANewNamedDocumentAndItsDownloadGoes) {
   ASSERT_EQ(UploadMasterDocument(PMString("A4"), PMString("master-a4"), kFalse).GetUTF8String(), "SUCCESS");
-  ASSERT_EQ(GetPanelServiceClient()->SetItemDisplayName(PMString("master-a4"), PMString("A4 master")), kTrue);
+  ASSERT_EQ(GetPanelServiceClient()->SetItemDisplayName(PMString("master-a4"), PMString("A4 master")).value(), kTrue);
   ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
-                                                       PMString("master-a4")), 1);
+                                                       PMString("master-a4")).value(), 1);
   const std::string cache = FileRootPath() + "/127.0.0.1/demo/0/";
 
   // From the library browser: stored under its selected node, named after the master's node.

@@ -131,7 +131,7 @@ TEST_F(NewServerItemsTest, FieldFramesTakeFieldReferenceNameAndMediaAndSendTextO
 
   const std::string snippet = NewServerItem("P_Snippet", "page-2", "Fields");
   ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(snippet.c_str()), PMString("Item Reference"),
-                                                       PMString()),
+                                                       PMString()).value(),
             1);
   EXPECT_EQ(SavePageContentItems(ListOf({title, photo, group}), PMString(snippet.c_str()), 1), 4);
   const std::string titleId = Tag(title, "QuorvaneID");

@@ -106,7 +106,7 @@ class RenderTest : public LinkedPagesFixture {
     const std::vector<std::string> xmlBefore = XmlRootChildren();
     // The reset ends the session: the user logs in again, so that the tree reads the server.
     server->Reset();
-    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
+    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")).value(), kTrue);
     server->Script(R"({"op": "BuildPublishXml", "times": -1, "reply": {"BuildPublishXmlResult": ")" + FileUrl(name) +
                    R"("}})");
     server->Script(R"({"path": "/quillworks/files/renditions/)" + name + R"(", "times": -1, "http_status": 200, "raw": )" +
@@ -419,8 +419,8 @@ TEST_F(RenderTest, TextFrameFillReplacesTheStoryOfTheGivenDocumentsFrame) {
   InsertText(fTitle, "Old title", "Body");
   const std::vector<std::string> xmlBefore = XmlRootChildren();
   ServiceClient* client = GetPanelServiceClient();
-  const IDFile frameFile(client->BuildPublishXml(PMString("frame-cover-title"), kFalse, kTrue));
-  const IDFile pageFile(client->BuildPublishXml(PMString("page-cover"), kFalse, kTrue));
+  const IDFile frameFile(client->BuildPublishXml(PMString("frame-cover-title"), kFalse, kTrue).value());
+  const IDFile pageFile(client->BuildPublishXml(PMString("page-cover"), kFalse, kTrue).value());
   ASSERT_TRUE(FileUtils::DoesFileExist(frameFile));
   // Another document comes to the front.
   const host::TestDocument other = host::NewTestDocument("Other");
@@ -447,7 +447,7 @@ TEST_F(RenderTest, TextFrameFillReplacesTheStoryOfTheGivenDocumentsFrame) {
 // its text stays as it was instead of being cleared for text that cannot go in.
 TEST_F(RenderTest, ALockedFrameKeepsItsTextAndTakesNoRendition) {
   InsertText(fTitle, "Old title", "Body");
-  const IDFile frameFile(GetPanelServiceClient()->BuildPublishXml(PMString("frame-cover-title"), kFalse, kTrue));
+  const IDFile frameFile(GetPanelServiceClient()->BuildPublishXml(PMString("frame-cover-title"), kFalse, kTrue).value());
   ASSERT_TRUE(FileUtils::DoesFileExist(frameFile));
   ASSERT_TRUE(SetPageItemLocks(fTitle, 1, 0, PMReal(100.0)));
   ASSERT_TRUE(IsFrameStoryInsertLocked(fTitle));

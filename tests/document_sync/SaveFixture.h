@@ -23,7 +23,7 @@ class SaveFixture : public LinkedPagesFixture {
   // The user checks the server pages out, as before every save of them: a save writes only into
   // pages the user holds.
   void Hold(const std::vector<const char*>& pageIds) {
-    for (const char* id : pageIds) ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString(id))) << id;
+    for (const char* id : pageIds) ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString(id)).value()) << id;
   }
 
   // Replaces the text of the frame's story.
@@ -44,7 +44,7 @@ class SaveFixture : public LinkedPagesFixture {
   // A new server item made through the client, as another user's earlier save would have made it.
   std::string NewServerItem(const char* kind, const std::string& parent, const char* name = "Item") {
     const PMString id = GetPanelServiceClient()->AddItem(PMString(kind), PMString(parent.c_str()), PMString(name),
-                                                         PMString());
+                                                         PMString()).value();
     EXPECT_FALSE(id.IsEmpty()) << kind << " under " << parent;
     return id.GetUTF8String();
   }

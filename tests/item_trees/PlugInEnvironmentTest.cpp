@@ -48,7 +48,7 @@ class PlugInEnvironmentTest : public FolionetTest {
 TEST_F(PlugInEnvironmentTest, LogInStoresTheCookieTextAsAnOption) {
   qvtest::ContentServer& server = Server();
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.Url()), PMString(), S("127.0.0.1"));
-  ASSERT_EQ(client->LogIn(S("demo-password")), kTrue);
+  ASSERT_EQ(client->LogIn(S("demo-password")).value(), kTrue);
   const std::string token = client->GetCookies().at("QvSession");
   EXPECT_EQ(Option("CookiesCollection"), S("QvSession|" + token + "|/|,"));
 }
@@ -59,13 +59,13 @@ TEST_F(PlugInEnvironmentTest, TheCaFileOfConfigIniIsTrustedForHttps) {
 
   WriteConfig("[IDFolionet]\nProjectFolder=/tmp\n");
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), PMString(), S("localhost"));
-  EXPECT_EQ(client->LogIn(S("demo-password")), kFalse);
+  EXPECT_EQ(client->LogIn(S("demo-password")).value(), kFalse);
   client->LogOut();
   EXPECT_EQ(server.Requests().size(), 0u);
 
   WriteConfig("[IDFolionet]\nProjectFolder=/tmp\nCAFile=" + dir + "/ca.pem\n");
   client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), PMString(), S("localhost"));
-  EXPECT_EQ(client->LogIn(S("demo-password")), kTrue);
+  EXPECT_EQ(client->LogIn(S("demo-password")).value(), kTrue);
   EXPECT_TRUE(server.Requests("LogIn")[0]["tls"].AsBool());
 }
 

@@ -454,7 +454,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
 // document and the tree as they were; a confirmed one removes the linked page items and the node.
 // The frames stand on the cover, which the user holds checked out.
 TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhenItConfirmed) {
-  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
   for (const char* reply : {R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})",
                             R"({"op": "DeleteItem", "fault": {"code": "Receiver", "reason": "busy"}})"}) {
     SCOPED_TRACE(reply);
@@ -566,7 +566,7 @@ TEST_F(ItemCommandsTest, EachKindIsDeletedOnlyFromItsPanel) {
     if (std::string(c.name) == "page above not known")
       server->Script(R"({"op": "GetParentID", "drop": true})");
     if (std::string(c.name) == "text frame from the library") {
-      ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+      ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
     }
     const bool deletes = *c.alert == '\0';
     Target(c.id, c.kind);
@@ -680,10 +680,10 @@ TEST_F(ItemCommandsTest, HostileIdsInAnItemListReachTheServerAsWellFormedXml) {
   const PMString xml = MakeItemListXml(items);
   ServiceClient* client = GetPanelServiceClient();
   // Not every item is known, so the attribute list is not "SUCCESS"; the known one kept its body.
-  EXPECT_EQ(Str(client->SetItemsByXml(xml)), "");
+  EXPECT_EQ(Str(client->SetItemsByXml(xml).value()), "");
   EXPECT_EQ(ServerItem("frame-cover-title")["attributes_xml"].AsString(),
             "<attrs><attr name=\"Label\" value=\"T\" /></attrs>");
-  EXPECT_EQ(client->SetItemsContentByXml(xml), 1);
+  EXPECT_EQ(client->SetItemsContentByXml(xml).value(), 1);
   EXPECT_EQ(ServerItem("frame-cover-title")["content_xml"].AsString(),
             "<attrs><attr name=\"Label\" value=\"T\" /></attrs>");
 }

@@ -60,7 +60,7 @@ class ItemPropertiesTest : public LinkedPagesFixture {
   }
   void SetFields(const char* id, const char* names, const char* values) {
     ASSERT_TRUE(FieldWriteStored(
-        GetPanelServiceClient()->SetDataFieldsValues(PMString(id), PMString(names), PMString(values), PMString("|"))));
+        GetPanelServiceClient()->SetDataFieldsValues(PMString(id), PMString(names), PMString(values), PMString("|")).value()));
     server->Control("POST", "reset", R"({"what": ["requests"]})");
   }
   std::string Field(const char* id, const char* name) { return ServerItem(id)["fields"][name].AsString(); }

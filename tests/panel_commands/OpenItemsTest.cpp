@@ -39,7 +39,7 @@ class OpenItemsTest : public SaveFixture {
 
   void SetReference(const char* documentId, const char* master) {
     ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(documentId), PMString("Reference"),
-                                                         PMString(master)),
+                                                         PMString(master)).value(),
               1);
   }
   void Open(const char* kind, const char* id) {
@@ -104,7 +104,7 @@ class OpenItemsTest : public SaveFixture {
 // holds the page checked out; the document comes to the front named after its node, high
 // resolution asked for in any case of "true", and the tree reloaded at the item.
 TEST_F(OpenItemsTest, ADocumentIsBuiltByThePublishingRunAndShowsItsCheckOutStateOnTheCopyEditingHost) {
-  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
   host::SetLocaleFeatureSet(host::kCopyEditingHostFeatureSet);
   SetOption("UseHighRes", "TRUE");
   const UIDRef opened = OpenBrochure();
@@ -140,7 +140,7 @@ TEST_F(OpenItemsTest, ADocumentIsBuiltByThePublishingRunAndShowsItsCheckOutState
 // the server per linked page; a second open of the same document is refused and builds nothing,
 // but the tree is still reloaded.
 TEST_F(OpenItemsTest, OnTheLayoutHostTooPagesNotHeldAreLockedAndAnOpenDocumentIsNotBuiltTwice) {
-  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
   const UIDRef opened = OpenBrochure();
   ASSERT_TRUE(opened.IsValid());
   InterfacePtr<IDocument> document(opened, kDocumentIID);

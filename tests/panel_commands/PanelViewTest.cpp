@@ -195,7 +195,7 @@ TEST_F(PanelViewTest, ShowingAPanelTakesEachPanelsSelectionFromItsOwnTree) {
 TEST_F(PanelViewTest, ShowingTheMainPanelLoggedInShowsTheLanguageAgainEachTime) {
   ShowPanel(kMainPanelWidgetID);
   SetOption("LanguageIndex", "1");
-  const std::string second = Str(GetPanelServiceClient()->GetLanguageByIndex(1));
+  const std::string second = Str(GetPanelServiceClient()->GetLanguageByIndex(1).value());
   ASSERT_FALSE(second.empty());
   server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
   for (int time = 0; time < 2; ++time) {
@@ -208,7 +208,7 @@ TEST_F(PanelViewTest, ShowingTheMainPanelLoggedInShowsTheLanguageAgainEachTime) 
   // The flag of that language, downloaded into the cache, is the picture the panel shows.
   InterfacePtr<IPictureData> flag(Widget(kMainPanelWidgetID, kLanguageFlagWidgetID), kPictureDataIID);
   ASSERT_TRUE(flag);
-  EXPECT_EQ(Str(FileUtils::SysFileToPMString(flag->GetPictureFile())), Str(GetPanelServiceClient()->DownloadCountryFlag()));
+  EXPECT_EQ(Str(FileUtils::SysFileToPMString(flag->GetPictureFile())), Str(GetPanelServiceClient()->DownloadCountryFlag().value()));
 }
 
 TEST_F(PanelViewTest, TheInsertVariableButtonIsEnabledForAFieldOnly) {

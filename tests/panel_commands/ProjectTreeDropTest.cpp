@@ -38,14 +38,14 @@ class ProjectTreeDropTest : public LinkedPagesFixture {
     for (WidgetID panel : {kLibraryBrowserWidgetID, kContentBrowserWidgetID, kExtensionBrowserWidgetID})
       ShowPanel(panel);
     ServiceClient* client = GetPanelServiceClient();
-    frameA = Made(client->AddItem(PMString("P_TextFrame"), PMString("page-2"), PMString("FrameA"), PMString()));
-    frameB = Made(client->AddItem(PMString("P_TextFrame"), PMString("page-2"), PMString("FrameB"), PMString()));
-    frameC = Made(client->AddItem(PMString("P_TextFrame"), PMString("page-2"), PMString("FrameC"), PMString()));
-    ASSERT_TRUE(client->CreateStaticTextItem(PMString(frameB.c_str()), PMString("Hello"), PMString("Text")));
-    Made(client->AddItem(PMString("P_Image"), PMString(frameC.c_str()), PMString("Image"), PMString()));
-    libraryProject = Made(client->AddItem(PMString("P_Project"), PMString("library"), PMString("Shelf"), PMString()));
+    frameA = Made(client->AddItem(PMString("P_TextFrame"), PMString("page-2"), PMString("FrameA"), PMString()).value());
+    frameB = Made(client->AddItem(PMString("P_TextFrame"), PMString("page-2"), PMString("FrameB"), PMString()).value());
+    frameC = Made(client->AddItem(PMString("P_TextFrame"), PMString("page-2"), PMString("FrameC"), PMString()).value());
+    ASSERT_TRUE(client->CreateStaticTextItem(PMString(frameB.c_str()), PMString("Hello"), PMString("Text")).value());
+    Made(client->AddItem(PMString("P_Image"), PMString(frameC.c_str()), PMString("Image"), PMString()).value());
+    libraryProject = Made(client->AddItem(PMString("P_Project"), PMString("library"), PMString("Shelf"), PMString()).value());
     masterSnippet = Made(client->AddMasterSnippetItem(PMString("master-snippets"), PMString("Badge"), PMString(),
-                                                      PMString("0"), PMString("0")));
+                                                      PMString("0"), PMString("0")).value());
     LoadTrees();
     server->Control("POST", "reset", R"({"what": ["requests"]})");
   }
@@ -168,7 +168,7 @@ TEST_F(ProjectTreeDropTest, LayoutPageItemsAreSavedIntoASnippetOrAsNewSnippetsOf
 
   // The group stands on the cover: onto "page-2" it is refused, naming it, even while the user
   // holds page 2; onto the cover, which the user does not hold, it is refused too.
-  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-2")));
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-2")).value());
   const std::vector<std::string> before = ServerChildren("page-cover");
   from = JournalSize();
   EXPECT_EQ(DropSelectionOnProjectTreeNode(PMString("page-2")), kFailure);
@@ -181,7 +181,7 @@ TEST_F(ProjectTreeDropTest, LayoutPageItemsAreSavedIntoASnippetOrAsNewSnippetsOf
   EXPECT_EQ(Requests("AddItem"), 0);
 
   // Onto the cover held: a new snippet below it holds the group's two items.
-  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
   from = JournalSize();
   EXPECT_EQ(DropSelectionOnProjectTreeNode(PMString("page-cover")), kFailure);
   EXPECT_EQ(AlertKeys(from), One("information kItemsSavedRemindMasterStringKey"));
@@ -229,7 +229,7 @@ TEST_F(ProjectTreeDropTest, LayoutPageItemsAreSavedIntoASnippetOrAsNewSnippetsOf
 // the cases that pass the checks reach the server.
 TEST_F(ProjectTreeDropTest, RefusalsComeBeforeTheServerIsAsked) {
   ServiceClient* client = GetPanelServiceClient();
-  ASSERT_EQ(client->SetDataFieldValue(PMString(frameA.c_str()), PMString("FlowName"), PMString("story")), 1);
+  ASSERT_EQ(client->SetDataFieldValue(PMString(frameA.c_str()), PMString("FlowName"), PMString("story")).value(), 1);
   const struct {
     const char* what;
     uint16 featureSet;
@@ -302,7 +302,7 @@ TEST_F(ProjectTreeDropTest, RefusalsComeBeforeTheServerIsAsked) {
 
   // Checked out to the user, a content item goes onto the page on the copy-editing host.
   host::SetLocaleFeatureSet(host::kCopyEditingHostFeatureSet);
-  ASSERT_TRUE(client->CheckOutPageItem(PMString("page-2")));
+  ASSERT_TRUE(client->CheckOutPageItem(PMString("page-2")).value());
   server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
   Answer(3);
   host::QueueAnswer("alert", "OK");

@@ -108,9 +108,9 @@ TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhe
     SCOPED_TRACE(c.name);
     host::SetLocaleFeatureSet(c.featureSet);
     if (c.hold == Hold::kCheckOut) {
-      ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")));
+      ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
     } else if (c.hold == Hold::kCheckIn) {
-      ASSERT_TRUE(GetPanelServiceClient()->CheckInPageItem(PMString("page-cover")));
+      ASSERT_TRUE(GetPanelServiceClient()->CheckInPageItem(PMString("page-cover")).value());
     }
     server->Control("POST", "reset", R"({"what": ["requests"]})");
     for (const auto& [question, answer] : c.answers) host::QueueAnswer(question, answer);
@@ -288,7 +288,7 @@ TEST_F(SaveItemsTest, APageSaveWithAnUnansweredCallTellsWhatTheServerHolds) {
   const std::string title = Tag(fTitle, "QuorvaneID");
   // The title keeps its text in a static-text item: the text save rewrites that item.
   ASSERT_TRUE(GetPanelServiceClient()->CreateStaticTextItem(PMString(title.c_str()), PMString("Old words"),
-                                                            PMString("text")));
+                                                            PMString("text")).value());
   const std::string told = "error The save of \"Cover page\" did not get every answer from the server (the server "
                            "gave no answer), so what it holds of the page was read back. ";
   const std::string rest = " On the server: frame \"Bar\", frame \"Badge\". Whether the rest of what was sent (positions, "

@@ -483,7 +483,7 @@ TEST_F(SessionTest, CancellingTheCacheQuestionDeletesNothing) {
 }
 
 TEST_F(SessionTest, ChoosingALanguageStoresItsIndexAndShowsItsName) {
-  const PMString expected = GetPanelServiceClient()->GetLanguageByIndex(1);
+  const PMString expected = GetPanelServiceClient()->GetLanguageByIndex(1).value();
   ASSERT_FALSE(expected.IsEmpty());
   IControlView* name = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kLanguageNameWidgetID);
   ASSERT_TRUE(name);
@@ -505,7 +505,7 @@ TEST_F(SessionTest, ChoosingALanguageStoresItsIndexAndShowsItsName) {
   EXPECT_NE(shown.find("Flags"), std::string::npos) << shown;
   EXPECT_TRUE(fs::is_regular_file(shown)) << shown;
   EXPECT_EQ(Str(FileUtils::SysFileToPMString(picture->GetPictureFile())),
-            Str(GetPanelServiceClient()->DownloadCountryFlag()));
+            Str(GetPanelServiceClient()->DownloadCountryFlag().value()));
 }
 
 // The settings dialog edits config.ini; a host the web-host dialog refuses keeps that dialog open.

@@ -458,7 +458,7 @@ TEST_F(DragAndDropTest, DragsOntoTheProjectTreeAreTakenByWhatTheyCarry) {
 
   // The frame stands on the document's page linked to "page-2", which the user holds checked out.
   SetTag(fDoc.page, "QuorvaneID", "page-2");
-  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-2")));
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-2")).value());
   const UIDRef frame = Frame("rect", PMRect(-100, -100, 0, 0));
   SelectPageItems(UIDList(frame), kTrue);
   SetOption("dragItemId", "content-chair");

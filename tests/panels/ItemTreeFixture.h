@@ -34,7 +34,7 @@ class ItemTreeFixture : public FolionetTest {
     SetOption("LanguageIndex", "0");
     SetOption("ProjectFolder", FileRootPath());
     SetOption("ServerHost", "127.0.0.1");
-    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
+    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")).value(), kTrue);
     server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
   }
 

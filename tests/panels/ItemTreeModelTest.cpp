@@ -369,7 +369,7 @@ TEST_F(ItemTreeModelTest, AFailedReadOfChildrenKeepsTheFolderUnreadAndSaysWhy) {
                                                "server, and are not shown: " + f.reason + ". Press Refresh to try again."});
     // Refresh reads it again, and the server's children come.
     GetPanelServiceClient()->SetCallLimits(ServiceCallLimits());
-    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")), kTrue);
+    ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")).value(), kTrue);
     model->ResetChildren(PMString("doc-brochure-pages"));
     EXPECT_EQ(model->GetChildCount(PMString("doc-brochure-pages")), 3);
     EXPECT_EQ(Children(model.get(), "doc-brochure-pages"), (std::vector<std::string>{"page-cover", "page-2", "page-3"}));

@@ -204,7 +204,7 @@ TEST_F(TreeRowsTest, ARefreshedNodeShowsWhatTheServerHasNow) {
   InterfacePtr<ITreeViewMgr> manager(tree);
   manager->ChangeRoot(kTrue);
   ASSERT_EQ(Rows(tree)[2].text, "Page 2");
-  ASSERT_EQ(GetPanelServiceClient()->SetItemDisplayName(PMString("page-2"), PMString("Offers")), kTrue);
+  ASSERT_EQ(GetPanelServiceClient()->SetItemDisplayName(PMString("page-2"), PMString("Offers")).value(), kTrue);
   EXPECT_EQ(Rows(tree)[2].text, "Page 2");  // nothing asks the server by itself
   RefreshTreeNode(PMString("page-2"), kMainPanelWidgetID, kProjectTreeWidgetID);
   EXPECT_EQ(Rows(tree)[2].text, "Offers");

@@ -1,0 +1,105 @@
+// What one call of the service client came to: its status, the server's own words when it
+// refused the call, and (ServiceResult) the value it answered.
+//
+// A caller reads the outcome of each call it makes, so no failure is lost between calls: the
+// value is reached only by asking for it (value() or *), never by a conversion, and both types
+// must be used (a call whose result is dropped does not compile warning-free).
+#pragma once
+
+#include <utility>
+
+#include "PMString.h"
+
+// How a call ended. Exactly one holds.
+enum class CallStatus {
+  kDone,                 // the server answered and the reply was read whole
+  kRefused,              // the server answered with a fault (its reason is the outcome's Answer())
+  kSessionEnded,         // the server's fault says the session has ended: the user must log in again
+  kTimedOut,             // the server took the connection but did not answer within the call's time-outs
+  kPastActionBound,      // the user action the call belongs to ran past its time bound
+  kNoServer,             // no server to talk to: no usable endpoint, or no connection could be made
+  kCertificateRefused,   // the server's certificate was not accepted
+  kMalformedReply,       // the reply was not a well-formed, whole SOAP reply the client reads
+  kUnanswered,           // any other failure of the exchange (a dropped connection, an HTTP error)
+  kNotSent,              // the request could not be made locally (a file to upload not readable)
+  kNotDownloaded,        // the call was answered but the file it named could not be fetched and kept
+};
+
+// The outcome of one call without a value.
+class [[nodiscard]] ServiceOutcome {
+ public:
+  ServiceOutcome() = default;
+  explicit ServiceOutcome(CallStatus status, PMString answer = PMString())
+      : status_(status), answer_(std::move(answer)) {}
+
+  CallStatus Status() const { return status_; }
+  bool Done() const { return status_ == CallStatus::kDone; }
+  bool Failed() const { return status_ != CallStatus::kDone; }
+  // The reason the server gave with its fault (kRefused, kSessionEnded), cut to the client's
+  // bound; empty otherwise.
+  const PMString& Answer() const { return answer_; }
+
+ private:
+  CallStatus status_ = CallStatus::kDone;
+  PMString answer_;
+};
+
+// The outcome of one call and the value it answered. After a failed call the value is the call's
+// failure value ("", false, 0, or -1 where the method says so).
+template <class T>
+class [[nodiscard]] ServiceResult {
+ public:
+  ServiceResult(ServiceOutcome outcome, T value) : outcome_(std::move(outcome)), value_(std::move(value)) {}
+
+  const ServiceOutcome& Outcome() const { return outcome_; }
+  CallStatus Status() const { return outcome_.Status(); }
+  bool Done() const { return outcome_.Done(); }
+  bool Failed() const { return outcome_.Failed(); }
+  const PMString& Answer() const { return outcome_.Answer(); }
+
+  const T& value() const& { return value_; }
+  T value() && { return std::move(value_); }
+  const T& operator*() const& { return value_; }
+  T operator*() && { return std::move(value_); }
+
+ private:
+  ServiceOutcome outcome_;
+  T value_;
+};
+
+// The failures among the calls of one step: a step that makes several calls notes the outcome of
+// each, goes on where it may, and tells the user once why it was not all done, by the latest
+// failure (the one nearest to what the user sees).
+class CallFailures {
+ public:
+  // Notes the outcome; answers whether the call was done.
+  bool Note(const ServiceOutcome& outcome) {
+    if (outcome.Done()) return true;
+    latest_ = outcome;
+    ++count_;
+    return false;
+  }
+  // Notes the result's outcome and answers its value.
+  template <class T>
+  T Take(ServiceResult<T> result) {
+    Note(result.Outcome());
+    return std::move(result).value();
+  }
+  // Takes in the failures of another step that this one made.
+  void Add(const CallFailures& other) {
+    if (!other.Any()) return;
+    latest_ = other.latest_;
+    count_ += other.count_;
+  }
+  bool Any() const { return count_ > 0; }
+  int Count() const { return count_; }
+  // The latest failure noted; a done outcome while none was.
+  const ServiceOutcome& Latest() const { return latest_; }
+
+ private:
+  ServiceOutcome latest_;
+  int count_ = 0;
+};
+
+// A text of the status for logs and tests ("done", "refused", ...); not shown to users.
+const char* CallStatusName(CallStatus status);

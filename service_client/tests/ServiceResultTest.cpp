@@ -1,0 +1,150 @@
+// The result every call of the service client returns: what happened to the call, the server's
+// words when it refused it, and the value it answered.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "ClientTestSupport.h"
+#include "service_client/ServiceResult.h"
+#include "tests/FailureConditions.h"
+
+namespace {
+
+PMString S(const char* text) { return PMString(text); }
+
+TEST(ServiceResultTest, KeepsItsStatusTheServersAnswerAndItsValue) {
+  const ServiceResult<PMString> done(ServiceOutcome(), S("page-1"));
+  EXPECT_TRUE(done.Done());
+  EXPECT_FALSE(done.Failed());
+  EXPECT_EQ(done.Status(), CallStatus::kDone);
+  EXPECT_EQ(done.value().GetUTF8String(), "page-1");
+  EXPECT_EQ((*done).GetUTF8String(), "page-1");
+  EXPECT_EQ(done.Answer().GetUTF8String(), "");
+
+  const ServiceResult<int32> refused(ServiceOutcome(CallStatus::kRefused, S("no such item")), -1);
+  EXPECT_FALSE(refused.Done());
+  EXPECT_TRUE(refused.Failed());
+  EXPECT_EQ(refused.Status(), CallStatus::kRefused);
+  EXPECT_EQ(refused.Answer().GetUTF8String(), "no such item");
+  EXPECT_EQ(refused.Outcome().Answer().GetUTF8String(), "no such item");
+  EXPECT_EQ(*refused, -1);
+  EXPECT_EQ(ServiceResult<PMString>(ServiceOutcome(CallStatus::kTimedOut), S("moved")).value().GetUTF8String(),
+            "moved");
+}
+
+TEST(ServiceResultTest, EveryStatusHasANameOfItsOwn) {
+  const CallStatus all[] = {CallStatus::kDone,           CallStatus::kRefused,        CallStatus::kSessionEnded,
+                            CallStatus::kTimedOut,       CallStatus::kPastActionBound, CallStatus::kNoServer,
+                            CallStatus::kCertificateRefused, CallStatus::kMalformedReply, CallStatus::kUnanswered,
+                            CallStatus::kNotSent,        CallStatus::kNotDownloaded};
+  std::set<std::string> names;
+  for (CallStatus status : all) names.insert(CallStatusName(status));
+  EXPECT_EQ(names.size(), sizeof all / sizeof all[0]);
+  EXPECT_EQ(names.count("unknown"), 0u);
+}
+
+TEST(ServiceResultTest, CallFailuresKeepTheLatestFailureOfAStep) {
+  CallFailures step;
+  EXPECT_FALSE(step.Any());
+  EXPECT_TRUE(step.Latest().Done());
+  EXPECT_TRUE(step.Note(ServiceOutcome()));
+  EXPECT_EQ(step.Take(ServiceResult<PMString>(ServiceOutcome(), S("kept"))).GetUTF8String(), "kept");
+  EXPECT_FALSE(step.Any());
+  EXPECT_FALSE(step.Note(ServiceOutcome(CallStatus::kRefused, S("first"))));
+  EXPECT_EQ(step.Take(ServiceResult<bool16>(ServiceOutcome(CallStatus::kSessionEnded, S("second")), kFalse)), kFalse);
+  EXPECT_TRUE(step.Note(ServiceOutcome()));
+  EXPECT_EQ(step.Count(), 2);
+  EXPECT_EQ(step.Latest().Status(), CallStatus::kSessionEnded);
+  EXPECT_EQ(step.Latest().Answer().GetUTF8String(), "second");
+
+  CallFailures whole;
+  whole.Add(CallFailures());
+  EXPECT_FALSE(whole.Any());
+  whole.Add(step);
+  EXPECT_EQ(whole.Count(), 2);
+  EXPECT_EQ(whole.Latest().Status(), CallStatus::kSessionEnded);
+}
+
+class ServiceResultCallTest : public qvtest::ClientTest {};
+
+// Each way a call can end comes back with the call's own result, whatever calls came before it.
+TEST_F(ServiceResultCallTest, ACallsResultTellsHowItEnded) {
+  qvtest::SilentLoopbackServer silent;
+  ASSERT_FALSE(silent.Url().empty());
+  const std::string closed = qvtest::ClosedLoopbackUrl();
+  ASSERT_FALSE(closed.empty());
+  ServiceCallLimits limits;
+  limits.receiveSeconds = 1;
+  limits.callSeconds = 2;
+  const struct {
+    const char* what;
+    std::string url;
+    bool open;           // a session is open on the loopback content server
+    const char* script;  // of the loopback content server, before the call
+    CallStatus status;
+    const char* value;
+    const char* answer;
+  } cases[] = {
+      {"answered", server.Url(), true, nullptr, CallStatus::kDone, "doc-brochure-pages", ""},
+      {"refused", server.Url(), true, R"({"op": "GetParentID", "fault": {"code": "Receiver", "reason": "busy"}})",
+       CallStatus::kRefused, "", "busy"},
+      {"no session", server.Url(), false, nullptr, CallStatus::kSessionEnded, "", nullptr},
+      {"dropped", server.Url(), true, R"({"op": "GetParentID", "drop": true})", CallStatus::kUnanswered, "", ""},
+      {"HTTP 500", server.Url(), true, R"({"op": "GetParentID", "http_status": 500})", CallStatus::kUnanswered, "",
+       ""},
+      {"silent", silent.Url(), false, nullptr, CallStatus::kTimedOut, "", ""},
+      {"not well formed", server.Url(), true,
+       R"({"op": "GetParentID", "raw": "<a><b></a>", "content_type": "application/soap+xml; charset=utf-8"})",
+       CallStatus::kMalformedReply, "", ""},
+      {"nobody listening", closed, false, nullptr, CallStatus::kNoServer, "", ""},
+      {"no usable URL", "ftp://127.0.0.1/", false, nullptr, CallStatus::kNoServer, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.Reset();
+    if (c.open) server.Open();
+    if (c.script) server.Script(c.script);
+    ServiceClient* client = GetServiceClient(S("demo"), 0, S(c.url.c_str()), S(""), S(""));
+    client->SetCallLimits(limits);
+    const ServiceResult<PMString> parent = client->GetParentID(S("page-2"));
+    EXPECT_EQ(CallStatusName(parent.Status()), std::string(CallStatusName(c.status)));
+    EXPECT_EQ(parent.Done(), c.status == CallStatus::kDone);
+    EXPECT_EQ(parent.value().GetUTF8String(), c.value);
+    if (c.answer) EXPECT_EQ(parent.Answer().GetUTF8String(), c.answer);
+    else EXPECT_FALSE(parent.Answer().IsEmpty());
+  }
+}
+
+// A call cut by its user action's bound, and every call of the action after it, says so.
+TEST_F(ServiceResultCallTest, CallsPastTheirActionsBoundSaySo) {
+  qvtest::SilentLoopbackServer silent;
+  ASSERT_FALSE(silent.Url().empty());
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(silent.Url().c_str()), S(""), S(""));
+  ServiceAction action(1);
+  const ServiceResult<PMString> cut = client->GetParentID(S("page-2"));
+  EXPECT_EQ(CallStatusName(cut.Status()), std::string(CallStatusName(CallStatus::kPastActionBound)));
+  const ServiceResult<bool16> later = client->CheckIfItemExist(S("page-2"));
+  EXPECT_EQ(CallStatusName(later.Status()), std::string(CallStatusName(CallStatus::kPastActionBound)));
+  EXPECT_EQ(later.value(), kFalse);
+}
+
+// An upload of a file that cannot be read sends nothing and says so; a download whose call was
+// answered but whose file could not be kept did not do what was asked either.
+TEST_F(ServiceResultCallTest, WorkBesideTheCallThatFailsIsNoSuccess) {
+  server.Open();
+  ServiceClient* client = Client();
+  const ServiceResult<PMString> upload =
+      client->AddOrSaveMediaDocumentByteArray(S("media"), S("chair.png"), S("/nonexistent/chair.png"), kTrue);
+  EXPECT_EQ(CallStatusName(upload.Status()), std::string(CallStatusName(CallStatus::kNotSent)));
+  EXPECT_TRUE(server.Requests().size() == 0);
+
+  server.Script(R"({"op": "DownloadCountryFlag", "reply": {"DownloadCountryFlagResult": ""}})");
+  // The project folder "/tmp/projects" of the fixture's client is where the flag would go; the
+  // server names no file.
+  const ServiceResult<PMString> flag = client->DownloadCountryFlag();
+  EXPECT_EQ(CallStatusName(flag.Status()), std::string(CallStatusName(CallStatus::kNotDownloaded)));
+  EXPECT_EQ(flag.value().GetUTF8String(), "");
+}
+
+}  // namespace
