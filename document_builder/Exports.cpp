@@ -25,10 +25,9 @@
 #include "document_builder/PublishingRun.h"
 #include "document_helpers/StringHelpers.h"
 #include "page_builder/PublishNumbers.h"
+#include "plugin_frame/HostProduct.h"
 
 namespace {
-
-PMString Plain(const char* text) { return PMString(text, kFalse); }
 
 // Whether the Book tag asks for the export that the attribute names: "True" (ReadFlagText).
 bool ExportAsked(const PMString& bookTag, const char* attribute) {
@@ -83,7 +82,7 @@ class SwfSettings {
   int32 FirstContained(const char* name, std::initializer_list<Choice> choices, int32 otherwise) const {
     const PMString value = Value(name);
     for (const Choice& choice : choices)
-      if (value.IndexOf(Plain(choice.text)) >= 0) return choice.value;
+      if (value.IndexOf(NonTranslatable(choice.text)) >= 0) return choice.value;
     return otherwise;
   }
 
@@ -96,7 +95,7 @@ class SwfSettings {
     const bool on = ReadFlagText(WideString(value), otherwise, FlagWords::kContained, &other);
     if (other && fRefused)
       fRefused->push_back(
-          FlagErrorMessage(WideString("Book"), name, WideString(value), Plain("the SWF export takes its default")));
+          FlagErrorMessage(WideString("Book"), name, WideString(value), NonTranslatable("the SWF export takes its default")));
     return on;
   }
   PMReal Number(const char* name, NumberKind kind, PMReal otherwise) const {
@@ -150,54 +149,54 @@ void SetSwfPreferences(ISWFExportPreferences* prefs, const SwfSettings& tag) {
 
 int16 PublishingRun::ExportDocumentToSwf(const UIDRef& document, const PMString& bookTag, int32 /*missingFonts*/,
                                          const PMString& swfPath) {
-  Trace(Plain("exporting document to swf"));
+  Trace(NonTranslatable("exporting document to swf"));
   if (!ExportAsked(bookTag, "ExportSWF")) return 0;
-  Trace(Plain("SWF filename: ") + swfPath);
+  Trace(NonTranslatable("SWF filename: ") + swfPath);
   std::unique_ptr<IPMStream> stream(StreamUtil::CreateFileStreamWriteLazy(IDFile(swfPath), 1, 0x535746));
   if (!stream) return 0;
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSWFExportCmdBoss));
   if (!command) {
-    Trace(Plain("Unable to create ICommand"));
+    Trace(NonTranslatable("Unable to create ICommand"));
     return 0;
   }
-  Trace(Plain("ICommand created"));
+  Trace(NonTranslatable("ICommand created"));
   InterfacePtr<IPageList> pages(document, kPageListIID);
   UIDList items(document.GetDataBase());
   for (int32 i = 0; pages && i < pages->GetPageCount(); ++i) items.Append(pages->GetNthPageUID(i));
   command->SetItemList(items);
-  Trace(Plain("Setting cmd data"));
+  Trace(NonTranslatable("Setting cmd data"));
   InterfacePtr<IExportStreamData> data(command, kExportStreamDataIID);
   InterfacePtr<ISWFExportPreferences> prefs(command, kSWFExportPrefsIID);
   InterfacePtr<ISWFExportPreferences> current(QuerySessionWorkspace<ISWFExportPreferences>());
   if (!data || !prefs) return 0;
   data->Set(stream.get(), 0);
-  Trace(Plain("setting preferences"));
+  Trace(NonTranslatable("setting preferences"));
   if (current) prefs->CopyPrefs(current);
   std::vector<PMString> refused;
   SetSwfPreferences(prefs, SwfSettings(bookTag, &refused));
   for (const PMString& message : refused) Error(message);
-  Trace(Plain("processing command"));
+  Trace(NonTranslatable("processing command"));
   // A SWF the command could not write is no export: the caller lists only a written file.
   const ErrorCode result = CmdUtils::ProcessCommand(command);
-  Trace(Plain("end of exporting document to swf"));
+  Trace(NonTranslatable("end of exporting document to swf"));
   return result == kSuccess ? 1 : 0;
 }
 
 int16 PublishingRun::ExportDocumentToPdf(const UIDRef& document, const PMString& bookTag, int32 missingFonts,
                                          const PMString& pdfPath) {
   if (!ExportAsked(bookTag, "ExportPDF")) return 0;
-  Trace(Plain("exporting document to PDF: ") + ReadPublishAttribute(bookTag, "ExportPDF", 0));
+  Trace(NonTranslatable("exporting document to PDF: ") + ReadPublishAttribute(bookTag, "ExportPDF", 0));
   const PMString presetName = ReadPublishAttribute(bookTag, "PDFExportSetting", 0);
-  if (missingFonts > 0 && fLog) fLog->AddError(Plain("Publish"), Plain("Missing fonts, filename ") + pdfPath);
+  if (missingFonts > 0 && fLog) fLog->AddError(NonTranslatable("Publish"), NonTranslatable("Missing fonts, filename ") + pdfPath);
   PMString used;
   if (SelectPdfStyle(presetName, &used) < 0) return 0;  // the command's own result is not what decides
-  ReportPresetUsed("PDFExportSetting", presetName, "PDF export", used, pdfPath + Plain(" is exported"));
+  ReportPresetUsed("PDFExportSetting", presetName, "PDF export", used, pdfPath + NonTranslatable(" is exported"));
 
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   InterfacePtr<IK2ServiceRegistry> registry(GetExecutionContextSession(), kK2ServiceRegistryIID);
   if (!doc || !registry) return 0;
   int16 result = 0;
-  const PMString format = Plain("Adobe PDF");
+  const PMString format = NonTranslatable("Adobe PDF");
   const int32 count = registry->GetServiceProviderCount(kExportProviderService);
   for (int32 n = 0; n < count && result == 0; ++n) {
     InterfacePtr<IPMUnknown> provider(registry->QueryNthServiceProvider(kExportProviderService, n));
@@ -209,9 +208,9 @@ int16 PublishingRun::ExportDocumentToPdf(const UIDRef& document, const PMString&
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (exporter->ExportToFile(file, doc, format, 1) != kSuccess) break;  // the provider able to do it failed
     result = 1;
-    Trace(Plain("Outputfile: ") + file.GetPath());
+    Trace(NonTranslatable("Outputfile: ") + file.GetPath());
   }
-  Trace(Plain("end of exporting document to PDF"));
+  Trace(NonTranslatable("end of exporting document to PDF"));
   return result;
 }
 
@@ -220,7 +219,7 @@ int16 PublishingRun::ExportBookToPdf(const UIDRef& book, const PMString& bookTag
   const PMString presetName = ReadPublishAttribute(bookTag, "PDFExportSetting", 0);
   if (pdfPath.IsEmpty()) return 0;
   if (missingFonts > 0 && fLog)
-    fLog->AddError(Plain("ExportBookToPDF"), Plain("Missing fonts filename ") + pdfPath + Plain("."));
+    fLog->AddError(NonTranslatable("ExportBookToPDF"), NonTranslatable("Missing fonts filename ") + pdfPath + NonTranslatable("."));
   return ExportBookPdfWithPreset(book, pdfPath, presetName);
 }
 
@@ -229,10 +228,10 @@ int16 PublishingRun::ExportBookPdfWithPreset(const UIDRef& book, const PMString&
   const int32 selected = SelectPdfStyle(presetName, &used);
   if (selected < 0) return 0;
   if (selected != kSuccess) {
-    if (fLog) fLog->AddError(Plain("ExportBookToPDF"), Plain("PDF export setting not found."));
+    if (fLog) fLog->AddError(NonTranslatable("ExportBookToPDF"), NonTranslatable("PDF export setting not found."));
     return 0;
   }
-  ReportPresetUsed("PDFExportSetting", presetName, "PDF export", used, pdfPath + Plain(" is exported"));
+  ReportPresetUsed("PDFExportSetting", presetName, "PDF export", used, pdfPath + NonTranslatable(" is exported"));
   InterfacePtr<IBook> bookData(book, kBookIID);
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kBookExportCmdBoss));
   InterfacePtr<IBookOutputData> data(command, kBookOutputDataIID);
@@ -263,7 +262,7 @@ int16 PublishingRun::PrintBook(const UIDRef& book, const PMString& presetName) {
     InterfacePtr<IPrintData> printData(static_cast<IPrintData*>(styles->QueryNthStylePrintData(index)));
     if (!printData) return 0;
     ReportPresetUsed("PrintPreset", presetName, "print", printData->GetStyleName(),
-                     Plain("the book ") + bookFile.GetPath() + Plain(" is printed"));
+                     NonTranslatable("the book ") + bookFile.GetPath() + NonTranslatable(" is printed"));
     data->Set(bookFile, printData);
     CmdUtils::ProcessCommand(command);
   }
@@ -284,32 +283,32 @@ void PublishingRun::ReportPresetUsed(const char* attribute, const PMString& aske
                                      const PMString& done) {
   if (asked.IsEmpty() || asked == used) return;
   PMString message = AttributeText(WideString("Book"), attribute, WideString(asked));
-  message.Append(Plain(" names no "));
-  message.Append(Plain(kind));
-  message.Append(Plain(" preset of the host; "));
+  message.Append(NonTranslatable(" names no "));
+  message.Append(NonTranslatable(kind));
+  message.Append(NonTranslatable(" preset of the host; "));
   message.Append(done);
-  message.Append(Plain(" with the preset \""));
+  message.Append(NonTranslatable(" with the preset \""));
   message.Append(used);
-  message.Append(Plain("\""));
+  message.Append(NonTranslatable("\""));
   Error(message);
 }
 
 int32 PublishingRun::ReportMissingFonts(const UIDRef& document) {
-  Trace(Plain("Trying to report missing fonts"));
+  Trace(NonTranslatable("Trying to report missing fonts"));
   int32 count = -1;
   InterfacePtr<IUsedFontList> fonts(document, kUsedFontListIID);
   if (document.GetDataBase() && fonts) count = fonts->GetMissingFontCount(1);
   if (count > 0) {
-    Trace(Plain("MissingFonts"), "MissingFonts");
+    Trace(NonTranslatable("MissingFonts"), "MissingFonts");
     InterfacePtr<IDocFontList> list(document, kDocFontListIID);
-    if (list && IsHostProduct(0x04)) {
+    if (list && IsHostProduct(HostProduct::kThirdProduct)) {
       // Each missing font with its name and face after the labels.
       for (int32 i = 0; i < list->GetFontCount(); ++i)
         if (list->IsNthFontMissing(i))
-          Trace(Plain("Font name ") + list->GetNthFontName(i) + Plain(", Font face ") + list->GetNthFontFace(i),
+          Trace(NonTranslatable("Font name ") + list->GetNthFontName(i) + NonTranslatable(", Font face ") + list->GetNthFontFace(i),
                 "MissingFont");
     }
   }
-  Trace(Plain("end of missing fonts reporting"));
+  Trace(NonTranslatable("end of missing fonts reporting"));
   return count;
 }

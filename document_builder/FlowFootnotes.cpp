@@ -33,8 +33,6 @@
 
 namespace {
 
-PMString Plain(const char* text) { return PMString(text, kFalse); }
-
 bool Equal(const WideString& a, const char* b) { return EqualWideStrings(a, WideString(b), kFalse) != kFalse; }
 
 // The first text frame (ITextFrameColumn) at or below the object, depth first.
@@ -115,8 +113,8 @@ void PublishDocumentBuilder::ReadFlowFootnotes(const UIDRef& document, const XML
     bool looked = false;
     const auto frameOfPage = [&] {
       if (!looked) {
-        footnoteFrame = OverrideMasterItemOnLayer(UIDList(UIDRef(document.GetDataBase(), page)), Plain("footnotes"));
-        if (footnoteFrame.GetUID() == kInvalidUID) footnoteFrame = FindPageItemOnLayer(document, page, Plain("footnotes"));
+        footnoteFrame = OverrideMasterItemOnLayer(UIDList(UIDRef(document.GetDataBase(), page)), NonTranslatable("footnotes"));
+        if (footnoteFrame.GetUID() == kInvalidUID) footnoteFrame = FindPageItemOnLayer(document, page, NonTranslatable("footnotes"));
         looked = true;
       }
       return footnoteFrame;
@@ -128,7 +126,7 @@ void PublishDocumentBuilder::ReadFlowFootnotes(const UIDRef& document, const XML
         last = next;
       }
     }
-    const UIDRef flowFrame = FindPageItemOnLayer(document, page, Plain("flow"));
+    const UIDRef flowFrame = FindPageItemOnLayer(document, page, NonTranslatable("flow"));
     const UIDRef column = FirstTextColumn(flowFrame);
     const UIDRef story = GetFrameStory(flowFrame);
     InterfacePtr<ITextModel> text(story, kTextModelIID);
@@ -147,14 +145,14 @@ void PublishDocumentBuilder::ReadFlowFootnotes(const UIDRef& document, const XML
       const XMLReference footnote = FindFootnoteElement(footnotes, WideString(name));
       if (!footnote.IsValid()) {
         if (log) {
-          PMString message = Plain("the footnote reference \"");
+          PMString message = NonTranslatable("the footnote reference \"");
           message.Append(name);
-          message.Append(Plain("\" on page "));
+          message.Append(NonTranslatable("\" on page "));
           message.AppendNumber(p + 1);
-          message.Append(Plain(" names no footnote: the Footnotes element holds no footnote Name=\""));
+          message.Append(NonTranslatable(" names no footnote: the Footnotes element holds no footnote Name=\""));
           message.Append(name);
-          message.Append(Plain("\"; no footnote is written for it"));
-          log->AddError(Plain("ReadFlowFootnotes"), message);
+          message.Append(NonTranslatable("\"; no footnote is written for it"));
+          log->AddError(NonTranslatable("ReadFlowFootnotes"), message);
         }
         continue;
       }
@@ -171,12 +169,12 @@ void PublishDocumentBuilder::ReadFlowFootnotes(const UIDRef& document, const XML
   InterfacePtr<IPageUtils> pageUtils(UtilsBoss::QueryUtils<IPageUtils>());
   InterfacePtr<IPage> lastPage(document.GetDataBase(), pageUtils ? pageUtils->GetOwnerPageUID(last) : kInvalidUID, kPageIID);
   const UID master = lastPage ? lastPage->GetMasterSpreadUID() : kInvalidUID;
-  PMString what = Plain("The footnote thread");
+  PMString what = NonTranslatable("The footnote thread");
   if (InterfacePtr<IMasterSpread> names{document.GetDataBase(), master, kMasterSpreadIID})
-    what.Append(Plain(" of master ") + MasterSpreadName(names->GetPrefix(), names->GetBaseName()));
+    what.Append(NonTranslatable(" of master ") + MasterSpreadName(names->GetPrefix(), names->GetBaseName()));
   else
-    what.Append(Plain(" of a page without a master"));
-  ContinueOnMasterPages(document, last, UIDRef(document.GetDataBase(), master), Plain("footnotes"), what,
+    what.Append(NonTranslatable(" of a page without a master"));
+  ContinueOnMasterPages(document, last, UIDRef(document.GetDataBase(), master), NonTranslatable("footnotes"), what,
                         "the further footnotes' text", "ReadFlowFootnotes");
 }
 
@@ -194,11 +192,11 @@ int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const 
   // A footnote is its paragraphs: one that has none writes nothing, and says so.
   const auto notWritten = [&](const char* why) {
     if (!log) return;
-    PMString message = Plain("footnote Name=\"");
+    PMString message = NonTranslatable("footnote Name=\"");
     message.Append(variableName);
-    message.Append(Plain("\""));
-    message.Append(Plain(why));
-    log->AddError(Plain("ReadFlowFootnotes"), message);
+    message.Append(NonTranslatable("\""));
+    message.Append(NonTranslatable(why));
+    log->AddError(NonTranslatable("ReadFlowFootnotes"), message);
   };
   if (!element) return counter;
   if (element->GetChildCount() < 1) {
@@ -217,10 +215,10 @@ int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const 
     if (characterStyle == kInvalidUID && !characterStyleName.IsEmpty() && log) {
       PMString message("footnote Name=\"", kFalse);
       message.Append(variableName);
-      message.Append(Plain("\" Style=\""));
+      message.Append(NonTranslatable("\" Style=\""));
       message.Append(PMString(characterStyleName));
-      message.Append(Plain("\": the document has no character style of that name; its marker keeps the paragraph's style"));
-      log->AddError(Plain("ReadFlowFootnotes"), message);
+      message.Append(NonTranslatable("\": the document has no character style of that name; its marker keeps the paragraph's style"));
+      log->AddError(NonTranslatable("ReadFlowFootnotes"), message);
     }
     SetTextVariableText(UIDRef(story.GetDataBase(), story.GetDataBase()->GetRootUID()), variableName, number);
 
@@ -249,6 +247,6 @@ int32 PublishDocumentBuilder::AppendFootnote(const UIDRef& footnoteFrame, const 
   builder.MakeHyperlinks();
   if (log)
     for (const auto* reports : {&builder.PublishErrors(), &builder.Substitutions()})
-      for (const PMString& error : *reports) log->AddError(Plain("Publish"), error);
+      for (const PMString& error : *reports) log->AddError(NonTranslatable("Publish"), error);
   return counter;
 }

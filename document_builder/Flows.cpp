@@ -6,6 +6,7 @@
 #include "ISpread.h"
 #include "ITextModel.h"
 #include "InterfacePtr.h"
+#include "document_helpers/StringHelpers.h"
 #include "page_builder/DocumentOperations.h"
 #include "UtilsBoss.h"
 #include "document_builder/PublishDocumentBuilder.h"
@@ -19,8 +20,6 @@
 #include "document_helpers/LayerHelpers.h"
 
 namespace {
-
-PMString Plain(const char* text) { return PMString(text, kFalse); }
 
 // The master that a Flow element names; both names must be there.
 struct FlowMaster {
@@ -61,7 +60,7 @@ UIDRef MasterItemOnLayer(const UIDRef& masterSpread, const PMString& layer) {
 // How a Flow is named in the log: its place among the Flow children of its Flows element, and its
 // Name or QuorvaneID when it has one.
 PMString FlowName(const XMLReference& flow, int32 number) {
-  PMString label = Plain("Flow ");
+  PMString label = NonTranslatable("Flow ");
   label.AppendNumber(number);
   InterfacePtr<IIDXMLElement> xml(flow.Instantiate());
   return ElementNamed(label, xml.get());
@@ -72,13 +71,13 @@ PMString MasterName(const FlowMaster& master) { return MasterSpreadName(master.p
 // Why a Flow's text went onto no page: the master is not named, the document lacks it, or it holds
 // no frame on layer "flow"; "" when it has one.
 PMString WhyNoFlowFrame(const UIDRef& document, const FlowMaster& master) {
-  if (!master.present) return Plain("names no master (it needs MasterPrefix and MasterBase)");
-  PMString why = Plain("names the master \"");
+  if (!master.present) return NonTranslatable("names no master (it needs MasterPrefix and MasterBase)");
+  PMString why = NonTranslatable("names the master \"");
   why.Append(MasterName(master));
   if (FindMasterSpread(document, master.prefix, master.baseName).GetUID() == kInvalidUID)
-    why.Append(Plain("\", which the document lacks"));
+    why.Append(NonTranslatable("\", which the document lacks"));
   else
-    why.Append(Plain("\", which has no frame on layer \"flow\""));
+    why.Append(NonTranslatable("\", which has no frame on layer \"flow\""));
   return why;
 }
 
@@ -97,17 +96,17 @@ void PublishDocumentBuilder::ReadFlowsElement(const UIDRef& document, const XMLR
   const auto placedNowhere = [&](const XMLReference& flow, const PMString& why) {
     if (!log) return;
     PMString message = FlowName(flow, number);
-    message.Append(Plain(" "));
+    message.Append(NonTranslatable(" "));
     message.Append(why);
-    message.Append(Plain("; its text is placed on no page."));
-    log->AddError(Plain("ReadFlows"), message);
+    message.Append(NonTranslatable("; its text is placed on no page."));
+    log->AddError(NonTranslatable("ReadFlows"), message);
   };
   for (const XMLReference& flow : children) {
     if (TagOf(flow) != WideString("Flow")) continue;
     ++number;
     InterfacePtr<IPageList> pages(document, kPageListIID);
     if (!pages) {
-      placedNowhere(flow, Plain("has no page: the document's page list cannot be had"));
+      placedNowhere(flow, NonTranslatable("has no page: the document's page list cannot be had"));
       continue;
     }
     // The first Flow starts on the first page, every later one on a new last page.
@@ -115,7 +114,7 @@ void PublishDocumentBuilder::ReadFlowsElement(const UIDRef& document, const XMLR
     firstFlow = false;
     const FlowMaster master = ReadFlowMaster(flow);
     if (page == kInvalidUID) {
-      placedNowhere(flow, Plain("has no page: none could be added"));
+      placedNowhere(flow, NonTranslatable("has no page: none could be added"));
       continue;
     }
     if (!master.present) {
@@ -123,7 +122,7 @@ void PublishDocumentBuilder::ReadFlowsElement(const UIDRef& document, const XMLR
       continue;
     }
     ApplyMasterToPage(document, page, master.prefix, master.baseName);
-    const UIDRef frame = OverrideMasterItemOnLayer(UIDList(UIDRef(document.GetDataBase(), page)), Plain("flow"));
+    const UIDRef frame = OverrideMasterItemOnLayer(UIDList(UIDRef(document.GetDataBase(), page)), NonTranslatable("flow"));
     if (frame.GetUID() == kInvalidUID) {
       placedNowhere(flow, WhyNoFlowFrame(document, master));
       continue;
@@ -132,7 +131,7 @@ void PublishDocumentBuilder::ReadFlowsElement(const UIDRef& document, const XMLR
     builder.FillStory(frame, flow);
     if (log)
       for (const auto* reports : {&builder.PublishErrors(), &builder.Substitutions()})
-        for (const PMString& error : *reports) log->AddError(Plain("Publish"), error);
+        for (const PMString& error : *reports) log->AddError(NonTranslatable("Publish"), error);
     ApplyFlowMasters(document, frame, flow);
   }
   for (const XMLReference& footnotes : children)
@@ -143,45 +142,45 @@ void PublishDocumentBuilder::ApplyFlowMasters(const UIDRef& document, const UIDR
                                               const XMLReference& flowElement) {
   const FlowMaster master = ReadFlowMaster(flowElement);
   if (!master.present) return;
-  ContinueOnMasterPages(document, frame, FindMasterSpread(document, master.prefix, master.baseName), Plain("flow"),
-                        Plain("The flow of master ") + MasterName(master), "the flow's further text", "ApplyFlowMasters");
+  ContinueOnMasterPages(document, frame, FindMasterSpread(document, master.prefix, master.baseName), NonTranslatable("flow"),
+                        NonTranslatable("The flow of master ") + MasterName(master), "the flow's further text", "ApplyFlowMasters");
 }
 
 void PublishDocumentBuilder::ContinueOnMasterPages(const UIDRef& document, UIDRef last, const UIDRef& master,
                                                    const PMString& layer, const PMString& what, const char* further,
                                                    const char* function) {
   const auto stop = [&](const PMString& why) {
-    if (log) log->AddError(Plain(function), what + why);
+    if (log) log->AddError(NonTranslatable(function), what + why);
   };
-  const PMString frameName = layer + Plain(" frame");
+  const PMString frameName = layer + NonTranslatable(" frame");
   for (int32 added = 0; TextFrameOverflows(last); ++added) {
     if (added >= maxFlowPages) {
-      PMString why = Plain(" still overflows after ");
+      PMString why = NonTranslatable(" still overflows after ");
       why.AppendNumber(maxFlowPages);
-      why.Append(Plain(" continuation pages; its further text is not placed."));
+      why.Append(NonTranslatable(" continuation pages; its further text is not placed."));
       return stop(why);
     }
     // Tested before a page is added: a master whose frame takes no text would only add empty
     // pages.
     const UIDRef masterFrame = MasterItemOnLayer(master, layer);
     if (masterFrame.GetUID() == kInvalidUID)
-      return stop(Plain(" offers no frame on layer \"") + layer + Plain("\" for a continuation page; ") + Plain(further) +
-                  Plain(" is not placed."));
+      return stop(NonTranslatable(" offers no frame on layer \"") + layer + NonTranslatable("\" for a continuation page; ") + NonTranslatable(further) +
+                  NonTranslatable(" is not placed."));
     if (TakesNoText(masterFrame))
-      return stop(Plain(": its ") + frameName + Plain(" takes no text; ") + Plain(further) + Plain(" is not placed."));
+      return stop(NonTranslatable(": its ") + frameName + NonTranslatable(" takes no text; ") + NonTranslatable(further) + NonTranslatable(" is not placed."));
     const UID page = AddPage(document, -1, master);
     const UIDRef next =
         page == kInvalidUID ? kInvalidUIDRef : OverrideMasterItemOnLayer(UIDList(UIDRef(document.GetDataBase(), page)), layer);
     if (next.GetUID() == kInvalidUID) {
       if (page != kInvalidUID) DeletePage(page, document);
-      return stop(Plain(": no continuation page could be made; ") + Plain(further) + Plain(" is not placed."));
+      return stop(NonTranslatable(": no continuation page could be made; ") + NonTranslatable(further) + NonTranslatable(" is not placed."));
     }
     LinkTextFrames(last, next);
     // A frame that takes nothing of what is left (a table taller than the frame) would never take
     // it: its page goes again, so that the text ends on its last page.
     if (TakesNoText(next)) {
       DeletePage(page, document);
-      return stop(Plain(": its ") + frameName + Plain(" takes nothing of the text that is left; that text is not placed."));
+      return stop(NonTranslatable(": its ") + frameName + NonTranslatable(" takes nothing of the text that is left; that text is not placed."));
     }
     last = next;
   }

@@ -8,11 +8,11 @@
 #include "IDocumentCommands.h"
 #include "ILayer.h"
 #include "InterfacePtr.h"
-#include "WLocaleSetting.h"
 #include "document_helpers/XmlHelpers.h"
 #include "page_builder/PublishNumbers.h"
 #include "document_helpers/LayerHelpers.h"
 #include "document_helpers/StringHelpers.h"
+#include "plugin_frame/HostProduct.h"
 
 namespace {
 
@@ -58,10 +58,7 @@ bool LayerFlag(const LayerTexts& texts, const char* child, const PMString& text,
 }
 
 // Hosts whose feature set ties "IA:" layers to the SWF export.
-bool TiesInteractiveLayersToSwf() {
-  const uint16 product = static_cast<uint16>(WLocaleSetting::GetLocale().GetFeatureSetId() >> 8);
-  return product == 0xFF || product == 0x04;
-}
+bool TiesInteractiveLayersToSwf() { return IsHostProduct(HostProduct::kThirdProduct); }
 
 }  // namespace
 

@@ -15,11 +15,10 @@
 #include "UtilsBoss.h"
 #include "document_helpers/LayerHelpers.h"
 #include "document_helpers/PageItemTags.h"
+#include "document_helpers/StringHelpers.h"
 #include "page_builder/PublishNumbers.h"
 
 namespace {
-
-PMString Plain(const char* text) { return PMString(text, kFalse); }
 
 // The most characters of the overset text read to quote its first words.
 constexpr int32 kQuotedUnits = 200;
@@ -29,10 +28,10 @@ PMString PlaceOf(const UIDRef& document, const UIDRef& item) {
   InterfacePtr<IPageUtils> pages(UtilsBoss::QueryUtils<IPageUtils>());
   InterfacePtr<IPageList> list(document, kPageListIID);
   const UID page = pages ? pages->GetOwnerPageUID(item) : kInvalidUID;
-  if (page == kInvalidUID) return Plain(" on no page");
+  if (page == kInvalidUID) return NonTranslatable(" on no page");
   const int32 index = list ? list->GetPageIndex(page) : -1;
-  if (index < 0) return Plain(" on a master page");
-  PMString place = Plain(" on page ");
+  if (index < 0) return NonTranslatable(" on a master page");
+  PMString place = NonTranslatable(" on page ");
   place.AppendNumber(index + 1);
   return place;
 }
@@ -54,21 +53,21 @@ PMString FrameNamed(const UIDRef& document, const UIDRef& item, int32 depth = 0)
   InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
   if (anchoring && anchoring->IsAnchored() && hierarchy && depth < 4) {
     const UIDRef outer = LastFrameItem(UIDRef(item.GetDataBase(), hierarchy->GetParentUID()));
-    if (outer.GetUID() != kInvalidUID) return Plain("the inline text frame in the text of ") + FrameNamed(document, outer, depth + 1);
+    if (outer.GetUID() != kInvalidUID) return NonTranslatable("the inline text frame in the text of ") + FrameNamed(document, outer, depth + 1);
   }
-  PMString named = Plain("the text frame");
+  PMString named = NonTranslatable("the text frame");
   bool tagged = false;
   for (const char* key : {"Name", "QuorvaneID"}) {
-    const PMString value = GetItemTag(item, Plain(key));
+    const PMString value = GetItemTag(item, NonTranslatable(key));
     if (value.IsEmpty()) continue;
     named.Append(AttributeText(WideString(), key, WideString(value)));
     tagged = true;
     break;
   }
   if (!tagged) {
-    named.Append(Plain(" on layer \""));
+    named.Append(NonTranslatable(" on layer \""));
     named.Append(GetPageItemLayerName(item));
-    named.Append(Plain("\""));
+    named.Append(NonTranslatable("\""));
   }
   named.Append(PlaceOf(document, item));
   return named;
@@ -80,21 +79,21 @@ PMString FirstWordsAt(const UIDRef& story, const ITextModel& model, int32 positi
   InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
   const UIDRef table = tables ? tables->GetTableAt(story, position) : kInvalidUIDRef;
   if (InterfacePtr<ITableModel> cells{table, kTableModelIID}) {
-    PMString words = Plain("a table of ");
+    PMString words = NonTranslatable("a table of ");
     words.AppendNumber(cells->GetRowCount());
-    words.Append(Plain(cells->GetRowCount() == 1 ? " row" : " rows"));
+    words.Append(NonTranslatable(cells->GetRowCount() == 1 ? " row" : " rows"));
     InterfacePtr<ITextModel> first(cells->GetCellTextRef(cells->GetGridID({0, 0})), kTextModelIID);
     if (first) {
-      words.Append(Plain(" whose first cell reads \""));
+      words.Append(NonTranslatable(" whose first cell reads \""));
       words.Append(QuotedStart(first->GetText(0, std::min(first->TotalLength() - 1, kQuotedUnits))));
-      words.Append(Plain("\""));
+      words.Append(NonTranslatable("\""));
     }
     return words;
   }
   const int32 end = model.TotalLength() - 1;
-  PMString words = Plain("\"");
+  PMString words = NonTranslatable("\"");
   words.Append(QuotedStart(model.GetText(position, std::min(end - position, kQuotedUnits))));
-  words.Append(Plain("\""));
+  words.Append(NonTranslatable("\""));
   return words;
 }
 
@@ -113,11 +112,11 @@ std::vector<PMString> OversetTextMessages(const UIDRef& document) {
     const int32 overset = model->GetOversetCount();
     if (overset <= 0) continue;
     PMString message = FrameNamed(document, LastFrameItem(story));
-    message.Append(Plain(frames->GetFrameCount() == 1 ? " cannot show " : ", the last frame of its thread, cannot show "));
+    message.Append(NonTranslatable(frames->GetFrameCount() == 1 ? " cannot show " : ", the last frame of its thread, cannot show "));
     message.AppendNumber(overset);
-    message.Append(Plain(overset == 1 ? " character of its story, from " : " characters of its story, from "));
+    message.Append(NonTranslatable(overset == 1 ? " character of its story, from " : " characters of its story, from "));
     message.Append(FirstWordsAt(story, *model, model->TotalLength() - 1 - overset));
-    message.Append(Plain("; that text is on no page and in no PDF"));
+    message.Append(NonTranslatable("; that text is on no page and in no PDF"));
     messages.push_back(message);
   }
   return messages;

@@ -18,6 +18,7 @@
 #include "InterfacePtr.h"
 #include "StringNumeric.h"
 #include "UtilsBoss.h"
+#include "document_helpers/StringHelpers.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishDocumentBuilder.h"
 #include "document_helpers/TextFrameLinks.h"
@@ -28,11 +29,9 @@
 
 namespace {
 
-PMString Plain(const char* text) { return PMString(text, kFalse); }
-
 bool StartsWith(const PMString& text, const char* prefix) {
   const std::u16string units = text.GetUTF16();
-  const std::u16string wanted = Plain(prefix).GetUTF16();
+  const std::u16string wanted = NonTranslatable(prefix).GetUTF16();
   return units.compare(0, wanted.size(), wanted) == 0;
 }
 
@@ -110,13 +109,13 @@ void FillPageNumberVariables(const PMString&, const UIDRef& document, const std:
     const PMString name = table->GetVariableName(variable);
     if (!StartsWith(name, "I_") && !StartsWith(name, "TOC_")) continue;
     std::vector<int32> numbers;
-    CollectVariablePageNumbers(bookDocuments, Plain("T") + name, &numbers);
+    CollectVariablePageNumbers(bookDocuments, NonTranslatable("T") + name, &numbers);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     PMString text;
     text.SetTranslatable(kFalse);
     for (size_t n = 0; n < numbers.size(); ++n) {
-      if (n > 0) text.Append(Plain(", "));
+      if (n > 0) text.Append(NonTranslatable(", "));
       text.AppendNumber(numbers[n]);
     }
     InterfacePtr<ITextVariableText> content(document.GetDataBase(), variable, kTextVariableTextIID);
@@ -168,13 +167,13 @@ void ProcessFlowFrames(const PMString&, const UIDRef& document) {
   }
   for (int32 i = 0; i < items.Length(); ++i) {
     const UIDRef item = items.GetRef(i);
-    if (!GetPageItemLayerName(item).IsEqual(Plain("flow"), kFalse) || !TextFrameOverflows(item)) continue;
+    if (!GetPageItemLayerName(item).IsEqual(NonTranslatable("flow"), kFalse) || !TextFrameOverflows(item)) continue;
     InterfacePtr<ITextFrameColumn> column(QueryFrameColumnItem(item));
     if (!column || !column->IsLastInThread()) continue;
     const UID added = AddPage(document, -1, UIDRef());
     if (added == kInvalidUID) return;
     ApplyMasterToPage(document, added, prefix, baseName);
-    const UIDRef frame = OverrideMasterItemOnLayer(UIDList(UIDRef(db, added)), Plain("flow"));
+    const UIDRef frame = OverrideMasterItemOnLayer(UIDList(UIDRef(db, added)), NonTranslatable("flow"));
     LinkTextFrames(item, frame);
   }
 }

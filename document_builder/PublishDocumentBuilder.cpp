@@ -30,8 +30,6 @@
 
 namespace {
 
-PMString Plain(const char* text) { return PMString(text, kFalse); }
-
 UIDRef Workspace(const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   return doc ? doc->GetDocWorkSpace() : UIDRef();
@@ -48,7 +46,7 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     return;
   }
   const ElementAttribute serverId = ReadElementAttribute(element, "QuorvaneID");
-  SetItemTag(document, PMString(serverId.value), Plain("QuorvaneID"));
+  SetItemTag(document, PMString(serverId.value), NonTranslatable("QuorvaneID"));
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   InterfacePtr<IPageSetupPrefs> setup(doc ? doc->GetDocWorkSpace() : UIDRef(), kPageSetupPrefsIID);
   if (!doc || !setup) return;
@@ -261,7 +259,7 @@ void PublishDocumentBuilder::ReadWatermark(const XMLReference& element, const UI
   } else {
     record.text = PMString(text.value);
   }
-  record.fontFamily = Plain("Arial");
+  record.fontFamily = NonTranslatable("Arial");
   record.fontStyle = PMString();
   PMReal fontSize = kDefaultFontSize;
   ReadNumber(element, "MarkFontSize", NumberKind::kWholeNumber, kFalse, fontSize, "the watermark's size is 58 points");
@@ -286,7 +284,7 @@ void PublishDocumentBuilder::ReadWatermark(const XMLReference& element, const UI
   const bool16 named = swatches && swatches->FindSwatch(PMString(colourText)) != kInvalidUID;
   record.colour = ResolveColorSwatch(document, colourText);
   const PMString colourError = ColorTextError(TagOf(element), "MarkFontColor", colourText, named, record.colour);
-  if (log && !colourError.IsEmpty()) log->AddError(Plain("ReadWatermark"), colourError);
+  if (log && !colourError.IsEmpty()) log->AddError(NonTranslatable("ReadWatermark"), colourError);
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kWatermarkCmdBoss));
   if (!command) return;
   InterfacePtr<IWatermarkCmdData> data(command, kWatermarkCmdDataIID);

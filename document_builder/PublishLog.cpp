@@ -2,11 +2,7 @@
 
 #include <string>
 
-namespace {
-
-PMString Plain(const char* text) { return PMString(text, kFalse); }
-
-}  // namespace
+#include "document_helpers/StringHelpers.h"
 
 PMString EscapeLogText(const PMString& text) {
   PMString out;
@@ -14,14 +10,14 @@ PMString EscapeLogText(const PMString& text) {
   for (int32 i = 0; i < text.CharCount(); ++i) {
     const UTF16TextChar c = text[i];
     switch (c) {
-      case u'&': out.Append(Plain("&amp;")); break;
-      case u'<': out.Append(Plain("&lt;")); break;
-      case u'>': out.Append(Plain("&gt;")); break;
-      case u'"': out.Append(Plain("&quot;")); break;
+      case u'&': out.Append(NonTranslatable("&amp;")); break;
+      case u'<': out.Append(NonTranslatable("&lt;")); break;
+      case u'>': out.Append(NonTranslatable("&gt;")); break;
+      case u'"': out.Append(NonTranslatable("&quot;")); break;
       default:
         if (c < 0x20 && c != u'\t' && c != u'\n') {
           // Not allowed in XML 1.0 even as a reference: written as a visible escape of its own.
-          out.Append(Plain("\\u00"));
+          out.Append(NonTranslatable("\\u00"));
           const char* hex = "0123456789ABCDEF";
           out.Append(static_cast<UTF16TextChar>(hex[(c >> 4) & 0xF]));
           out.Append(static_cast<UTF16TextChar>(hex[c & 0xF]));
@@ -74,19 +70,19 @@ void PublishLog::EachTrace(Visit visit) const {
   for (size_t i = 0; i < fTraceEntries.Count(); ++i) visit(fTraceEntries.Tag(i), fTraceEntries.Message(i));
   if (fTracesLeftOut == 0) return;
   PMString message(std::to_string(fTracesLeftOut).c_str(), kFalse);
-  message.Append(Plain(" further trace entries are left out: the trace keeps at most 32 MiB of text"));
-  visit(Plain("Publish"), message);
+  message.Append(NonTranslatable(" further trace entries are left out: the trace keeps at most 32 MiB of text"));
+  visit(NonTranslatable("Publish"), message);
 }
 
 std::vector<PMString> PublishLog::Errors() const {
   std::vector<PMString> lines;
   lines.reserve(fErrorEntries.Count());
   for (size_t i = 0; i < fErrorEntries.Count(); ++i) {
-    PMString entry = Plain("    <melding niveau=\"2\" functie=\"");
+    PMString entry = NonTranslatable("    <melding niveau=\"2\" functie=\"");
     entry.Append(fErrorEntries.Tag(i));
-    entry.Append(Plain("\">"));
+    entry.Append(NonTranslatable("\">"));
     entry.Append(fErrorEntries.Message(i));
-    entry.Append(Plain("</melding>\n"));
+    entry.Append(NonTranslatable("</melding>\n"));
     lines.push_back(entry);
   }
   return lines;
@@ -96,33 +92,33 @@ std::vector<PMString> PublishLog::Traces() const {
   std::vector<PMString> lines;
   lines.reserve(fTraceEntries.Count() + 1);
   EachTrace([&lines](const PMString& tag, const PMString& message) {
-    PMString entry = Plain("<");
+    PMString entry = NonTranslatable("<");
     entry.Append(tag);
-    entry.Append(Plain(">"));
+    entry.Append(NonTranslatable(">"));
     entry.Append(message);
-    entry.Append(Plain("</"));
+    entry.Append(NonTranslatable("</"));
     entry.Append(tag);
-    entry.Append(Plain(">\n"));
+    entry.Append(NonTranslatable(">\n"));
     lines.push_back(entry);
   });
   return lines;
 }
 
 PMString PublishLog::WriteErrorsXml() const {
-  PMString out = Plain("<meldingen>\n");
+  PMString out = NonTranslatable("<meldingen>\n");
   for (size_t i = 0; i < fErrorEntries.Count(); ++i) {
-    out.Append(Plain("    <melding niveau=\"2\" functie=\""));
+    out.Append(NonTranslatable("    <melding niveau=\"2\" functie=\""));
     out.Append(EscapeLogText(fErrorEntries.Tag(i)));
-    out.Append(Plain("\">"));
+    out.Append(NonTranslatable("\">"));
     out.Append(EscapeLogText(fErrorEntries.Message(i)));
-    out.Append(Plain("</melding>\n"));
+    out.Append(NonTranslatable("</melding>\n"));
   }
-  out.Append(Plain("</meldingen>\n"));
+  out.Append(NonTranslatable("</meldingen>\n"));
   return out;
 }
 
 PMString PublishLog::WriteTracesXml() const {
-  PMString out = Plain("<trace>\n");
+  PMString out = NonTranslatable("<trace>\n");
   EachTrace([&out](const PMString& entryTag, const PMString& message) {
     // A tag is one of the run's fixed names; anything else becomes "entry" with the name kept.
     bool plainName = !entryTag.IsEmpty();
@@ -130,20 +126,20 @@ PMString PublishLog::WriteTracesXml() const {
       const UTF16TextChar c = entryTag[i];
       if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9' && i > 0))) plainName = false;
     }
-    const PMString tag = plainName ? entryTag : Plain("entry");
-    out.Append(Plain("<"));
+    const PMString tag = plainName ? entryTag : NonTranslatable("entry");
+    out.Append(NonTranslatable("<"));
     out.Append(tag);
     if (!plainName) {
-      out.Append(Plain(" name=\""));
+      out.Append(NonTranslatable(" name=\""));
       out.Append(EscapeLogText(entryTag));
-      out.Append(Plain("\""));
+      out.Append(NonTranslatable("\""));
     }
-    out.Append(Plain(">"));
+    out.Append(NonTranslatable(">"));
     out.Append(EscapeLogText(message));
-    out.Append(Plain("</"));
+    out.Append(NonTranslatable("</"));
     out.Append(tag);
-    out.Append(Plain(">\n"));
+    out.Append(NonTranslatable(">\n"));
   });
-  out.Append(Plain("</trace>\n"));
+  out.Append(NonTranslatable("</trace>\n"));
   return out;
 }

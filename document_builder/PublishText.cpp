@@ -14,11 +14,10 @@
 
 #include "FileUtils.h"
 #include "document_builder/PublishLog.h"
+#include "document_helpers/StringHelpers.h"
 #include "host/WinApi.h"
 
 namespace {
-
-PMString Plain(const char* text) { return PMString(text, kFalse); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -491,18 +490,18 @@ PublishStructure FindPublishStructure(const PublishMarkup& markup, int32 from, i
 namespace {
 
 PMString Quoted(const char* name, const PMString& value) {
-  PMString text = Plain(name);
-  text.Append(Plain("=\""));
+  PMString text = NonTranslatable(name);
+  text.Append(NonTranslatable("=\""));
   text.Append(value);
-  text.Append(Plain("\""));
+  text.Append(NonTranslatable("\""));
   return text;
 }
 
 }  // namespace
 
 PMString PublishElementLabel(const PublishText& text, const PublishMarkup& markup, const char* name, int32 begin) {
-  PMString label = Plain(name);
-  label.Append(Plain(" "));
+  PMString label = NonTranslatable(name);
+  label.Append(NonTranslatable(" "));
   const char* fileAttribute = std::strcmp(name, "Book") == 0 ? "BookFilename" : "DocFilename";
   const PMString file = ReadPublishAttribute(text, fileAttribute, begin);
   if (!file.IsEmpty()) {
@@ -523,21 +522,21 @@ PMString UnbuiltElementMessage(const PublishText& text, const PublishMarkup& mar
   using Why = UnbuiltElement::Why;
   switch (element.why) {
     case Why::kInsideDocument:
-      message.Append(Plain(" lies inside "));
+      message.Append(NonTranslatable(" lies inside "));
       message.Append(PublishElementLabel(text, markup, "Document", element.within));
-      message.Append(Plain(" and is left out: a Document holds no Document or Book of its own."));
+      message.Append(NonTranslatable(" and is left out: a Document holds no Document or Book of its own."));
       break;
     case Why::kNoBooks:
-      message.Append(Plain(" lies in no Books element and is left out."));
+      message.Append(NonTranslatable(" lies in no Books element and is left out."));
       break;
     case Why::kNoBook:
-      message.Append(Plain(" lies in no Book that is built and is left out."));
+      message.Append(NonTranslatable(" lies in no Book that is built and is left out."));
       break;
     case Why::kNoDocuments:
-      message.Append(Plain(" lies in no Documents element of its Book and is left out."));
+      message.Append(NonTranslatable(" lies in no Documents element of its Book and is left out."));
       break;
     case Why::kNotClosed:
-      message.Append(Plain(" has no end tag and is left out."));
+      message.Append(NonTranslatable(" has no end tag and is left out."));
       break;
   }
   return message;
@@ -584,7 +583,7 @@ PMString SafeFileName(const PMString& name, int32 maxLength) {
     if (c == u'.' && safe.CharCount() > 0 && safe[safe.CharCount() - 1] == u'.') c = u'_';
     safe.Append(c);
   }
-  if (safe == Plain(".")) return Plain("_");
+  if (safe == NonTranslatable(".")) return NonTranslatable("_");
   return safe;
 }
 
@@ -617,7 +616,7 @@ PMString ResolveRelativePath(PMString path, PMString folder, PMString projectFol
 
 PMString MakeOutputFileName(const PublishText& text, PMString folder, int32 start, PMString extension, PublishLog* log) {
   PMString name = SafeFileName(ReadPublishAttribute(text, "Name", start));
-  if (name.IsEmpty()) name = Plain("itemName");
+  if (name.IsEmpty()) name = NonTranslatable("itemName");
   PMString id = SafeFileName(ReadPublishAttribute(text, "QuorvaneID", start));
   if (id.IsEmpty()) {
     host::GUID guid{};
@@ -627,10 +626,10 @@ PMString MakeOutputFileName(const PublishText& text, PMString folder, int32 star
   result.SetTranslatable(kFalse);
   result.Append(FileUtils::GetDirectorySeparator());
   result.Append(name);
-  result.Append(Plain("_"));
+  result.Append(NonTranslatable("_"));
   result.Append(id);
   result.Append(extension);
-  if (log) log->AddTrace(Plain("Publish"), Plain("compiled filename: ") + result);
+  if (log) log->AddTrace(NonTranslatable("Publish"), NonTranslatable("compiled filename: ") + result);
   return result;
 }
 
@@ -640,7 +639,7 @@ PMString NumberedOutputPath(const PMString& path, int32 n) {
   if (dot <= slash + 1) dot = path.CharCount();  // no extension (or a name that starts with ".")
   PMString result = path.Substring(0, dot);
   result.SetTranslatable(kFalse);
-  result.Append(Plain("-"));
+  result.Append(NonTranslatable("-"));
   result.AppendNumber(n);
   result.Append(path.Substring(dot));
   return result;
@@ -853,7 +852,7 @@ std::vector<MalformedUtf8> FindMalformedUtf8(std::string_view text, size_t begin
 }
 
 PMString ReadPublishAttribute(const PublishText& text, const char* name, int32 start) {
-  return DecodePublishValue(ReadRawAttribute(text, Plain(name), start));
+  return DecodePublishValue(ReadRawAttribute(text, NonTranslatable(name), start));
 }
 
 void ReadPublishAttributes(const PublishText& text, const char* const* names, size_t count, int32 start, PMString* values) {

@@ -9,15 +9,9 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include <climits>
-
-#include <dirent.h>
-#include <unistd.h>
 #include <sys/stat.h>
 
 #include "CmdUtils.h"
@@ -34,11 +28,11 @@
 #include "IXMLElement.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "WLocaleSetting.h"
 #include "ErrorUtils.h"
 #include "document_builder/BookOperations.h"
 #include "document_builder/EarlierFiles.h"
 #include "document_builder/OversetText.h"
+#include "document_helpers/StringHelpers.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PostPublish.h"
 #include "document_builder/PublishDocumentBuilder.h"
@@ -52,6 +46,7 @@
 #include "page_builder/RunPictures.h"
 #include "plugin_frame/ConfigFile.h"
 #include "plugin_frame/FolionetID.h"
+#include "plugin_frame/HostProduct.h"
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
@@ -62,17 +57,15 @@
 
 namespace {
 
-PMString Plain(const char* text) { return PMString(text, kFalse); }
-
 // Why the host's last call failed, after ": ", as its global error string says; "" when it says
 // nothing.
 PMString HostFailureCause() {
   const PMString* why = ErrorUtils::PMGetGlobalErrorString();
-  return why ? Plain(": ") + *why : PMString();
+  return why ? NonTranslatable(": ") + *why : PMString();
 }
 
 PMString Number(int64_t value) {
-  PMString text = Plain(std::to_string(value).c_str());
+  PMString text = NonTranslatable(std::to_string(value).c_str());
   return text;
 }
 
@@ -81,7 +74,7 @@ PMString Listed(const std::vector<PMString>& texts) {
   PMString list;
   list.SetTranslatable(kFalse);
   for (size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) list.Append(Plain(", "));
+    if (i > 0) list.Append(NonTranslatable(", "));
     list.Append(texts[i]);
   }
   return list;
@@ -109,11 +102,11 @@ MasterFile LocateMaster(const PMString& name, const std::filesystem::path& publi
     return text;
   };
   const auto quoted = [&name](const char* before, const char* after) {
-    PMString text = Plain(before);
-    text.Append(Plain("\""));
+    PMString text = NonTranslatable(before);
+    text.Append(NonTranslatable("\""));
     text.Append(name);
-    text.Append(Plain("\""));
-    text.Append(Plain(after));
+    text.Append(NonTranslatable("\""));
+    text.Append(NonTranslatable(after));
     return text;
   };
   const named_files::NamedFile file = named_files::LocateNamedFile(name, publish, server);
@@ -144,7 +137,7 @@ MasterFile LocateMaster(const PMString& name, const std::filesystem::path& publi
   } else if (placed) {
     master.path = plain(file.place);
   } else {
-    master.error = Plain("Document of MasterFilename attribute not found.");
+    master.error = NonTranslatable("Document of MasterFilename attribute not found.");
     master.leftOut = true;
   }
   return master;
@@ -203,17 +196,17 @@ std::vector<PMString> ForbiddenReferenceMessages(const PublishText& text, const 
   const PMString label = PublishElementLabel(text, markup, "Document", begin);
   for (size_t i = 0; i < forbidden.size() && i < kNamedForbiddenReferences; ++i) {
     PMString message = label;
-    message.Append(Plain(": the character reference \""));
+    message.Append(NonTranslatable(": the character reference \""));
     message.Append(PublishTextFromBytes(
         std::string_view(text.Bytes()).substr(forbidden[i].first, forbidden[i].second - forbidden[i].first)));
-    message.Append(Plain("\" names no character an XML file may hold; U+FFFD stands in its place"));
+    message.Append(NonTranslatable("\" names no character an XML file may hold; U+FFFD stands in its place"));
     messages.push_back(message);
   }
   if (forbidden.size() > kNamedForbiddenReferences) {
     PMString message = label;
-    message.Append(Plain(": "));
+    message.Append(NonTranslatable(": "));
     message.AppendNumber(static_cast<int32>(forbidden.size() - kNamedForbiddenReferences));
-    message.Append(Plain(" more character references name no character an XML file may hold; U+FFFD stands in the "
+    message.Append(NonTranslatable(" more character references name no character an XML file may hold; U+FFFD stands in the "
                          "place of each"));
     messages.push_back(message);
   }
@@ -248,13 +241,13 @@ std::vector<PMString> MalformedUtf8Messages(const PMString& label, std::string_v
     text += run.end - run.begin == 1 ? ") is no UTF-8: " : ") are no UTF-8: ";
     text += run.why;
     text += run.end - run.begin == 1 ? "; U+FFFD stands in its place" : "; U+FFFD stands in the place of each";
-    messages.push_back(label + Plain(text.c_str()));
+    messages.push_back(label + NonTranslatable(text.c_str()));
   }
   if (further > 0) {
     PMString message = label;
-    message.Append(Plain(": "));
+    message.Append(NonTranslatable(": "));
     message.Append(Number(static_cast<int64_t>(further)));
-    message.Append(Plain(further == 1 ? " more run of bytes is no UTF-8; U+FFFD stands in the place of each byte"
+    message.Append(NonTranslatable(further == 1 ? " more run of bytes is no UTF-8; U+FFFD stands in the place of each byte"
                                       : " more runs of bytes are no UTF-8; U+FFFD stands in the place of each byte"));
     messages.push_back(message);
   }
@@ -263,300 +256,18 @@ std::vector<PMString> MalformedUtf8Messages(const PMString& label, std::string_v
 
 }  // namespace
 
-bool16 IsHostProduct(uint8 highByte) {
-  const uint8 featureSet = static_cast<uint8>(WLocaleSetting::GetLocale().GetFeatureSetId() >> 8);
-  return featureSet == highByte || featureSet == 0xFF ? kTrue : kFalse;
-}
-
 void PublishingRun::Trace(const PMString& message, const char* tag) {
-  if (fLog) fLog->AddTrace(Plain(tag), message);
+  if (fLog) fLog->AddTrace(NonTranslatable(tag), message);
 }
 
 void PublishingRun::Error(const char* message) {
-  if (fLog) fLog->AddError(Plain("Publish"), Plain(message));
+  if (fLog) fLog->AddError(NonTranslatable("Publish"), NonTranslatable(message));
 }
 
 void PublishingRun::Error(const PMString& message) {
-  if (fLog) fLog->AddError(Plain("Publish"), message);
+  if (fLog) fLog->AddError(NonTranslatable("Publish"), message);
 }
 
-namespace {
-
-// The file a path names, as the run compares paths: separators made "/", "." and ".." and links
-// resolved as far as the path exists.
-std::string ResolvedPath(const std::string& text) {
-  // A path that exists is resolved by the system in one call.
-  if (char* real = text.empty() ? nullptr : ::realpath(text.c_str(), nullptr)) {
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
-  }
-  std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(text, error);
-  return error ? std::filesystem::path(text).lexically_normal().string() : resolved.string();
-}
-
-// Whether the path is a file name in a rooted folder, as RunPathKey splits it (separators "/").
-bool SplitRooted(const std::string& text) {
-  const size_t slash = text.find_last_of('/');
-  return !text.empty() && text[0] == '/' && slash != std::string::npos && slash > 0 && slash + 1 < text.size();
-}
-
-// The path with "/" separators, as RunPathKey reads it.
-std::string Slashed(std::string text) {
-  for (char& c : text)
-    if (c == '\\') c = '/';
-  return text;
-}
-
-}  // namespace
-
-std::string PublishingRun::RunPathKey(const PMString& path) { return RunPathKey(path.GetUTF8String()); }
-
-std::string PublishingRun::NameInFolderKey(const std::string& text) {
-  if (!SplitRooted(text)) return std::string();
-  const size_t slash = text.find_last_of('/');
-  const std::string name = text.substr(slash + 1);
-  if (name == "." || name == "..") return std::string();
-  const std::string folderText = text.substr(0, slash);
-  auto folder = fResolvedFolders.find(folderText);
-  if (folder == fResolvedFolders.end()) {
-    std::string resolved;
-    if (char* real = ::realpath(folderText.c_str(), nullptr)) {
-      resolved = real;
-      std::free(real);
-    }
-    folder = fResolvedFolders.emplace(folderText, resolved).first;
-  }
-  // The resolved folder and the name joined as a path joins them: a "/" between them unless the
-  // folder ends with one (the root).
-  const std::string& resolved = folder->second;
-  if (resolved.empty()) return std::string();
-  return resolved.back() == '/' ? resolved + name : resolved + '/' + name;
-}
-
-std::string PublishingRun::RunPathKey(std::string text) {
-  text = Slashed(std::move(text));
-  // A file name in a rooted folder that resolves: when nothing is there (not even a link) or a regular
-  // file is, the path resolves to the resolved folder and the name, and one status tells which.
-  // The folder is resolved once a run: the folders of its paths stay as they are while it runs.
-  // Anything else (a link, a folder, a name "." or "..", a folder that does not resolve) is
-  // resolved whole.
-  if (SplitRooted(text)) {
-    const size_t slash = text.find_last_of('/');
-    const std::string name = text.substr(slash + 1);
-    const std::string folderText = text.substr(0, slash);
-    // The folder's entry when the folder was read for the named inputs, else one status. A name
-    // the reading did not show (missing, or spelt otherwise on a file system that ignores case)
-    // is asked for on its own.
-    bool missing = false, regular = false, asked = false;
-    const auto listing = fListings.find(folderText);
-    if (listing != fListings.end()) {
-      const auto& kinds = listing->second;
-      const auto entry = std::lower_bound(kinds.begin(), kinds.end(), name,
-                                          [](const auto& kind, const std::string& n) { return kind.first < n; });
-      if (entry != kinds.end() && entry->first == name && entry->second != DT_UNKNOWN) {
-        regular = entry->second == DT_REG;
-        asked = true;
-      }
-    }
-    if (!asked) {
-      struct stat st;
-      const bool found = PathStatus(text, false, &st);  // the name itself, not what a link names
-      missing = !found && errno == ENOENT;
-      regular = found && S_ISREG(st.st_mode);
-    }
-    if (missing || regular) {
-      std::string key = NameInFolderKey(text);
-      if (!key.empty()) return key;
-    }
-  }
-  return ResolvedPath(text);
-}
-
-void PublishingRun::AddInputPath(const PMString& path) {
-  if (!path.IsEmpty()) fRunPaths[RunPathKey(path)] = true;
-}
-
-namespace {
-
-// A folder is read for the inputs' kinds when it holds at least this many of them; it is read up
-// to kListingEntriesPerInput entries for each (at least kListingEntries), so that a large folder
-// with a few inputs is not read whole for them.
-constexpr size_t kListingInputs = 16;
-constexpr size_t kListingEntriesPerInput = 8;
-constexpr size_t kListingEntries = 4096;
-
-}  // namespace
-
-// The kinds of many inputs of one folder come from one reading of the folder rather than from a
-// status of each: an entry of the name that is a regular file is that file; anything else (a link,
-// a folder, a kind the file system does not tell) is resolved whole as before, and a name the
-// reading did not show gets its status. The reading is used while the named inputs are added,
-// when nothing else of the run has happened.
-void PublishingRun::ListFoldersOfInputs(const std::vector<std::string>& paths) {
-  // The inputs' names by folder, each once: a folder's entries are looked up among its own names
-  // alone.
-  std::unordered_map<std::string_view, std::unordered_set<std::string_view>> names;
-  for (const std::string& text : paths)
-    if (SplitRooted(text)) {
-      const size_t slash = text.find_last_of('/');
-      names[std::string_view(text).substr(0, slash)].insert(std::string_view(text).substr(slash + 1));
-    }
-  for (const auto& [folderText, wanted] : names) {
-    if (wanted.size() < kListingInputs) continue;
-    const std::string folder(folderText);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) continue;  // each input is asked for on its own
-    FolderListing listing;  // the entries of the wanted names, with their kinds
-    const size_t most = std::max(kListingEntries, wanted.size() * kListingEntriesPerInput);
-    size_t read = 0;
-    while (const struct dirent* entry = ::readdir(dir)) {
-      if (++read > most) break;
-      if (wanted.count(std::string_view(entry->d_name)) > 0) listing.emplace_back(entry->d_name, entry->d_type);
-    }
-    ::closedir(dir);
-    std::sort(listing.begin(), listing.end());
-    fListings.emplace(folder, std::move(listing));
-  }
-}
-
-PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what, bool named) {
-  std::string key;
-  return ClaimOutputPath(path, what, named, &key);
-}
-
-namespace {
-
-// Whether a symbolic link stands at the path (the link itself, whatever it names or whether that
-// is there).
-bool IsLinkAt(const std::string& path) {
-  struct stat st;
-  return PathStatus(path, false, &st) && S_ISLNK(st.st_mode);
-}
-
-}  // namespace
-
-PMString PublishingRun::ClaimOutputPath(const PMString& path, const char* what, bool named, std::string* claimedKey) {
-  claimedKey->clear();
-  if (path.IsEmpty()) return path;
-  PMString claimed = path;
-  std::string key;
-  const char* why = nullptr;  // why the path asked for is not the one written
-  // A name asked for that is written otherwise is an error, and so is any name that would have
-  // overwritten an input; a generated name another output had is traced.
-  bool error = named;
-  for (int32 n = 2;; ++n) {
-    key = RunPathKey(claimed);
-    auto taken = fRunPaths.find(key);
-    // A symbolic link under a free name is replaced by the file written, never written through:
-    // what it leads to stays as it is. A link to a file the run holds is taken, as that file is.
-    if (taken == fRunPaths.end()) {
-      const std::string system = IDFile(claimed).GetSysPath();
-      if (!IsLinkAt(system)) break;
-      if (ReplaceLink(system, what, claimed)) {
-        key = RunPathKey(claimed);
-        taken = fRunPaths.find(key);
-        if (taken == fRunPaths.end()) break;
-      } else if (!why) {
-        why = " is a symbolic link that cannot be replaced; written as ";
-        error = true;
-      }
-    }
-    if (!why && taken != fRunPaths.end()) {
-      why = taken->second ? " would overwrite an input of the run; written as "
-                          : " is written already in this run; written as ";
-      error = error || taken->second;
-    }
-    claimed = NumberedOutputPath(path, n);
-  }
-  if (why && fLog) {
-    PMString message = Plain(what);
-    message.Append(Plain(" "));
-    message.Append(path);
-    message.Append(Plain(why));
-    message.Append(claimed);
-    if (error) fLog->AddError(Plain("Publish"), message);
-    else fLog->AddTrace(Plain("Publish"), message);
-  }
-  fRunPaths[key] = false;
-  *claimedKey = key;
-  return claimed;
-}
-
-bool PublishingRun::ReplaceLink(const std::string& system, const char* what, const PMString& path) {
-  char target[PATH_MAX];
-  const ssize_t length = ::readlink(system.c_str(), target, sizeof target - 1);
-  if (::unlink(system.c_str()) != 0) return false;
-  PMString message = Plain(what);
-  message.Append(Plain(" "));
-  message.Append(path);
-  message.Append(Plain(" was a symbolic link"));
-  if (length > 0) {
-    message.Append(Plain(" to "));
-    message.Append(PMString(std::string(target, static_cast<size_t>(length))));
-  }
-  message.Append(Plain("; the link is replaced by the file written"));
-  Trace(message);
-  return true;
-}
-
-namespace {
-
-// The start tags (of starts, in text order) that may name an attribute holding part: those whose
-// text holds it. A start tag that reads whole ends before the next tag begins (its quoted values
-// are passed over as the markup passes over them), so its names lie before the next start; a tag
-// that does not read whole gives no attribute.
-std::vector<int32> TagsNaming(const std::string& text, const std::vector<int32>& starts, std::string_view part) {
-  std::vector<int32> tags;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-    const auto after = std::upper_bound(starts.begin(), starts.end(), static_cast<int32>(at));
-    if (after == starts.begin()) continue;
-    const int32 start = *(after - 1);
-    if (tags.empty() || tags.back() != start) tags.push_back(start);
-  }
-  return tags;
-}
-
-}  // namespace
-
-void PublishingRun::AddNamedInputs(const PublishText& text, const PublishMarkup& markup, const PMString& folder) {
-  const std::filesystem::path publish = named_files::Resolved(Slashed(folder.GetUTF8String()));
-  const std::filesystem::path server = named_files::ResolvedSessionServerFolder();
-  // The inputs' paths with "/" separators, as RunPathKey reads them.
-  std::vector<std::string> inputs;
-  const auto add = [&inputs](std::string path) {
-    path = Slashed(std::move(path));
-    if (!path.empty()) inputs.push_back(std::move(path));
-  };
-  for (int32 at = markup.StartTag("Document", 0); at >= 0; at = markup.StartTag("Document", at + 1)) {
-    // A master is read at the file it names, or at the file of its name in the publish folder.
-    const named_files::NamedFile master =
-        named_files::LocateNamedFile(ReadPublishAttribute(text, "MasterFilename", at), publish, server);
-    if (master.allowed) add(master.named.string());
-    add(master.place.string());
-  }
-  // A picture is looked for at its source (a relative one in the publish folder) and by its
-  // name in the publish folder.
-  const char* const sources[] = {"LowResSrc", "HighResSrc"};
-  PMString values[2];
-  const std::string base = folder.GetUTF8String() + "/";
-  for (const int32 at : TagsNaming(text.Bytes(), markup.AllStartTags(), "ResSrc")) {
-    ReadPublishAttributes(text, sources, 2, at, values);
-    for (const PMString& value : values) {
-      const std::string source = Slashed(value.GetUTF8String());
-      if (source.empty()) continue;
-      const std::string atSource = source[0] == '/' ? source : base + source;
-      const size_t slash = source.find_last_of('/');
-      const std::string byName = base + (slash == std::string::npos ? source : source.substr(slash + 1));
-      add(atSource);
-      if (byName != atSource) add(byName);  // the same path is one input
-    }
-  }
-  ListFoldersOfInputs(inputs);
-  for (const std::string& input : inputs) fRunPaths[RunPathKey(input)] = true;
-  fListings.clear();  // later paths are asked for when they are claimed: the folders change
-}
 
 TemporaryFiles::~TemporaryFiles() {
   for (const PMString& path : fPaths) {
@@ -576,11 +287,11 @@ void PublishingRun::ReportOutputName(const PMString& asked, const PMString& path
       (askedText[0] == '/' ? fs::path(askedText) : fs::path(folder.GetUTF8String()) / askedText).lexically_normal();
   const fs::path used = fs::path(path.GetUTF8String()).lexically_normal();
   if (!path.IsEmpty() && wanted == used) return;
-  PMString message = Plain(what);
-  message.Append(Plain(" "));
+  PMString message = NonTranslatable(what);
+  message.Append(NonTranslatable(" "));
   message.Append(asked);
   if (path.IsEmpty()) {
-    message.Append(Plain(" names no file; a name is made for each file written"));
+    message.Append(NonTranslatable(" names no file; a name is made for each file written"));
   } else {
     // What of it changed: the folder (a path that leads elsewhere, a folder of its own, a "\" taken
     // for a separator), the file's name (characters a file name does not take, no name at all).
@@ -589,13 +300,13 @@ void PublishingRun::ReportOutputName(const PMString& asked, const PMString& path
     const bool nameChanged = askedName != used.filename().string();
     const bool folderChanged = wanted.parent_path() != used.parent_path() || askedText.find('\\') != std::string::npos;
     if (askedName.empty() || askedName == "." || askedName == "..") {
-      message.Append(Plain(" names no file"));
+      message.Append(NonTranslatable(" names no file"));
     } else {
-      if (folderChanged) message.Append(Plain(" is no file of the publish folder"));
-      if (folderChanged && nameChanged) message.Append(Plain(" and"));
-      if (nameChanged) message.Append(Plain(" holds characters a file name does not take"));
+      if (folderChanged) message.Append(NonTranslatable(" is no file of the publish folder"));
+      if (folderChanged && nameChanged) message.Append(NonTranslatable(" and"));
+      if (nameChanged) message.Append(NonTranslatable(" holds characters a file name does not take"));
     }
-    message.Append(Plain("; written as "));
+    message.Append(NonTranslatable("; written as "));
     message.Append(path);
   }
   if (written) Error(message);
@@ -608,16 +319,16 @@ PMString PublishingRun::FitOutput(const PMString& path, const char* what, const 
   int changes = kNameKeptAsIs;
   const PMString fitted = FitOutputName(path, extension, &changes, alternative);
   if (changes == kNameKeptAsIs) return fitted;
-  PMString message = Plain(what);
-  message.Append(Plain(" "));
+  PMString message = NonTranslatable(what);
+  message.Append(NonTranslatable(" "));
   message.Append(path);
   if (changes & kNameGotExtension) {
-    message.Append(Plain(" does not end in "));
-    message.Append(Plain(extension));
+    message.Append(NonTranslatable(" does not end in "));
+    message.Append(NonTranslatable(extension));
   }
-  if (changes == (kNameGotExtension | kNameShortened)) message.Append(Plain(" and"));
-  if (changes & kNameShortened) message.Append(Plain(" is a longer name than the file system takes"));
-  message.Append(Plain("; written as "));
+  if (changes == (kNameGotExtension | kNameShortened)) message.Append(NonTranslatable(" and"));
+  if (changes & kNameShortened) message.Append(NonTranslatable(" is a longer name than the file system takes"));
+  message.Append(NonTranslatable("; written as "));
   message.Append(fitted);
   if (named && written) Error(message);
   else Trace(message);
@@ -625,39 +336,63 @@ PMString PublishingRun::FitOutput(const PMString& path, const char* what, const 
 }
 
 bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
+  if (!LoadPublishText(path, &file->text)) return false;
+  Trace(NonTranslatable("Reading XML"));
+  // The files the publish file names that its download did not fetch.
+  if (fLog)
+    for (const FileNotFetched& missing : downloads::FilesNotFetched(path)) fLog->AddError(NonTranslatable("Publish"), missing.Message());
+  if (!FindBooksAndDocuments(path, file)) return false;
+  ReportMalformedUtf8(path, *file);
+  // From here on every path the run reads or writes is claimed: the publish file and the files it
+  // names first.
+  const PMString folder = FileUtils::GetPathOnly(path);
+  fClaims = OutputClaims(fLog);
+  fClaims.AddInput(path);
+  fClaims.AddNamedInputs(file->text, *file->markup, folder);
+  WriteTemporaryFiles(folder, file);
+  // The Documents are in their files: from here on the run reads only the start tags of the
+  // Project, the Books and the Documents, and the rest of the file goes.
+  const PublishMarkup& markup = *file->markup;
+  const int32 declarationEnd = markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0;
+  std::vector<int32> kept{markup.StartTag("Project", declarationEnd)};
+  for (const PublishBookElement& book : file->structure.books) kept.push_back(book.begin);
+  for (const PublishDocumentElement& document : file->structure.documents) kept.push_back(document.begin);
+  file->text.KeepStartTags(std::move(kept));
+  return true;
+}
+
+bool PublishingRun::LoadPublishText(const PMString& path, PublishText* text) {
   std::string bytes;
   int64_t size = -1;
   if (!ReadPublishBytes(IDFile(path), &bytes, &size)) {
-    if (fLog) fLog->AddError(Plain("Publish"), Plain("Xml-File not found"));
+    if (fLog) fLog->AddError(NonTranslatable("Publish"), NonTranslatable("Xml-File not found"));
     return false;
   }
-  Trace(Plain("Obtaining file size"));
-  Trace(Plain("file size: ") + Number(size));
-  Trace(Plain("Allocating memory"));
+  Trace(NonTranslatable("Obtaining file size"));
+  Trace(NonTranslatable("file size: ") + Number(size));
   if (size <= 0) {
-    Trace(Plain("file empty"));
-    Error(Plain("Xml-File ") + path + Plain(" is empty; nothing is built."));
+    Trace(NonTranslatable("file empty"));
+    Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" is empty; nothing is built."));
     return false;
   }
   if (size > kMaxPublishFileBytes) {
     Error("Xml-File too large");
     return false;
   }
-  Trace(Plain("Loading file in buffer"));
-  Trace(Plain("buffer size: ") + Number(static_cast<int64_t>(bytes.size())));
+  Trace(NonTranslatable("Loading file in buffer"));
+  Trace(NonTranslatable("buffer size: ") + Number(static_cast<int64_t>(bytes.size())));
   std::string problem;
   if (!DecodePublishFile(&bytes, &problem)) {
-    Error(Plain("Xml-File ") + path + Plain(" cannot be read: ") + PMString(problem) + Plain("; nothing is built."));
+    Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" cannot be read: ") + PMString(problem) + NonTranslatable("; nothing is built."));
     return false;
   }
-  file->text = PublishText(std::move(bytes));
+  *text = PublishText(std::move(bytes));
+  return true;
+}
+
+bool PublishingRun::FindBooksAndDocuments(const PMString& path, PublishFile* file) {
   const PublishText& text = file->text;
   const std::string& whole = text.Bytes();  // the whole file's, until only its start tags are kept
-  Trace(Plain("Reading XML"));
-  // The files the publish file names that its download did not fetch.
-  if (fLog)
-    for (const FileNotFetched& missing : downloads::FilesNotFetched(path)) fLog->AddError(Plain("Publish"), missing.Message());
-
   file->markup = std::make_unique<PublishMarkup>(whole);
   const PublishMarkup& markup = *file->markup;
   // An entity the file declares (or one it does not) would reach the documents and the names of
@@ -667,9 +402,9 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
     constexpr size_t kShown = 80;  // of a long name, its start
     PMString entity =
         DecodePublishValue(PublishTextFromBytes(std::string_view(whole).substr(begin, std::min(end - begin, kShown))));
-    if (end - begin > kShown) entity.Append(Plain("..."));
-    Error(Plain("Xml-File ") + path + Plain(" refers to the entity ") + entity +
-          Plain(", which the run does not expand (it reads only &amp;, &lt;, &gt;, &quot;, &apos; and character "
+    if (end - begin > kShown) entity.Append(NonTranslatable("..."));
+    Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" refers to the entity ") + entity +
+          NonTranslatable(", which the run does not expand (it reads only &amp;, &lt;, &gt;, &quot;, &apos; and character "
                 "references); nothing is built."));
     return false;
   }
@@ -677,27 +412,34 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
   file->structure = FindPublishStructure(markup, declarationEnd, static_cast<int32>(whole.size()));
   const PublishStructure& structure = file->structure;
   if (!structure.anyDocument && structure.books.empty()) {
-    Error(Plain("Xml-File ") + path + Plain(" holds no Book and no Document; nothing is built."));
+    Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" holds no Book and no Document; nothing is built."));
     return false;
   }
   for (const UnbuiltElement& element : structure.unbuilt) Error(UnbuiltElementMessage(text, markup, element));
+  return true;
+}
 
+void PublishingRun::ReportMalformedUtf8(const PMString& path, const PublishFile& file) {
   // Bytes that are no UTF-8 reach the documents as U+FFFD: each run is an error naming where it
   // lies, in its Document or outside them all.
-  {
-    size_t from = 0;
-    for (const PublishDocumentElement& document : structure.documents) {
-      const size_t begin = static_cast<size_t>(document.begin), end = static_cast<size_t>(document.end);
-      for (const PMString& message : MalformedUtf8Messages(Plain("Xml-File ") + path, whole, from, begin)) Error(message);
-      for (const PMString& message :
-           MalformedUtf8Messages(PublishElementLabel(text, markup, "Document", document.begin), whole, begin, end))
-        Error(message);
-      from = end;
-    }
-    for (const PMString& message : MalformedUtf8Messages(Plain("Xml-File ") + path, whole, from, whole.size()))
+  const std::string& whole = file.text.Bytes();
+  const PMString outside = NonTranslatable("Xml-File ") + path;
+  size_t from = 0;
+  for (const PublishDocumentElement& document : file.structure.documents) {
+    const size_t begin = static_cast<size_t>(document.begin), end = static_cast<size_t>(document.end);
+    for (const PMString& message : MalformedUtf8Messages(outside, whole, from, begin)) Error(message);
+    for (const PMString& message :
+         MalformedUtf8Messages(PublishElementLabel(file.text, *file.markup, "Document", document.begin), whole, begin, end))
       Error(message);
+    from = end;
   }
+  for (const PMString& message : MalformedUtf8Messages(outside, whole, from, whole.size())) Error(message);
+}
 
+void PublishingRun::WriteTemporaryFiles(const PMString& folder, PublishFile* file) {
+  const std::string& whole = file->text.Bytes();
+  const PublishMarkup& markup = *file->markup;
+  const PublishStructure& structure = file->structure;
   PublishFileLayout layout;
   layout.hasDeclaration = markup.HasDeclaration();
   if (layout.hasDeclaration) layout.declaration = markup.Declaration();
@@ -705,64 +447,41 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
   for (const PublishDocumentElement& document : structure.documents)
     layout.documents.emplace_back(static_cast<size_t>(document.begin), static_cast<size_t>(document.end));
 
-  const PMString folder = FileUtils::GetPathOnly(path);
-  fRunPaths.clear();
-  fResolvedFolders.clear();
-  AddInputPath(path);
-  AddNamedInputs(text, markup, folder);
   file->temporaryFiles.assign(layout.documents.size(), PMString());
   for (size_t k = 0; k < layout.documents.size(); ++k) {
     PMString tempPath = folder;
     tempPath.SetTranslatable(kFalse);
     tempPath.Append(FileUtils::GetDirectorySeparator());
-    tempPath.Append(Plain("tmpDocXml"));
+    tempPath.Append(NonTranslatable("tmpDocXml"));
     tempPath.AppendNumber(static_cast<int32>(k + 1));
-    tempPath.Append(Plain(".xml"));
-    // Written here and read by the Document's import: an output, then an input of the run. A name
-    // whose path the run holds no file at is made exclusively at once: when that makes the file,
-    // nothing was there (not even a link), which is what the claim's status of the name would have
-    // found, and the name is claimed as it is. A name that is there already, or one of a file the
-    // run holds, is claimed as any output is and opened as it is.
-    std::string tempKey = NameInFolderKey(Slashed(tempPath.GetUTF8String()));
+    tempPath.Append(NonTranslatable(".xml"));
+    // Written here and read by the Document's import: an output, then an input of the run.
     std::FILE* tempFile = nullptr;
-    if (!tempKey.empty() && fRunPaths.count(tempKey) == 0) tempFile = FileUtils::OpenFile(IDFile(tempPath), "wbx");
-    if (!tempFile) {
-      tempPath = ClaimOutputPath(tempPath, "temporary file", false, &tempKey);
-      tempFile = FileUtils::OpenFile(IDFile(tempPath), "wb");
-    }
-    fRunPaths[tempKey] = true;
+    tempPath = fClaims.ClaimTemporaryFile(tempPath, &tempFile);
     // A file opened is the run's: it goes when the run ends, whatever happens to its Document.
     if (tempFile) file->written.Add(tempPath);
     // A character reference XML forbids would end or garble the text it stands in as the import
     // reads it: U+FFFD stands in its place, and the log names it.
     const std::vector<std::pair<size_t, size_t>> forbidden =
         FindForbiddenReferences(whole, layout.documents[k].first, layout.documents[k].second);
-    for (const PMString& message : ForbiddenReferenceMessages(text, markup, structure.documents[k].begin, forbidden))
+    for (const PMString& message : ForbiddenReferenceMessages(file->text, markup, structure.documents[k].begin, forbidden))
       Error(message);
     if (!WriteTempFile(tempFile, whole, layout, k, forbidden)) {
       // A file cut short (a full disk) is no Document's XML: it goes at once, and its Document is
       // left out (the loop logs it).
+      Trace(NonTranslatable(tempFile ? "Error writing temp file " : "Error opening temp file ") + tempPath);
       if (tempFile) FileUtils::DeleteFile(IDFile(tempPath));
-      Trace(Plain("Error opening temp file"));
       continue;
     }
     file->temporaryFiles[k] = tempPath;
   }
-  // The Documents are in their files: from here on the run reads only the start tags of the
-  // Project, the Books and the Documents, and the rest of the file goes.
-  Trace(Plain("Freeing buffer"));
-  std::vector<int32> kept{markup.StartTag("Project", declarationEnd)};
-  for (const PublishBookElement& book : structure.books) kept.push_back(book.begin);
-  for (const PublishDocumentElement& document : structure.documents) kept.push_back(document.begin);
-  file->text.KeepStartTags(std::move(kept));
-  return true;
 }
 
 PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode, PMString snapshotFile,
                                               PMString snapshotResolution, int16 snapshotFirstPage) {
   // The run's changes refresh the review tree once, when it ends.
   const DocumentChangeBurst burst;
-  fStage = Plain("the publish file ") + path;
+  fStage = NonTranslatable("the publish file ") + path;
   fFinished.clear();
   fBookFiles.clear();
   fBookDocuments.clear();
@@ -789,7 +508,7 @@ PMString PublishingRun::RunPublishingInstance(PMString path, int16 snapshotMode,
   joined.SetTranslatable(kFalse);
   for (const PMString& result : results) {
     joined.Append(result);
-    joined.Append(Plain(";"));
+    joined.Append(NonTranslatable(";"));
   }
   return joined;
 }
@@ -820,23 +539,23 @@ void PublishingRun::StopForWantOfMemory() {
   fBookDocuments.clear();
   fBook = UIDRef();
   try {
-    PMString message = Plain("The run ran out of memory while building ");
+    PMString message = NonTranslatable("The run ran out of memory while building ");
     message.Append(fStage);
-    message.Append(Plain(" and stopped there: nothing after it was built, and the files listed are those of the "
+    message.Append(NonTranslatable(" and stopped there: nothing after it was built, and the files listed are those of the "
                          "Books finished before it"));
     if (!fBookFiles.empty())
-      message.Append(Plain("; of its Book, ") + Listed(fBookFiles) +
-                     Plain(" are left as they were when it stopped and are not listed"));
-    if (!putBack.empty()) message.Append(Plain("; ") + Listed(putBack) + Plain(" hold what they held before the run"));
-    message.Append(Plain("."));
-    if (fLog) fLog->AddError(Plain("Publish"), message);
+      message.Append(NonTranslatable("; of its Book, ") + Listed(fBookFiles) +
+                     NonTranslatable(" are left as they were when it stopped and are not listed"));
+    if (!putBack.empty()) message.Append(NonTranslatable("; ") + Listed(putBack) + NonTranslatable(" hold what they held before the run"));
+    message.Append(NonTranslatable("."));
+    if (fLog) fLog->AddError(NonTranslatable("Publish"), message);
   } catch (const std::bad_alloc&) {
   }
   fBookFiles.clear();
 }
 
 K2Vector<PMString> PublishingRun::Publish(PublishRequest request) {
-  Trace(Plain("Start of publishing instance"));
+  Trace(NonTranslatable("Start of publishing instance"));
   PublishFile file;
   if (!ReadPublishFile(request.publishPath, &file)) return K2Vector<PMString>();
   const PublishText& text = file.text;
@@ -845,19 +564,19 @@ K2Vector<PMString> PublishingRun::Publish(PublishRequest request) {
   const int32 projectStart =
       markup.StartTag("Project", markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0);
   const PMString units = ReadPublishAttribute(text, "Units", projectStart);
-  request.unitsMm = units.IsEqual(Plain("mm"), kFalse) ? 1 : 0;
+  request.unitsMm = units.IsEqual(NonTranslatable("mm"), kFalse) ? 1 : 0;
   // Lengths are points but for "mm": a unit that is neither is read as points, never silently.
-  if (!units.IsEmpty() && !request.unitsMm && !units.IsEqual(Plain("pt"), kFalse))
+  if (!units.IsEmpty() && !request.unitsMm && !units.IsEqual(NonTranslatable("pt"), kFalse))
     Error(UnknownValueMessage(WideString("Project"), "Units", WideString(units), "mm and pt",
                               "every length of the file is read as points"));
   const PMString sender = ReadPublishAttribute(text, "RequestSender", projectStart);
-  request.closeDocuments = !sender.IsEqual(Plain("1"), kFalse) || IsHostProduct(0x04) ? 1 : 0;
+  request.closeDocuments = !sender.IsEqual(NonTranslatable("1"), kFalse) || IsHostProduct(HostProduct::kThirdProduct) ? 1 : 0;
 
-  Trace(Plain("Reading book"));
+  Trace(NonTranslatable("Reading book"));
   fCloseDocuments = request.closeDocuments;
   K2Vector<PMString> results = PublishBooks(text, markup, file.structure, file.temporaryFiles, request);
-  Trace(Plain("result files size: ") + Number(static_cast<int64_t>(results.size())));
-  Trace(Plain("End of cycle"));
+  Trace(NonTranslatable("result files size: ") + Number(static_cast<int64_t>(results.size())));
+  Trace(NonTranslatable("End of cycle"));
   return results;
 }
 
@@ -882,8 +601,8 @@ int32 PlannedProgressTasks(const PublishText& text, const PublishStructure& stru
 
 // The text of a progress task: what is done and the file it is done to, by its name.
 PMString ProgressTask(const char* what, const PMString& path) {
-  PMString task = Plain(what);
-  task.Append(Plain(" "));
+  PMString task = NonTranslatable(what);
+  task.Append(NonTranslatable(" "));
   task.Append(FileUtils::GetFileName(path));
   task.SetTranslatable(kFalse);
   return task;
@@ -909,6 +628,18 @@ struct PublishingRun::RunScope {
   IXMLUtils* xml;
   IApplication* application;
   TaskProgressBar& progress;
+};
+
+// A document a Book lists: the document, its label (the Document as the log names it, and ": "),
+// where its file is in the Book's produced, and the files its exports are to write. An export the
+// run writes has a path of its own, claimed as every output is; one it does not write keeps the
+// name it was given.
+struct PublishingRun::ListedDocument {
+  UIDRef document;
+  PMString label;
+  size_t produced = 0;
+  PMString pdf;
+  PMString swf;
 };
 
 // One Book of the run: what it asks for and where its outputs go (PlanBook, PlanBookOutputs), its
@@ -955,11 +686,9 @@ struct PublishingRun::BookRun {
   bool bookWritten = false;
   // What the Book wrote, in order; listed at its end when written as asked.
   std::vector<Produced> produced;
-  // The documents listed, with where each is in produced and its label; those to update as a table
-  // of contents or an index; those of a Type that is none of the four.
-  std::vector<UIDRef> listed;
-  std::vector<size_t> listedProduced;
-  std::vector<PMString> listedLabels;
+  // The documents listed, in order; those to update as a table of contents or an index; those of a
+  // Type that is none of the four.
+  std::vector<ListedDocument> listed;
   std::vector<UIDRef> tocDocuments;
   std::vector<UIDRef> unlisted;
   // The Documents (their labels) that are not in the Book whole: left out, not saved, not added to
@@ -981,12 +710,11 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PublishText& text, const Pu
                                                const PublishStructure& structure,
                                                const std::vector<PMString>& tempPaths, const PublishRequest& request) {
   K2Vector<PMString> results;
-  fExports.clear();
   const PMString folder = FileUtils::GetPathOnly(request.publishPath);
   // Outputs named by a full path are kept only in the server's cache folder, masters read only
   // there and in the publish folder.
   const PMString project = SessionServerCacheFolder();
-  const std::filesystem::path publish = named_files::Resolved(Slashed(folder.GetUTF8String()));
+  const std::filesystem::path publish = named_files::Resolved(SlashedPath(folder.GetUTF8String()));
   const std::filesystem::path server = named_files::ResolvedSessionServerFolder();
   // The run's pictures: each file decoded once for all its frames, their pixels within the budget.
   RunPictures pictures(PicturePixelBudget());
@@ -1008,7 +736,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PublishText& text, const Pu
       if (!PublishDocument(run, index, &book)) book.incomplete.push_back(fStage);
     FinishBook(run, &book, &results);
   }
-  Trace(Plain("pictures decoded: ") + Number(pictures.FilesDecoded()) + Plain(", pixels placed: ") +
+  Trace(NonTranslatable("pictures decoded: ") + Number(pictures.FilesDecoded()) + NonTranslatable(", pixels placed: ") +
         Number(pictures.PixelsPlaced()));
   return results;
 }
@@ -1021,8 +749,8 @@ void PublishingRun::PlanBook(const RunScope& run, int32 bookStart, BookRun* book
   book->tag = PublishTextFromBytes(tagEnd < 0 ? tag : tag.substr(0, static_cast<size_t>(tagEnd - bookStart)));
   book->elementLabel = PublishElementLabel(text, run.markup, "Book", bookStart);
   fStage = book->elementLabel;
-  book->name = book->elementLabel + Plain(":");
-  book->label = book->name + Plain(" ");
+  book->name = book->elementLabel + NonTranslatable(":");
+  book->label = book->name + NonTranslatable(" ");
 
   // The Book's True/False attributes, each by the one rule (ReadFlagText): a text that is neither
   // word is an error naming it, and the attribute takes its default. The book's own options are
@@ -1033,7 +761,7 @@ void PublishingRun::PlanBook(const RunScope& run, int32 bookStart, BookRun* book
     const bool on = ReadFlagText(WideString(value), otherwise, words, &other);
     if (other)
       Error(FlagErrorMessage(WideString(book->name), name, WideString(value),
-                             Plain(on ? "it is taken as True" : "it is taken as False")));
+                             NonTranslatable(on ? "it is taken as True" : "it is taken as False")));
     return on;
   };
   book->bookOn = flag("CreateBook", false);
@@ -1058,7 +786,7 @@ void PublishingRun::PlanBookOutputs(const RunScope& run, BookRun* book) {
   const PMString bookFileAsked = ReadPublishAttribute(text, "BookFilename", bookStart);
   PMString bookPath = ResolveRelativePath(bookFileAsked, folder, run.project);
   const bool bookNamed = !bookFileAsked.IsEmpty();
-  if (book->bookOn && bookPath.IsEmpty()) bookPath = MakeOutputFileName(text, folder, bookStart, Plain(".indb"), fLog);
+  if (book->bookOn && bookPath.IsEmpty()) bookPath = MakeOutputFileName(text, folder, bookStart, NonTranslatable(".indb"), fLog);
   if (book->bookOn && !snapshotMode) ReportOutputName(bookFileAsked, bookPath, "book", folder, true);
   const bool bookPdfOn = book->bookOn && !snapshotMode && book->exportPdf;
   // The PDF and SWF names serve the book or each document; their kinds' extensions are theirs
@@ -1074,17 +802,17 @@ void PublishingRun::PlanBookOutputs(const RunScope& run, BookRun* book) {
   const PMString pdfName = FitOutput(pdfAttribute, "PDF", ".pdf", true, bookPdfOn || documentPdfs);
   const PMString swfName = FitOutput(swfAttribute, "SWF", ".swf", true, documentSwfs);
   PMString bookPdfPath =
-      !bookPdfOn ? PMString() : pdfName.IsEmpty() ? MakeOutputFileName(text, folder, bookStart, Plain(".pdf"), fLog) : pdfName;
+      !bookPdfOn ? PMString() : pdfName.IsEmpty() ? MakeOutputFileName(text, folder, bookStart, NonTranslatable(".pdf"), fLog) : pdfName;
   if (snapshotMode) {
-    Trace(Plain("Creating snapshot, no book file needed"));
+    Trace(NonTranslatable("Creating snapshot, no book file needed"));
     book->bookOn = false;
   }
   book->printPreset = ReadPublishAttribute(text, "PrintPreset", bookStart);
 
   if (book->bookOn) {
-    bookPath = ClaimOutputPath(FitOutput(bookPath, "book", ".indb", bookNamed, true), "book", bookNamed);
+    bookPath = fClaims.Claim(FitOutput(bookPath, "book", ".indb", bookNamed, true), "book", bookNamed);
     if (bookPdfOn)
-      bookPdfPath = ClaimOutputPath(FitOutput(bookPdfPath, "book PDF", ".pdf", false, true), "book PDF", !pdfName.IsEmpty());
+      bookPdfPath = fClaims.Claim(FitOutput(bookPdfPath, "book PDF", ".pdf", false, true), "book PDF", !pdfName.IsEmpty());
   }
   book->bookPath = bookPath;
   book->bookNamed = bookNamed;
@@ -1100,43 +828,43 @@ void PublishingRun::PlanBookOutputs(const RunScope& run, BookRun* book) {
 
 void PublishingRun::StartBook(BookRun* book) {
   if (book->bookOn) {
-    Trace(Plain("Creating book"));
+    Trace(NonTranslatable("Creating book"));
     struct stat before;
     book->bookWritten = !PathStatus(book->bookFile.GetSysPath(), false, &before) && errno == ENOENT;
     book->book = CreateBook(book->bookFile);
     fBook = book->book;
     if (!book->book.GetDataBase()) {
-      Error(book->label + Plain("Book of BookFilename attribute could not be created: ") + book->bookPath);
+      Error(book->label + NonTranslatable("Book of BookFilename attribute could not be created: ") + book->bookPath);
       book->bookOn = false;
     } else {
       // Written at once, and again when the Book ends: the last save decides. A book that was there
       // before the run is not written until the Book ends, so that a Book that cannot build all its
       // documents leaves it as it was.
       if (!book->bookWritten)
-        Trace(Plain("book there before the run, written when the Book ends: ") + book->bookPath);
+        Trace(NonTranslatable("book there before the run, written when the Book ends: ") + book->bookPath);
       else if (!SaveBook(book->book))
-        Trace(Plain("book not written yet: ") + book->bookPath);
+        Trace(NonTranslatable("book not written yet: ") + book->bookPath);
       Trace(book->bookPath, "BookFilename");
       book->bookProduced = book->produced.size();
       book->produced.push_back({book->bookPath, true});
       fBookFiles.push_back(book->bookPath);
     }
   } else {
-    Trace(Plain("No book needed"));
+    Trace(NonTranslatable("No book needed"));
   }
-  Trace(Plain("start of publish all documents"));
+  Trace(NonTranslatable("start of publish all documents"));
 }
 
 bool PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* book) {
   DocumentRun doc;
   doc.start = run.structure.documents[index].begin;
-  Trace(Plain("publishing document"));
+  Trace(NonTranslatable("publishing document"));
   fStage = PublishElementLabel(run.text, run.markup, "Document", doc.start);
-  doc.label = fStage + Plain(": ");
+  doc.label = fStage + NonTranslatable(": ");
   const PMString tempPath = index < run.tempPaths.size() ? run.tempPaths[index] : PMString();
   if (tempPath.IsEmpty()) {
     // Nothing of the Document could be imported: no document is made for it.
-    Error(doc.label + Plain("its XML could not be written to a temporary file; it is left out."));
+    Error(doc.label + NonTranslatable("its XML could not be written to a temporary file; it is left out."));
     return false;
   }
   if (!OpenDocumentForElement(run, &doc)) return false;
@@ -1147,14 +875,14 @@ bool PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* 
   // the place of the structure's root.
   const XMLReference before = run.xml ? run.xml->GetRootElement(document.GetDataBase()) : XMLReference();
   ImportXmlFileIntoDocument(IDFile(tempPath), document);
-  Trace(Plain("XML file imported"));
+  Trace(NonTranslatable("XML file imported"));
   const XMLReference root = run.xml ? run.xml->GetRootElement(document.GetDataBase()) : XMLReference();
   InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
   if (!rootElement || rootElement->GetTagString() != WideString("Document") || root == before) {
     // An untitled document with nothing of the publication in it: it goes again, unsaved.
     const bool existing = FileUtils::DoesFileExist(IDFile(doc.target));
-    Error(doc.label + Plain("XML file of the Document could not be imported; nothing of it is built, and ") +
-          (existing ? doc.target + Plain(" is left as it was.") : Plain("no file ") + doc.target + Plain(" is written.")));
+    Error(doc.label + NonTranslatable("XML file of the Document could not be imported; nothing of it is built, and ") +
+          (existing ? doc.target + NonTranslatable(" is left as it was.") : NonTranslatable("no file ") + doc.target + NonTranslatable(" is written.")));
     rootElement.reset();
     CloseBookDocument(run.handler, document);
     return false;
@@ -1165,8 +893,8 @@ bool PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* 
     EarlierFile earlier;
     std::string why;
     if (!earlier.Keep(doc.target.GetUTF8String(), &why)) {
-      Error(doc.label + Plain("the file ") + doc.target + Plain(" cannot be kept aside until the document is whole (") +
-            PMString(why) + Plain("); it is left as it was, and nothing of the Document is built."));
+      Error(doc.label + NonTranslatable("the file ") + doc.target + NonTranslatable(" cannot be kept aside until the document is whole (") +
+            PMString(why) + NonTranslatable("); it is left as it was, and nothing of the Document is built."));
       rootElement.reset();
       CloseBookDocument(run.handler, document);
       return false;
@@ -1174,7 +902,7 @@ bool PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* 
     if (run.handler->SaveAs(document, IDFile(doc.target)) != kSuccess) {
       // An untitled document that holds nothing of the publication yet: it goes again.
       const PMString reason = HostFailureCause();
-      Error(doc.label + Plain("Document could not be saved under its DocFilename: ") + doc.target + reason +
+      Error(doc.label + NonTranslatable("Document could not be saved under its DocFilename: ") + doc.target + reason +
             PutBackEarlierFile(&earlier, doc.target));
       rootElement.reset();
       CloseBookDocument(run.handler, document);
@@ -1189,7 +917,7 @@ bool PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* 
   book->produced.push_back({doc.target, true});
 
   PMString type(rootElement->GetAttributeValue(WideString("Type")));
-  if (type.IsEmpty()) type = Plain("Dynamic");
+  if (type.IsEmpty()) type = NonTranslatable("Dynamic");
   // A Type that is none of the four builds nothing: the file keeps what it was saved as, the
   // document goes where every other one goes (its book, the book's PDF) and is closed as they
   // are, and the error says what the file holds and where it went.
@@ -1218,10 +946,10 @@ PMString PublishingRun::PutBackEarlierFile(EarlierFile* earlier, const PMString&
   const bool existed = earlier->Existed();
   std::string why;
   if (!earlier->PutBack(&why))
-    return Plain("; ") + path + Plain(" could not be put back as it was before the run (") + PMString(why) +
-           Plain(").");
-  return existed ? Plain("; ") + path + Plain(" is left as it was before the run.")
-                 : Plain("; no file ") + path + Plain(" is left.");
+    return NonTranslatable("; ") + path + NonTranslatable(" could not be put back as it was before the run (") + PMString(why) +
+           NonTranslatable(").");
+  return existed ? NonTranslatable("; ") + path + NonTranslatable(" is left as it was before the run.")
+                 : NonTranslatable("; no file ") + path + NonTranslatable(" is left.");
 }
 
 bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc) {
@@ -1232,20 +960,20 @@ bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc
   const PMString targetAsked = ReadPublishAttribute(text, "DocFilename", doc->start);
   PMString target = ResolveRelativePath(targetAsked, run.folder, run.project);
   const bool targetNamed = !targetAsked.IsEmpty();
-  if (target.IsEmpty()) target = MakeOutputFileName(text, run.folder, doc->start, Plain(".indd"), fLog);
+  if (target.IsEmpty()) target = MakeOutputFileName(text, run.folder, doc->start, NonTranslatable(".indd"), fLog);
   ReportOutputName(targetAsked, target, "document", run.folder, true);
-  target = ClaimOutputPath(FitOutput(target, "document", ".indd", targetNamed, true), "document", targetNamed);
+  target = fClaims.Claim(FitOutput(target, "document", ".indd", targetNamed, true), "document", targetNamed);
   doc->target = target;
-  Trace(Plain("document filename: ") + target);
+  Trace(NonTranslatable("document filename: ") + target);
   run.progress.DoTask(ProgressTask("Building", target));
 
   // The application's list of open documents, searched by file.
   InterfacePtr<IDocumentList> open(run.application ? run.application->QueryDocumentList() : nullptr);
   if (open && open->FindDoc(IDFile(target))) {
-    Error(doc->label + Plain("Document of DocFilename attribute is already open."));
+    Error(doc->label + NonTranslatable("Document of DocFilename attribute is already open."));
     return false;
   }
-  Trace(Plain("Opening master document"));
+  Trace(NonTranslatable("Opening master document"));
   if (!masterFile.error.IsEmpty()) Error(doc->label + masterFile.error);
   if (masterFile.leftOut) return false;
   doc->fromMaster = !master.IsEmpty();
@@ -1253,31 +981,31 @@ bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc
   if (master.IsEmpty()) {
     document = CreateDefaultDocument();
     if (!document.GetDataBase()) {
-      Error(doc->label + Plain("no new document could be made; it is left out."));
+      Error(doc->label + NonTranslatable("no new document could be made; it is left out."));
       return false;
     }
   } else {
     if (!FileUtils::DoesFileExist(IDFile(master)) || FileUtils::IsDirectory(IDFile(master))) {
-      Error(doc->label + Plain("Document of MasterFilename attribute not found."));
+      Error(doc->label + NonTranslatable("Document of MasterFilename attribute not found."));
       return false;
     }
     if (open && open->FindDoc(IDFile(master))) {
-      Error(doc->label + Plain("Document of MasterFilename attribute is already open."));
+      Error(doc->label + NonTranslatable("Document of MasterFilename attribute is already open."));
       return false;
     }
     // An untitled copy of the master: the master file itself is never written.
     if (run.documents) document = run.documents->OpenDocumentCopy(IDFile(master));
     if (!document.GetDataBase()) {
-      Error(doc->label + Plain("Document of MasterFilename attribute could not be opened."));
+      Error(doc->label + NonTranslatable("Document of MasterFilename attribute could not be opened."));
       return false;
     }
     // A document an earlier run built gives what a master gives, its master pages: what it holds
     // of that run would be built again with this Document.
     const int32 builtPages = KeepOnlyMasterPages(document);
     if (builtPages > 0)
-      Error(doc->label + Plain("MasterFilename \"") + masterName + Plain("\" (") + master +
-            Plain(") is a document a publishing run built: only its master pages are taken, and the content of its ") +
-            Number(builtPages) + Plain(builtPages == 1 ? " page" : " pages") + Plain(" and its XML structure are left out."));
+      Error(doc->label + NonTranslatable("MasterFilename \"") + masterName + NonTranslatable("\" (") + master +
+            NonTranslatable(") is a document a publishing run built: only its master pages are taken, and the content of its ") +
+            Number(builtPages) + NonTranslatable(builtPages == 1 ? " page" : " pages") + NonTranslatable(" and its XML structure are left out."));
   }
   // The document's ids are of the session's server: the document carries it from the start, so
   // that every file saved of it says which server its ids name items of.
@@ -1290,7 +1018,7 @@ PublishingRun::BuiltAs PublishingRun::BuildDocumentOfType(const RunScope& run, c
                                                           const XMLReference& root, IDocument* hostDocument,
                                                           const DocumentRun& doc, BookRun* book) {
   const UIDRef& document = doc.document;
-  if (type.IsEqual(Plain("Dynamic"), kFalse)) {
+  if (type.IsEqual(NonTranslatable("Dynamic"), kFalse)) {
     PublishDocumentBuilder builder(run.request.unitsMm, book->highRes, run.folder, fLog);
     builder.BuildDocument(document, root, book->exportSwf ? 1 : 0);
     if (hostDocument->IsModified() && run.handler && run.handler->CanSave(document) &&
@@ -1301,8 +1029,8 @@ PublishingRun::BuiltAs PublishingRun::BuildDocumentOfType(const RunScope& run, c
     }
     return BuiltAs::kBuilt;
   }
-  if (type.IsEqual(Plain("Static"), kFalse)) return BuiltAs::kBuilt;
-  if (type.IsEqual(Plain("TableOfContents"), kFalse) || type.IsEqual(Plain("Index"), kFalse)) {
+  if (type.IsEqual(NonTranslatable("Static"), kFalse)) return BuiltAs::kBuilt;
+  if (type.IsEqual(NonTranslatable("TableOfContents"), kFalse) || type.IsEqual(NonTranslatable("Index"), kFalse)) {
     book->tocDocuments.push_back(document);
     return BuiltAs::kBuilt;
   }
@@ -1317,29 +1045,26 @@ void PublishingRun::DocumentNotSaved(const PMString& label, const PMString& path
     EarlierFile kept = std::move(earlier->second);
     putBack = PutBackEarlierFile(&kept, path);
   }
-  Error(label + Plain("Document could not be saved: ") + path + reason + putBack);
+  Error(label + NonTranslatable("Document could not be saved: ") + path + reason + putBack);
 }
 
 void PublishingRun::ListDocument(const RunScope& run, const DocumentRun& doc, BookRun* book) {
-  book->listed.push_back(doc.document);
-  book->listedProduced.push_back(doc.produced);
-  book->listedLabels.push_back(doc.label);
+  ListedDocument listed;
+  listed.document = doc.document;
+  listed.label = doc.label;
+  listed.produced = doc.produced;
   // Each document's exports get their own file: the Book's name for the first document that
   // uses it, numbered for the others; a generated name per document otherwise. Only exports
   // that are written claim their paths.
-  PlannedExports exports;
-  exports.document = doc.document;
-  exports.pdf = book->pdfName.IsEmpty() ? MakeOutputFileName(run.text, run.folder, doc.start, Plain(".pdf"), fLog)
-                                        : book->pdfName;
-  exports.swf = book->swfName.IsEmpty() ? MakeOutputFileName(run.text, run.folder, doc.start, Plain(".swf"), fLog)
-                                        : book->swfName;
+  listed.pdf = book->pdfName.IsEmpty() ? MakeOutputFileName(run.text, run.folder, doc.start, NonTranslatable(".pdf"), fLog)
+                                       : book->pdfName;
+  listed.swf = book->swfName.IsEmpty() ? MakeOutputFileName(run.text, run.folder, doc.start, NonTranslatable(".swf"), fLog)
+                                       : book->swfName;
   if (book->documentPdfs)
-    exports.pdf =
-        ClaimOutputPath(FitOutput(exports.pdf, "PDF", ".pdf", false, true), "PDF", !book->pdfName.IsEmpty());
+    listed.pdf = fClaims.Claim(FitOutput(listed.pdf, "PDF", ".pdf", false, true), "PDF", !book->pdfName.IsEmpty());
   if (book->documentSwfs)
-    exports.swf =
-        ClaimOutputPath(FitOutput(exports.swf, "SWF", ".swf", false, true), "SWF", !book->swfName.IsEmpty());
-  fExports.push_back(exports);
+    listed.swf = fClaims.Claim(FitOutput(listed.swf, "SWF", ".swf", false, true), "SWF", !book->swfName.IsEmpty());
+  book->listed.push_back(std::move(listed));
 }
 
 bool PublishingRun::CompleteDocument(const RunScope& run, const XMLReference& root, const DocumentRun& doc,
@@ -1351,14 +1076,14 @@ bool PublishingRun::CompleteDocument(const RunScope& run, const XMLReference& ro
     CmdUtils::ProcessCommand(built);
   }
   RunDocumentScript(document, root, run.folder, fLog);
-  ApplyPageCountParity(document, root, fLog, PublishElementLabel(run.text, run.markup, "Document", doc.start) + Plain(":"));
+  ApplyPageCountParity(document, root, fLog, PublishElementLabel(run.text, run.markup, "Document", doc.start) + NonTranslatable(":"));
   const bool inBook = book->bookOn && AddDocumentToBook(book->bookFile, book->book, document);
-  if (book->bookOn && !inBook) Error(doc.label + Plain("the document could not be added to the book ") + book->bookPath);
+  if (book->bookOn && !inBook) Error(doc.label + NonTranslatable("the document could not be added to the book ") + book->bookPath);
   if (!unknownType.IsEmpty()) {
     if (inBook) {
-      unknownType.Append(Plain(" It is in the book ") + book->bookPath);
-      if (book->bookPdfOn) unknownType.Append(Plain(" and goes into the book's PDF ") + book->bookPdfPath);
-      unknownType.Append(Plain("."));
+      unknownType.Append(NonTranslatable(" It is in the book ") + book->bookPath);
+      if (book->bookPdfOn) unknownType.Append(NonTranslatable(" and goes into the book's PDF ") + book->bookPdfPath);
+      unknownType.Append(NonTranslatable("."));
     }
     Error(unknownType);
   }
@@ -1367,7 +1092,7 @@ bool PublishingRun::CompleteDocument(const RunScope& run, const XMLReference& ro
 
 void PublishingRun::FinishBook(const RunScope& run, BookRun* book, K2Vector<PMString>* results) {
   fStage = book->elementLabel;  // what follows the Book's documents
-  Trace(Plain("end of publishing all documents"));
+  Trace(NonTranslatable("end of publishing all documents"));
   UpdateBookDocuments(run, *book);
   const int32 missingFonts = SaveAndExportDocuments(run, book);
   // The documents left are whole on disk: the files they replaced go.
@@ -1376,7 +1101,7 @@ void PublishingRun::FinishBook(const RunScope& run, BookRun* book, K2Vector<PMSt
   if (book->bookOn) {
     FinishBookFile(run, book, missingFonts);
   } else if (book->bookAsked && book->bookPdfOn) {
-    Error(book->label + Plain("the book's PDF is not written: the book could not be created."));
+    Error(book->label + NonTranslatable("the book's PDF is not written: the book could not be created."));
   }
   for (const BookRun::Produced& file : book->produced)
     if (file.written) {
@@ -1391,40 +1116,42 @@ void PublishingRun::FinishBook(const RunScope& run, BookRun* book, K2Vector<PMSt
 
 void PublishingRun::UpdateBookDocuments(const RunScope& run, const BookRun& book) {
   const PMString& folder = run.folder;
-  Trace(Plain("Updating toc and indexes"));
+  Trace(NonTranslatable("Updating toc and indexes"));
   for (const UIDRef& toc : book.tocDocuments) UpdateTocAndIndexDocuments(folder, toc, fLog);
   if (book.bookOn) ApplyBookOptions(book.book, book.tag);
-  Trace(Plain("start of converting variables"));
-  for (const UIDRef& document : book.listed) {
-    FillPageNumberVariables(folder, document, book.listed);
+  Trace(NonTranslatable("start of converting variables"));
+  std::vector<UIDRef> documents;
+  for (const ListedDocument& listed : book.listed) documents.push_back(listed.document);
+  for (const UIDRef& document : documents) {
+    FillPageNumberVariables(folder, document, documents);
     if (!book.convertVars) continue;
     ConvertIndexVariables(folder, document);
     ProcessFlowFrames(folder, document);
   }
-  Trace(Plain("end of converting variables"));
+  Trace(NonTranslatable("end of converting variables"));
   const PublishRequest& request = run.request;
   if (book.listed.empty()) {
-    Trace(Plain("number of documents empty"));
+    Trace(NonTranslatable("number of documents empty"));
   } else if (request.snapshotMode) {
-    Trace(Plain("Creating snapshot"));
+    Trace(NonTranslatable("Creating snapshot"));
     // The one snapshot file of the run serves each Book: a later Book's takes the next number, as
     // the run's own rule, traced.
     const PMString snapshot =
-        ClaimOutputPath(FitOutput(request.snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot", false);
+        fClaims.Claim(FitOutput(request.snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot", false);
     run.progress.DoTask(ProgressTask("Writing the snapshot", snapshot));
-    if (MakeSnapshots(book.listed.front(), snapshot, request.snapshotResolution, request.snapshotFirstPage).IsEmpty())
-      Error(book.listedLabels.front() + Plain("the snapshot could not be written: ") + snapshot + HostFailureCause());
+    if (MakeSnapshots(book.listed.front().document, snapshot, request.snapshotResolution, request.snapshotFirstPage).IsEmpty())
+      Error(book.listed.front().label + NonTranslatable("the snapshot could not be written: ") + snapshot + HostFailureCause());
   } else {
-    Trace(Plain("no snapshot needed"));
+    Trace(NonTranslatable("no snapshot needed"));
   }
 }
 
 int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) {
   IDocFileHandler* handler = run.handler;
   int32 missingFonts = 0;
-  for (size_t i = 0; i < book->listed.size(); ++i) {
-    const UIDRef& document = book->listed[i];
-    const PMString& label = book->listedLabels[i];
+  for (const ListedDocument& listed : book->listed) {
+    const UIDRef& document = listed.document;
+    const PMString& label = listed.label;
     const int32 missing = ReportMissingFonts(document);
     if (missing >= 0) missingFonts += missing;
     // What the document's frames cannot show reaches neither its pages nor its PDF.
@@ -1432,15 +1159,15 @@ int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) 
     InterfacePtr<IDocument> doc(document, kDocumentIID);
     if (!doc) continue;
     if (doc->IsModified()) {
-      Trace(Plain("trying to save document"));
+      Trace(NonTranslatable("trying to save document"));
       if (handler && handler->CanSave(document) && handler->Save(document) != kSuccess) {
         // The document is not whole on disk: it leaves the book and is not exported, its file is
         // what it was before the run, and it is closed unsaved.
-        BookRun::Produced& file = book->produced[book->listedProduced[i]];
+        BookRun::Produced& file = book->produced[listed.produced];
         file.written = false;
         DocumentNotSaved(label, file.path);
         if (book->bookOn && !RemoveDocumentFromBook(book->bookFile, book->book, IDFile(file.path)))
-          Error(label + Plain("the document could not be taken out of the book ") + book->bookPath);
+          Error(label + NonTranslatable("the document could not be taken out of the book ") + book->bookPath);
         book->incomplete.push_back(label.Substring(0, label.CharCount() - 2));  // without its ": "
         doc.reset();
         CloseBookDocument(handler, document);
@@ -1448,7 +1175,7 @@ int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) 
       }
     }
     if (!run.request.snapshotMode && !book->bookAsked)
-      ExportDocument(run, fExports[fExports.size() - book->listed.size() + i], missing, label, book);
+      ExportDocument(run, listed, missing, book);
     if (run.request.closeDocuments) CloseBookDocument(handler, document);
   }
   // Closed as the listed ones are, unsaved: their files keep what the error says they hold.
@@ -1457,15 +1184,16 @@ int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) 
   return missingFonts;
 }
 
-void PublishingRun::ExportDocument(const RunScope& run, const PlannedExports& exports, int32 missingFonts,
-                                   const PMString& label, BookRun* book) {
+void PublishingRun::ExportDocument(const RunScope& run, const ListedDocument& exports, int32 missingFonts,
+                                   BookRun* book) {
+  const PMString& label = exports.label;
   // Each export lists its file when written, and is an error when the Book asked for it.
   const auto listed = [&](bool written, bool asked, const char* notWritten, const PMString& path) {
     if (written) {
       book->produced.push_back({path, true});
       fBookFiles.push_back(path);
     } else if (asked) {
-      Error(label + Plain(notWritten) + path + HostFailureCause());
+      Error(label + NonTranslatable(notWritten) + path + HostFailureCause());
     }
   };
   if (book->documentPdfs) run.progress.DoTask(ProgressTask("Exporting the PDF", exports.pdf));
@@ -1481,38 +1209,38 @@ void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 mis
   // before the run as they were; a new book lists the documents that are whole.
   const PMString missing = Listed(book->incomplete);
   const auto keptBecause = [&missing](const PMString& what) {
-    return what + Plain(" is left as it was before the run, since not every Document of the Book is in it whole: ") +
-           missing + Plain(".");
+    return what + NonTranslatable(" is left as it was before the run, since not every Document of the Book is in it whole: ") +
+           missing + NonTranslatable(".");
   };
-  Trace(Plain("saving book"));
+  Trace(NonTranslatable("saving book"));
   if (!book->incomplete.empty() && !book->bookWritten) {
-    Error(book->label + Plain("the book ") + keptBecause(book->bookPath));
+    Error(book->label + NonTranslatable("the book ") + keptBecause(book->bookPath));
     book->produced[book->bookProduced].written = false;
   } else if (!SaveBook(book->book)) {
-    Error(book->label + Plain("the book could not be written: ") + book->bookPath + HostFailureCause());
+    Error(book->label + NonTranslatable("the book could not be written: ") + book->bookPath + HostFailureCause());
     book->produced[book->bookProduced].written = false;
     // What the run started of it goes: a file it made or wrote is no book of this run.
     struct stat left;
     if (book->bookWritten && PathStatus(book->bookFile.GetSysPath(), false, &left) && S_ISREG(left.st_mode))
       FileUtils::DeleteFile(book->bookFile);
   }
-  Trace(Plain("exporting book to PDF"));
+  Trace(NonTranslatable("exporting book to PDF"));
   if (book->bookPdfOn) {
     struct stat before;
     if (!book->incomplete.empty() && PathStatus(IDFile(book->bookPdfPath).GetSysPath(), false, &before)) {
-      Error(book->label + Plain("the book's PDF ") + keptBecause(book->bookPdfPath));
+      Error(book->label + NonTranslatable("the book's PDF ") + keptBecause(book->bookPdfPath));
     } else {
       run.progress.DoTask(ProgressTask("Exporting the book's PDF", book->bookPdfPath));
       if (ExportBookToPdf(book->book, book->tag, missingFonts, book->bookPdfPath)) {
         book->produced.push_back({book->bookPdfPath, true});
         fBookFiles.push_back(book->bookPdfPath);
       } else {
-        Error(book->label + Plain("the book's PDF could not be written: ") + book->bookPdfPath + HostFailureCause());
+        Error(book->label + NonTranslatable("the book's PDF could not be written: ") + book->bookPdfPath + HostFailureCause());
       }
     }
   }
   if (book->printBook && !PrintBook(book->book, book->printPreset))
-    Error(book->label + Plain("the book could not be printed."));
+    Error(book->label + NonTranslatable("the book could not be printed."));
   CloseBook(book->book);
   fBook = UIDRef();
 }
@@ -1522,8 +1250,8 @@ int64_t PublishingRun::PicturePixelBudget() {
   const int64 megapixels = ConfigFile::GetMaxPictureMegapixels(&refused);
   if (megapixels > 0) return megapixels * 1000000;
   if (!refused.IsEmpty())
-    Error(Plain("MaxPictureMegapixels=\"") + refused +
-          Plain("\" in config.ini is no whole number from 1 to 1000000; the run's pictures have the default budget of ") +
-          Number(RunPictures::kDefaultPixelBudget / 1000000) + Plain(" million pixels."));
+    Error(NonTranslatable("MaxPictureMegapixels=\"") + refused +
+          NonTranslatable("\" in config.ini is no whole number from 1 to 1000000; the run's pictures have the default budget of ") +
+          Number(RunPictures::kDefaultPixelBudget / 1000000) + NonTranslatable(" million pixels."));
   return RunPictures::kDefaultPixelBudget;
 }

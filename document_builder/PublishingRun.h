@@ -16,6 +16,7 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 #include "document_builder/EarlierFiles.h"
+#include "document_builder/OutputClaims.h"
 #include "document_builder/PublishText.h"
 
 class IDocFileHandler;
@@ -49,14 +50,6 @@ struct PublishFile {
   TemporaryFiles written;
 };
 
-// The files a listed document's exports are to write. An export the run writes has a path of its
-// own, claimed through the run's output rule; one it does not write keeps the name it was given.
-struct PlannedExports {
-  UIDRef document;
-  PMString pdf;
-  PMString swf;
-};
-
 // What a publishing run is asked for besides the publish text: the publish file, how the text's
 // lengths are read, whether each Book makes a snapshot rather than its book and exports, and
 // whether a Book closes its documents when it ends.
@@ -77,7 +70,7 @@ constexpr int64_t kMaxPublishFileBytes = int64_t{512} * 1024 * 1024;
 class PublishingRun {
  public:
   // The log is optional; without one nothing is logged and nothing else changes.
-  explicit PublishingRun(PublishLog* log = nullptr) : fLog(log) {}
+  explicit PublishingRun(PublishLog* log = nullptr) : fLog(log), fClaims(log) {}
 
   // Publishes the file and answers every result path, each followed by ";"; "" when nothing was
   // produced or the file could not be read. The snapshot values go unchanged to PublishBooks, in
@@ -105,9 +98,6 @@ class PublishingRun {
   // each Document of the structure ("" for one that has none).
   K2Vector<PMString> PublishBooks(const PublishText& text, const PublishMarkup& markup, const PublishStructure& structure,
                                   const std::vector<PMString>& tempPaths, const PublishRequest& request);
-
-  // The export paths planned for the documents listed by the last PublishBooks, in listing order.
-  const std::vector<PlannedExports>& Exports() const { return fExports; }
 
   // The output steps (Exports.cpp). bookTag is the Book start tag, the only place their settings
   // are read from.
@@ -175,26 +165,17 @@ class PublishingRun {
   // named or the host has it.
   void ReportPresetUsed(const char* attribute, const PMString& asked, const char* kind, const PMString& used,
                         const PMString& done);
-  // The run's one rule for the files it writes: no output path (document, book, PDF, SWF,
-  // snapshot, temporary file) is another output of the run or one of its inputs (the publish
-  // file, a master, a temporary file, a picture the file names). ClaimOutputPath answers the path
-  // itself when it is free, else the first free "-2", "-3" ... before its extension, and logs
-  // the new name: an error when the path was an input, a trace when another output had it.
-  // Paths are compared as files (relative parts and links resolved). what names the output in
-  // the log ("document", "book", "PDF" ...). A path the publish file named (named) that is
-  // written otherwise is an error whatever took it. A symbolic link standing under a free name is
-  // replaced by the file written (ReplaceLink), never written through; one that cannot be
-  // replaced takes the next number, an error.
-  PMString ClaimOutputPath(const PMString& path, const char* what, bool named);
-  // The same, answering the claimed path's key as well.
-  PMString ClaimOutputPath(const PMString& path, const char* what, bool named, std::string* key);
-  // Removes the symbolic link at the path (system: its path for the system), traced with what it
-  // led to; false when it could not be removed.
-  bool ReplaceLink(const std::string& system, const char* what, const PMString& path);
-  void AddInputPath(const PMString& path);
-  // The inputs the publish text names: every MasterFilename of a Document and every picture
-  // source (LowResSrc, HighResSrc), as the run and the builders resolve them in the folder.
-  void AddNamedInputs(const PublishText& text, const PublishMarkup& markup, const PMString& folder);
+
+  // The pieces of ReadPublishFile, in their order. LoadPublishText reads the file (at most
+  // kMaxPublishFileBytes) and decodes it; FindBooksAndDocuments finds its markup (refusing a file
+  // that refers to an entity), its Books and Documents, and logs each element it does not build;
+  // ReportMalformedUtf8 logs the runs of bytes that are no UTF-8; WriteTemporaryFiles cuts each
+  // Document into tmpDocXml<k>.xml in the folder. False, with the error logged, when the run
+  // cannot go on.
+  bool LoadPublishText(const PMString& path, PublishText* text);
+  bool FindBooksAndDocuments(const PMString& path, PublishFile* file);
+  void ReportMalformedUtf8(const PMString& path, const PublishFile& file);
+  void WriteTemporaryFiles(const PMString& folder, PublishFile* file);
 
   // RunPublishingInstance's work, which a want of memory may end anywhere. The request holds the
   // publish file and the snapshot values; the Project's Units and RequestSender decide the rest.
@@ -205,6 +186,7 @@ class PublishingRun {
   struct RunScope;
   struct BookRun;
   struct DocumentRun;
+  struct ListedDocument;
   // Planning a Book: its labels and True/False attributes (fStage becomes the Book), then where
   // its book, book PDF and exports go, the book's paths claimed.
   void PlanBook(const RunScope& run, int32 bookStart, BookRun* book);
@@ -231,7 +213,7 @@ class PublishingRun {
   // Puts the earlier file of path back and forgets it as a file of the Book; answers what the error
   // adds ("; <path> is left as it was before the run." and the like).
   PMString PutBackEarlierFile(EarlierFile* earlier, const PMString& path);
-  // Lists a built document and plans its exports (fExports).
+  // Lists a built document in its Book, with the files its exports are to write.
   void ListDocument(const RunScope& run, const DocumentRun& doc, BookRun* book);
   // What follows the build: the built command, the script, the page count's parity, the book;
   // then the error of an unknown Type (unknownType; "" for none), saying where the document went.
@@ -244,8 +226,7 @@ class PublishingRun {
   void UpdateBookDocuments(const RunScope& run, const BookRun& book);
   // Answers the listed documents' missing fonts, together.
   int32 SaveAndExportDocuments(const RunScope& run, BookRun* book);
-  void ExportDocument(const RunScope& run, const PlannedExports& exports, int32 missingFonts, const PMString& label,
-                      BookRun* book);
+  void ExportDocument(const RunScope& run, const ListedDocument& exports, int32 missingFonts, BookRun* book);
   void FinishBookFile(const RunScope& run, BookRun* book, int32 missingFonts);
   // Ends a run that ran out of memory: closes what the Book in progress opened and logs the error.
   void StopForWantOfMemory();
@@ -253,7 +234,6 @@ class PublishingRun {
   void CloseBookDocument(IDocFileHandler* handler, const UIDRef& document);
 
   PublishLog* fLog;
-  std::vector<PlannedExports> fExports;
   // What a run that stops early has to say and to close: the element being built ("the publish
   // file" before the first Book), the files of the Books finished, and of the Book in progress the
   // files it wrote so far, its documents still open and its book.
@@ -267,28 +247,6 @@ class PublishingRun {
   std::map<std::string, EarlierFile> fEarlierFiles;
   int16 fCloseDocuments = 1;
   bool fOutOfMemory = false;
-  // The file a path names, as the run compares paths (separators made "/", "." and ".." and links
-  // resolved as far as the path exists).
-  std::string RunPathKey(const PMString& path);
-  std::string RunPathKey(std::string text);  // the path as UTF-8
-  // The key of a file name in a rooted folder that resolves (text with "/" separators), as
-  // RunPathKey gives it when nothing is there or a regular file is: the resolved folder and the
-  // name; "" for any other path (a name "." or "..", a folder that does not resolve).
-  std::string NameInFolderKey(const std::string& text);
-
-  // The claimed outputs and the inputs of the run, by their file paths; true for an input.
-  std::map<std::string, bool> fRunPaths;
-  // The folders of the run's paths, resolved the first time one is asked for ("" when it cannot
-  // be).
-  std::map<std::string, std::string> fResolvedFolders;
-  // While the named inputs are added: the entries of the inputs' names in the folders that hold
-  // many of them, each folder read once, with their kinds (a dirent type), in name order. A name
-  // not among them is asked for on its own.
-  using FolderListing = std::vector<std::pair<std::string, unsigned char>>;
-  std::map<std::string, FolderListing> fListings;
-  // paths: the inputs with "/" separators.
-  void ListFoldersOfInputs(const std::vector<std::string>& paths);
+  // Every path the run reads or writes, and the names its outputs are written under.
+  OutputClaims fClaims;
 };
-
-// True when the host product is one whose feature set's high byte is 0x04, or 0xFF (all products).
-bool16 IsHostProduct(uint8 highByte);

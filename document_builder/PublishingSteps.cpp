@@ -22,8 +22,6 @@
 
 namespace {
 
-PMString Plain(const char* text) { return PMString(text, kFalse); }
-
 bool IsDocumentElement(const XMLReference& element, InterfacePtr<IIDXMLElement>& xml) {
   xml.reset(element.Instantiate());
   return xml && xml->GetTagString() == WideString("Document");
@@ -39,18 +37,18 @@ PMString UnknownDocumentTypeMessage(const PublishText& text, int32 docStart, con
     name = ReadPublishAttribute(text, "Name", docStart);
     nameAttribute = "Name";
   }
-  PMString document = Plain("Document");
+  PMString document = NonTranslatable("Document");
   if (!name.IsEmpty()) {
-    document.Append(Plain(" "));
-    document.Append(Plain(nameAttribute));
-    document.Append(Plain("=\""));
+    document.Append(NonTranslatable(" "));
+    document.Append(NonTranslatable(nameAttribute));
+    document.Append(NonTranslatable("=\""));
     document.Append(name);
-    document.Append(Plain("\""));
+    document.Append(NonTranslatable("\""));
   }
-  document.Append(Plain(":"));
-  PMString used = Plain("nothing of the Document was built, and ");
+  document.Append(NonTranslatable(":"));
+  PMString used = NonTranslatable("nothing of the Document was built, and ");
   used.Append(target);
-  used.Append(Plain(fromMaster ? " holds its master as it was opened." : " holds the default document, one empty page."));
+  used.Append(NonTranslatable(fromMaster ? " holds its master as it was opened." : " holds the default document, one empty page."));
   return UnknownValueMessage(WideString(document), "Type", WideString(type), "Dynamic, Static, TableOfContents and Index",
                              used);
 }
@@ -67,7 +65,7 @@ void RunDocumentScript(const UIDRef& document, const XMLReference& element, cons
   PMString error;
   const PMString file = ResolveInstalledScript(name, folder, &error);
   if (file.IsEmpty()) {
-    if (log) log->AddError(Plain("Publish"), error);
+    if (log) log->AddError(NonTranslatable("Publish"), error);
     return;
   }
   PMString message;
@@ -85,7 +83,7 @@ void ApplyPageCountParity(const UIDRef& document, const XMLReference& element, P
   if (parity.empty()) return;
   const bool wantOdd = EqualWideStrings(parity, WideString("Odd"), kFalse) != kFalse;
   if (!wantOdd && !EqualWideStrings(parity, WideString("Even"), kFalse) && log)
-    log->AddError(Plain("Publish"), UnknownValueMessage(label.IsEmpty() ? xml->GetTagString() : WideString(label),
+    log->AddError(NonTranslatable("Publish"), UnknownValueMessage(label.IsEmpty() ? xml->GetTagString() : WideString(label),
                                                         "PageCount", parity, "Odd and Even",
                                                         "the document's page count is made even"));
   InterfacePtr<IPageList> pages(document, kPageListIID);
@@ -114,9 +112,9 @@ void ApplyBookOptions(const UIDRef& book, const PMString& bookTag) {
   if (!ReadFlagText(WideString(ReadPublishAttribute(bookTag, "UpdateBook", 0)), true, FlagWords::kExactCase)) return;
   int32 pageOrder = 1;
   const PMString order = ReadPublishAttribute(bookTag, "PageOrder", 0);
-  if (order.IsEqual(Plain("Even"), kFalse))
+  if (order.IsEqual(NonTranslatable("Even"), kFalse))
     pageOrder = 2;
-  else if (order.IsEqual(Plain("Previous"), kFalse))
+  else if (order.IsEqual(NonTranslatable("Previous"), kFalse))
     pageOrder = 0;
   const bool16 blankPage = ReadFlagText(WideString(ReadPublishAttribute(bookTag, "BlankPage", 0)), false) ? kTrue : kFalse;
   const bool16 autoUpdate = ReadFlagText(WideString(ReadPublishAttribute(bookTag, "AutoUpdate", 0)), true) ? kTrue : kFalse;

@@ -20,8 +20,6 @@
 
 namespace {
 
-PMString Plain(const char* text) { return PMString(text, kFalse); }
-
 constexpr uint32 kJpegFileType = 0x4A504547;  // "JPEG"
 
 // Writes the snapshot's image as a JPEG file (its folder made, a file there replaced once the new
@@ -72,8 +70,8 @@ PMReal PublishingRun::SnapshotResolution(const PMString& resolution, const char*
   const PMReal value = WideStringToReal(WideString(resolution));
   if (value > 0) return value;
   if (fLog)
-    fLog->AddError(Plain(function), Plain("Snapshot resolution \"") + resolution +
-                                        Plain("\" is not a number above 0; no snapshot written."));
+    fLog->AddError(NonTranslatable(function), NonTranslatable("Snapshot resolution \"") + resolution +
+                                        NonTranslatable("\" is not a number above 0; no snapshot written."));
   return 0;
 }
 
@@ -87,15 +85,15 @@ void PublishingRun::ReportLoweredResolution(const Snapshot& snapshot, PMReal ask
   if (!(ToDouble(drawn) < ToDouble(asked) * (1.0 - 1e-9))) return;
   int32 width = 0, height = 0;
   snapshot.GetPixelSize(&width, &height);
-  PMString message = Plain("Snapshot resolution \"") + resolution +
-                     Plain("\" would make an image of more pixels than the host draws; it is drawn at ");
+  PMString message = NonTranslatable("Snapshot resolution \"") + resolution +
+                     NonTranslatable("\" would make an image of more pixels than the host draws; it is drawn at ");
   message.AppendNumber(ToDouble(drawn), 2);
-  message.Append(Plain(" pixels an inch instead ("));
+  message.Append(NonTranslatable(" pixels an inch instead ("));
   message.AppendNumber(width);
-  message.Append(Plain(" x "));
+  message.Append(NonTranslatable(" x "));
   message.AppendNumber(height);
-  message.Append(Plain(" pixels)."));
-  fLog->AddError(Plain(function), message);
+  message.Append(NonTranslatable(" pixels)."));
+  fLog->AddError(NonTranslatable(function), message);
 }
 
 PMString PublishingRun::ExportItemsSnapshotJpeg(const UIDRef& document, const UIDList& items, const PMString& file,

@@ -13,6 +13,13 @@ bool16 EqualWideStrings(const WideString& a, const WideString& b, bool16 caseSen
   return a.CharCount() == b.CharCount() && a.Compare(kFalse, b) == 0 ? kTrue : kFalse;
 }
 
+PMString NonTranslatable(const char* text) { return PMString(text, kFalse); }
+
+PMString NonTranslatable(PMString text) {
+  text.SetTranslatable(kFalse);
+  return text;
+}
+
 PMString ConcatStrings(PMString first, PMString second) {
   first.Append(second);
   first.SetTranslatable(kFalse);

@@ -14,6 +14,11 @@
 // a equals b; without the case-sensitive flag both are lower-cased first ("True" equals "true").
 bool16 EqualWideStrings(const WideString& a, const WideString& b, bool16 caseSensitive);
 
+// A text the host shows as it is, never looked up in the string tables: file names, ids, values
+// of the publish XML and messages made of them.
+PMString NonTranslatable(const char* text = "");
+PMString NonTranslatable(PMString text);
+
 // True for the empty text and for "null" (case counts: "Null" is not null).
 bool16 IsNullOrEmpty(PMString text);
 

@@ -15,13 +15,11 @@
 using namespace vocabulary;
 
 namespace {
-
-PMString Text(const char* text = "") { return PMString(text, kFalse); }
-PMString Flag(bool16 set) { return Text(set ? "True" : "False"); }
+PMString Flag(bool16 set) { return NonTranslatable(set ? "True" : "False"); }
 
 // The key frames of the item's animation that the member names; "" without animation.
 PMString KeyFrames(const UIDRef& item, K2Vector<AnimationKeyFrame> AnimationRecord::*list) {
-  PMString text = Text();
+  PMString text = NonTranslatable();
   InterfacePtr<IAnimationUtils> animations(UtilsBoss::QueryUtils<IAnimationUtils>());
   AnimationRecord animation;
   if (!animations || !animations->GetAnimation(item, &animation)) return text;
@@ -29,7 +27,7 @@ PMString KeyFrames(const UIDRef& item, K2Vector<AnimationKeyFrame> AnimationReco
     text.AppendNumber(double(keyFrame.value), 2);
     text.Append("|");
   }
-  return StripTrailingSeparator(text, Text("|"));
+  return StripTrailingSeparator(text, NonTranslatable("|"));
 }
 
 }  // namespace
@@ -40,7 +38,7 @@ PMString GetXKeyFrames(const UIDRef& item) { return KeyFrames(item, &AnimationRe
 PMString GetYKeyFrames(const UIDRef& item) { return KeyFrames(item, &AnimationRecord::yKeyFrames); }
 
 PMString AnimationTriggerEvents(const UIDRef& item) {
-  PMString events = Text();
+  PMString events = NonTranslatable();
   InterfacePtr<IAnimationTimingUtils> timing(UtilsBoss::QueryUtils<IAnimationTimingUtils>());
   K2Vector<int32> triggers;
   if (!timing || !timing->GetTriggers(item, &triggers)) return events;
@@ -48,7 +46,7 @@ PMString AnimationTriggerEvents(const UIDRef& item) {
                                        "OnRelease|",   "OnRollover|",     "OnRolloff|"};
   for (int32 code : triggers) {
     const int32 index = code - IAnimationTimingUtils::kOnSelfClick;
-    events.Append(Text(index >= 0 && index < 6 ? kNames[index] : "None|"));
+    events.Append(NonTranslatable(index >= 0 && index < 6 ? kNames[index] : "None|"));
   }
   return events;
 }
@@ -64,7 +62,7 @@ bool IsAnimatedOnPageEvent(const UIDRef& item, int32 pageEvent) {
 }
 
 PMString FormatMotionPathPoint(const PMPathPoint& point, const PMRect& reference) {
-  PMString text = Text();
+  PMString text = NonTranslatable();
   auto append = [&](const PMPoint& p) {
     text.Append(";");
     text.Append(RealText(PointsToMillimetres(p.X() - reference.Left())));
@@ -93,16 +91,16 @@ PMString FormatMotionPathPoint(const PMPathPoint& point, const PMRect& reference
 // from the owner page's left-top corner.
 PMString GetMotionPathText(const UIDRef& item, const K2Vector<PMPathPoint>& path) {
   InterfacePtr<IPage> page(item.GetDataBase(), GetOwnerPage(item), kPageIID);
-  if (!page) return Text();
+  if (!page) return NonTranslatable();
   const PMRect reference = page->GetBoundsInPasteboard();
-  PMString text = Text();
+  PMString text = NonTranslatable();
   for (const PMPathPoint& point : path) {
     const PMString one = FormatMotionPathPoint(point, reference);
     if (one.IsEmpty()) continue;
     text.Append(one);
     text.Append("|");
   }
-  return StripTrailingSeparator(text, Text("|"));
+  return StripTrailingSeparator(text, NonTranslatable("|"));
 }
 
 AttrPairList CollectAnimationAttributes(const UIDRef& item) {
@@ -116,7 +114,7 @@ AttrPairList CollectAnimationAttributes(const UIDRef& item) {
   if (!presets) return pairs;
   const int32 position = presets->FindByName(animation.preset);
 
-  PMString duration = Text();
+  PMString duration = NonTranslatable();
   duration.AppendNumber(double(animation.duration), 3);
   static const char* const kSpeeds[] = {"None", "EaseIn", "EaseOut", "EaseInOut"};
   static const char* const kModes[] = {"AnimateFrom", "AnimateTo", "kAnimateOffset"};
@@ -124,7 +122,7 @@ AttrPairList CollectAnimationAttributes(const UIDRef& item) {
   if (IsAnimatedOnPageEvent(item, IAnimationTimingUtils::kPageLoad)) events.Append("OnPageLoad|");
   if (IsAnimatedOnPageEvent(item, IAnimationTimingUtils::kPageClick)) events.Append("OnPageClick|");
 
-  AppendPair(pairs, WrittenName(kAnimationAnimation), position >= 0 ? presets->GetNthName(position) : Text());
+  AppendPair(pairs, WrittenName(kAnimationAnimation), position >= 0 ? presets->GetNthName(position) : NonTranslatable());
   AppendPair(pairs, WrittenName(kAnimationDuration), duration);
   AppendPair(pairs, WrittenName(kAnimationHideA), Flag(animation.hideAfterAnimating));
   AppendPair(pairs, WrittenName(kAnimationHideI), Flag(animation.hideUntilAnimated));
@@ -134,9 +132,9 @@ AttrPairList CollectAnimationAttributes(const UIDRef& item) {
   AppendPair(pairs, WrittenName(kAnimationRotKeyFr), GetRotationKeyFrames(item));
   AppendPair(pairs, WrittenName(kAnimationXKeyFr), GetXKeyFrames(item));
   AppendPair(pairs, WrittenName(kAnimationYKeyFr), GetYKeyFrames(item));
-  AppendPair(pairs, WrittenName(kAnimationSpeed), Text(animation.ease >= 0 && animation.ease <= 3 ? kSpeeds[animation.ease] : "None"));
-  AppendPair(pairs, WrittenName(kAnimationAnimate), Text(animation.mode >= 0 && animation.mode <= 2 ? kModes[animation.mode] : "AnimateFrom"));
-  AppendPair(pairs, WrittenName(kAnimationEvents), StripTrailingSeparator(events, Text("|")));
+  AppendPair(pairs, WrittenName(kAnimationSpeed), NonTranslatable(animation.ease >= 0 && animation.ease <= 3 ? kSpeeds[animation.ease] : "None"));
+  AppendPair(pairs, WrittenName(kAnimationAnimate), NonTranslatable(animation.mode >= 0 && animation.mode <= 2 ? kModes[animation.mode] : "AnimateFrom"));
+  AppendPair(pairs, WrittenName(kAnimationEvents), StripTrailingSeparator(events, NonTranslatable("|")));
   AppendPair(pairs, WrittenName(kAnimationAniPath), GetMotionPathText(item, animation.motionPath));
   return pairs;
 }

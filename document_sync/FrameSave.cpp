@@ -77,7 +77,7 @@ bool16 SaveFramesToServer(WidgetID panelWidgetId, WidgetID treeWidgetId, int16 s
 
 int32 SaveFramesDialog(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& nodeId) {
   bool16 saveAttributes = kTrue, saveText = kFalse;
-  if (IsCopyEditingHost()) {
+  if (IsHostProduct(HostProduct::kCopyEditing)) {
     const int16 answer = CAlert::ModalAlert(Key(kFolionetStringPrefix "kMTButtonEvents30StringKey"), Key("OK"),
                                             Key("Cancel"), PMString(), 2, CAlert::eQuestionIcon);
     if (answer != 1) return 0;

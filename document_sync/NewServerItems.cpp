@@ -7,6 +7,7 @@
 #include "IPageItem.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
+#include "document_helpers/StringHelpers.h"
 #include "document_sync/AttributeSave.h"
 #include "document_sync/FrameSave.h"
 #include "document_sync/HeldPages.h"
@@ -69,8 +70,6 @@ bool IsGroup(const UIDRef& item) {
   return typeUtils && typeUtils->IsGroup(item);
 }
 
-PMString Fixed(const char* text) { return PMString(text, kFalse); }
-
 void Add(NewItemsCount& sum, const NewItemsCount& part) {
   sum.attempted += part.attempted;
   sum.made += part.made;
@@ -105,7 +104,7 @@ PMString ReferenceFor(ServiceClient* client, const PMString& parentId, const UID
 // none.
 PMString MakeItem(ServiceClient* client, const UIDRef& item, const PMString& templateName, const char* itemName,
                   const PMString& parentId, const PMString& groupId, NewItemsCount& count) {
-  const PMString id = client->AddItem(templateName, parentId, Fixed(itemName), PMString()).value();
+  const PMString id = client->AddItem(templateName, parentId, NonTranslatable(itemName), PMString()).value();
   if (id.IsEmpty()) return id;
   SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
   SetPageItemServerId(item, id);
@@ -129,7 +128,7 @@ bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMStri
     // The item is made and tagged either way: a name the server keeps is a courtesy to its users.
     static_cast<void>(client->SetItemName(id, fieldName));
     if (saveText == 1 && !SendTextList({ItemListEntry(id, story)})) stored = kFalse;
-  } else if (story.CharCount() > 1 && !client->CreateStaticTextItem(id, story, Fixed("text")).value()) {
+  } else if (story.CharCount() > 1 && !client->CreateStaticTextItem(id, story, NonTranslatable("text")).value()) {
     stored = kFalse;
   }
   return stored;
@@ -140,7 +139,7 @@ bool16 SaveNewImageFrame(ServiceClient* client, const UIDRef& frame, const PMStr
   const PMString frameId = MakeItem(client, frame, WireText(ItemKind::kImageFrame), "ImageFrame", parentId, groupId, count);
   if (frameId.IsEmpty()) return kFalse;
   // A frame item whose image child is refused stays made and tagged, without image child.
-  const PMString imageId = client->AddItem(WireText(ItemKind::kImage), frameId, Fixed("Image"), PMString()).value();
+  const PMString imageId = client->AddItem(WireText(ItemKind::kImage), frameId, NonTranslatable("Image"), PMString()).value();
   if (imageId.IsEmpty()) return kFalse;
   const bool16 stored = SaveImageFrameAttrs(frame, frameId, imageId);
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
@@ -232,7 +231,7 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
   }
   if (!rest.IsEmpty()) batches.push_back(rest);
   for (const UIDList& batch : batches) {
-    const PMString snippetId = client->AddItem(WireText(ItemKind::kSnippet), parentId, Fixed("New snippet"), PMString()).value();
+    const PMString snippetId = client->AddItem(WireText(ItemKind::kSnippet), parentId, NonTranslatable("New snippet"), PMString()).value();
     if (snippetId.IsEmpty()) {
       CountCreatableNotStored(batch, sum);
       continue;
@@ -307,7 +306,7 @@ bool16 CreateMasterSnippetItem() {
   }
   PMString name, displayName;
   if (!RunRenameDialog(PMString(kFolionetStringPrefix "kMTAssignSnippetDialogTitleStringKey"),
-                       Fixed("New master snippet"), PMString(), PMString(), PMString(), &name, &displayName))
+                       NonTranslatable("New master snippet"), PMString(), PMString(), PMString(), &name, &displayName))
     return kFalse;
   if (!client->IsItemNameValid(name).value()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));

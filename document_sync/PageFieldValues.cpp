@@ -18,8 +18,6 @@ namespace {
 constexpr const char* kFieldNames[] = {"HorizontalGuides", "VerticalGuides", "MasterPrefix", "MasterBase", "Margin",
                                        "Width", "Height", "Transition", "Direction", "Speed"};
 
-PMString Fixed(const char* text) { return PMString(text, kFalse); }
-
 // A length in points as millimetres in the host's real number form.
 PMString Millimetres(PMReal points) {
   PMString text;
@@ -39,8 +37,8 @@ PMRect PageBounds(const UIDRef& document, UID page) {
 PMString PageDataFieldNames() {
   PMString names;
   for (const char* name : kFieldNames) {
-    if (!names.IsEmpty()) names.Append(Fixed(";"));
-    names.Append(Fixed(name));
+    if (!names.IsEmpty()) names.Append(NonTranslatable(";"));
+    names.Append(NonTranslatable(name));
   }
   return names;
 }
@@ -60,7 +58,7 @@ PMString ExportPageGuideFields(const UIDRef& document, UID page) {
     if (guide.page != page) continue;
     if (guide.horizontal) {
       horizontal.Append(Millimetres(guide.position + height * 0.5));
-      horizontal.Append(Fixed("|"));
+      horizontal.Append(NonTranslatable("|"));
       continue;
     }
     PMReal x;
@@ -72,11 +70,11 @@ PMString ExportPageGuideFields(const UIDRef& document, UID page) {
       default: x = guide.position - spreadBounds.Left(); break;
     }
     vertical.Append(Millimetres(x));
-    vertical.Append(Fixed("|"));
+    vertical.Append(NonTranslatable("|"));
   }
-  PMString part = StripTrailingSeparator(horizontal, Fixed("|"));
-  part.Append(Fixed(";"));
-  part.Append(StripTrailingSeparator(vertical, Fixed("|")));
+  PMString part = StripTrailingSeparator(horizontal, NonTranslatable("|"));
+  part.Append(NonTranslatable(";"));
+  part.Append(StripTrailingSeparator(vertical, NonTranslatable("|")));
   return part;
 }
 
@@ -86,9 +84,9 @@ PMString ExportPageMasterFields(const UIDRef& document, UID page) {
   const UID master = pageData ? pageData->GetMasterSpreadUID() : kInvalidUID;
   InterfacePtr<IMasterSpread> names(master == kInvalidUID ? kInvalidUIDRef : UIDRef(document.GetDataBase(), master),
                                     kMasterSpreadIID);
-  if (!names) return Fixed("A;None");
+  if (!names) return NonTranslatable("A;None");
   PMString part = names->GetPrefix();
-  part.Append(Fixed(";"));
+  part.Append(NonTranslatable(";"));
   part.Append(names->GetBaseName());
   return part;
 }
@@ -101,7 +99,7 @@ PMString ExportPageMarginFields(const UIDRef& document, UID page) {
   margins->GetMargins(&left, &top, &right, &bottom);
   PMString part;
   for (const PMReal& value : {left, right, top, bottom}) {
-    if (!part.IsEmpty()) part.Append(Fixed("|"));
+    if (!part.IsEmpty()) part.Append(NonTranslatable("|"));
     part.Append(Millimetres(value));
   }
   return part;
@@ -111,7 +109,7 @@ PMString ExportPageSizeFields(const UIDRef& document, UID page) {
   if (!Usable(document, page)) return PMString();
   const PMRect bounds = PageBounds(document, page);
   PMString part = Millimetres(bounds.Width());
-  part.Append(Fixed(";"));
+  part.Append(NonTranslatable(";"));
   part.Append(Millimetres(bounds.Height()));
   return part;
 }
@@ -127,9 +125,9 @@ PMString ExportPageTransitionFields(const UIDRef& document, UID page) {
     transitions->GetPageTransition(UIDRef(document.GetDataBase(), hierarchy->GetSpreadUID()), &type, &direction,
                                    &speed);
   PMString part = GetTransitionName(type);
-  part.Append(Fixed(";"));
+  part.Append(NonTranslatable(";"));
   part.Append(GetTransitionDirectionName(direction));
-  part.Append(Fixed(";"));
+  part.Append(NonTranslatable(";"));
   part.Append(GetTransitionSpeedName(speed));
   return part;
 }
@@ -138,7 +136,7 @@ PMString PageDataFieldValues(const UIDRef& document, UID page) {
   PMString values = ExportPageGuideFields(document, page);
   for (PMString part : {ExportPageMasterFields(document, page), ExportPageMarginFields(document, page),
                         ExportPageSizeFields(document, page), ExportPageTransitionFields(document, page)}) {
-    values.Append(Fixed(";"));
+    values.Append(NonTranslatable(";"));
     values.Append(part);
   }
   return values;

@@ -1,14 +1,9 @@
 // The save of a page's data fields to its server page; the values are read in PageFieldValues.cpp.
 #include "document_sync/PageFields.h"
 
+#include "document_helpers/StringHelpers.h"
 #include "item_trees/PanelServerAccess.h"
 #include "service_client/ServiceClient.h"
-
-namespace {
-
-PMString Fixed(const char* text) { return PMString(text, kFalse); }
-
-}  // namespace
 
 bool16 SavePageDataFields(const PMString& pageId, const UIDRef& document, UID page) {
   // Nine separators join the ten values; any further ";" came from inside a value.
@@ -17,7 +12,7 @@ bool16 SavePageDataFields(const PMString& pageId, const UIDRef& document, UID pa
   for (int32 i = 0; i < values.CharCount(); ++i)
     if (values[i] == ';') ++separators;
   if (separators != 9) return kFalse;
-  return FieldWriteStored(GetPanelServiceClient()->SetDataFieldsValues(pageId, PageDataFieldNames(), values, Fixed(";")).value())
+  return FieldWriteStored(GetPanelServiceClient()->SetDataFieldsValues(pageId, PageDataFieldNames(), values, NonTranslatable(";")).value())
              ? kTrue
              : kFalse;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document_helpers/StringHelpers.h"
 #include "document_sync/ItemListXml.h"
 
 #include "HostIds.h"
@@ -26,11 +27,9 @@ using namespace vocabulary;
 
 namespace {
 
-PMString Text(const char* text = "") { return PMString(text, kFalse); }
-
 // <attrs>, the pairs of the kind's list, </attrs>; nothing inside for an unreachable item.
 PMString AttrsOf(const UIDRef& item, AttrPairList (*collect)(UID, const UIDRef&)) {
-  PMString xml = Text("<attrs>");
+  PMString xml = NonTranslatable("<attrs>");
   if (HasHierarchyAndGeometry(item)) xml.Append(MakeAttrsXml(collect(GetOwnerPage(item), item)));
   xml.Append("</attrs>");
   return xml;
@@ -38,7 +37,7 @@ PMString AttrsOf(const UIDRef& item, AttrPairList (*collect)(UID, const UIDRef&)
 
 // The start tag of an attr whose content follows (Data, Content).
 PMString OpenAttr(const char* name) {
-  PMString xml = Text("<attr name=\"");
+  PMString xml = NonTranslatable("<attr name=\"");
   xml.Append(name);
   xml.Append("\" value=\"\">");
   return xml;
@@ -91,7 +90,7 @@ PMString ExportAttrsForKind(const UIDRef& item, ItemKind itemKind, const PMStrin
       return ExportTextFrameAttrs(item);
     case ItemKind::kImageFrame:
     case ItemKind::kEmptyImageFrame:
-      if (imageItemId.IsEmpty() || imageItemId == PMString("null")) return Text();
+      if (imageItemId.IsEmpty() || imageItemId == PMString("null")) return NonTranslatable();
       return ExportImageFrameXml(item, imageItemId);
     case ItemKind::kRectangle:
       return ExportRectangleAttrs(item);
@@ -104,7 +103,7 @@ PMString ExportAttrsForKind(const UIDRef& item, ItemKind itemKind, const PMStrin
     case ItemKind::kStickyNote:
       return ExportStickyNoteAttrs(item);
     default:
-      return Text();
+      return NonTranslatable();
   }
 }
 
@@ -113,7 +112,7 @@ PMString ExportRectangleAttrs(const UIDRef& item) { return AttrsOf(item, Collect
 PMString ExportEllipseAttrs(const UIDRef& item) { return AttrsOf(item, CollectEllipseAttributes); }
 
 PMString ExportPathAttrs(const UIDRef& item) {
-  PMString xml = Text("<attrs>");
+  PMString xml = NonTranslatable("<attrs>");
   InterfacePtr<IPathGeometry> path(item, kPathGeometryIID);
   if (HasHierarchyAndGeometry(item) && path) {
     const UID ownerPage = GetOwnerPage(item);
@@ -150,7 +149,7 @@ PMString ExportPathPoints(const UIDRef& item, UID ownerPage) {
 }
 
 PMString ExportStickyNoteAttrs(const UIDRef& item) {
-  PMString xml = Text("<attrs>");
+  PMString xml = NonTranslatable("<attrs>");
   if (HasHierarchyAndGeometry(item)) {
     const UID ownerPage = GetOwnerPage(item);
     const PMPoint centre = GetCenterOffsetFromPage(item, ownerPage);
@@ -190,8 +189,8 @@ PMString ExportHyperlinkAttrs(const UIDRef& item) { return MakeAttrsXml(CollectH
 
 PMString ExportImageFrameXml(const UIDRef& frame, const PMString& imageItemId) {
   // The frame's pairs and its image's, in the element the server makes the frame's Image child of.
-  const PMString image = Text(WrittenName(kImageFrameImage));
-  PMString xml = Text("<");
+  const PMString image = NonTranslatable(WrittenName(kImageFrameImage));
+  PMString xml = NonTranslatable("<");
   xml.Append(image);
   xml.Append(">");
   if (HasHierarchyAndGeometry(frame)) {
@@ -206,9 +205,9 @@ PMString ExportImageFrameXml(const UIDRef& frame, const PMString& imageItemId) {
 
 PMString ExportImageItemAttrs(const UIDRef& frame, const PMString& imageItemId) {
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
-  if (!hierarchy) return Text();
+  if (!hierarchy) return NonTranslatable();
   const Scope scope(ElementScope::kImage);
-  PMString xml = Text("<attrs itemId=\"");
+  PMString xml = NonTranslatable("<attrs itemId=\"");
   xml.Append(EscapeXmlText(imageItemId));
   xml.Append("\">");
   xml.Append(MakeAttrsXml(hierarchy->GetChildCount() > 0 ? CollectImageAttributes(frame) : CollectEmptyImageAttributes()));

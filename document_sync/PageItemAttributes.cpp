@@ -23,6 +23,7 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
+#include "document_helpers/StringHelpers.h"
 #include "document_sync/XmlExport.h"
 #include "page_builder/PageItemHelpers.h"
 #include "document_helpers/ColorHelpers.h"
@@ -34,11 +35,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-PMString Text(const char* text = "") { return PMString(text, kFalse); }
-
 PMString ColorText(const UIDRef& item, bool fill) {
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
-  if (!style) return Text();
+  if (!style) return NonTranslatable();
   const UIDRef document = DocumentOf(item.GetDataBase());
   const PMString name = fill ? style->GetFillSwatch() : style->GetStrokeSwatch();
   if (!name.IsEmpty()) {
@@ -50,15 +49,15 @@ PMString ColorText(const UIDRef& item, bool fill) {
     return value.IsEmpty() ? name : value;
   }
   const UID color = fill ? style->GetFillColor() : style->GetStrokeColor();
-  if (color == kInvalidUID) return Text();
+  if (color == kInvalidUID) return NonTranslatable();
   return ColorToText(document, UIDRef(item.GetDataBase(), color));
 }
 
 PMString TintText(const UIDRef& item, bool fill) {
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
-  if (!style) return Text();
+  if (!style) return NonTranslatable();
   const PMReal tint = fill ? style->GetFillTint() : style->GetStrokeTint();
-  if (std::fabs(double(tint) + 1.0) < 1e-8) return Text("-1");
+  if (std::fabs(double(tint) + 1.0) < 1e-8) return NonTranslatable("-1");
   return RealText(tint);
 }
 
@@ -250,11 +249,11 @@ PMReal GetStrokeWeight(const UIDRef& item) {
 
 PMString GetStrokeTypeName(const UIDRef& item) {
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
-  if (!style || style->GetStrokeStyle() == kInvalidUID) return Text();
+  if (!style || style->GetStrokeStyle() == kInvalidUID) return NonTranslatable();
   InterfacePtr<IStrokeStyleUtils> utils(UtilsBoss::QueryUtils<IStrokeStyleUtils>());
-  if (!utils) return Text();
+  if (!utils) return NonTranslatable();
   InterfacePtr<IStrokeStyleList> list(utils->QueryStrokeStyleList(item.GetDataBase()));
-  if (!list) return Text();
+  if (!list) return NonTranslatable();
   PMString name = list->GetStrokeStyleName(style->GetStrokeStyle());
   name.SetTranslatable(kFalse);
   return name;
@@ -269,13 +268,13 @@ bool GetItemOpacity(const UIDRef& item, PMReal* opacity) {
 
 PMString GetBlendModeName(const UIDRef& item) {
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
-  return style ? BlendModeName(style->GetBlendMode()) : Text();
+  return style ? BlendModeName(style->GetBlendMode()) : NonTranslatable();
 }
 
 PMString GetCornerRadii(const UIDRef& item) {
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
-  if (!style) return Text("0|0|0|0");
-  PMString radii = Text();
+  if (!style) return NonTranslatable("0|0|0|0");
+  PMString radii = NonTranslatable();
   for (int32 corner = 1; corner <= 4; ++corner) {
     if (corner > 1) radii.Append("|");
     radii.Append(RealText(PointsToMillimetres(style->GetCornerRadius(corner))));
@@ -285,19 +284,19 @@ PMString GetCornerRadii(const UIDRef& item) {
 
 PMString GetCornerTypes(const UIDRef& item) {
   InterfacePtr<IGraphicStyleAttributes> style(item, kGraphicStyleIID);
-  if (!style) return Text();
-  PMString types = Text();
+  if (!style) return NonTranslatable();
+  PMString types = NonTranslatable();
   for (int32 corner = 1; corner <= 4; ++corner) {
     if (corner > 1) types.Append("|");
     const PMString name = CornerTypeName(style->GetCornerShape(corner));
-    types.Append(name.IsEmpty() ? Text("None") : name);
+    types.Append(name.IsEmpty() ? NonTranslatable("None") : name);
   }
   return types;
 }
 
 PMString GetScriptLabel(const UIDRef& item) {
   InterfacePtr<ITagStore> tags(item, kTagStoreIID);
-  if (!tags) return Text();
+  if (!tags) return NonTranslatable();
   PMString label = tags->GetLabel();
   label.SetTranslatable(kFalse);
   return label;
@@ -314,12 +313,12 @@ PMString GetObjectStyleName(const UIDRef& item) {
   InterfacePtr<IObjectStyleData> applied(item, kObjectStyleDataIID);
   InterfacePtr<IDocument> doc(DocumentOf(item.GetDataBase()), kDocumentIID);
   InterfacePtr<IStyleGroupManager> styles(doc ? doc->GetDocWorkSpace() : kInvalidUIDRef, kObjectStyleGroupManagerIID);
-  if (!applied || !styles) return Text();
+  if (!applied || !styles) return NonTranslatable();
   // An item without a style has the root style "[None]"; the builders read an empty name as the
   // default style, so only the default is written empty and every other style by its name.
   UID style = applied->GetAppliedStyle();
   if (style == kInvalidUID) style = styles->GetRootStyleUID();
-  if (style == kInvalidUID || style == styles->GetDefaultStyleUID()) return Text();
+  if (style == kInvalidUID || style == styles->GetDefaultStyleUID()) return NonTranslatable();
   PMString name = styles->GetStyleName(style);
   name.SetTranslatable(kFalse);
   return name;
@@ -402,33 +401,33 @@ PMPoint GetImageOffsetInFrame(const UIDRef& frame, const UIDRef& image) {
 
 PMString GetFrameKindName(const UIDRef& item) {
   InterfacePtr<IFrameType> frame(item, kFrameTypeIID);
-  if (!frame) return Text();
+  if (!frame) return NonTranslatable();
   switch (frame->GetFrameType()) {
     case IFrameType::kGraphicFrameWithContent:
-      return Text("ImageFrame");
+      return NonTranslatable("ImageFrame");
     case IFrameType::kEmptyGraphicFrame:
-      return Text("EmptyImageFrame");
+      return NonTranslatable("EmptyImageFrame");
     case IFrameType::kTextFrame:
-      return Text("TextFrame");
+      return NonTranslatable("TextFrame");
     default:
       break;
   }
   InterfacePtr<IPathGeometry> path(item, kPathGeometryIID);
   InterfacePtr<IPageItemKind> shape(item, kPageItemKindIID);
-  if (!path || !shape) return Text();
+  if (!path || !shape) return NonTranslatable();
   switch (shape->GetKind()) {
     case IPageItemKind::kRectangle:
-      return Text("Rectangle");
+      return NonTranslatable("Rectangle");
     case IPageItemKind::kEllipse:
-      return Text("Ellipse");
+      return NonTranslatable("Ellipse");
     case IPageItemKind::kLine:
-      return Text("Path");  // the straight-line test names a line "Path" here
+      return NonTranslatable("Path");  // the straight-line test names a line "Path" here
     case IPageItemKind::kPolygon:
-      return Text("Polygon");
+      return NonTranslatable("Polygon");
     case IPageItemKind::kPath:
-      return Text("Path");
+      return NonTranslatable("Path");
     default:
-      return Text();
+      return NonTranslatable();
   }
 }
 
@@ -472,24 +471,24 @@ bool HasHierarchyAndGeometry(const UIDRef& item) {
 
 PMString GetFittingName(const UIDRef& frame) {
   Fitting fitting;
-  if (!GetFitting(frame, &fitting)) return Text();
+  if (!GetFitting(frame, &fitting)) return NonTranslatable();
   static const char* const kNames[] = {"None", "Fit Content to Frame", "Fit Content Proportionally",
                                        "Fill Frame Proportionally"};
-  return Text(fitting.code >= 0 && fitting.code <= 3 ? kNames[fitting.code] : "None");
+  return NonTranslatable(fitting.code >= 0 && fitting.code <= 3 ? kNames[fitting.code] : "None");
 }
 
 PMString GetReferencePointName(const UIDRef& frame) {
   Fitting fitting;
-  if (!GetFitting(frame, &fitting)) return Text();
+  if (!GetFitting(frame, &fitting)) return NonTranslatable();
   static const char* const kNames[] = {"Top left",    "Top center", "Top right",     "Left center", "Center",
                                        "Right center", "Bottom left", "Bottom center", "Bottom right"};
-  return Text(fitting.reference >= 0 && fitting.reference <= 8 ? kNames[fitting.reference] : "Center");
+  return NonTranslatable(fitting.reference >= 0 && fitting.reference <= 8 ? kNames[fitting.reference] : "Center");
 }
 
 PMString GetCropAmounts(const UIDRef& frame) {
   Fitting fitting;
-  if (!GetFitting(frame, &fitting)) return Text();
-  PMString text = Text();
+  if (!GetFitting(frame, &fitting)) return NonTranslatable();
+  PMString text = NonTranslatable();
   for (const PMReal amount : {fitting.crop.Left(), fitting.crop.Top(), fitting.crop.Right(), fitting.crop.Bottom()}) {
     text.Append(RealText(PointsToMillimetres(amount)));
     text.Append("|");
@@ -521,30 +520,30 @@ PMRect GetTextInsets(const UIDRef& frame) {
 
 PMString GetVerticalJustificationName(const UIDRef& frame) {
   InterfacePtr<ITextFrameColumn> column(QueryTextColumn(frame));
-  if (!column) return Text();
+  if (!column) return NonTranslatable();
   switch (column->GetVerticalJustification()) {
     case 0:
-      return Text("Top");
+      return NonTranslatable("Top");
     case 1:
-      return Text("Middle");
+      return NonTranslatable("Middle");
     case 2:
-      return Text("Bottom");
+      return NonTranslatable("Bottom");
     case 3:
-      return Text("Justify");
+      return NonTranslatable("Justify");
     case 15:
-      return Text("Invalid");
+      return NonTranslatable("Invalid");
     case 16:
-      return Text("NumValues");
+      return NonTranslatable("NumValues");
     default:
-      return Text();
+      return NonTranslatable();
   }
 }
 
 PMString GetParagraphStyleName(const UIDRef& frame, bool16 uniformOnly) {
   InterfacePtr<ITextFrameColumn> column(QueryTextColumn(frame));
-  if (!column) return Text();
+  if (!column) return NonTranslatable();
   InterfacePtr<ITextModel> story(frame.GetDataBase(), column->GetTextModelUID(), kTextModelIID);
-  if (!story) return Text();
+  if (!story) return NonTranslatable();
   const K2Vector<TextRun> runs = story->GetParagraphStyleRuns();
   // The run that holds a position; null outside every run.
   auto runAt = [&runs](int32 position) -> const TextRun* {
@@ -553,13 +552,13 @@ PMString GetParagraphStyleName(const UIDRef& frame, bool16 uniformOnly) {
     return nullptr;
   };
   const TextRun* first = runAt(0);
-  if (!first || first->length == 1) return Text();
+  if (!first || first->length == 1) return NonTranslatable();
   if (uniformOnly) {
     // Every step moves on by at least one position, so a run of length 0 cannot stop the walk.
     for (int32 position = column->TextStart(); position < story->TotalLength();) {
       const TextRun* run = runAt(position);
       const PMString style = run ? run->name : PMString();
-      if (style != first->name) return Text();
+      if (style != first->name) return NonTranslatable();
       const int32 step = run ? run->start + run->length - position : 1;
       position += step > 0 ? step : 1;
     }

@@ -494,7 +494,7 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID
   // child's id (the first record of an id is kept). They go once the new items are built.
   std::map<PMString, PMString> oldGroups;
   UIDList oldItems(document.GetDataBase());
-  const bool copyEditing = IsCopyEditingHost();
+  const bool copyEditing = IsHostProduct(HostProduct::kCopyEditing);
   const int32 count = GetNodeChildCount(itemId, panelWidgetId, treeWidgetId);
   for (int32 i = 0; i < count; ++i) {
     const PMString child = GetNthChildId(itemId, i, panelWidgetId, treeWidgetId);

@@ -12,7 +12,7 @@
 DragDrop::TargetResponse CBGroupFlavorHelper::CouldAcceptTypes(IDragDropTarget* target, DataObjectIterator* iterator,
                                                                const IDragDropSource*,
                                                                IDragDropController* controller) const {
-  if (IsCopyEditingHost() || !iterator) return DragDrop::kWontAcceptTargetResponse;
+  if (IsHostProduct(HostProduct::kCopyEditing) || !iterator) return DragDrop::kWontAcceptTargetResponse;
   const DragDrop::TargetResponse offered = iterator->FindFlavor(kCBTreeNodeFlavor);
   ILayoutControlData* layout = nullptr;
   PMPoint point;

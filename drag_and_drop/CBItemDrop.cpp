@@ -61,7 +61,7 @@ class ItemDrop {
     const PMString renderingId = GetPageItemTag(leaf, PMString("RenderingID", kFalse));
     const PMString kind = GetPageItemKind(leaf);
     if (IsPageItemLocked(leaf)) {
-      if (IsCopyEditingHost()) {
+      if (IsHostProduct(HostProduct::kCopyEditing)) {
         if (serverId.IsEmpty()) return true;
         CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemWasNotCheckedOutBefore"));
         return false;

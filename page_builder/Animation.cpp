@@ -22,8 +22,6 @@ WideString Value(const XMLReference& element, vocabulary::Name name) {
   return ReadElementAttribute(element, vocabulary::ReadName(name)).value;
 }
 
-PMString Fixed(const char* text) { return PMString(text, kFalse); }
-
 }  // namespace
 
 void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& item, const XMLReference& element,
@@ -39,10 +37,10 @@ void PageContentBuilder::ReadAnimation(const UIDRef& document, const UIDRef& ite
   if (position <= 0) {
     InterfacePtr<IIDXMLElement> xml(element.Instantiate());
     PMString message = AttributeText(xml ? xml->GetTagString() : WideString(), TextOf(kAnimationAnimation), name);
-    message.Append(Fixed(position < 0 ? ": the host has no motion preset of that name"
+    message.Append(NonTranslatable(position < 0 ? ": the host has no motion preset of that name"
                                       : ": the preset at the first place of the host's list is not applied"));
-    message.Append(Fixed("; the item is not animated"));
-    AddSubstitution(Fixed(TextOf(kAnimationAnimation)), message);
+    message.Append(NonTranslatable("; the item is not animated"));
+    AddSubstitution(NonTranslatable(TextOf(kAnimationAnimation)), message);
     return;
   }
   const UID preset = presets->GetNthPresetUID(position);
@@ -83,19 +81,19 @@ void PageContentBuilder::ReadMotionPath(const UIDRef& document, UID page, const 
              usable;
     return PMPoint(px + origin.X(), py + origin.Y());
   };
-  for (const PMString& pointText : SplitString(text, Fixed("|"))) {
+  for (const PMString& pointText : SplitString(text, NonTranslatable("|"))) {
     // A point without fields ends the path: what follows it is not read.
-    if (pointText.IndexOf(Fixed(";")) < 0) break;
-    const K2Vector<PMString> fields = SplitString(pointText, Fixed(";"));
+    if (pointText.IndexOf(NonTranslatable(";")) < 0) break;
+    const K2Vector<PMString> fields = SplitString(pointText, NonTranslatable(";"));
     PMPathPoint point;
     usable = true;
-    if (fields[0] == Fixed("kL")) {
+    if (fields[0] == NonTranslatable("kL")) {
       if (fields.size() < 3) continue;  // too short to hold its point: skipped, never read past
       point.type = PMPathPoint::kL;
       point.left = point.anchor = point.right = at(fields, 1);
-    } else if (fields[0] == Fixed("kCS") || fields[0] == Fixed("kCK")) {
+    } else if (fields[0] == NonTranslatable("kCS") || fields[0] == NonTranslatable("kCK")) {
       if (fields.size() < 7) continue;
-      point.type = fields[0] == Fixed("kCS") ? PMPathPoint::kCS : PMPathPoint::kCK;
+      point.type = fields[0] == NonTranslatable("kCS") ? PMPathPoint::kCS : PMPathPoint::kCK;
       point.left = at(fields, 1);
       point.anchor = at(fields, 3);
       point.right = at(fields, 5);
@@ -108,9 +106,9 @@ void PageContentBuilder::ReadMotionPath(const UIDRef& document, UID page, const 
     }
     PMString message(TagOf(element));
     message.SetTranslatable(kFalse);
-    message.Append(Fixed(" AniPath point \""));
-    message.Append(pointText.CharCount() > 40 ? pointText.Substring(0, 40) + Fixed("...") : pointText);
-    message.Append(Fixed("\" has a coordinate that is no length within the page bounds; the point is left out"));
-    AddPublishError(Fixed(TextOf(kAnimationAniPath)), message);
+    message.Append(NonTranslatable(" AniPath point \""));
+    message.Append(pointText.CharCount() > 40 ? pointText.Substring(0, 40) + NonTranslatable("...") : pointText);
+    message.Append(NonTranslatable("\" has a coordinate that is no length within the page bounds; the point is left out"));
+    AddPublishError(NonTranslatable(TextOf(kAnimationAniPath)), message);
   }
 }

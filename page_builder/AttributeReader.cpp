@@ -3,17 +3,16 @@
 #include <utility>
 
 #include "InterfacePtr.h"
+#include "document_helpers/StringHelpers.h"
 #include "document_helpers/XmlHelpers.h"
 
 namespace {
-
-PMString Fixed(const char* text) { return PMString(text, kFalse); }
 
 // A report of the build as the run logs it: `<function>: <message>`.
 PMString Report(const PMString& function, const PMString& message) {
   PMString entry(function);
   entry.SetTranslatable(kFalse);
-  entry.Append(Fixed(": "));
+  entry.Append(NonTranslatable(": "));
   entry.Append(message);
   return entry;
 }
@@ -35,7 +34,7 @@ void AttributeReader::AddSubstitution(const PMString& function, const PMString& 
 
 void AttributeReader::AddUnknownValueError(const IIDXMLElement* xml, const char* name, const WideString& text,
                                            const char* values, const char* used) {
-  AddSubstitution(Fixed(name), UnknownValueMessage(xml ? xml->GetTagString() : WideString(), name, text, values, used));
+  AddSubstitution(NonTranslatable(name), UnknownValueMessage(xml ? xml->GetTagString() : WideString(), name, text, values, used));
 }
 
 void AttributeReader::TakeReports(const AttributeReader& part) {
@@ -46,11 +45,11 @@ void AttributeReader::TakeReports(const AttributeReader& part) {
 void AttributeReader::AddMissingNameError(const IIDXMLElement* xml, const char* attribute, const WideString& name,
                                           const char* what, const char* used) {
   PMString message = AttributeText(xml ? xml->GetTagString() : WideString(), attribute, name);
-  message.Append(Fixed(": the document has no "));
-  message.Append(Fixed(what));
-  message.Append(Fixed(" of that name; "));
-  message.Append(Fixed(used));
-  AddSubstitution(Fixed(attribute), message);
+  message.Append(NonTranslatable(": the document has no "));
+  message.Append(NonTranslatable(what));
+  message.Append(NonTranslatable(" of that name; "));
+  message.Append(NonTranslatable(used));
+  AddSubstitution(NonTranslatable(attribute), message);
 }
 
 // ---- True/False attributes ----------------------------------------------------------------------
@@ -62,8 +61,8 @@ bool AttributeReader::ReadFlag(const XMLReference& element, const char* name, bo
   bool other = false;
   const bool on = ReadFlagText(value.value, otherwise, words, &other);
   if (other)
-    AddSubstitution(Fixed(name),
-                    FlagErrorMessage(xml ? xml->GetTagString() : WideString(), name, value.value, Fixed(used), words));
+    AddSubstitution(NonTranslatable(name),
+                    FlagErrorMessage(xml ? xml->GetTagString() : WideString(), name, value.value, NonTranslatable(used), words));
   return on;
 }
 
@@ -88,7 +87,7 @@ AttributeReader::GeometryRead AttributeReader::ReadGeometry(const IIDXMLElement*
   if (!xml || !xml->FindAttribute(name, &text)) return GeometryRead::kAbsent;
   const GeometryRead read = ReadNumberText(text, kind, fLengthsInMillimetres, value, unit ? unit : &fMillimetreUnit);
   if (read == GeometryRead::kRefused)
-    AddPublishError(Fixed(name), RefusedNumberMessage(xml->GetTagString(), name, text, kind, unused));
+    AddPublishError(NonTranslatable(name), RefusedNumberMessage(xml->GetTagString(), name, text, kind, unused));
   return read;
 }
 
@@ -104,7 +103,7 @@ NumberRead AttributeReader::ReadNumber(const IIDXMLElement* xml, const char* nam
   if (!xml || !xml->FindAttribute(name, &text)) return NumberRead::kAbsent;
   const NumberRead read = ReadNumberText(text, kind, millimetres, value, &fMillimetreUnit);
   if (read == NumberRead::kRefused)
-    AddPublishError(Fixed(name), RefusedNumberMessage(xml->GetTagString(), name, text, kind, unused));
+    AddPublishError(NonTranslatable(name), RefusedNumberMessage(xml->GetTagString(), name, text, kind, unused));
   return read;
 }
 
@@ -119,7 +118,7 @@ NumberRead AttributeReader::ReadNumber(const IIDXMLElement* xml, vocabulary::Nam
   const char* const text = vocabulary::ReadName(name);
   const vocabulary::ValueRule rule = vocabulary::EntryOf(name).rule;
   if (rule.form == vocabulary::ValueForm::kLength) return ReadGeometry(xml, text, rule.number, value, unused, unit);
-  return ReadNumber(xml, text, rule.number, vocabulary::AlwaysMillimetres(name), value, unused);
+  return ReadNumber(xml, text, rule.number, kFalse, value, unused);
 }
 
 NumberRead AttributeReader::ReadListNumber(const IIDXMLElement* xml, const char* name, const WideString& text,
@@ -127,7 +126,7 @@ NumberRead AttributeReader::ReadListNumber(const IIDXMLElement* xml, const char*
                                            const char* unused) {
   const NumberRead read = ReadNumberText(field, kind, millimetres, value, &fMillimetreUnit);
   if (read == NumberRead::kRefused)
-    AddPublishError(Fixed(name),
+    AddPublishError(NonTranslatable(name),
                     RefusedNumberMessage(xml ? xml->GetTagString() : WideString(), name, text, kind, unused, &field));
   return read;
 }

@@ -37,14 +37,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-PMString Fixed(const char* text) { return PMString(text, kFalse); }
-
 // The tags an image frame takes from its element, each only when the element has it.
 void ApplyFrameTags(const UIDRef& frame, const XMLReference& element, std::initializer_list<vocabulary::Name> keys) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());  // once for all the keys
   for (const vocabulary::Name key : keys) {
     const ElementAttribute value = ReadElementAttribute(xml.get(), ReadName(key));
-    if (value.present) SetItemTag(frame, PMString(value.value), Fixed(TextOf(key)));
+    if (value.present) SetItemTag(frame, PMString(value.value), NonTranslatable(TextOf(key)));
   }
 }
 
@@ -143,21 +141,21 @@ PMString PageContentBuilder::FindImageFile(const WideString& source, const PMStr
     // never read.
     PMString message("Image ", kFalse);
     message.Append(attribute);
-    message.Append(Fixed("=\""));
+    message.Append(NonTranslatable("=\""));
     message.Append(PMString(source));
-    message.Append(Fixed("\" leads outside the publish folder and the server's cache folder and is not read; "));
+    message.Append(NonTranslatable("\" leads outside the publish folder and the server's cache folder and is not read; "));
     if (byName) {
-      message.Append(Fixed("placed the file of its name in the publish folder: "));
+      message.Append(NonTranslatable("placed the file of its name in the publish folder: "));
       message.Append(found(file.place.string()));
     } else {
-      message.Append(Fixed("its frame stays empty"));
+      message.Append(NonTranslatable("its frame stays empty"));
     }
     AddPublishError(attribute, message);
     return byName ? found(file.place.string()) : PMString();
   }
   if (byName) return found(file.place.string());
   PMString why(file.foreign ? "it names a file of another machine" : UnusableReason(file.named), kFalse);
-  if (file.foreign || !file.place.empty()) why.Append(Fixed(", and the publish folder holds no usable file of its name"));
+  if (file.foreign || !file.place.empty()) why.Append(NonTranslatable(", and the publish folder holds no usable file of its name"));
   NotPlaced(attribute, source, file.foreign ? PMString() : found(file.named.string()), why);
   return PMString();
 }
@@ -179,17 +177,17 @@ void PageContentBuilder::NotPlaced(const PMString& attribute, const WideString& 
                                    const PMString& why) {
   PMString message("Image ", kFalse);
   message.Append(attribute);
-  message.Append(Fixed("=\""));
+  message.Append(NonTranslatable("=\""));
   message.Append(PMString(source));
-  message.Append(Fixed("\""));
+  message.Append(NonTranslatable("\""));
   if (!file.IsEmpty()) {
-    message.Append(Fixed(" ("));
+    message.Append(NonTranslatable(" ("));
     message.Append(file);
-    message.Append(Fixed(")"));
+    message.Append(NonTranslatable(")"));
   }
-  message.Append(Fixed(" not placed: "));
+  message.Append(NonTranslatable(" not placed: "));
   message.Append(why);
-  message.Append(Fixed("; its frame stays empty"));
+  message.Append(NonTranslatable("; its frame stays empty"));
   AddPublishError(attribute, message);
 }
 
@@ -210,7 +208,7 @@ PMString PageContentBuilder::ImageSourceFile(const XMLReference& imageElement, I
   // The source the resolution asks for. Without one, high resolution takes the low-resolution
   // source, which is said; the low resolution never takes the other.
   const Scope scope(ElementScope::kImage);
-  used->attribute = Fixed(ImageSourceAttribute());
+  used->attribute = NonTranslatable(ImageSourceAttribute());
   const ElementAttribute asked = ReadElementAttribute(imageElement, ImageSourceAttribute());
   used->source = asked.value;
   if (used->source.IsEmpty() && fHighResolution) {
@@ -218,9 +216,9 @@ PMString PageContentBuilder::ImageSourceFile(const XMLReference& imageElement, I
     if (!low.IsEmpty()) {
       PMString message("Image has no HighResSrc; LowResSrc=\"", kFalse);
       message.Append(PMString(low));
-      message.Append(Fixed("\" is placed in its stead"));
+      message.Append(NonTranslatable("\" is placed in its stead"));
       AddSubstitution(used->attribute, message);
-      used->attribute = Fixed(TextOf(kImageLowResSrc));
+      used->attribute = NonTranslatable(TextOf(kImageLowResSrc));
       used->source = low;
     }
   }
@@ -230,8 +228,8 @@ PMString PageContentBuilder::ImageSourceFile(const XMLReference& imageElement, I
   if (used->source.IsEmpty()) {
     PMString message("Image has no ", kFalse);
     message.Append(used->attribute);
-    if (fHighResolution) message.Append(Fixed(" and no LowResSrc"));
-    message.Append(Fixed("; its frame stays empty"));
+    if (fHighResolution) message.Append(NonTranslatable(" and no LowResSrc"));
+    message.Append(NonTranslatable("; its frame stays empty"));
     AddPublishError(used->attribute, message);
     return PMString();
   }
@@ -253,12 +251,12 @@ UIDRef PageContentBuilder::BuildEmptyImageFrame(const UIDRef& document, UID page
   const UIDRef frame = utils->CreateGraphicFrame(layer, bounds);
   if (!frame.IsValid()) return kInvalidUIDRef;
   // The step lists are made once, not for each frame.
-  static const std::vector<int> kFrameSteps{kRotation,     kScale,       kSkew,       kStrokeType, kStrokeThickness,
+  static const std::vector<Step> kFrameSteps{kRotation,     kScale,       kSkew,       kStrokeType, kStrokeThickness,
                                             kStroke,       kBackground,  kOpacity,    kBlendMode,  kCornerType,
                                             kCornerRadius, kNameTag,     kScriptLabel, kTextWrap,  kStrokeEnds,
                                             kAnimation,    kHyperlink,   kObjectStyle, kFieldTag};
   // The group is collected last, after the lock.
-  static const std::vector<int> kLastSteps{kServerId, kScript, kButton, kLock, kGroup};
+  static const std::vector<Step> kLastSteps{kServerId, kScript, kButton, kLock, kGroup};
   ApplySteps(document, page, frame, element, kFrameSteps);
   ApplyFrameTags(frame, element, {kImageFrameQuorvaneMediaID, kItemItemReferenceID, kItemRenderingID,
                                   kItemItemReferenceDisplayName});
@@ -304,7 +302,7 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   // The Image element wherever it stands among the frame's children (a caption may come first).
   const XMLReference imageElement = ImageChild(xml.get());
   if (!imageElement.IsValid()) {
-    AddNotBuiltError(xml.get(), Fixed("it has no Image element"));
+    AddNotBuiltError(xml.get(), NonTranslatable("it has no Image element"));
     return kInvalidUIDRef;
   }
 
@@ -331,7 +329,7 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
 
   const UIDRef frame = PlaceImageInNewFrame(IDFile(file), layer, frameBounds);
   if (!frame.IsValid()) {
-    NotPlaced(used.attribute, used.source, file, Fixed("the host could not place it"));
+    NotPlaced(used.attribute, used.source, file, NonTranslatable("the host could not place it"));
     return emptyFrame();
   }
   ResizeItemAboutCenter(frame, frameBounds.Width(), frameBounds.Height());
@@ -345,7 +343,7 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
   if (!hierarchy) return frame;
   if (hierarchy->GetChildCount() > 0) {
     const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
-    static const std::vector<int> kImageSteps{kNameTag, kScriptLabel};
+    static const std::vector<Step> kImageSteps{kNameTag, kScriptLabel};
     {
       const Scope scope(ElementScope::kImage);
       ApplySteps(document, page, image, imageElement, kImageSteps);
@@ -360,10 +358,10 @@ UIDRef PageContentBuilder::BuildImageFrame(const UIDRef& document, UID page, con
 
   ApplyImagePlacement(*this, frame, element);
   // The step lists are made once, not for each frame.
-  static const std::vector<int> kFrameSteps{kStrokeType,  kStrokeThickness, kStroke,     kBackground, kOpacity,
+  static const std::vector<Step> kFrameSteps{kStrokeType,  kStrokeThickness, kStroke,     kBackground, kOpacity,
                                             kBlendMode,   kCornerType,      kCornerRadius, kNameTag,  kScriptLabel,
                                             kTextWrap,    kStrokeEnds,      kAnimation,  kObjectStyle, kGroup};
-  static const std::vector<int> kLastSteps{kServerId, kScript, kButton, kHyperlink, kLock};
+  static const std::vector<Step> kLastSteps{kServerId, kScript, kButton, kHyperlink, kLock};
   ApplySteps(document, page, frame, element, kFrameSteps);
   ApplyFrameTags(frame, element, {kItemQuorvaneFieldname, kImageFrameQuorvaneMediaID, kItemItemReferenceID, kItemRenderingID,
                                   kItemItemReferenceDisplayName});
@@ -379,8 +377,8 @@ void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReferenc
   const XMLReference imageElement = ImageChild(inlineXml.get());
   if (!imageElement.IsValid()) {
     PMString message = ElementNamed(PMString(inlineXml->GetTagString()), inlineXml.get());
-    message.Append(Fixed(" of Type \"Graphic\" has no Image element; its frame stays empty"));
-    AddPublishError(Fixed(TextOf(kImageFrameImage)), message);
+    message.Append(NonTranslatable(" of Type \"Graphic\" has no Image element; its frame stays empty"));
+    AddPublishError(NonTranslatable(TextOf(kImageFrameImage)), message);
     return;
   }
   CheckScaling(inlineElement);
@@ -389,7 +387,7 @@ void PageContentBuilder::ReadImageElement(const UIDRef& frame, const XMLReferenc
   const PMString file = ImageSourceFile(imageElement, &used);
   if (file.IsEmpty()) return;
   if (!PlaceImageInFrame(frame, IDFile(file))) {
-    NotPlaced(used.attribute, used.source, file, Fixed("the host could not place it"));
+    NotPlaced(used.attribute, used.source, file, NonTranslatable("the host could not place it"));
     return;
   }
   PMRect imageBounds;

@@ -29,20 +29,21 @@
 #include "document_helpers/PageItemTags.h"
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/UnitHelpers.h"
+#include "plugin_frame/HostProduct.h"
 
 using namespace vocabulary;
 
 namespace {
 
-// The characters of the special-character keys "3" .. "8212", in table order.
-constexpr uint32 kSpecialCodes[19] = {0x0003, 0x0007, 0x0008, 0x0009, 0x000D, 0x0018, 0x0019,
-                                      0x00A0, 0x00AD, 0x2001, 0x2002, 0x2003, 0x2007, 0x2008,
-                                      0x2009, 0x200A, 0x2011, 0x2013, 0x2014};
-constexpr const char* kSpecialKeys[19] = {"3",    "7",    "8",    "9",    "10",   "24",   "25",
-                                          "160",  "173",  "8193", "8194", "8195", "8199", "8200",
-                                          "8201", "8202", "8209", "8211", "8212"};
-
-PMString Fixed(const char* text) { return PMString(text, kFalse); }
+// The special characters by the key of their Type: the character each inserts.
+struct SpecialCharacter {
+  const char* key;
+  UTF16TextChar character;
+};
+constexpr SpecialCharacter kSpecialCharacters[] = {
+    {"3", 0x0003}, {"7", 0x0007}, {"8", 0x0008}, {"9", 0x0009}, {"10", 0x000D}, {"24", 0x0018}, {"25", 0x0019},
+    {"160", 0x00A0}, {"173", 0x00AD}, {"8193", 0x2001}, {"8194", 0x2002}, {"8195", 0x2003}, {"8199", 0x2007},
+    {"8200", 0x2008}, {"8201", 0x2009}, {"8202", 0x200A}, {"8209", 0x2011}, {"8211", 0x2013}, {"8212", 0x2014}};
 
 bool Has(const XMLReference& element, const char* name) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
@@ -70,15 +71,6 @@ bool Resolves(const XMLReference& element) {
 }
 
 IPageItemUtils* QueryItemUtils() { return UtilsBoss::QueryUtils<IPageItemUtils>(); }
-
-// Pasteboard coordinates to those of the page's spread, where the host takes new items' bounds
-// and points.
-PMMatrix PasteboardToSpread(const UIDRef& document, UID page) {
-  InterfacePtr<IHierarchy> hierarchy(UIDRef(document.GetDataBase(), page), kHierarchyIID);
-  if (!hierarchy) return PMMatrix();
-  InterfacePtr<ISpread> spread(UIDRef(document.GetDataBase(), hierarchy->GetSpreadUID()), kSpreadIID);
-  return spread ? TransformMatrices::Inverse(spread->GetInnerToPasteboardMatrix()) : PMMatrix();
-}
 
 K2Vector<PMPathPoint> ToSpread(const K2Vector<PMPathPoint>& points, const PMMatrix& toSpread) {
   K2Vector<PMPathPoint> moved;
@@ -124,7 +116,8 @@ struct PageSpread {
   PageSpread(const UIDRef& document, UID page)
       : hierarchy(UIDRef(document.GetDataBase(), page), kHierarchyIID),
         spread(hierarchy ? UIDRef(document.GetDataBase(), hierarchy->GetSpreadUID()) : kInvalidUIDRef, kSpreadIID) {}
-  // Pasteboard coordinates to those of the spread, as PasteboardToSpread gives them.
+  // Pasteboard coordinates to those of the page's spread, where the host takes new items' bounds
+  // and points; the identity without the spread.
   PMMatrix ToSpread() const {
     return spread ? TransformMatrices::Inverse(spread->GetInnerToPasteboardMatrix()) : PMMatrix();
   }
@@ -137,26 +130,18 @@ UIDRef SpreadLayerFor(const UIDRef& document, UID page, const PMString& name) {
   return SpreadLayerOn(document, on.hierarchy.get(), on.spread.get(), name);
 }
 
-// Each builder's order of the common attribute sequence, by step number.
-const std::vector<int> kRectangleSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                       19, 20, 21, 22, 23, 24};
-const std::vector<int> kEllipseSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                     20, 21, 22, 23, 24, 19};
-const std::vector<int> kLineSteps{1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 20, 21, 22, 23};
-const std::vector<int> kStickyNoteSteps{1, 7, 16, 17, 18, 19};
-const std::vector<int> kStickyNoteStepsAfterText{21, 24};
 
 // The special-character table, made once: every builder (one a table cell) reads the same.
 const std::vector<std::pair<PMString, PMString>>& SpecialCharacterTable() {
   static const std::vector<std::pair<PMString, PMString>> table = [] {
     std::vector<std::pair<PMString, PMString>> made;
-    made.emplace_back(Fixed("&lt;"), Fixed("<"));
-    made.emplace_back(Fixed("&gt;"), Fixed(">"));
-    for (size_t i = 0; i < 19; ++i) {
+    made.emplace_back(NonTranslatable("&lt;"), NonTranslatable("<"));
+    made.emplace_back(NonTranslatable("&gt;"), NonTranslatable(">"));
+    for (const SpecialCharacter& special : kSpecialCharacters) {
       PMString character;
       character.SetTranslatable(kFalse);
-      character.Append(static_cast<UTF16TextChar>(kSpecialCodes[i] & 0xFFFF));
-      made.emplace_back(Fixed(kSpecialKeys[i]), character);
+      character.Append(special.character);
+      made.emplace_back(NonTranslatable(special.key), character);
     }
     return made;
   }();
@@ -164,6 +149,23 @@ const std::vector<std::pair<PMString, PMString>>& SpecialCharacterTable() {
 }
 
 }  // namespace
+
+// Each builder's order of the common attribute steps.
+const std::vector<PageContentBuilder::Step> PageContentBuilder::kRectangleSteps{
+    kRotation, kScale, kSkew, kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode, kCornerType,
+    kCornerRadius, kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kHyperlink, kObjectStyle, kGroup,
+    kFieldTag, kServerId, kScript, kButton, kLock};
+const std::vector<PageContentBuilder::Step> PageContentBuilder::kEllipseSteps{
+    kRotation, kScale, kSkew, kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode, kCornerType,
+    kCornerRadius, kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kHyperlink, kObjectStyle, kFieldTag,
+    kServerId, kScript, kButton, kLock, kGroup};
+const std::vector<PageContentBuilder::Step> PageContentBuilder::kLineSteps{
+    kRotation, kStrokeType, kStrokeThickness, kStroke, kBackground, kOpacity, kBlendMode, kCornerType, kCornerRadius,
+    kNameTag, kScriptLabel, kTextWrap, kStrokeEnds, kAnimation, kHyperlink, kObjectStyle, kGroup, kLock, kFieldTag,
+    kServerId, kScript, kButton};
+const std::vector<PageContentBuilder::Step> PageContentBuilder::kStickyNoteSteps{
+    kRotation, kBackground, kAnimation, kHyperlink, kObjectStyle, kGroup};
+const std::vector<PageContentBuilder::Step> PageContentBuilder::kStickyNoteStepsAfterText{kServerId, kLock};
 
 PageContentBuilder::PageContentBuilder(bool16 lengthsInMillimetres, bool16 highResolution, PMString publishFolder)
     : AttributeReader(lengthsInMillimetres, std::move(publishFolder)),
@@ -209,8 +211,8 @@ void PageContentBuilder::BuildPageItems(const UIDRef& document, UID page, const 
       // A script of an item built before took the element away, and those after it with it.
       PMString message;
       message.AppendNumber(static_cast<int32>(entries.size() - i));
-      message.Append(Fixed(" page items are left out: their elements were taken away while the items before them were built"));
-      AddPublishError(Fixed("PageItem"), message);
+      message.Append(NonTranslatable(" page items are left out: their elements were taken away while the items before them were built"));
+      AddPublishError(NonTranslatable("PageItem"), message);
       break;
     }
     BuildListedItem(document, page, entries[i].second);
@@ -221,7 +223,7 @@ UIDRef PageContentBuilder::BuildListedItem(const UIDRef& document, UID page, con
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return kInvalidUIDRef;
   if (!IsPageItemTag(xml->GetTagString())) {
-    AddNotBuiltError(xml.get(), Fixed("it is no kind of page item the builders build (Path, Ellipse, Rectangle, "
+    AddNotBuiltError(xml.get(), NonTranslatable("it is no kind of page item the builders build (Path, Ellipse, Rectangle, "
                                       "TextFrame, StickyNote, Line, Polygon or ImageFrame)"));
     return kInvalidUIDRef;
   }
@@ -229,15 +231,15 @@ UIDRef PageContentBuilder::BuildListedItem(const UIDRef& document, UID page, con
   fDeletedByScript = false;
   const UIDRef item = BuildPageItem(document, page, element);
   if (!item.IsValid() && fPublishErrors.size() == errors && !fDeletedByScript)
-    AddNotBuiltError(xml.get(), Fixed("the host made no item of it"));
+    AddNotBuiltError(xml.get(), NonTranslatable("the host made no item of it"));
   return item;
 }
 
 void PageContentBuilder::AddNotBuiltError(const IIDXMLElement* xml, const PMString& why) {
   PMString message = ElementNamed(PMString(xml ? xml->GetTagString() : WideString()), xml);
-  message.Append(Fixed(" is left out: "));
+  message.Append(NonTranslatable(" is left out: "));
   message.Append(why);
-  AddPublishError(Fixed("PageItem"), message);
+  AddPublishError(NonTranslatable("PageItem"), message);
 }
 
 void PageContentBuilder::CollectZOrder(const XMLReference& element) {
@@ -261,10 +263,10 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
   // An element of another kind without a Z-Index is no page item: another reader's, or none.
   if (!IsPageItemTag(xml->GetTagString())) return;
   const ElementAttribute z = ReadElementAttribute(xml.get(), ReadName(kItemZIndex));
-  PMString why = Fixed(!z.present ? "it has no Z-Index" : z.value.IsEmpty() ? "its Z-Index is empty" : "its Z-Index \"");
+  PMString why = NonTranslatable(!z.present ? "it has no Z-Index" : z.value.IsEmpty() ? "its Z-Index is empty" : "its Z-Index \"");
   if (read == NumberRead::kRead) {
     why.Append(PMString(z.value));
-    why.Append(Fixed("\" is negative"));
+    why.Append(NonTranslatable("\" is negative"));
   }
   AddNotBuiltError(xml.get(), why);
 }
@@ -306,10 +308,10 @@ void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference
   if (found == groups.end()) {
     found = groups.emplace(group, UIDList(item.GetDataBase())).first;
     if (GroupDepth(group) == 0 && group.IndexOf(static_cast<UTF16TextChar>(kGroupPathSeparator)) >= 0) {
-      PMString message = Fixed("GroupID=\"");
+      PMString message = NonTranslatable("GroupID=\"");
       message.Append(group);
-      message.Append(Fixed("\" nests more than 64 groups: its items are grouped as one group, without the nesting"));
-      AddPublishError(Fixed("PageItem"), message);
+      message.Append(NonTranslatable("\" nests more than 64 groups: its items are grouped as one group, without the nesting"));
+      AddPublishError(NonTranslatable("PageItem"), message);
     }
   }
   UIDList& items = found->second;
@@ -365,7 +367,7 @@ void PageContentBuilder::ApplyOpacity(const UIDRef& item, const XMLReference& el
 void PageContentBuilder::ApplyServerIdAttribute(const UIDRef& object, const XMLReference& element) {
   const PMString id(Value(element, kItemQuorvaneID));
   if (id.IsEmpty()) return;
-  SetItemTag(object, id, Fixed(TextOf(kItemQuorvaneID)));
+  SetItemTag(object, id, NonTranslatable(TextOf(kItemQuorvaneID)));
 }
 
 bool PageContentBuilder::ReadItemSize(const XMLReference& element, PMRect& bounds, const char* unused) {
@@ -408,10 +410,10 @@ void PageContentBuilder::ReadLinePoints(const UIDRef& document, UID page, const 
   const auto lacking = [&](const IIDXMLElement* linePoint, const char* what) {
     PMString message(linePoint->GetTagString());
     message.SetTranslatable(kFalse);
-    message.Append(Fixed(" lacks "));
-    message.Append(Fixed(what));
-    message.Append(Fixed("; the point is left out"));
-    AddPublishError(Fixed(TextOf(kPathLinePoint)), message);
+    message.Append(NonTranslatable(" lacks "));
+    message.Append(NonTranslatable(what));
+    message.Append(NonTranslatable("; the point is left out"));
+    AddPublishError(NonTranslatable(TextOf(kPathLinePoint)), message);
   };
   for (int32 i = 0; i < xml->GetChildCount(); ++i) {
     const XMLReference child = xml->GetNthChild(i);
@@ -462,14 +464,14 @@ bool PageContentBuilder::Place(const UIDRef& document, UID page, const XMLRefere
   const PageSpread on(document, page);
   bounds = on.ToSpread().Transform(bounds);
   PMString layerName(Value(element, kItemLayerName));
-  if (defaultLayer && layerName.IsEmpty()) layerName = Fixed("Default");
+  if (defaultLayer && layerName.IsEmpty()) layerName = NonTranslatable("Default");
   layer = SpreadLayerOn(document, on.hierarchy.get(), on.spread.get(), layerName);
   return layer.IsValid();
 }
 
 UIDRef PageContentBuilder::BuildBoundedShape(const UIDRef& document, UID page, const XMLReference& element,
                                              UIDRef (IPageItemUtils::*create)(const UIDRef&, const PMRect&),
-                                             const std::vector<int>& steps) {
+                                             const std::vector<Step>& steps) {
   PMRect bounds;
   UIDRef layer;
   InterfacePtr<IPageItemUtils> utils(QueryItemUtils());
@@ -516,10 +518,10 @@ UIDRef PageContentBuilder::BuildLine(const UIDRef& document, UID page, const XML
   if (!utils || !Resolves(element)) return kInvalidUIDRef;
   K2Vector<PMPathPoint> read;
   ReadLinePoints(document, page, element, read);
-  const K2Vector<PMPathPoint> points = ToSpread(read, PasteboardToSpread(document, page));
+  const K2Vector<PMPathPoint> points = ToSpread(read, PageSpread(document, page).ToSpread());
   if (points.size() < 2) {
     InterfacePtr<IIDXMLElement> xml(element.Instantiate());
-    AddNotBuiltError(xml.get(), Fixed("it has fewer than two usable LinePoint elements"));
+    AddNotBuiltError(xml.get(), NonTranslatable("it has fewer than two usable LinePoint elements"));
     return kInvalidUIDRef;
   }
   const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, kItemLayerName)));
@@ -540,7 +542,7 @@ UIDRef PageContentBuilder::BuildPath(const UIDRef& document, UID page, const XML
   if (!utils || !Resolves(element)) return kInvalidUIDRef;
   K2Vector<PMPathPoint> read;
   ReadLinePoints(document, page, element, read);
-  const K2Vector<PMPathPoint> points = ToSpread(read, PasteboardToSpread(document, page));
+  const K2Vector<PMPathPoint> points = ToSpread(read, PageSpread(document, page).ToSpread());
   const bool16 closed = ReadFlag(element, kPathClosed, false, "the path is open") ? kTrue : kFalse;
   const UIDRef layer = SpreadLayerFor(document, page, PMString(Value(element, kItemLayerName)));
   if (!layer.IsValid()) return kInvalidUIDRef;
@@ -564,8 +566,8 @@ UIDRef PageContentBuilder::BuildStickyNote(const UIDRef& document, UID page, con
 }
 
 void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDRef& item,
-                                    const XMLReference& element, const std::vector<int>& steps) {
-  for (int step : steps) {
+                                    const XMLReference& element, const std::vector<Step>& steps) {
+  for (Step step : steps) {
     switch (step) {
       case kRotation: ApplyRotation(*this, item, element, kInnerSpace, PMMatrix()); break;
       case kScale: ApplyScale(*this, item, element); break;
@@ -580,7 +582,7 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
       case kCornerRadius: ApplyCornerRadius(*this, item, element); break;
       case kNameTag:
         if (const ElementAttribute a = ReadElementAttribute(element, ReadName(kItemName)); a.present)
-          SetItemTag(item, PMString(a.value), Fixed(TextOf(kItemName)));
+          SetItemTag(item, PMString(a.value), NonTranslatable(TextOf(kItemName)));
         break;
       case kScriptLabel:
         if (const ElementAttribute a = ReadElementAttribute(element, ReadName(kItemScriptLabel)); a.present)
@@ -592,7 +594,7 @@ void PageContentBuilder::ApplySteps(const UIDRef& document, UID page, const UIDR
       case kGroup: CollectGroupItem(item, element); break;
       case kFieldTag:
         if (const ElementAttribute a = ReadElementAttribute(element, ReadName(kItemQuorvaneFieldname)); a.present)
-          SetItemTag(item, PMString(a.value), Fixed(TextOf(kItemQuorvaneFieldname)));
+          SetItemTag(item, PMString(a.value), NonTranslatable(TextOf(kItemQuorvaneFieldname)));
         break;
       case kServerId: ApplyServerIdAttribute(item, element); break;
       case kScript: RunItemScript(*this, document, item, element); break;
@@ -658,7 +660,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   ApplyBackground(*this, document, frame, element);
   ApplyFrameInsets(*this, frame, element);
   // The step list is made once, not for each frame.
-  static const std::vector<int> kTextFrameSteps{kOpacity, kBlendMode,   kCornerType, kCornerRadius,
+  static const std::vector<Step> kTextFrameSteps{kOpacity, kBlendMode,   kCornerType, kCornerRadius,
                                                 kNameTag, kScriptLabel, kTextWrap};
   ApplySteps(document, page, frame, element, kTextFrameSteps);
   ApplyWrapIgnore(*this, frame, element);
@@ -672,13 +674,13 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   for (const vocabulary::Name key : {kItemQuorvaneFieldname, kItemItemReferenceID, kItemRenderingID,
                                      kItemItemReferenceDisplayName, kTextFrameFlowName, kTextFrameFlowOrder})
     if (const ElementAttribute a = ReadElementAttribute(element, ReadName(key)); a.present)
-      SetItemTag(frame, PMString(a.value), Fixed(TextOf(key)));
+      SetItemTag(frame, PMString(a.value), NonTranslatable(TextOf(key)));
   const WideString flowName = Value(element, kTextFrameFlowName);
   ApplyServerIdAttribute(frame, element);
 
   // The marker is asked for before the frame's text is laid out to see whether it overflows: a
   // frame that shows no marker is not laid out here.
-  const bool showOverflow = flowName.IsEmpty() && HostFeatureSetIsFFOr04() &&
+  const bool showOverflow = flowName.IsEmpty() && IsHostProduct(HostProduct::kThirdProduct) &&
                             ReadFlag(element, kTextFrameShowOverflow, false, "no overflow marker is shown", FlagWords::kExactCase);
   if (showOverflow && TextFrameOverflows(frame)) {
     PMString count;
@@ -688,8 +690,8 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
     PageOrigin(document, page, origin);
     PMRect markerBounds = ReadTextFrameSize(element);
     markerBounds.MoveRel(origin.X(), origin.Y());
-    markerBounds = PasteboardToSpread(document, page).Transform(markerBounds);
-    const UIDRef markerLayer = GetSpreadLayerByName(document, page, Fixed("OverFlow"));
+    markerBounds = PageSpread(document, page).ToSpread().Transform(markerBounds);
+    const UIDRef markerLayer = GetSpreadLayerByName(document, page, NonTranslatable("OverFlow"));
     const UIDRef marker = CreateTextFrameInBounds(markerLayer, markerBounds, 1, kFalse, 12.0);
     if (!marker.IsValid()) return frame;
     fMarkers[frame.GetUID().Get()] = marker;
@@ -707,8 +709,8 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   } else {
     // The tag holds the text as written; the flow fits the frame for exactly "True" once threaded.
     ReadFlag(element, kTextFrameFitFrame, false, "the frame is not fitted to its content", FlagWords::kExactCase);
-    SetItemTag(frame, Has(element, kTextFrameFitFrame) ? PMString(Value(element, kTextFrameFitFrame)) : Fixed("False"),
-               Fixed(TextOf(kTextFrameFitFrame)));
+    SetItemTag(frame, Has(element, kTextFrameFitFrame) ? PMString(Value(element, kTextFrameFitFrame)) : NonTranslatable("False"),
+               NonTranslatable(TextOf(kTextFrameFitFrame)));
   }
 
   const UIDRef standing = RunOverflowScript(document, page, frame, element);
@@ -799,7 +801,7 @@ void PageContentBuilder::ThreadFlows() {
     for (size_t j = 0; j < fThreadList.size(); ++j) {
       const UIDRef& frame = fThreadList[j].second;
       if (j + 1 < fThreadList.size()) LinkTextFrames(frame, fThreadList[j + 1].second);
-      if (fitting && GetItemTag(frame, Fixed(TextOf(kTextFrameFitFrame))) == Fixed("True")) fitting->FitFrameToContent(UIDList(frame));
+      if (fitting && GetItemTag(frame, NonTranslatable(TextOf(kTextFrameFitFrame))) == NonTranslatable("True")) fitting->FitFrameToContent(UIDList(frame));
     }
   }
 }
@@ -809,7 +811,7 @@ UIDRef PageContentBuilder::RunOverflowScript(const UIDRef& document, UID page, c
   if (!Has(element, kTextFrameScriptOverflow)) return frame;
   const WideString path = Value(element, kTextFrameScriptOverflow);
   if (path.IsEmpty()) return frame;
-  const PMString file = ResolveItemScript(*this, path, Fixed(TextOf(kTextFrameScriptOverflow)));
+  const PMString file = ResolveItemScript(*this, path, NonTranslatable(TextOf(kTextFrameScriptOverflow)));
   if (file.IsEmpty() || !TextFrameOverflows(frame)) return frame;
   // A rebuilt frame that still overflows stays: its element is not run and rebuilt a second time.
   const uint32 elementId = element.GetUID().Get();

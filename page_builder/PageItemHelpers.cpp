@@ -12,7 +12,6 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "UtilsBoss.h"
-#include "WLocaleSetting.h"
 #include "page_builder/AttributeReader.h"
 #include "document_helpers/DocumentHelpers.h"
 #include "document_helpers/UnitHelpers.h"
@@ -179,11 +178,6 @@ int32 GetFrameOverflowCount(const UIDRef& textFrame) {
   if (!column) return 0;
   InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
   return text ? text->GetOversetCount(UIDRef(textFrame.GetDataBase(), column->GetTextModelUID())) : 0;
-}
-
-bool16 HostFeatureSetIsFFOr04() {
-  const uint16 high = static_cast<uint16>(WLocaleSetting::GetLocale().GetFeatureSetId() >> 8);
-  return high == 0xFF || high == 0x04 ? kTrue : kFalse;
 }
 
 PMString GetLinkedFilePath(const UIDRef& image) {

@@ -61,10 +61,6 @@ UIDRef CreateTextFrameInBounds(const UIDRef& parent, const PMRect& bounds, int32
 // or a group command that fails, answers the null reference (never one of the items).
 UIDRef GroupPageItems(const UIDList& items, bool alone = false);
 
-// Whether the high byte of the host locale's feature set is 0xFF or 0x04: such hosts show the
-// overflow marker and make no page guides.
-bool16 HostFeatureSetIsFFOr04();
-
 // Whether the text of the frame's thread does not fit; false for anything but a text frame item.
 bool16 TextFrameOverflows(const UIDRef& textFrame);
 // The characters of the frame's story that its frames cannot hold; 0 for other objects.

@@ -20,7 +20,6 @@ constexpr ValueRule Color{ValueForm::kColor, NumberKind::kReal};
 constexpr ValueRule Element{ValueForm::kElement, NumberKind::kReal};
 constexpr ValueRule Number(NumberKind kind) { return {ValueForm::kNumber, kind}; }
 constexpr ValueRule Length(NumberKind kind) { return {ValueForm::kLength, kind}; }
-[[maybe_unused]] constexpr ValueRule Millimetres(NumberKind kind) { return {ValueForm::kMillimetres, kind}; }
 constexpr ValueRule Numbers(NumberKind kind) { return {ValueForm::kNumbers, kind}; }
 
 constexpr Use Both{NameUse::kBoth, ""};

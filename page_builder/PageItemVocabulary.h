@@ -29,7 +29,6 @@ enum class ValueForm : uint8 {
   kElement,      // a child element
   kNumber,       // a number of its kind, without a unit (or in points)
   kLength,       // a number of its kind in the builder's units; the writers write millimetres
-  kMillimetres,  // a number of its kind, always in millimetres
   kNumbers,      // numbers of its kind joined by a separator
 };
 struct ValueRule {
@@ -108,10 +107,6 @@ std::u16string_view ReadTag(Name name);
 // The name's text, noting nothing (for messages that name it).
 const char* TextOf(Name name);
 inline NumberKind NumberOf(Name name) { return EntryOf(name).rule.number; }
-// Whether a number of the name is in millimetres whatever the builder's units.
-inline bool16 AlwaysMillimetres(Name name) {
-  return EntryOf(name).rule.form == ValueForm::kMillimetres ? kTrue : kFalse;
-}
 
 // While one lives, the names read and written are noted for elements of its scope; the scope
 // before is restored when it goes.

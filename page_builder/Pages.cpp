@@ -25,6 +25,7 @@
 #include "document_helpers/LayerHelpers.h"
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/UnitHelpers.h"
+#include "plugin_frame/HostProduct.h"
 
 namespace {
 
@@ -39,8 +40,6 @@ constexpr NamedValue kTransitionDirections[] = {
     {"VerticalOut", 16}};
 constexpr NamedValue kTransitionSpeeds[] = {{"Slow", 60}, {"Medium", 40}, {"Fast", 20}};
 
-PMString Fixed(const char* text) { return PMString(text, kFalse); }
-
 // The attribute's value; "" when the element does not resolve or lacks it.
 WideString Value(const XMLReference& element, const char* name) { return ReadElementAttribute(element, name).value; }
 
@@ -50,10 +49,10 @@ PMString PageMasterText(const UIDRef& document, UID page) {
   const UID master = pageData ? pageData->GetMasterSpreadUID() : kInvalidUID;
   InterfacePtr<IMasterSpread> names(master == kInvalidUID ? kInvalidUIDRef : UIDRef(document.GetDataBase(), master),
                                     kMasterSpreadIID);
-  if (!names) return Fixed("no master");
-  PMString text = Fixed("the master \"");
+  if (!names) return NonTranslatable("no master");
+  PMString text = NonTranslatable("the master \"");
   text.Append(MasterSpreadName(names->GetPrefix(), names->GetBaseName()));
-  text.Append(Fixed("\""));
+  text.Append(NonTranslatable("\""));
   return text;
 }
 
@@ -153,11 +152,11 @@ void PageContentBuilder::ReportPagePlace(const UIDRef& document, const XMLRefere
   label = ElementNamed(label, xml.get());
   const auto report = [&](const PMString& why) {
     PMString message(label);
-    message.Append(Fixed(": "));
+    message.Append(NonTranslatable(": "));
     message.Append(why);
-    message.Append(Fixed("; its items are on page "));
+    message.Append(NonTranslatable("; its items are on page "));
     message.Append(shown);
-    AddSubstitution(Fixed("Page"), message);
+    AddSubstitution(NonTranslatable("Page"), message);
   };
   // A Number the page does not show: the page was taken in file order, as the Number names no
   // page (one below 1 never does) or as a Flow came before.
@@ -166,10 +165,10 @@ void PageContentBuilder::ReportPagePlace(const UIDRef& document, const XMLRefere
     const bool belowOne =
         ReadNumberText(WideString(number), NumberKind::kWholeNumber, kFalse, whole) == NumberRead::kRead && whole < 1.0;
     if (fFlowMode)
-      report(Fixed(xml->HasTag(u"Flow") ? "a Flow's page is taken in file order whatever its Number"
+      report(NonTranslatable(xml->HasTag(u"Flow") ? "a Flow's page is taken in file order whatever its Number"
                                         : "after a Flow, pages are taken in file order whatever their Number"));
     else if (added)
-      report(Fixed(belowOne ? "page numbers start at 1, and a Number below that names no page: a page is added at the "
+      report(NonTranslatable(belowOne ? "page numbers start at 1, and a Number below that names no page: a page is added at the "
                               "document's end"
                             : "the document has no page of that Number, and a page is added at its end"));
   }
@@ -179,7 +178,7 @@ void PageContentBuilder::ReportPagePlace(const UIDRef& document, const XMLRefere
   if (isNew) return;
   PMString why("the page is that of ", kFalse);
   why.Append(first->second);
-  why.Append(Fixed(" too, whose items it already holds"));
+  why.Append(NonTranslatable(" too, whose items it already holds"));
   report(why);
 }
 
@@ -251,22 +250,22 @@ void PageContentBuilder::ApplyPageMaster(const UIDRef& document, UID page, const
     if (prefix.present) message = AttributeText(tag, "MasterPrefix", prefix.value);
     if (base.present) message.Append(AttributeText(prefix.present ? WideString() : tag, "MasterBase", base.value));
     message.Append(why);
-    message.Append(Fixed("; the page shows "));
+    message.Append(NonTranslatable("; the page shows "));
     message.Append(PageMasterText(document, page));
-    AddSubstitution(Fixed(prefix.present ? "MasterPrefix" : "MasterBase"), message);
+    AddSubstitution(NonTranslatable(prefix.present ? "MasterPrefix" : "MasterBase"), message);
   };
   if (!prefix.present || !base.present)
-    return report(Fixed(prefix.present ? " names no MasterBase" : " names no MasterPrefix"));
+    return report(NonTranslatable(prefix.present ? " names no MasterBase" : " names no MasterPrefix"));
   if (FindMasterSpread(document, prefixText, baseText).GetUID() == kInvalidUID) {
     // The page writer writes a page without a master as the base "None": such a page has none,
     // unless the document holds a master of that very name.
-    if (baseText == Fixed("None") && ApplyMasterSpreadToPage(document, page, kInvalidUIDRef)) return;
-    PMString why = Fixed(": the document has no master \"");
+    if (baseText == NonTranslatable("None") && ApplyMasterSpreadToPage(document, page, kInvalidUIDRef)) return;
+    PMString why = NonTranslatable(": the document has no master \"");
     why.Append(MasterSpreadName(prefixText, baseText));
-    why.Append(Fixed("\""));
+    why.Append(NonTranslatable("\""));
     return report(why);
   }
-  if (!ApplyMasterToPage(document, page, prefixText, baseText)) report(Fixed(": the master could not be applied"));
+  if (!ApplyMasterToPage(document, page, prefixText, baseText)) report(NonTranslatable(": the master could not be applied"));
 }
 
 void PageContentBuilder::BuildPage(const UIDRef& document, const XMLReference& element) {
@@ -275,7 +274,7 @@ void PageContentBuilder::BuildPage(const UIDRef& document, const XMLReference& e
   // The page takes its size first: guides are measured from the edges it ends up with (a page
   // resized after them would leave them where its old edges were).
   ReadPageSize(element, document, page);
-  if (!HostFeatureSetIsFFOr04()) ReadGuides(element, document, page);
+  if (!IsHostProduct(HostProduct::kThirdProduct)) ReadGuides(element, document, page);
   ReadPageTransition(document, page, element);
   ReadPageMargins(element, document, page);
   BuildPageItems(document, page, element);
@@ -287,7 +286,7 @@ bool PageContentBuilder::ReadMillimetreList(const XMLReference& element, const c
   const WideString text = ReadElementAttribute(xml.get(), name).value;
   if (text.IsEmpty()) return true;
   bool usable = true;
-  for (const PMString& field : SplitString(PMString(text), Fixed("|"))) {
+  for (const PMString& field : SplitString(PMString(text), NonTranslatable("|"))) {
     PMReal value = 0.0;  // an empty field is 0, as the host reads an empty number
     if (ReadListNumber(xml.get(), name, text, WideString(field), kind, kTrue, value, unused) == NumberRead::kRefused)
       usable = false;
@@ -305,10 +304,10 @@ void PageContentBuilder::ReadGuides(const XMLReference& element, const UIDRef& d
   if (horizontal.empty() && vertical.empty()) {
     // No guide to make: of the look-ups for guides only the guides' layer, made when the document
     // lacks it (for a page on a spread), changes the document.
-    if (InterfacePtr<IHierarchy> onSpread{pageRef, kHierarchyIID}) FindOrCreateLayer(document, Fixed("Guides"), kTrue, kFalse);
+    if (InterfacePtr<IHierarchy> onSpread{pageRef, kHierarchyIID}) FindOrCreateLayer(document, NonTranslatable("Guides"), kTrue, kFalse);
     return;
   }
-  const UIDRef layer = GetSpreadLayerByName(document, page, Fixed("Guides"));
+  const UIDRef layer = GetSpreadLayerByName(document, page, NonTranslatable("Guides"));
   InterfacePtr<IGeometry> geometry(pageRef, kGeometryIID);
   InterfacePtr<IHierarchy> hierarchy(pageRef, kHierarchyIID);
   InterfacePtr<IPageUtils> pageUtils(UtilsBoss::QueryUtils<IPageUtils>());

@@ -15,8 +15,6 @@
 
 namespace {
 
-PMString Fixed(const char* text) { return PMString(text, kFalse); }
-
 // What a kind takes: its bounds (in points for a length), whether they bound its size (either
 // sign), and how a refusal names it.
 struct KindRule {
@@ -63,7 +61,7 @@ PMString Shown(const WideString& text) {
   shown.SetTranslatable(kFalse);
   if (shown.CharCount() > 40) {
     shown = shown.Substring(0, 40);
-    shown.Append(Fixed("..."));
+    shown.Append(NonTranslatable("..."));
   }
   return shown;
 }
@@ -111,34 +109,34 @@ NumberRead ReadNumberText(const WideString& text, NumberKind kind, bool16 millim
 
 PMString NumberRule(NumberKind kind) {
   const KindRule rule = RuleOf(kind);
-  PMString text = Fixed("is no ");
+  PMString text = NonTranslatable("is no ");
   switch (kind) {
     case NumberKind::kLength:
-      text.Append(Fixed("length within the page bounds ("));
+      text.Append(NonTranslatable("length within the page bounds ("));
       text.AppendNumber(rule.high);
-      text.Append(Fixed(" points either side)"));
+      text.Append(NonTranslatable(" points either side)"));
       return text;
-    case NumberKind::kAngle: text.Append(Fixed("finite angle")); return text;
-    case NumberKind::kReal: text.Append(Fixed("finite number")); return text;
-    case NumberKind::kWholeNumber: text.Append(Fixed("whole number")); return text;
-    case NumberKind::kCount: text.Append(Fixed("count, a whole number from 0 up")); return text;
-    case NumberKind::kCountFromOne: text.Append(Fixed("count, a whole number from 1 up")); return text;
+    case NumberKind::kAngle: text.Append(NonTranslatable("finite angle")); return text;
+    case NumberKind::kReal: text.Append(NonTranslatable("finite number")); return text;
+    case NumberKind::kWholeNumber: text.Append(NonTranslatable("whole number")); return text;
+    case NumberKind::kCount: text.Append(NonTranslatable("count, a whole number from 0 up")); return text;
+    case NumberKind::kCountFromOne: text.Append(NonTranslatable("count, a whole number from 1 up")); return text;
     default: break;
   }
-  text.Append(Fixed(rule.noun));
+  text.Append(NonTranslatable(rule.noun));
   if (rule.eitherSign && rule.low == 0) {
-    text.Append(Fixed(" within "));
+    text.Append(NonTranslatable(" within "));
     text.AppendNumber(rule.high);
-    text.Append(Fixed(rule.unit));
-    text.Append(Fixed(" either side"));
+    text.Append(NonTranslatable(rule.unit));
+    text.Append(NonTranslatable(" either side"));
     return text;
   }
-  text.Append(Fixed(" from "));
+  text.Append(NonTranslatable(" from "));
   text.AppendNumber(rule.low);
-  text.Append(Fixed(" to "));
+  text.Append(NonTranslatable(" to "));
   text.AppendNumber(rule.high);
-  text.Append(Fixed(rule.unit));
-  if (rule.eitherSign) text.Append(Fixed(" in size"));
+  text.Append(NonTranslatable(rule.unit));
+  if (rule.eitherSign) text.Append(NonTranslatable(" in size"));
   return text;
 }
 
@@ -176,18 +174,18 @@ PMString QuotedStart(const WideString& text) {
   while (!shown.empty() && shown.back() == u' ') shown.pop_back();
   PMString quoted(std::move(shown));
   quoted.SetTranslatable(kFalse);
-  if (cut) quoted.Append(Fixed("..."));
+  if (cut) quoted.Append(NonTranslatable("..."));
   return quoted;
 }
 
 PMString AttributeText(const WideString& tag, const char* name, const WideString& text) {
   PMString message(tag);
   message.SetTranslatable(kFalse);
-  message.Append(Fixed(" "));
-  message.Append(Fixed(name));
-  message.Append(Fixed("=\""));
+  message.Append(NonTranslatable(" "));
+  message.Append(NonTranslatable(name));
+  message.Append(NonTranslatable("=\""));
   message.Append(Shown(text));
-  message.Append(Fixed("\""));
+  message.Append(NonTranslatable("\""));
   return message;
 }
 
@@ -206,16 +204,16 @@ PMString ElementNamed(const PMString& label, const IIDXMLElement* xml) {
 PMString RefusedNumberMessage(const WideString& tag, const char* name, const WideString& text, NumberKind kind,
                               const char* unused, const WideString* field) {
   PMString message = AttributeText(tag, name, text);
-  message.Append(Fixed(" "));
+  message.Append(NonTranslatable(" "));
   if (field && !(*field == text)) {
     message.Remove(message.CharCount() - 1);
-    message.Append(Fixed(": \""));
+    message.Append(NonTranslatable(": \""));
     message.Append(Shown(*field));
-    message.Append(Fixed("\" "));
+    message.Append(NonTranslatable("\" "));
   }
   message.Append(NumberRule(kind));
-  message.Append(Fixed("; "));
-  message.Append(Fixed(unused));
+  message.Append(NonTranslatable("; "));
+  message.Append(NonTranslatable(unused));
   return message;
 }
 
@@ -237,9 +235,9 @@ const char* NameOfValue(const NamedValue* table, size_t count, int32 value) {
 PMString UnknownValueMessage(const WideString& tag, const char* name, const WideString& text, const char* values,
                              const PMString& used) {
   PMString message = AttributeText(tag, name, text);
-  message.Append(Fixed(" is none of "));
-  message.Append(Fixed(values));
-  message.Append(Fixed("; "));
+  message.Append(NonTranslatable(" is none of "));
+  message.Append(NonTranslatable(values));
+  message.Append(NonTranslatable("; "));
   message.Append(used);
   return message;
 }
@@ -289,11 +287,11 @@ PMString FlagErrorMessage(const WideString& tag, const char* name, const WideStr
                           FlagWords words) {
   const FlagWordPair pair = WordsOf(words);
   PMString message = AttributeText(tag, name, text);
-  message.Append(Fixed(" is neither "));
-  message.Append(Fixed(pair.yes));
-  message.Append(Fixed(" nor "));
-  message.Append(Fixed(pair.no));
-  message.Append(Fixed("; "));
+  message.Append(NonTranslatable(" is neither "));
+  message.Append(NonTranslatable(pair.yes));
+  message.Append(NonTranslatable(" nor "));
+  message.Append(NonTranslatable(pair.no));
+  message.Append(NonTranslatable("; "));
   message.Append(used);
   return message;
 }

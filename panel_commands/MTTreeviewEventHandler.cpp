@@ -34,7 +34,7 @@ bool16 MTTreeviewEventHandler::ButtonDblClk(IEvent* event) {
 bool16 MTTreeviewEventHandler::RButtonDn(IEvent* event) {
   // The copy-editing host edits no item properties: the host's own handling of the button's
   // release takes the click.
-  if (IsCopyEditingHost() || !IsTreeNodeWidget()) {
+  if (IsHostProduct(HostProduct::kCopyEditing) || !IsTreeNodeWidget()) {
     InterfacePtr<IEventHandler> handler(QueryDefaultHandler());
     return handler ? handler->RButtonUp(event) : kFalse;
   }

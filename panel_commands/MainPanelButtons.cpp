@@ -92,7 +92,7 @@ void UpdateMainPanelButtons(const PMString& kindName) {
 
   if (user.IsEmpty()) Enable(kSelectFrameButtonWidgetID, false);
 
-  const bool copyEditing = IsCopyEditingHost();
+  const bool copyEditing = IsHostProduct(HostProduct::kCopyEditing);
   const KindRow* row = FindRow(kind);
   const char* cells = row ? row->cells : kAllOff;
   for (int i = 0; i < kColumnCount; ++i) {

@@ -4,7 +4,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
-#include "plugin_frame/HostProduct.h"  // IsCopyEditingHost, which the panels' commands ask
+#include "plugin_frame/HostProduct.h"  // IsHostProduct, which the panels' commands ask
 #include "dialogs/WidgetHelpers.h"  // SetPanelWidgetText, which every panel writes its labels with
 
 // Enables the main panel's buttons by the kind (compared without case), the host product and the

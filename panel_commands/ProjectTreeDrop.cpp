@@ -277,7 +277,7 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
   const bool fromContentBrowser = ContentKind(draggedId).held;
   ServiceClient* client = GetPanelServiceClient();
 
-  if (IsCopyEditingHost() && !CopyEditingHostTakes(client, draggedId, targetId, targetKind, fromContentBrowser))
+  if (IsHostProduct(HostProduct::kCopyEditing) && !CopyEditingHostTakes(client, draggedId, targetId, targetKind, fromContentBrowser))
     return kFailure;
 
   const bool16 mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write")).value();

@@ -69,7 +69,7 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
     return;
   }
   const UIDRef document = ::GetUIDRef(front);
-  if (IsCopyEditingHost()) {
+  if (IsHostProduct(HostProduct::kCopyEditing)) {
     // The copy-editing host saves the text of a page the user holds checked out, and only that.
     if (!client->CheckItemIsCheckedOut(id).value()) {
       CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemWasNotCheckedOutBefore"));
@@ -110,7 +110,7 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
     AlertOpenMasterFirst();
     return;
   }
-  const bool16 copyEditing = IsCopyEditingHost() ? kTrue : kFalse;
+  const bool16 copyEditing = IsHostProduct(HostProduct::kCopyEditing) ? kTrue : kFalse;
   bool16 frames = copyEditing ? kFalse : kTrue, content = kFalse;
   if (!AskWhatToSave(&frames, &content, copyEditing, kTrue)) return;
   const int32 children = GetNodeChildCount(folderId, panelWidgetId, treeWidgetId);

@@ -14,16 +14,14 @@
 
 namespace {
 
-PMString Plain(const char* text) { return PMString(text, kFalse); }
-
 // The title key a tree of the kind shows on its root; empty for kinds that keep the server's
 // names.
 PMString RootTitleOfKind(int32 treeKind) {
   switch (treeKind) {
-    case 3: return Plain(kFolionetStringPrefix "kEBTreeTitleKey");
-    case 4: return Plain(kFolionetStringPrefix "kWBTreeTitleKey");
-    case 6: return Plain(kFolionetStringPrefix "kLBTreeTitleKey");
-    case 7: return Plain(kFolionetStringPrefix "kCBTreeTitleKey");
+    case 3: return NonTranslatable(kFolionetStringPrefix "kEBTreeTitleKey");
+    case 4: return NonTranslatable(kFolionetStringPrefix "kWBTreeTitleKey");
+    case 6: return NonTranslatable(kFolionetStringPrefix "kLBTreeTitleKey");
+    case 7: return NonTranslatable(kFolionetStringPrefix "kCBTreeTitleKey");
     default: return PMString();
   }
 }
@@ -261,7 +259,7 @@ void ProjectTVDataModel::AdoptChildren(ProjectTVDataNode* node, const PMString& 
   node->ClearChildren();
   PMString answered;
   answered.SetTranslatable(kFalse);
-  for (const PMString& piece : SplitString(reply, Plain("#"))) {
+  for (const PMString& piece : SplitString(reply, NonTranslatable("#"))) {
     const ItemDataRecord record(piece);
     const PMString childId = record.GetItemID();
     if (childId.IsEmpty() || ancestors.count(childId) != 0 || childId == rootItemId) continue;
@@ -280,7 +278,7 @@ void ProjectTVDataModel::AdoptChildren(ProjectTVDataNode* node, const PMString& 
     node->AddChild(*child);
     fNodes[childId] = std::move(child);
     answered.Append(childId);
-    answered.Append(Plain("|"));
+    answered.Append(NonTranslatable("|"));
   }
   node->SetChildIDs(answered);
 }

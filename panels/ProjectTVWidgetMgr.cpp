@@ -5,6 +5,7 @@
 #include "ITextControlData.h"
 #include "ITreeViewHierarchyAdapter.h"
 #include "InterfacePtr.h"
+#include "document_helpers/StringHelpers.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/PanelTrees.h"
@@ -62,8 +63,6 @@ constexpr int32 kUnknownIcon = 300;
 constexpr int32 kLockedIconOffset = 30;
 constexpr int32 kNormalIconRight = 16;
 
-PMString Plain(const char* text) { return PMString(text, kFalse); }
-
 PMString Translated(const char* key) {
   PMString text(key);
   text.Translate();
@@ -78,7 +77,7 @@ int32 IconResourceOf(IconColumn column, const PMString& iconName, bool16 hasNorm
   if (slash >= 0) name = name.Substring(slash + 1, name.CharCount() - slash - 1);
   const size_t mark = static_cast<size_t>(column);
   for (const IconEntry& entry : kIcons)
-    if (entry.columns[mark] == 'x' && name.Compare(kTrue, Plain(entry.name)) == 0)
+    if (entry.columns[mark] == 'x' && name.Compare(kTrue, NonTranslatable(entry.name)) == 0)
       return entry.id + (hasNormalRight ? 0 : kLockedIconOffset);
   return kUnknownIcon;
 }
@@ -105,7 +104,7 @@ bool16 ProjectTVWidgetMgr::ApplyNodeDataToWidget(const NodeID& node, IPanelContr
 
   PMString text;
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (!RowTextNeedsSession() || (facade && !facade->GetValue(Plain(kUsernameOptionKey)).IsEmpty())) {
+  if (!RowTextNeedsSession() || (facade && !facade->GetValue(NonTranslatable(kUsernameOptionKey)).IsEmpty())) {
     InterfacePtr<IProjectTVDataModel> model(this);
     if (model) {
       text = GetNodeText(model->GetNode(itemId));
@@ -123,30 +122,30 @@ PMString ProjectTVWidgetMgr::GetNodeText(const ProjectTVDataNode* node) const {
   PMString text = node->GetDisplayName();
   PMString bracket;
   if (!node->GetNote().IsEmpty()) {
-    bracket = Plain(" (");
+    bracket = NonTranslatable(" (");
     bracket.Append(node->GetNote());
-    bracket.Append(Plain(")"));
+    bracket.Append(NonTranslatable(")"));
   } else if (!node->GetSecondaryInfo().IsEmpty()) {
-    bracket = Plain(" (");
+    bracket = NonTranslatable(" (");
     bracket.Append(Translated(kFolionetStringPrefix "kMTSecPanelTitleKey"));
-    bracket.Append(Plain(": "));
+    bracket.Append(NonTranslatable(": "));
     bracket.Append(node->GetSecondaryInfo());
-    bracket.Append(Plain(")"));
+    bracket.Append(NonTranslatable(")"));
   } else {
     if (!node->GetItemReferenceDisplayName().IsEmpty()) {
-      bracket = Plain(" (");
+      bracket = NonTranslatable(" (");
       bracket.Append(Translated(kFolionetStringPrefix "kCBTreeTitleKey"));
-      bracket.Append(Plain(": "));
+      bracket.Append(NonTranslatable(": "));
       bracket.Append(node->GetItemReferenceDisplayName());
     }
     if (!node->GetFieldName().IsEmpty()) {
-      bracket.Append(bracket.IsEmpty() ? Plain(" (") : Plain(", "));
+      bracket.Append(bracket.IsEmpty() ? NonTranslatable(" (") : NonTranslatable(", "));
       bracket.Append(Translated(kFolionetStringPrefix "kMTStaticText4StringKey"));
-      bracket.Append(Plain(": "));
+      bracket.Append(NonTranslatable(": "));
       bracket.Append(node->GetFieldName());
-      bracket.Append(Plain(")"));
+      bracket.Append(NonTranslatable(")"));
     } else if (!bracket.IsEmpty()) {
-      bracket.Append(Plain(")"));
+      bracket.Append(NonTranslatable(")"));
     }
   }
   text.Append(bracket);

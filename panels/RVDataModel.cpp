@@ -21,12 +21,6 @@
 
 namespace {
 
-PMString Plain(const PMString& text) {
-  PMString plain(text);
-  plain.SetTranslatable(kFalse);
-  return plain;
-}
-
 // The id list with the id and its "|" appended.
 PMString Joined(const PMString& ids, const PMString& id) {
   return ConcatStrings(ConcatStrings(ids, id), PMString("|", kFalse));
@@ -35,14 +29,14 @@ PMString Joined(const PMString& ids, const PMString& id) {
 // A review frame node with the record's fields; its parent is left to the caller.
 std::unique_ptr<RVDataNode> MakeFrameNode(const PageItemRecord& record) {
   auto frame = std::make_unique<RVDataNode>();
-  frame->fItemID = Plain(record.GetItemID());
-  frame->fName = Plain(record.GetDisplayName());
-  frame->fDisplayName = Plain(record.GetDisplayName());
-  frame->fFieldName = Plain(record.GetFieldName());
-  frame->fItemReferenceID = Plain(record.GetItemReferenceID());
-  frame->fItemReferenceDisplayName = Plain(record.GetItemReferenceDisplayName());
-  frame->fRenderingID = Plain(record.GetRenderingID());
-  frame->fPageItemType = Plain(record.GetPageItemType());
+  frame->fItemID = NonTranslatable(record.GetItemID());
+  frame->fName = NonTranslatable(record.GetDisplayName());
+  frame->fDisplayName = NonTranslatable(record.GetDisplayName());
+  frame->fFieldName = NonTranslatable(record.GetFieldName());
+  frame->fItemReferenceID = NonTranslatable(record.GetItemReferenceID());
+  frame->fItemReferenceDisplayName = NonTranslatable(record.GetItemReferenceDisplayName());
+  frame->fRenderingID = NonTranslatable(record.GetRenderingID());
+  frame->fPageItemType = NonTranslatable(record.GetPageItemType());
   frame->fPageItemKind = record.GetPageItemKind();
   frame->fIconId = record.GetIconId();
   frame->fPageItemRef = record.GetPageItemRef();
@@ -55,10 +49,10 @@ std::unique_ptr<RVDataNode> MakeGroupNode(const PMString& id, const PMString& sh
   group->fItemID = id;
   group->fName = id;
   group->fItemReferenceID = id;
-  const PMString shown = Plain(shownName);
+  const PMString shown = NonTranslatable(shownName);
   group->fDisplayName = shown.IsEmpty() ? id : shown;
   group->fParentID = rootId;
-  group->fPageItemType = Plain(PMString("Content"));
+  group->fPageItemType = NonTranslatable(PMString("Content"));
   return group;
 }
 
@@ -200,7 +194,7 @@ PMString RVDataModel::NewGuidText() {
                 "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", bytes[0], bytes[1],
                 bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
                 bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-  return Plain(PMString(text));
+  return NonTranslatable(PMString(text));
 }
 
 void RVDataModel::Rebuild(IDocument* document) {
@@ -220,7 +214,7 @@ void RVDataModel::RebuildFromRecords(const K2Vector<PageItemRecord>& records) {
   std::vector<std::unique_ptr<ProjectTVDataNode>> unkept;
   PMString rootChildIDs;
   for (const PageItemRecord& record : records) {
-    const PMString id = Plain(record.GetItemReferenceID());
+    const PMString id = NonTranslatable(record.GetItemReferenceID());
     std::unique_ptr<RVDataNode> made = MakeFrameNode(record);
     RVDataNode* frame = made.get();
 
@@ -362,8 +356,8 @@ bool RVDataModel::UpdateInPlace(const UIDRef& document, const std::vector<UID>& 
     if (id.IndexOf(u'#') >= 0 || HasLaterFramesOf(id)) return false;
   std::set<PMString> frameIds, groupIds;
   for (const Incoming& in : incoming) {
-    const PMString id = Plain(in.record.GetItemID());
-    const PMString group = Plain(in.record.GetItemReferenceID());
+    const PMString id = NonTranslatable(in.record.GetItemID());
+    const PMString group = NonTranslatable(in.record.GetItemReferenceID());
     if (id.IndexOf(u'#') >= 0 || !frameIds.insert(id).second || HasLaterFramesOf(id)) return false;
     if (Find(id) && leaving.count(id) == 0) return false;
     groupIds.insert(group);
@@ -399,7 +393,7 @@ bool RVDataModel::UpdateInPlace(const UIDRef& document, const std::vector<UID>& 
   for (const Incoming& in : incoming) {
     bool made = false;
     RVDataNode* group =
-        GroupNode(Plain(in.record.GetItemReferenceID()), in.record.GetItemReferenceDisplayName(), &made);
+        GroupNode(NonTranslatable(in.record.GetItemReferenceID()), in.record.GetItemReferenceDisplayName(), &made);
     if (!group) return false;
     touch(*group, made);
     std::unique_ptr<RVDataNode> frame = MakeFrameNode(in.record);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FileUtils.h"
-#include "WLocaleSetting.h"
+#include "plugin_frame/HostProduct.h"
 #include "plugin_frame/IniFileAccess.h"
 
 namespace ConfigFile {
@@ -15,18 +15,13 @@ const char* const kScriptsFolderKey = "ScriptsFolder";
 const char* const kMaxPictureMegapixelsKey = "MaxPictureMegapixels";
 const char* const kDefaultWebHost = "localhost";
 
-bool IsLayoutHostFeatureSet(uint16 featureSet) {
-  // In 16-bit arithmetic: ((field AND 0xFF00) + 0x0100) AND 0xFDFF is 0 exactly for the high
-  // bytes 0x01 and 0xFF.
-  uint16 value = static_cast<uint16>((featureSet & 0xFF00u) + 0x0100u);
-  return (value & 0xFDFFu) == 0;
+// The layout host keeps its files under its own names; every other host under the copy-editing
+// host's.
+PMString FolderName() { return PMString(IsHostProduct(HostProduct::kLayout) ? "InDesignFolionet" : "InCopyFolionet"); }
+
+PMString ProjectsFolderName() {
+  return PMString(IsHostProduct(HostProduct::kLayout) ? "InDesignProjects" : "InCopyProjects");
 }
-
-bool IsLayoutHost() { return IsLayoutHostFeatureSet(WLocaleSetting::GetLocale().GetFeatureSetId()); }
-
-PMString FolderName() { return PMString(IsLayoutHost() ? "InDesignFolionet" : "InCopyFolionet"); }
-
-PMString ProjectsFolderName() { return PMString(IsLayoutHost() ? "InDesignProjects" : "InCopyProjects"); }
 
 IDFile GetConfigFolder() {
   IDFile folder = FileUtils::GetAppLocalCachedDataFolder(FolderName());

@@ -16,11 +16,6 @@ extern const char* const kMaxPictureMegapixelsKey;  // "MaxPictureMegapixels"
 // The web host offered at log in on the first run: a server on this machine.
 extern const char* const kDefaultWebHost;     // "localhost"
 
-// The host test: the first 16-bit field of the host's locale id tells the layout host (high
-// byte 0x01 or 0xFF) from the copy-editing host (any other value).
-bool IsLayoutHostFeatureSet(uint16 featureSet);
-bool IsLayoutHost();
-
 // "InDesignFolionet" or "InCopyFolionet": the cached-data folder that holds config.ini.
 PMString FolderName();
 // "InDesignProjects" or "InCopyProjects": the default root of the download cache.

@@ -2,7 +2,11 @@
 
 #include "WLocaleSetting.h"
 
-bool IsCopyEditingHost() {
-  const uint16 high = static_cast<uint16>(WLocaleSetting::GetLocale().GetFeatureSetId() >> 8);
-  return high == 0x02 || high == 0xFF;
+bool IsHostProduct(HostProduct product, uint16 featureSet) {
+  const uint8 high = static_cast<uint8>(featureSet >> 8);
+  return high == static_cast<uint8>(product) || high == 0xFF;
+}
+
+bool IsHostProduct(HostProduct product) {
+  return IsHostProduct(product, WLocaleSetting::GetLocale().GetFeatureSetId());
 }

@@ -9,6 +9,7 @@ cd "$here"
 bash scripts/setup.sh
 bash scripts/check-boundaries.sh
 bash scripts/check-item-kinds.sh
+bash scripts/check-unfinished.sh
 build="${BUILD_DIR:-$here/build/sanitize}"
 jobs="$(nproc)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null

@@ -184,10 +184,8 @@ ServiceClient::ServiceClient(PMString newUserName, int32 newLanguageIndex, PMStr
   SetUpTransport();
 }
 
-ServiceClient::~ServiceClient() {
-  cookies.clear();
-  // The proxy's destructor frees the context's data and closes it.
-}
+// The proxy's destructor frees the context's data and closes it.
+ServiceClient::~ServiceClient() = default;
 
 void ServiceClient::SetCallLimits(const ServiceCallLimits& newLimits) {
   limits = newLimits;

@@ -1,7 +1,8 @@
 // Every implementation class the plug-in registers has its behaviour: read from the sources, each
 // class (with the plug-in's own bases it builds on) overrides operations of its host base besides
-// its destructor, at least one of them does something (not an empty body, not a bare return of a
-// default value), and no source of the plug-in carries a note that its behaviour is still to come.
+// its destructor, and at least one of them does something (not an empty body, not a bare return of
+// a default value). That no source carries a note of unfinished work is scripts/check-unfinished.sh's
+// to check.
 #include <gtest/gtest.h>
 
 #include "tests/PlugInFolders.h"
@@ -244,22 +245,12 @@ std::vector<std::string> Bodies(const OutOfClass& outside, const std::string& cl
   return bodies;
 }
 
-// Whether the text holds the phrase, in any case, as whole words.
-bool HoldsPhrase(const std::string& lowered, const std::string& phrase) {
-  for (size_t at = lowered.find(phrase); at != std::string::npos; at = lowered.find(phrase, at + 1)) {
-    const size_t end = at + phrase.size();
-    if ((at == 0 || !IsNameChar(lowered[at - 1])) && (end >= lowered.size() || !IsNameChar(lowered[end]))) return true;
-  }
-  return false;
-}
-
 class CompletenessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sources = PlugInSources();
-    for (const auto& [file, text] : sources) code[file] = CodeOnly(text);
+    for (const auto& [file, text] : PlugInSources()) code[file] = CodeOnly(text);
   }
-  std::map<std::string, std::string> sources, code;
+  std::map<std::string, std::string> code;
 };
 
 // A class whose every operation answers with a fixed value or does nothing answers only with
@@ -288,19 +279,6 @@ TEST_F(CompletenessTest, EveryRegisteredClassOverridesItsBaseWithOperationsThatD
     EXPECT_GT(operations, 0u) << file << " overrides nothing of its base but its destructor";
     EXPECT_GT(working, 0u) << file << ": every operation answers only with a default";
   }
-}
-
-// The notes an unfinished piece of the plug-in carries, in its comments or its messages.
-TEST_F(CompletenessTest, NoSourceOfThePlugInIsMarkedUnfinished) {
-  const char* const kUnfinished[] = {"behaviour arrives", "not built", "not implemented", "todo", "fixme", "stub"};
-  size_t files = 0;
-  for (const auto& [file, text] : sources) {
-    ++files;
-    std::string lowered = text;
-    for (char& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    for (const char* phrase : kUnfinished) EXPECT_FALSE(HoldsPhrase(lowered, phrase)) << file << ": \"" << phrase << "\"";
-  }
-  EXPECT_GT(files, 100u);  // the scan reached the plug-in's folders
 }
 
 // The check itself tells a class that answers only with defaults from one that works.
@@ -339,8 +317,6 @@ TEST(CompletenessScan, TellsDefaultAnswersFromWork) {
   EXPECT_EQ(chain[1].first, "Base");
   EXPECT_EQ(Overrides(chain[1].second.block), std::vector<std::string>{"Run"});
   EXPECT_TRUE(FindDefinition(code, "Bar").block.empty());
-  EXPECT_TRUE(HoldsPhrase("a todo: x", "todo"));
-  EXPECT_FALSE(HoldsPhrase("todos and stubborn", "todo") || HoldsPhrase("stubborn", "stub"));
 }
 
 }  // namespace

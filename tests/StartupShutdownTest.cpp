@@ -18,6 +18,7 @@
 #include "host/Signals.h"
 #include "panel_commands/ConfigValues.h"
 #include "plugin_frame/ConfigFile.h"
+#include "plugin_frame/HostProduct.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/IMTOptions.h"
 #include "service_client/ServiceClient.h"
@@ -155,7 +156,7 @@ TEST_F(StartupShutdownTest, LocaleDecidesTheFolderNames) {
   };
   for (const auto& row : table) {
     host::SetLocaleFeatureSet(row.first);
-    EXPECT_EQ(ConfigFile::IsLayoutHost(), row.second) << std::hex << row.first;
+    EXPECT_EQ(IsHostProduct(HostProduct::kLayout), row.second) << std::hex << row.first;
     EXPECT_EQ(ConfigFile::FolderName(), PMString(row.second ? "InDesignFolionet" : "InCopyFolionet"));
     EXPECT_EQ(ConfigFile::ProjectsFolderName(), PMString(row.second ? "InDesignProjects" : "InCopyProjects"));
   }

@@ -3,6 +3,7 @@
 // SOAP session (another workstation of the demo user) changes the server's items in between.
 // Afterwards the server's items, the requests it received and the open document are checked.
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -165,51 +166,66 @@ TEST_F(SyncScenarioTest, ASaveWritesNothingIntoAnItemMovedToAnotherPage) {
   EXPECT_EQ(Tag(title, "QuorvaneID"), id);
 }
 
+// The fixture of a scenario played once for each of its cases, each in a shell and on a server of
+// its own (Case has the member what, which names the case).
+template <typename Case>
+class SyncScenarioCases : public SyncScenarioTest, public ::testing::WithParamInterface<Case> {};
+
+// A case's name in the test's name: its what, with a "_" for each character other than a letter
+// or a digit.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.what;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
 // The cover page deleted by another session while the user holds it checked out with an edit: the
 // check-in (in one test) or the save (in the other) says that the page no longer exists on the
 // server, the tree drops it, nothing is sent for it, and the edited frame stays unlocked.
-TEST_F(SyncScenarioTest, ACheckInOrSaveOfAPageAnotherSessionDeletedSaysItIsGone) {
-  const struct {
-    const char* what;
-    const char* startAfter;
-    const char* stopAt;
-    const char* refusal;  // what the user was told before
-  } cases[] = {
-      {"check-in", "# check-in", "# save", "Check it out first."},
-      {"save", "# save", "", "You do not have the right"},
-  };
+struct PageDeletedElsewhereCase {
+  const char* what;
+  const char* startAfter;
+  const char* stopAt;
+  const char* refusal;  // what the user was told before
+};
+const PageDeletedElsewhereCase kPageDeletedElsewhereCases[] = {
+    {"check-in", "# check-in", "# save", "Check it out first."},
+    {"save", "# save", "", "You do not have the right"},
+};
+using PageDeletedElsewhereTest = SyncScenarioCases<PageDeletedElsewhereCase>;
+TEST_P(PageDeletedElsewhereTest, ACheckInOrSaveOfAPageAnotherSessionDeletedSaysItIsGone) {
+  const PageDeletedElsewhereCase& c = GetParam();
   const std::string marker = "# another session deletes the cover page";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    std::string seen = PlayedPart("scenario-page-deleted.txt", marker);
-    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-    OtherSession other(fServer.Url());
-    ASSERT_TRUE(other.LoggedIn());
-    ASSERT_EQ(other.Delete("page-cover"), "SUCCESS");
-    const double deleted = fServer.Requests("DeleteItem")[0]["seq"].AsNumber();
+  std::string seen = PlayedPart("scenario-page-deleted.txt", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  OtherSession other(fServer.Url());
+  ASSERT_TRUE(other.LoggedIn());
+  ASSERT_EQ(other.Delete("page-cover"), "SUCCESS");
+  const double deleted = fServer.Requests("DeleteItem")[0]["seq"].AsNumber();
 
-    seen = PlayedPart("scenario-page-deleted.txt", c.stopAt, c.startAfter);
-    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-    EXPECT_EQ(Count(seen, "alert (warning): \"The selected item no longer exists on the server.\""), 1u) << seen;
-    EXPECT_EQ(seen.find(c.refusal), std::string::npos) << seen;
-    const size_t tree = seen.rfind("> show tree MainPanel ProjectTree 4\n");
-    ASSERT_NE(tree, std::string::npos);
-    EXPECT_EQ(seen.find("Cover page", tree), std::string::npos) << seen;
-    EXPECT_NE(seen.find("Page 2", tree), std::string::npos) << seen;
-    for (const char* op : {"AddItem", "SetItemsByXml", "SetItemsContentByXml", "SetDataFieldsValues"})
-      EXPECT_EQ(RequestsAfter(op, deleted), 0u) << op;
+  seen = PlayedPart("scenario-page-deleted.txt", c.stopAt, c.startAfter);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (warning): \"The selected item no longer exists on the server.\""), 1u) << seen;
+  EXPECT_EQ(seen.find(c.refusal), std::string::npos) << seen;
+  const size_t tree = seen.rfind("> show tree MainPanel ProjectTree 4\n");
+  ASSERT_NE(tree, std::string::npos);
+  EXPECT_EQ(seen.find("Cover page", tree), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Page 2", tree), std::string::npos) << seen;
+  for (const char* op : {"AddItem", "SetItemsByXml", "SetItemsContentByXml", "SetDataFieldsValues"})
+    EXPECT_EQ(RequestsAfter(op, deleted), 0u) << op;
 
-    IDocument* document = FrontDocument();
-    ASSERT_NE(document, nullptr);
-    const UIDRef title = FindNamedPageItem(document, "Title");
-    EXPECT_EQ(StoryText(title), "Spring chairs on sale\r");
-    EXPECT_FALSE(StoryInsertLocked(title));
-    EXPECT_EQ(OpacityOf(title), 100.0);
-  }
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const UIDRef title = FindNamedPageItem(document, "Title");
+  EXPECT_EQ(StoryText(title), "Spring chairs on sale\r");
+  EXPECT_FALSE(StoryInsertLocked(title));
+  EXPECT_EQ(OpacityOf(title), 100.0);
 }
+INSTANTIATE_TEST_SUITE_P(SyncScenarioTest, PageDeletedElsewhereTest, ::testing::ValuesIn(kPageDeletedElsewhereCases),
+                         CaseName<PageDeletedElsewhereCase>);
 
 // The master of the library: two downloads cut short (after 600 bytes; a whole-looking reply of
 // 700 bytes) open nothing and each is told; the whole file opens, and its save, which the server
@@ -474,94 +490,94 @@ const char* const kSaveWrites[] = {"AddItem", "SetItemsByXml", "SetItemsContentB
 // between the check-out and the save. The save, the selection of "Page 2" and its refresh each tell
 // the user why the server did not answer; nothing is taken for an item the server deleted, and the
 // project tree keeps the cover and page 2.
-TEST_F(SyncScenarioTest, ALostSessionOrASilentServerIsToldAndTheTreeStays) {
-  const struct {
-    const char* what;
-    bool restart;  // the server restarts with fresh data; else it drops every connection
-    const char* told;
-  } cases[] = {
-      {"restart", true, "alert (error): \"The session has ended: log in again.\""},
-      {"silent", false, "alert (error): \"The server cannot be reached: it did not answer. Try again later.\""},
-  };
+struct SessionLostCase {
+  const char* what;
+  bool restart;  // the server restarts with fresh data; else it drops every connection
+  const char* told;
+};
+const SessionLostCase kSessionLostCases[] = {
+    {"restart", true, "alert (error): \"The session has ended: log in again.\""},
+    {"silent", false, "alert (error): \"The server cannot be reached: it did not answer. Try again later.\""},
+};
+using SessionLostTest = SyncScenarioCases<SessionLostCase>;
+TEST_P(SessionLostTest, ALostSessionOrASilentServerIsToldAndTheTreeStays) {
+  const SessionLostCase& c = GetParam();
   const std::string marker = "# the server loses the session or stops answering";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    std::string seen = PlayedPart("scenario-session-lost.txt", marker);
-    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-    if (c.restart)
-      fServer.Control("POST", "reset", R"({"what": ["data"]})");
-    else
-      fServer.Script(R"({"op": "*", "drop": true, "times": -1})");
-    const size_t before = fServer.Requests().size();
+  std::string seen = PlayedPart("scenario-session-lost.txt", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  if (c.restart)
+    fServer.Control("POST", "reset", R"({"what": ["data"]})");
+  else
+    fServer.Script(R"({"op": "*", "drop": true, "times": -1})");
+  const size_t before = fServer.Requests().size();
 
-    seen = PlayedPart("scenario-session-lost.txt", "", marker);
-    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-    EXPECT_EQ(seen.find("no longer exists"), std::string::npos) << seen;
-    // The save, the selection and the refresh: one alert each.
-    EXPECT_EQ(Count(seen, c.told), 3u) << seen;
-    EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
-    const std::string tree = LastProjectTree(seen);
-    EXPECT_NE(tree.find("Cover page"), std::string::npos) << seen;
-    EXPECT_NE(tree.find("Page 2"), std::string::npos) << seen;
-    // Nothing reached the server's items: no write was even tried, and the pages are there.
-    const qvtest::Json requests = fServer.Requests();
-    for (size_t i = before; i < requests.size(); ++i)
-      for (const char* op : kSaveWrites) EXPECT_NE(requests[i]["op"].AsString(), op) << op;
-    fServer.Control("POST", "reset", R"({"what": ["scripts"]})");
-    EXPECT_TRUE(ServerKnows("page-cover"));
-    EXPECT_TRUE(ServerKnows("page-2"));
-    IDocument* document = FrontDocument();
-    ASSERT_NE(document, nullptr);
-    EXPECT_EQ(StoryText(FindNamedPageItem(document, "Title")), "Spring chairs on sale\r");
-  }
+  seen = PlayedPart("scenario-session-lost.txt", "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("no longer exists"), std::string::npos) << seen;
+  // The save, the selection and the refresh: one alert each.
+  EXPECT_EQ(Count(seen, c.told), 3u) << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  const std::string tree = LastProjectTree(seen);
+  EXPECT_NE(tree.find("Cover page"), std::string::npos) << seen;
+  EXPECT_NE(tree.find("Page 2"), std::string::npos) << seen;
+  // Nothing reached the server's items: no write was even tried, and the pages are there.
+  const qvtest::Json requests = fServer.Requests();
+  for (size_t i = before; i < requests.size(); ++i)
+    for (const char* op : kSaveWrites) EXPECT_NE(requests[i]["op"].AsString(), op) << op;
+  fServer.Control("POST", "reset", R"({"what": ["scripts"]})");
+  EXPECT_TRUE(ServerKnows("page-cover"));
+  EXPECT_TRUE(ServerKnows("page-2"));
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(StoryText(FindNamedPageItem(document, "Title")), "Spring chairs on sale\r");
 }
+INSTANTIATE_TEST_SUITE_P(SyncScenarioTest, SessionLostTest, ::testing::ValuesIn(kSessionLostCases),
+                         CaseName<SessionLostCase>);
 
 // The second save of the cover re-reads the page's children, and the server answers that read with
 // nothing, or drops it: the save stops with the error that the page could not be read, sends none of
 // the page's items or fields, and says nothing of "saved". The server keeps the first save's title.
-TEST_F(SyncScenarioTest, ASaveWhosePageCannotBeReadSendsNothingAndSaysSo) {
-  const struct {
-    const char* what;
-    const char* answer;
-  } cases[] = {
-      {"empty answer", R"("reply": {"CollectDataStringCallerResult": ""})"},
-      {"dropped", R"("drop": true)"},
-  };
+struct PageUnreadableCase {
+  const char* what;
+  const char* answer;
+};
+const PageUnreadableCase kPageUnreadableCases[] = {
+    {"empty answer", R"("reply": {"CollectDataStringCallerResult": ""})"},
+    {"dropped", R"("drop": true)"},
+};
+using PageUnreadableTest = SyncScenarioCases<PageUnreadableCase>;
+TEST_P(PageUnreadableTest, ASaveWhosePageCannotBeReadSendsNothingAndSaysSo) {
+  const PageUnreadableCase& c = GetParam();
   const std::string marker = "# the second save";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    std::string seen = PlayedPart("scenario-save-twice.txt", marker);
-    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-    ASSERT_NE(seen.find("The items were saved."), std::string::npos) << seen;
-    IDocument* document = FrontDocument();
-    ASSERT_NE(document, nullptr);
-    const std::string titleId = Tag(FindNamedPageItem(document, "Title"), "QuorvaneID");
-    ASSERT_FALSE(titleId.empty()) << seen;
-    const std::string storedTitle = Item(titleId)["content_xml"].AsString();
-    ASSERT_NE(storedTitle.find("Spring chairs on sale"), std::string::npos) << storedTitle;
-    fServer.Script(std::string(R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-cover"}, )") + c.answer +
-                   "}");
-    const qvtest::Json sent = fServer.Requests();
-    const double scripted = sent[sent.size() - 1]["seq"].AsNumber();
+  std::string seen = PlayedPart("scenario-save-twice.txt", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  ASSERT_NE(seen.find("The items were saved."), std::string::npos) << seen;
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const std::string titleId = Tag(FindNamedPageItem(document, "Title"), "QuorvaneID");
+  ASSERT_FALSE(titleId.empty()) << seen;
+  const std::string storedTitle = Item(titleId)["content_xml"].AsString();
+  ASSERT_NE(storedTitle.find("Spring chairs on sale"), std::string::npos) << storedTitle;
+  fServer.Script(std::string(R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-cover"}, )") + c.answer +
+                 "}");
+  const qvtest::Json sent = fServer.Requests();
+  const double scripted = sent[sent.size() - 1]["seq"].AsNumber();
 
-    seen = PlayedPart("scenario-save-twice.txt", "", marker);
-    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-    EXPECT_EQ(Count(seen, "alert (error): \"The page could not be read from the server, so nothing of it was saved: "
-                          "Cover page\""),
-              1u)
-        << seen;
-    EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
-    for (const char* op : kSaveWrites) EXPECT_EQ(RequestsAfter(op, scripted), 0u) << op;
-    EXPECT_EQ(Item(titleId)["content_xml"].AsString(), storedTitle);
-    EXPECT_NE(LastProjectTree(seen).find("Cover page"), std::string::npos) << seen;
-  }
+  seen = PlayedPart("scenario-save-twice.txt", "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (error): \"The page could not be read from the server, so nothing of it was saved: "
+                        "Cover page\""),
+            1u)
+      << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  for (const char* op : kSaveWrites) EXPECT_EQ(RequestsAfter(op, scripted), 0u) << op;
+  EXPECT_EQ(Item(titleId)["content_xml"].AsString(), storedTitle);
+  EXPECT_NE(LastProjectTree(seen).find("Cover page"), std::string::npos) << seen;
 }
+INSTANTIATE_TEST_SUITE_P(SyncScenarioTest, PageUnreadableTest, ::testing::ValuesIn(kPageUnreadableCases),
+                         CaseName<PageUnreadableCase>);
 
 // The cover's rendition links its title and photo frames to server items directly under the page
 // (no snippet), as the demo data has them. Loaded, checked out, retyped and moved, the page's save
@@ -806,40 +822,44 @@ TEST_F(SyncScenarioTest, AFieldDroppedOntoAPageNotHeldIsNotSavedWithIt) {
 // the server restarts (its data reloaded, every session ended) and the user logs in again. The
 // cover's page save and the layout selection's save are then each refused, naming the cover; no
 // write reaches the server, which holds afterwards exactly what it held when the check-out ended.
-TEST_F(SyncScenarioTest, ASaveAfterTheCheckOutEndedWritesNothing) {
+// The parts of the script that end the check-out, up to the saves.
+const char kCoverCheckedIn[] = "# the user checks the cover in";
+const char kLoggedInAgain[] = "# the user logs in again after the server's restart";
+struct CheckOutEndedCase {
+  const char* what;
+  bool restart;      // the server reloads its data; else the user checks the cover in
+  const char* from;  // the part that ends the check-out, up to the saves
+};
+const CheckOutEndedCase kCheckOutEndedCases[] = {{"checked in", false, kCoverCheckedIn},
+                                                 {"server restarted", true, kLoggedInAgain}};
+using CheckOutEndedTest = SyncScenarioCases<CheckOutEndedCase>;
+TEST_P(CheckOutEndedTest, ASaveAfterTheCheckOutEndedWritesNothing) {
+  const CheckOutEndedCase& c = GetParam();
   const char script[] = "scenario-save-hold-ended.txt";
-  const std::string checkIn = "# the user checks the cover in";
-  const std::string logIn = "# the user logs in again after the server's restart";
+  const std::string checkIn = kCoverCheckedIn;
+  const std::string logIn = kLoggedInAgain;
   const std::string saves = "# the cover saved while the user does not hold it";
-  const struct {
-    const char* what;
-    bool restart;              // the server reloads its data; else the user checks the cover in
-    const std::string* from;   // the part that ends the check-out, up to the saves
-  } cases[] = {{"checked in", false, &checkIn}, {"server restarted", true, &logIn}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    std::string seen = PlayedPart(script, checkIn);
-    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-    ASSERT_EQ(Count(seen, "The items were saved."), 1u) << seen;
-    if (c.restart) fServer.Control("POST", "reset", R"({"what": ["data"]})");
-    seen = PlayedPart(script, c.restart ? saves : logIn, *c.from);
-    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-    ASSERT_EQ(Item("page-cover")["checked_out_by"].AsString(), "") << seen;
-    const std::string held = AllItems();
-    const qvtest::Json sent = fServer.Requests();
-    const double ended = sent[sent.size() - 1]["seq"].AsNumber();
+  std::string seen = PlayedPart(script, checkIn);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  ASSERT_EQ(Count(seen, "The items were saved."), 1u) << seen;
+  if (c.restart) fServer.Control("POST", "reset", R"({"what": ["data"]})");
+  seen = PlayedPart(script, c.restart ? saves : logIn, c.from);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  ASSERT_EQ(Item("page-cover")["checked_out_by"].AsString(), "") << seen;
+  const std::string held = AllItems();
+  const qvtest::Json sent = fServer.Requests();
+  const double ended = sent[sent.size() - 1]["seq"].AsNumber();
 
-    seen = PlayedPart(script, "", saves);
-    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-    EXPECT_EQ(Count(seen, kCoverNotHeld), 2u) << seen;  // the page save, the selection's save
-    EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
-    for (const char* op : kSaveWrites) EXPECT_EQ(RequestsAfter(op, ended), 0u) << op;
-    EXPECT_TRUE(AllItems() == held) << "the server's items changed";
-  }
+  seen = PlayedPart(script, "", saves);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, kCoverNotHeld), 2u) << seen;  // the page save, the selection's save
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  for (const char* op : kSaveWrites) EXPECT_EQ(RequestsAfter(op, ended), 0u) << op;
+  EXPECT_TRUE(AllItems() == held) << "the server's items changed";
 }
+INSTANTIATE_TEST_SUITE_P(SyncScenarioTest, CheckOutEndedTest, ::testing::ValuesIn(kCheckOutEndedCases),
+                         CaseName<CheckOutEndedCase>);
 
 // The cover's backdrop dropped onto page nodes of the project tree: onto "Page 2", which the user
 // holds, and onto "Page 3" it is refused, as it stands on the cover; onto the cover, which the
@@ -944,50 +964,50 @@ TEST_F(SyncScenarioTest, ALoadLocksThePagesTheUserDoesNotHold) {
 // server it came from (as files saved before documents carried it) tells no server while it
 // carries server ids, and is refused the same way, with the alert to load it again from its
 // server.
-TEST_F(SyncScenarioTest, ADocumentFileCarriesItsServerAndOneWithoutItIsNeverWritten) {
-  const struct {
-    const char* what;
-    bool stripServer;
-    const char* refusal;
-  } cases[] = {
-      {"as saved", false, kAnotherServer},
-      {"without its server", true,
-       "alert (warning): \"The front document is linked to server items but does not say which server they are of, "
-       "and nothing was sent for it. Load it again from its server.\""},
-  };
+struct DocumentServerCase {
+  const char* what;
+  bool stripServer;
+  const char* refusal;
+};
+const DocumentServerCase kDocumentServerCases[] = {
+    {"as saved", false, kAnotherServer},
+    {"without its server", true,
+     "alert (warning): \"The front document is linked to server items but does not say which server they are of, "
+     "and nothing was sent for it. Load it again from its server.\""},
+};
+using DocumentServerTest = SyncScenarioCases<DocumentServerCase>;
+TEST_P(DocumentServerTest, ADocumentFileCarriesItsServerAndOneWithoutItIsNeverWritten) {
+  const DocumentServerCase& c = GetParam();
   const char script[] = "scenario-open-file-other-server.txt";
   const std::string copied = "# the brochure's file copied out of the cache";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    std::string seen = PlayedPart(script, copied);
-    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-    EXPECT_EQ(OpenDocumentCount(), 0);
-    const fs::path cached = ServerCache() / "demo" / "0" / "doc-brochure" / "brochure.indd";
-    std::string file = ReadText(cached);
-    const std::string carried =
-        "<Tag key=\"QuorvaneServer\" value=\"" + ServerCache().filename().string() + "\" />";
-    const size_t tag = file.find(carried);
-    ASSERT_NE(tag, std::string::npos) << file.substr(0, 2000);
-    if (c.stripServer) file.erase(tag, carried.size());
-    fs::create_directories(fs::path(fRoot) / "Elsewhere");
-    std::ofstream(fs::path(fRoot) / "Elsewhere" / "brochure.indd", std::ios::binary) << file;
+  std::string seen = PlayedPart(script, copied);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(OpenDocumentCount(), 0);
+  const fs::path cached = ServerCache() / "demo" / "0" / "doc-brochure" / "brochure.indd";
+  std::string file = ReadText(cached);
+  const std::string carried =
+      "<Tag key=\"QuorvaneServer\" value=\"" + ServerCache().filename().string() + "\" />";
+  const size_t tag = file.find(carried);
+  ASSERT_NE(tag, std::string::npos) << file.substr(0, 2000);
+  if (c.stripServer) file.erase(tag, carried.size());
+  fs::create_directories(fs::path(fRoot) / "Elsewhere");
+  std::ofstream(fs::path(fRoot) / "Elsewhere" / "brochure.indd", std::ios::binary) << file;
 
-    seen = PlayedPart(script, "", copied);
-    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-    // The check-out, the save, the check-in, the selection's drop onto the cover's node, the
-    // field's drop onto the cover, the cover's Load and the snapshot.
-    EXPECT_EQ(Count(seen, c.refusal), 7u) << seen;
-    ExpectNoneAfterSecondLogIn({"CheckOutPageItem", "CheckInPageItem", "AddItem", "SetItemsByXml",
-                                "SetItemsContentByXml", "SetDataFieldsValues", "SetDataFieldValue", "DeleteItem",
-                                "RenderItem", "BuildPublishXml", "AddMediaDocumentByteArray",
-                                "SaveMediaDocumentByteArray"});
-    EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "");
-    EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>());
-  }
+  seen = PlayedPart(script, "", copied);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  // The check-out, the save, the check-in, the selection's drop onto the cover's node, the
+  // field's drop onto the cover, the cover's Load and the snapshot.
+  EXPECT_EQ(Count(seen, c.refusal), 7u) << seen;
+  ExpectNoneAfterSecondLogIn({"CheckOutPageItem", "CheckInPageItem", "AddItem", "SetItemsByXml",
+                              "SetItemsContentByXml", "SetDataFieldsValues", "SetDataFieldValue", "DeleteItem",
+                              "RenderItem", "BuildPublishXml", "AddMediaDocumentByteArray",
+                              "SaveMediaDocumentByteArray"});
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "");
+  EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>());
 }
+INSTANTIATE_TEST_SUITE_P(SyncScenarioTest, DocumentServerTest, ::testing::ValuesIn(kDocumentServerCases),
+                         CaseName<DocumentServerCase>);
 
 // The library's master pasted onto "Snapshots", and dragged onto the cover's node, while the
 // brochure of the server under 127.0.0.1 is in front in a session of the server under the name

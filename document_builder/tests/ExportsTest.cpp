@@ -30,9 +30,11 @@
 #include "HostIds.h"
 #include "HostTest.h"
 #include "ICommand.h"
+#include "IDocument.h"
 #include "IDocumentCommands.h"
 #include "IHierarchy.h"
 #include "IPageItem.h"
+#include "ISession.h"
 #include "ISpread.h"
 #include "ITextModel.h"
 #include "IXMLElement.h"
@@ -1209,10 +1211,15 @@ TEST_F(ExportsTest, SnapshotModeWritesTheJpegAndNoExport) {
       fRun.RunPublishingInstance(PMString(publish.c_str()), 1, PMString(jpeg.c_str()), PMString("144"), 1)
           .GetUTF8String();
   EXPECT_EQ(result, Path("a.indd") + ";" + Path("b.indd") + ";");
-  ASSERT_FALSE(fRun.Exports().empty());
-  InterfacePtr<IPageList> pages(fRun.Exports()[0].document, kPageListIID);
+  // The first listed document, which the run leaves open.
+  InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> documents(app ? app->QueryDocumentList() : nullptr);
+  IDocument* const first = documents ? documents->FindDoc(IDFile(PMString(Path("a.indd").c_str()))) : nullptr;
+  ASSERT_NE(first, nullptr);
+  const UIDRef document = ::GetUIDRef(first);
+  InterfacePtr<IPageList> pages(document, kPageListIID);
   ASSERT_TRUE(pages && pages->GetPageCount() > 0);
-  InterfacePtr<IPage> page(UIDRef(fRun.Exports()[0].document.GetDataBase(), pages->GetNthPageUID(0)), IPage::kDefaultIID);
+  InterfacePtr<IPage> page(UIDRef(document.GetDataBase(), pages->GetNthPageUID(0)), IPage::kDefaultIID);
   const PMRect bounds = page->GetBoundsInSpread();
   EXPECT_EQ(JpegSize(jpeg), std::make_pair(static_cast<int>(ToDouble(bounds.Width()) * 2 + 0.5),
                                            static_cast<int>(ToDouble(bounds.Height()) * 2 + 0.5)));

@@ -958,7 +958,7 @@ TEST_F(PublishOutputsTest, ARerunOnAFullDiskLeavesEveryFileItCannotWriteWholeAsI
 // between the document's and the export's (as on a disk that fills up while the export is
 // written). The export is an error naming it and saying why, nothing of it is left, and the file of
 // its name keeps what it held: the earlier run's export, or no file when there was none. The
-// document, which fits, is written and listed as before.
+// document, which fits, is written and listed.
 TEST_F(PublishOutputsTest, ASwfOrSnapshotTheDiskCannotTakeWholeLeavesTheFileOfItsNameAsItWas) {
   const std::string publish = WritePublish(R"(<Book ExportSWF="True" SWFFilename="d.swf"><Documents>)" +
                                            MarkedDocument("d.indd", "EXPORTED", 3) + "</Documents></Book>");

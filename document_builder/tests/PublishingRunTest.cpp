@@ -1,4 +1,8 @@
 // The publishing run against real publish files, documents, masters and books on disk.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,9 +59,7 @@ class PublishingRunTest : public qvtest::PublishFixture {
   }
   PMString Run(const std::string& path, PublishLog* log = nullptr) {
     PublishingRun run(log);
-    const PMString result = run.RunPublishingInstance(PMString(path), 0, PMString(), PMString(), 0);
-    fExports = run.Exports();
-    return result;
+    return run.RunPublishingInstance(PMString(path), 0, PMString(), PMString(), 0);
   }
   // The open document of the file, or the null reference.
   static UIDRef OpenDocumentOf(const std::string& path) {
@@ -89,7 +91,6 @@ class PublishingRunTest : public qvtest::PublishFixture {
     InterfacePtr<ILayerList> layers(doc, kLayerListIID);
     return layers && layers->FindByName(PMString(name)) != kInvalidUID;
   }
-  std::vector<PlannedExports> fExports;
 };
 
 TEST_F(PublishingRunTest, TwoBooksOfTwoDocumentsMakeTheirDocumentsAndBook) {
@@ -201,6 +202,40 @@ TEST_F(PublishingRunTest, TemporaryFilesOfOneRunOfSeveralSizesHoldTheirBytes) {
   ASSERT_TRUE(run.ReadPublishFile(PMString(Path("publish.xml")), &file));
   for (size_t k = 0; k < docs.size(); ++k)
     EXPECT_TRUE(ReadBytes(Path("tmpDocXml" + std::to_string(k + 1) + ".xml")) == decl + docs[k]) << k;
+}
+
+// A temporary file the disk takes only in part is traced as a write failure naming it, and goes;
+// its Document gets no file, and the next one is written whole.
+TEST_F(PublishingRunTest, ATemporaryFileCutShortIsTracedAsAWriteFailure) {
+  const std::string decl = "<?xml version=\"1.0\"?>";
+  const std::string large = "<Document DocFilename=\"large.indd\">" + std::string(4000, 'x') + "</Document>";
+  const std::string small = "<Document DocFilename=\"small.indd\"></Document>";
+  Write("publish.xml", decl + "<Project><Books><Book><Documents>" + large + small + "</Documents></Book></Books></Project>");
+  // Files may not grow past 1000 bytes while the publish file is cut (the signal that would end
+  // the process is ignored, so that the write fails instead).
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit limited = before;
+  limited.rlim_cur = 1000;
+  void (*const handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  PublishLog log;
+  PublishingRun run(&log);
+  PublishFile file;
+  const bool read = run.ReadPublishFile(PMString(Path("publish.xml")), &file);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(file.temporaryFiles.size(), 2u);
+  EXPECT_EQ(U8(file.temporaryFiles[0]), "");
+  EXPECT_FALSE(fs::exists(Path("tmpDocXml1.xml")));
+  EXPECT_EQ(U8(file.temporaryFiles[1]), Path("tmpDocXml2.xml"));
+  EXPECT_EQ(ReadBytes(Path("tmpDocXml2.xml")), decl + small);
+  std::vector<std::string> traces;
+  for (const PMString& trace : log.Traces()) traces.push_back(U8(trace));
+  const std::string written = "<Publish>Error writing temp file " + Path("tmpDocXml1.xml") + "</Publish>\n";
+  EXPECT_EQ(std::count(traces.begin(), traces.end(), written), 1);
+  for (const std::string& trace : traces) EXPECT_EQ(trace.find("Error opening temp file"), std::string::npos) << trace;
 }
 
 TEST_F(PublishingRunTest, FilesThatCannotBePublished) {
@@ -513,6 +548,8 @@ TEST_F(PublishingRunTest, AFileThatRefersToAnEntityIsRefusedNamingIt) {
   }
 }
 
+// A listed document is exported: with ExportPDF each gets its own PDF, named for it, which the
+// run lists in the order of the documents; a document that is not listed gets none.
 TEST_F(PublishingRunTest, TypeDecidesBuildAndListing) {
   struct Case {
     const char* type;  // null: no Type
@@ -524,19 +561,24 @@ TEST_F(PublishingRunTest, TypeDecidesBuildAndListing) {
                                    {"Brochure", false, false}};
   std::string documents;
   for (size_t i = 0; i < cases.size(); ++i)
-    documents += "<Document DocFilename=\"t" + std::to_string(i) + ".indd\"" +
+    documents += "<Document DocFilename=\"t" + std::to_string(i) + ".indd\" Name=\"t" + std::to_string(i) +
+                 "\" QuorvaneID=\"" + std::to_string(i) + "\"" +
                  (cases[i].type ? std::string(" Type=\"") + cases[i].type + "\"" : std::string()) + "></Document>";
-  Run(WritePublish(R"( RequestSender="1")", "<Book><Documents>" + documents + "</Documents></Book>"));
-  size_t listedAt = 0;
+  const std::string result =
+      U8(Run(WritePublish(R"( RequestSender="1")", "<Book ExportPDF=\"True\"><Documents>" + documents + "</Documents></Book>")));
+  std::vector<std::string> listed, exported;
   for (size_t i = 0; i < cases.size(); ++i) {
     const UIDRef doc = OpenDocumentOf(Path("t" + std::to_string(i) + ".indd"));
     ASSERT_TRUE(doc.GetDataBase()) << i;
     EXPECT_EQ(HasLayer(doc, "Notes"), cases[i].built) << i;
-    const bool listed = listedAt < fExports.size() && fExports[listedAt].document == doc;
-    EXPECT_EQ(listed, cases[i].listed) << i;
-    if (listed) ++listedAt;
+    const std::string pdf = Path("t" + std::to_string(i) + "_" + std::to_string(i) + ".pdf");
+    EXPECT_EQ(fs::exists(pdf), cases[i].listed) << i;
+    if (cases[i].listed) listed.push_back(pdf);
   }
-  EXPECT_EQ(listedAt, fExports.size());
+  std::istringstream paths(result);
+  for (std::string path; std::getline(paths, path, ';');)
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0) exported.push_back(path);
+  EXPECT_EQ(exported, listed) << result;
 }
 
 TEST_F(PublishingRunTest, PageCountParityAppendsOnePageWithTheLastMaster) {
@@ -572,19 +614,30 @@ TEST_F(PublishingRunTest, PageCountParityAppendsOnePageWithTheLastMaster) {
   }
 }
 
+// The documents of a Book that names its PDF take that name, numbered after the first; those of a
+// Book that names none take names of their own. Each export is written to its own file, listed in
+// the documents' order.
 TEST_F(PublishingRunTest, ExportNamesNeverServeTwoDocuments) {
-  Run(WritePublish(R"( RequestSender="1")",
-                   R"(<Book PDFFilename="out/all.pdf" ExportPDF="True"><Documents>)"
-                   R"(<Document DocFilename="a.indd"></Document><Document DocFilename="b.indd"></Document>)"
-                   R"(<Document DocFilename="c.indd"></Document></Documents></Book>)"
-                   R"(<Book><Documents><Document Name="x" QuorvaneID="1"></Document>)"
-                   R"(<Document Name="y" QuorvaneID="2"></Document></Documents></Book>)"));
-  std::vector<std::string> pdfs;
-  for (const PlannedExports& e : fExports) pdfs.push_back(U8(e.pdf));
+  const std::string result =
+      U8(Run(WritePublish(R"( RequestSender="1")",
+                          R"(<Book PDFFilename="out/all.pdf" ExportPDF="True"><Documents>)"
+                          R"(<Document DocFilename="a.indd"></Document><Document DocFilename="b.indd"></Document>)"
+                          R"(<Document DocFilename="c.indd"></Document></Documents></Book>)"
+                          R"(<Book ExportPDF="True" ExportSWF="True"><Documents><Document Name="x" QuorvaneID="1"></Document>)"
+                          R"(<Document Name="y" QuorvaneID="2"></Document></Documents></Book>)")));
+  std::vector<std::string> pdfs, swfs;
+  std::istringstream paths(result);
+  for (std::string path; std::getline(paths, path, ';');) {
+    const std::string extension = path.size() > 4 ? path.substr(path.size() - 4) : std::string();
+    if (extension == ".pdf") pdfs.push_back(path);
+    if (extension == ".swf") swfs.push_back(path);
+  }
   EXPECT_EQ(pdfs, (std::vector<std::string>{Path("all.pdf"), Path("all-2.pdf"), Path("all-3.pdf"), Path("x_1.pdf"),
-                                            Path("y_2.pdf")}));
-  ASSERT_EQ(fExports.size(), 5u);
-  EXPECT_EQ(U8(fExports[3].swf), Path("x_1.swf"));
+                                            Path("y_2.pdf")}))
+      << result;
+  EXPECT_EQ(swfs, (std::vector<std::string>{Path("x_1.swf"), Path("y_2.swf")})) << result;
+  for (const std::vector<std::string>* written : {&pdfs, &swfs})
+    for (const std::string& path : *written) EXPECT_TRUE(fs::exists(path)) << path;
 }
 
 TEST_F(PublishingRunTest, UnsafeNamesAndPathsStayInThePublishFolder) {

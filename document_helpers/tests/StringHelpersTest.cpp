@@ -37,6 +37,18 @@ TEST(StringHelpersTest, SplitString) {
   }
 }
 
+TEST(StringHelpersTest, NonTranslatableKeepsTheTextAndIsNeverLookedUp) {
+  for (const char* text : {"", "Publish", "Caf\xC3\xA9.indd", "0x149700kMTButtonEvents30StringKey"}) {
+    const PMString fromText = NonTranslatable(text);
+    EXPECT_EQ(fromText.GetUTF8String(), text);
+    EXPECT_FALSE(fromText.IsTranslatable()) << text;
+    const PMString fromString = NonTranslatable(PMString(text));
+    EXPECT_EQ(fromString.GetUTF8String(), text);
+    EXPECT_FALSE(fromString.IsTranslatable()) << text;
+  }
+  EXPECT_TRUE(NonTranslatable().IsEmpty());
+}
+
 TEST(StringHelpersTest, ReplaceAll) {
   struct Row {
     const char* text;

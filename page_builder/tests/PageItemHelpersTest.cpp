@@ -263,7 +263,7 @@ TEST_F(PageItemHelpersTest, ResizeToTheSizeTheItemHasIsNoCommand) {
     EXPECT_NEAR(after.Height(), size.second, 1e-9);
     EXPECT_NEAR(after.Left() + after.Right(), before.Left() + before.Right(), 1e-9);
   }
-  // A size that is no size is the host's to refuse, as before.
+  // A size that is no size is the host's to refuse.
   from = host::GetJournal().Size();
   ResizeItemAboutCenter(item, -24.0, 12.0);
   EXPECT_EQ(Commands(from), std::vector<uint32>{kResizeCmdBoss.Get()});

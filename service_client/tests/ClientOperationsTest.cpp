@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -400,7 +401,16 @@ class ClientOperationsTest : public ClientTest {
 TEST_F(ClientOperationsTest, EveryMethodSendsItsRequestAndConvertsTheReply) {
   server.Open();
   const std::vector<Row> rows = Rows();
-  EXPECT_EQ(rows.size(), 76u);  // 75 methods; the upload method has two rows
+  // A row for every operation the client sends, by the catalogue: one per method, so four for
+  // MoveItem (up, down, first and last).
+  std::map<std::string, size_t> sent;
+#define QV_FIELD(name, type)
+#define QV_OPERATION(k, Op, how, REQ, RSP) \
+  if (std::string(#how) != "none") sent[#Op] = std::string(#Op) == "MoveItem" ? 4 : 1;
+#include "service_messages/OperationCatalogue.def"
+  std::map<std::string, size_t> covered;
+  for (const Row& row : rows) ++covered[row.op];
+  EXPECT_EQ(covered, sent);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.method);
     server.Script(std::string(R"({"op": ")") + row.op + R"(", "reply": )" + row.reply + "}");

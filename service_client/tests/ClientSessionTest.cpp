@@ -413,7 +413,7 @@ TEST_F(ClientSessionTest, AReplyLongerThanTheSizeBoundFailsTheCallCleanly) {
 // grows with their square: 80,000 of them hold a call for minutes): the call fails with
 // SOAP_OCCURS, the refusal's own status, within a call bound that parsing the reply would pass.
 // A reply with as many declarations as a server sends, and one with many attributes spread over
-// many elements, are read as before.
+// many elements, are read whole.
 TEST_F(ClientSessionTest, AReplyFloodedWithDeclarationsOrAttributesIsRefusedBeforeItIsParsed) {
   server.Open();
   ServiceClient* client = Client();

@@ -252,7 +252,7 @@ TEST_F(OpenItemsTest, APageIsRenderedOnlyIntoTheDocumentItBelongsTo) {
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   const host::TestDocument other = host::NewTestDocument("Other", 1);
   ASSERT_TRUE(other.document.IsValid());
-  // The other document's page carries the cover's id, as a render into it once left it.
+  // The other document's page carries the cover's id, as a page rendered into it would.
   SetPageItemTag(other.page, "QuorvaneID", "page-cover");
   const UIDRef otherItem = Items()->CreateRectangle(other.layer, PMRect(0, 0, 50, 50));
   ASSERT_EQ(::GetUIDRef(GetFrontDocument()), other.document);
