@@ -108,13 +108,15 @@ if [ -n "$shell" ]; then
   # line, nothing more is played, and the run says it was stopped and ends as any other, naming its
   # folder and taking its server out of WebHosts, with status 130. Ctrl-C reaches every process of
   # the run, as a terminal sends it: the run is started as a job of its own.
+  # The transcripts of the runs before go first, so that the wait below reads this run's own.
+  rm -f "$scratch/out" "$scratch/err"
   set -m
   (cd "$scratch" && QV_ROOT="$scratch/stopped" QV_PUBLISH_SHELL="$shell" exec bash "$root/scripts/run.sh" publish \
     >"$scratch/out" 2>"$scratch/err" </dev/null) &
   job=$!
   set +m
   deadline=$((SECONDS + 300))
-  until grep -q '^> download publish' "$scratch/out" || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
+  until grep -qs '^> download publish' "$scratch/out" || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
   kill -INT -- "-$job"
   status=0
   wait "$job" || status=$?
