@@ -914,19 +914,7 @@ void StoryInsert(Model& m, UID story, int32 position, const std::u16string& text
   CharRecords& records = s->content->records;
   CharInfo like = records.Empty() ? CharInfo() : records.At(position > 0 ? position - 1 : 0);
   like.anchor = 0;
-  std::u16string& own = s->content->text;
-  const size_t at = static_cast<size_t>(position), needed = own.size() + text.size();
-  if (needed > own.capacity()) {
-    // A story is built an insert at a time and keeps the room it grew to: it grows by a quarter of
-    // its length, not to twice its room, so that a large document's text takes little more than
-    // its characters.
-    std::u16string grown;
-    grown.reserve(std::max(needed, own.size() + own.size() / 4));
-    grown.append(own, 0, at).append(text).append(own, at, std::u16string::npos);
-    own.swap(grown);
-  } else {
-    own.insert(at, text);
-  }
+  s->content->text.insert(static_cast<size_t>(position), text);
   records.Insert(position, static_cast<int32>(text.size()), like);
   ShiftTextSources(m, story, position, static_cast<int32>(text.size()));
   if (s->content->xmlStory) ShiftXMLRanges(m, position, static_cast<int32>(text.size()));
