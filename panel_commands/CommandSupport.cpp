@@ -43,10 +43,9 @@ bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char
   return false;
 }
 
-bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, WidgetID panelWidgetId,
-                       WidgetID treeWidgetId) {
+bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, ItemTree tree) {
   if (client->CheckRequestedPrivelege(itemId, PMString(privilege)).value()) return true;
-  if (!TellWhyRefused(client, itemId, panelWidgetId, treeWidgetId))
+  if (!TellWhyRefused(client, itemId, tree))
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
   return false;
 }
