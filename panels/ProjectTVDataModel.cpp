@@ -11,7 +11,7 @@
 #include "item_trees/PanelTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/ImplementationGlue.h"
-#include "service_client/ServiceClient.h"
+#include "service_client/ServiceResult.h"
 
 ProjectTVDataModel::ProjectTVDataModel(IPMUnknown* boss, ItemDataFetch fetch)
     : CPMUnknown<IProjectTVDataModel>(boss), fModel(std::move(fetch)) {
