@@ -148,10 +148,11 @@ void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     // The master is saved only when the server stored its file, its resources and setup, and the
     // document item's setup; anything less is reported, never "saved". A session that ended
     // meanwhile is told first: the user must log in again before anything can be saved.
-    const unsigned long long failedBefore = client->FailedCallCount();
+    CallFailures calls;
+    const NotedCalls noted(calls);
     const PMString masterName = client->GetItemNameByID(masterId).value();
     if (masterName.IsEmpty()) {
-      AlertIfSessionEndedSince(client, failedBefore);
+      AlertIfSessionEnded(calls);
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
       return;
     }
@@ -159,18 +160,20 @@ void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     const bool16 uploaded = !UploadMasterDocument(masterName, masterId, kFalse, &attributesStored).IsEmpty();
     const bool16 setupStored = SaveDocumentSetup(document, documentId);
     if (!uploaded || !attributesStored || !setupStored) {
-      AlertIfSessionEndedSince(client, failedBefore);
+      AlertIfSessionEnded(calls);
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
     }
     else if (!savePages)
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID1StringKey"));
   }
   if (savePages) {
-    const unsigned long long failedBefore = client->FailedCallCount();
+    // Every call of the page saves, also those the tree and each page's save make.
+    CallFailures calls;
+    const NotedCalls noted(calls);
     PagesNotSaved pages;
     const int32 cancelledAfter = SaveLinkedPages(client, documentId, document, panelWidgetId, treeWidgetId, pages);
     AlertPagesNotHeld(pages.notHeld, pages.gone);
-    AlertIfCallsFailedSince(client, failedBefore);
+    AlertIfCallsFailed(calls);
     if (!pages.failed.empty()) CAlert::ErrorAlert(PagesNotSavedMessage(pages.failed));
     if (cancelledAfter >= 0) CAlert::InformationAlert(CancelledSaveMessage(cancelledAfter));
   }

@@ -95,11 +95,12 @@ int32 SaveFramesDialog(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMSt
   if (!ItemPagesHeldOrAlert(client, items)) return 0;
   // An empty list was told by the save itself; a list the server did not store is told here,
   // with the reason.
-  const unsigned long long failedBefore = client->FailedCallCount();
+  CallFailures calls;
+  const NotedCalls noted(calls);
   if (SaveFramesToServer(panelWidgetId, treeWidgetId, saveAttributes ? 1 : 0, saveText ? 1 : 0, items))
     CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
   else if (!items.IsEmpty())
-    AlertItemNotSaved(client, failedBefore);
+    AlertItemNotSaved(calls);
   return 0;
 }
 
@@ -125,6 +126,6 @@ void SwitchStaticDynamicText(const UIDRef& frame) {
   }
   PMString story;
   GetFrameStoryXml(frame, story);
-  // A call that fails here fails the page save, which counts the client's failed calls.
+  // A call that fails here fails the page save, which notes every call it makes.
   if (story.CharCount() > 1) static_cast<void>(client->CreateStaticTextItem(id, story, PMString("text")));
 }

@@ -247,20 +247,20 @@ bool16 CreateSnippetsForItems(const PMString& parentId, const UIDList& items, in
   return CreateSnippetsForNewItems(parentId, items, saveText).stored > 0 ? kTrue : kFalse;
 }
 
-void TellSelectionSaved(ServiceClient* client, const NewItemsCount& count, unsigned long long failedBefore) {
-  const bool callFailed = client->FailedCallCount() != failedBefore;
+void TellSelectionSaved(const NewItemsCount& count, const CallFailures& calls) {
+  const bool callFailed = calls.Any();
   if (count.attempted == 0 && !callFailed) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents28StringKey"));
     return;
   }
   if (count.notStored.empty()) {
     if (callFailed)
-      AlertCallFailed(client);
+      AlertCallFailed(calls.Latest());
     else
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
     return;
   }
-  PMString reason(callFailed ? CallFailedKey(client) : kFolionetStringPrefix "kFramesRefusedStringKey");
+  PMString reason(callFailed ? CallFailedKey(calls.Latest()) : kFolionetStringPrefix "kFramesRefusedStringKey");
   reason.Translate();
   PMString text = KeyTextWithNames(kFolionetStringPrefix "kFramesNotSavedStringKey", count.notStored);
   text.Append(PMString(". ", kFalse));
@@ -275,10 +275,13 @@ namespace {
 int32 SaveSelection(const PMString& parentId, NewItemsCount (*save)(const PMString&, const UIDList&)) {
   const UIDList selection = GetSelectedPageItems();
   if (!selection.IsEmpty() && !ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return 0;
-  ServiceClient* client = GetPanelServiceClient();
-  const unsigned long long failedBefore = client->FailedCallCount();
-  const NewItemsCount count = selection.IsEmpty() ? NewItemsCount() : save(parentId, selection);
-  TellSelectionSaved(client, count, failedBefore);
+  CallFailures calls;
+  NewItemsCount count;
+  {
+    const NotedCalls noted(calls);
+    if (!selection.IsEmpty()) count = save(parentId, selection);
+  }
+  TellSelectionSaved(count, calls);
   return count.made;
 }
 

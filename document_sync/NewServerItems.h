@@ -16,7 +16,7 @@
 #include "PMString.h"
 #include "UIDList.h"
 
-class ServiceClient;
+class CallFailures;
 
 // What saving page items made: the page items for which a server item was attempted, the server
 // items made (created and tagged onto their page item), and those stored whole (made, and their
@@ -51,13 +51,13 @@ bool16 CreateSnippetsForItems(const PMString& parentId, const UIDList& items, in
 int32 SaveSelectionAsNewSnippets(const PMString& parentId);
 int32 SaveSelectionIntoSnippet(const PMString& snippetId);
 
-// Tells the user what saving the selection did, from its count and the client's failed calls
-// since failedBefore: the information "kMTButtonEvents28StringKey" when nothing was to be saved;
+// Tells the user what saving the selection did, from its count and the failures among the save's
+// calls: the information "kMTButtonEvents28StringKey" when nothing was to be saved;
 // the error "kFramesNotSavedStringKey" naming the page items not stored, with the reason (the
 // reason of a call that failed: the session ended or the server cannot be reached; else that the
 // server refused them); else "kItemsSavedRemindMasterStringKey". A call that failed with every
 // item stored is told by its reason, and not as saved.
-void TellSelectionSaved(ServiceClient* client, const NewItemsCount& count, unsigned long long failedBefore);
+void TellSelectionSaved(const NewItemsCount& count, const CallFailures& calls);
 
 // Makes a master snippet under the item of "SelectedItemID", named through the rename dialog
 // ("New master snippet"). Alerts: without a front document "kMTSnippet1StringKey" (error), a name

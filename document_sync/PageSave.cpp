@@ -253,23 +253,23 @@ FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& doc
       back.present.push_back(shown);
       continue;
     }
-    const PMString textId = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText)).value();
-    if (client->LastCallFailed()) {
+    const ServiceResult<PMString> textId = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText));
+    if (textId.Failed()) {
       back.unknown.push_back(shown);
       continue;
     }
-    if (textId.IsEmpty()) {
+    if (textId.value().IsEmpty()) {
       back.present.push_back(shown);
       continue;
     }
-    const PMString stored = client->GetDataFieldValue(textId, PMString("Content")).value();
-    if (client->LastCallFailed()) {
+    const ServiceResult<PMString> stored = client->GetDataFieldValue(*textId, PMString("Content"));
+    if (stored.Failed()) {
       back.unknown.push_back(shown);
       continue;
     }
     PMString story;
     GetFrameStoryXml(FindContainingPageItem(item), story);
-    (stored == story ? back.withText : back.otherText).push_back(shown);
+    (*stored == story ? back.withText : back.otherText).push_back(shown);
   }
   return back;
 }
@@ -377,7 +377,9 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
                         int16 saveText, bool16* readBackTold) {
   if (readBackTold) *readBackTold = kFalse;
   ServiceClient* client = GetPanelServiceClient();
-  const unsigned long long failedBefore = client->FailedCallCount();
+  // Every call of the save, also those the tree and the helpers make for it.
+  CallFailures failed;
+  const NotedCalls noted(failed);
   // A page the server no longer has takes nothing; its answers below would be read as every item
   // gone. Nor does a page the server could not be asked about.
   if (AskItemOnServer(client, pageId) != ItemOnServer::kExists) return kFalse;
@@ -446,9 +448,8 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   // Calls that went unanswered may have been stored all the same: what the server holds is read
   // back and told (before the items missing there), as the save's outcome is not known otherwise.
   // A session that ended is refused every call, the read back too: the caller tells that.
-  if (client->FailedCallCount() != failedBefore &&
-      client->LastFailure() != ServiceClient::CallOutcome::kSessionEnded) {
-    const PMString reason = CallFailureReason(client);
+  if (failed.Any() && failed.Latest().Status() != CallStatus::kSessionEnded) {
+    const PMString reason = CallFailureReason(failed.Latest());
     AlertReadBack(GetNodeShownName(pageId, kPanel, kTree), reason,
                   ReadBackFrames(client, page, document, server, listed));
     if (readBackTold) *readBackTold = kTrue;
@@ -466,6 +467,6 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     saved = kFalse;
   }
   // A call the server did not answer stored nothing, whatever the steps made of its empty answer.
-  if (client->FailedCallCount() != failedBefore) saved = kFalse;
+  if (failed.Any()) saved = kFalse;
   return saved;
 }

@@ -24,8 +24,7 @@ PMString DeleteServerItem(ServiceClient* client, const PMString& itemId) {
   return client->DeleteItem(itemId).value();
 }
 
-void AlertItemNotSaved(const ServiceClient* client, unsigned long long failedBefore) {
-  CAlert::ErrorAlert(
-      KeyTextWithParameters(kFolionetStringPrefix "kItemNotSavedBecauseStringKey", {WriteFailureReason(client, failedBefore)}));
-  if (client->FailedCallCount() != failedBefore) FollowSessionEnded(client);
+void AlertItemNotSaved(const CallFailures& calls) {
+  CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kItemNotSavedBecauseStringKey", {WriteFailureReason(calls)}));
+  if (calls.Any()) FollowSessionEnded(calls.Latest());
 }

@@ -6,6 +6,7 @@
 #include "PMString.h"
 #include "UIDRef.h"
 
+class CallFailures;
 class ServiceClient;
 
 // The page item's tag of the key; "" when not set.
@@ -17,7 +18,7 @@ PMString ReadItemReference(ServiceClient* client, const PMString& itemId);
 bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value);
 // DeleteItem; "" without a call for an empty id.
 PMString DeleteServerItem(ServiceClient* client, const PMString& itemId);
-// The error that the item could not be saved, with the reason (WriteFailureReason): why the last
-// call that failed since the client's failed-call count was failedBefore failed, or the server's
-// answer that it did not store what was sent.
-void AlertItemNotSaved(const ServiceClient* client, unsigned long long failedBefore);
+// The error that the item could not be saved, with the reason (WriteFailureReason): why the latest
+// failed call of the save's calls failed, or the server's answer that it did not store what was
+// sent.
+void AlertItemNotSaved(const CallFailures& calls);

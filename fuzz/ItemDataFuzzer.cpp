@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@
 #include "PMString.h"
 #include "host/Failures.h"
 #include "item_trees/ItemDataRecord.h"
-#include "panels/ProjectTVDataModel.h"
+#include "item_trees/ItemTreeModel.h"
 
 namespace {
 
@@ -66,27 +67,21 @@ void CheckRecord(const PMString &text) {
   QV_FUZZ_CHECK(record.GetRights() == (fields.size() > 8 ? field(8).GetAsNumber() : 0));
 }
 
-// The model with the server replaced by the input's lines: each call answers the next line, ""
-// once they are used up (as a failed call does).
-class FedDataModel : public ProjectTVDataModel {
- public:
-  explicit FedDataModel(std::vector<PMString> replies) : ProjectTVDataModel(nullptr), fReplies(std::move(replies)) {}
-
- protected:
-  PMString CollectDataString(const PMString &itemIds, bool16, bool16, int32) const override {
+// The server replaced by the input's lines: each call answers the next line, and fails unanswered
+// once they are used up.
+ItemDataFetch FedReplies(std::vector<PMString> replies) {
+  auto next = std::make_shared<size_t>(0);
+  return [replies = std::move(replies), next](const PMString &itemIds, bool16, bool16, int32) {
     QV_FUZZ_CHECK(!itemIds.IsEmpty());
-    return fNext < fReplies.size() ? fReplies[fNext++] : PMString();
-  }
-
- private:
-  std::vector<PMString> fReplies;
-  mutable size_t fNext = 0;
-};
+    if (*next < replies.size()) return ServiceResult<PMString>(ServiceOutcome(), replies[(*next)++]);
+    return ServiceResult<PMString>(ServiceOutcome(CallStatus::kUnanswered), PMString());
+  };
+}
 
 // Following parent ids from the node never comes back to a node already passed. An empty
 // parent id ends the chain: the root's parent is empty, though a reply piece without an item id
 // loads a node under the empty id.
-void CheckNoCycle(const FedDataModel &model, const PMString &itemId) {
+void CheckNoCycle(const ItemTreeModel &model, const PMString &itemId) {
   std::set<PMString> passed;
   PMString id = itemId;
   while (const ProjectTVDataNode *node = model.GetNode(id)) {
@@ -102,7 +97,7 @@ void CheckNoCycle(const FedDataModel &model, const PMString &itemId) {
 
 // Walks the tree from the root breadth first, loading children as a tree view does; answers the
 // ids met, root first.
-std::vector<PMString> Walk(FedDataModel &model, const PMString &rootKey) {
+std::vector<PMString> Walk(ItemTreeModel &model, const PMString &rootKey) {
   std::vector<PMString> met{rootKey};
   std::set<PMString> seen{rootKey};
   for (size_t next = 0; next < met.size() && met.size() < 2000; ++next) {
@@ -135,9 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   {
     const int32 treeKind = size > 0 ? data[0] % 8 : 0;
-    FedDataModel model(replies);
+    ItemTreeModel model(FedReplies(replies));
     const PMString rootKey("root");
-    model.SetRoot(rootKey, kFalse, kFalse, treeKind);
+    QV_FUZZ_CHECK(model.SetRoot(rootKey, kFalse, kFalse, treeKind).Done());  // the first line answers it
     QV_FUZZ_CHECK(model.GetNode(rootKey) != nullptr);
     const PMString rootId = model.GetRootId();
     QV_FUZZ_CHECK(model.GetParentId(rootKey).IsEmpty());
@@ -157,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // A refreshed node and a reset one load again from the replies left.
     if (met.size() > 1) {
-      model.RefreshNode(met[1]);
+      static_cast<void>(model.RefreshNode(met[1]));  // what it came to is checked by the walk
       model.ResetChildren(met[1]);
       model.GetChildCount(met[1]);
     }

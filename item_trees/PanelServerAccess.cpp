@@ -60,52 +60,37 @@ ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId) {
   return item;
 }
 
-void AlertCallFailed(const ServiceClient* client) {
-  // A call the user action's time bound refused or cut: the end of the action names every call
-  // not made, in one alert.
-  if (client->LastFailurePastActionBound()) return;
-  CAlert::ErrorAlert(PMString(CallFailedKey(client)));
-  FollowSessionEnded(client);
+namespace {
+
+// The client's most recent failed call as an outcome, as ServiceClient::Call told it apart.
+ServiceOutcome LastFailureOf(const ServiceClient* client) {
+  const PMString& said = client->GetLastFaultReason();
+  CallStatus status = CallStatus::kUnanswered;
+  if (client->LastFailurePastActionBound())
+    status = CallStatus::kPastActionBound;
+  else if (client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded)
+    status = CallStatus::kSessionEnded;
+  else if (client->LastCallTimedOut())
+    status = CallStatus::kTimedOut;
+  else if (!said.IsEmpty())
+    status = CallStatus::kRefused;
+  else if (client->LastCallRefusedCertificate())
+    status = CallStatus::kCertificateRefused;
+  else if (client->LastCallFoundNoServer())
+    status = CallStatus::kNoServer;
+  return ServiceOutcome(status, said);
 }
 
-void FollowSessionEnded(const ServiceClient* client) {
-  if (client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded && gSessionEndedAction) gSessionEndedAction();
-}
-
-const char* CallFailedKey(const ServiceClient* client) {
-  return client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded
-             ? kFolionetStringPrefix "kSessionEndedStringKey"
-             : kFolionetStringPrefix "kServerUnansweredStringKey";
-}
+}  // namespace
 
 void SetSessionEndedAction(void (*action)()) { gSessionEndedAction = action; }
-
-bool AlertIfCallFailed(const ServiceClient* client) {
-  if (!client->LastCallFailed()) return false;
-  AlertCallFailed(client);
-  return true;
-}
-
-bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long failedBefore) {
-  if (client->FailedCallCount() == failedBefore) return false;
-  AlertCallFailed(client);
-  return true;
-}
-
-bool AlertIfSessionEndedSince(const ServiceClient* client, unsigned long long failedBefore) {
-  if (client->FailedCallCount() == failedBefore ||
-      client->LastFailure() != ServiceClient::CallOutcome::kSessionEnded)
-    return false;
-  AlertCallFailed(client);
-  return true;
-}
 
 void AlertCallFailed(const ServiceOutcome& failed) {
   // A call the user action's time bound refused or cut: the end of the action names every call
   // not made, in one alert.
   if (failed.Status() == CallStatus::kPastActionBound) return;
   CAlert::ErrorAlert(PMString(CallFailedKey(failed)));
-  if (failed.Status() == CallStatus::kSessionEnded && gSessionEndedAction) gSessionEndedAction();
+  FollowSessionEnded(failed);
 }
 
 const char* CallFailedKey(const ServiceOutcome& failed) {
@@ -119,27 +104,56 @@ bool AlertIfCallsFailed(const CallFailures& calls) {
   return true;
 }
 
-PMString CallFailureReason(const ServiceClient* client) {
+bool AlertIfSessionEnded(const CallFailures& calls) {
+  if (!calls.Any() || calls.Latest().Status() != CallStatus::kSessionEnded) return false;
+  AlertCallFailed(calls.Latest());
+  return true;
+}
+
+void FollowSessionEnded(const ServiceOutcome& failed) {
+  if (failed.Status() == CallStatus::kSessionEnded && gSessionEndedAction) gSessionEndedAction();
+}
+
+PMString CallFailureReason(const ServiceOutcome& failed) {
   const char* key = kFolionetStringPrefix "kReasonNoAnswerStringKey";
-  const PMString said = client->GetLastFaultReason();
-  if (client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded)
-    key = kFolionetStringPrefix "kReasonSessionEndedStringKey";
-  else if (client->LastFailurePastActionBound())
-    key = kFolionetStringPrefix "kReasonActionBoundStringKey";
-  else if (client->LastCallTimedOut())
-    key = kFolionetStringPrefix "kReasonNoAnswerInTimeStringKey";
-  else if (!said.IsEmpty())
-    key = kFolionetStringPrefix "kReasonServerSaidStringKey";
-  else if (client->LastCallRefusedCertificate())
-    key = kFolionetStringPrefix "kReasonCertificateStringKey";
-  else if (client->LastCallFoundNoServer())
-    key = kFolionetStringPrefix "kReasonNoServerStringKey";
-  PMString quoted = CutServerText(said, kShownServerTextCharacters);
+  switch (failed.Status()) {
+    case CallStatus::kSessionEnded:
+      key = kFolionetStringPrefix "kReasonSessionEndedStringKey";
+      break;
+    case CallStatus::kPastActionBound:
+      key = kFolionetStringPrefix "kReasonActionBoundStringKey";
+      break;
+    case CallStatus::kTimedOut:
+      key = kFolionetStringPrefix "kReasonNoAnswerInTimeStringKey";
+      break;
+    case CallStatus::kCertificateRefused:
+      key = kFolionetStringPrefix "kReasonCertificateStringKey";
+      break;
+    case CallStatus::kNoServer:
+      key = kFolionetStringPrefix "kReasonNoServerStringKey";
+      break;
+    default:
+      if (!failed.Answer().IsEmpty()) key = kFolionetStringPrefix "kReasonServerSaidStringKey";
+      break;
+  }
+  PMString quoted = CutServerText(failed.Answer(), kShownServerTextCharacters);
   quoted.SetTranslatable(kFalse);
   return KeyTextWithParameters(key, {quoted});
 }
 
-PMString WriteFailureReason(const ServiceClient* client, unsigned long long failedBefore) {
-  if (client->FailedCallCount() != failedBefore) return CallFailureReason(client);
+PMString WriteFailureReason(const CallFailures& calls) {
+  if (calls.Any()) return CallFailureReason(calls.Latest());
   return KeyTextWithParameters(kFolionetStringPrefix "kReasonNotStoredStringKey", {});
 }
+
+void AlertCallFailed(const ServiceClient* client) { AlertCallFailed(LastFailureOf(client)); }
+
+bool AlertIfCallFailed(const ServiceClient* client) {
+  if (!client->LastCallFailed()) return false;
+  AlertCallFailed(client);
+  return true;
+}
+
+PMString CallFailureReason(const ServiceClient* client) { return CallFailureReason(LastFailureOf(client)); }
+
+void FollowSessionEnded(const ServiceClient* client) { FollowSessionEnded(LastFailureOf(client)); }

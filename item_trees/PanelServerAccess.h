@@ -27,45 +27,43 @@ bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId);
 // learnt of the item: kExists when the refusal stands and nothing was told.
 ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId);
 
-// Tells the user why the client's most recent failed call failed: the error "the session has
+// Tells the user why the failed call whose outcome is given failed: the error "the session has
 // ended: log in again" when the server refused it for want of a session, and then the session-ended
 // action runs; else "the server cannot be reached"; nothing for a call its user action's time bound
 // refused or cut, which the end of that action names (BoundedUserAction).
-void AlertCallFailed(const ServiceClient* client);
-// The key of AlertCallFailed's text for the client's most recent failed call: the session ended,
-// else the server cannot be reached.
-const char* CallFailedKey(const ServiceClient* client);
-// What the plug-in does once it has told the user that the session has ended: the start-up sets
-// the logged-out menu here, so that the menu offers to log in again as the alert says. Null (the
-// default) does nothing.
-void SetSessionEndedAction(void (*action)());
-// The same when the client's last call failed, answering true; false (and nothing shown) after a
-// call the server answered.
-bool AlertIfCallFailed(const ServiceClient* client);
-// The same when a call failed since the client's FailedCallCount was failedBefore.
-bool AlertIfCallsFailedSince(const ServiceClient* client, unsigned long long failedBefore);
-
-// The same for the failed call whose outcome is given: the session ended, else the server cannot
-// be reached; nothing for a call past its user action's bound.
 void AlertCallFailed(const ServiceOutcome& failed);
+// The key of AlertCallFailed's text: the session ended, else the server cannot be reached.
 const char* CallFailedKey(const ServiceOutcome& failed);
 // AlertCallFailed for the latest failure of a step's calls when one failed, answering true; false
 // (and nothing shown) when every call was done.
 bool AlertIfCallsFailed(const CallFailures& calls);
-// The same only when the session ended since then (the most recent failed call was refused for want
-// of a session): a step whose failure has a message of its own adds this reason before it.
-bool AlertIfSessionEndedSince(const ServiceClient* client, unsigned long long failedBefore);
+// The same only when the latest failure of the step's calls was a refusal for want of a session: a
+// step whose failure has a message of its own adds this reason before it.
+bool AlertIfSessionEnded(const CallFailures& calls);
+// What the plug-in does once it has told the user that the session has ended: the start-up sets
+// the logged-out menu here, so that the menu offers to log in again as the alert says. Null (the
+// default) does nothing.
+void SetSessionEndedAction(void (*action)());
 
-// Why the client's most recent failed call failed, as a clause that follows a message's colon:
-// the session has ended, the user action ran past its time bound, the server did not answer in
-// time, the server refused it with a reason (quoted, cut to kShownServerTextCharacters), the
-// server's certificate was refused, no connection could be made, or no usable answer came (a
-// dropped connection, an HTTP error, a reply that is no SOAP). Not translated again.
+// Why the failed call failed, as a clause that follows a message's colon: the session has ended,
+// the user action ran past its time bound, the server did not answer in time, the server refused it
+// with a reason (quoted, cut to kShownServerTextCharacters), the server's certificate was refused,
+// no connection could be made, or no usable answer came (a dropped connection, an HTTP error, a
+// reply that is no SOAP). Not translated again.
+PMString CallFailureReason(const ServiceOutcome& failed);
+// Why writes that the server did not store whole failed: CallFailureReason of the latest failure
+// among the step's calls when one failed, else that the server answered it did not store all of
+// what was sent.
+PMString WriteFailureReason(const CallFailures& calls);
+// After an alert that gave one of these reasons: when the call was refused for want of a session,
+// the action of SetSessionEndedAction runs, as after AlertCallFailed.
+void FollowSessionEnded(const ServiceOutcome& failed);
+
+// The same, for the client's most recent failed call, for callers that do not keep their calls'
+// results.
+void AlertCallFailed(const ServiceClient* client);
+// AlertCallFailed when the client's last call failed, answering true; false (and nothing shown)
+// after a call the server answered.
+bool AlertIfCallFailed(const ServiceClient* client);
 PMString CallFailureReason(const ServiceClient* client);
-// Why writes that the server did not store whole failed: CallFailureReason when a call failed
-// since the client's FailedCallCount was failedBefore, else that the server answered it did not
-// store all of what was sent.
-PMString WriteFailureReason(const ServiceClient* client, unsigned long long failedBefore);
-// After an alert that gave one of these reasons: when the most recent failed call was refused for
-// want of a session, the action of SetSessionEndedAction runs, as after AlertCallFailed.
 void FollowSessionEnded(const ServiceClient* client);

@@ -79,23 +79,25 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
                            CAlert::eQuestionIcon) != 1)
       return;
     if (!PagesHeldOrAlert(client, {id})) return;
-    const unsigned long long failedBefore = client->FailedCallCount();
+    CallFailures calls;
+    const NotedCalls noted(calls);
     bool16 readBackTold = kFalse;
     if (SavePageToServer(id, page, document, 0, 1, &readBackTold))
       CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
     else if (!readBackTold)
-      AlertItemNotSaved(client, failedBefore);
+      AlertItemNotSaved(calls);
     return;
   }
   bool16 frames = kTrue, content = kFalse;
   if (!AskWhatToSave(&frames, &content, kFalse, kFalse)) return;
   // Asked again now that the user answered: the page is written only while the user holds it.
   if (!PagesHeldOrAlert(client, {id})) return;
-  const unsigned long long failedBefore = client->FailedCallCount();
+  CallFailures calls;
+  const NotedCalls noted(calls);
   bool16 readBackTold = kFalse;
   if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0, &readBackTold)) {
     // After unanswered calls the page save told what the server holds; "not saved" would say less.
-    if (!readBackTold) AlertItemNotSaved(client, failedBefore);
+    if (!readBackTold) AlertItemNotSaved(calls);
     return;
   }
   if (content) CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
@@ -135,18 +137,22 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
   if (items.IsEmpty() || !frames) return;
   std::vector<PMString> notSaved;
   PMString reason;
-  const unsigned long long savesFailedBefore = client->FailedCallCount();
-  for (int32 i = 0; i < items.Length(); ++i) {
-    const PMString shown = PageItemShown(items.GetRef(i));
-    progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {shown}));
-    const unsigned long long failedBefore = client->FailedCallCount();
-    if (SaveFramesToServer(panelWidgetId, treeWidgetId, 1, 0, UIDList(items.GetRef(i)))) continue;
-    notSaved.push_back(shown);
-    reason = WriteFailureReason(client, failedBefore);
+  CallFailures saves;
+  {
+    const NotedCalls notedSaves(saves);
+    for (int32 i = 0; i < items.Length(); ++i) {
+      const PMString shown = PageItemShown(items.GetRef(i));
+      progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {shown}));
+      CallFailures calls;
+      const NotedCalls noted(calls);
+      if (SaveFramesToServer(panelWidgetId, treeWidgetId, 1, 0, UIDList(items.GetRef(i)))) continue;
+      notSaved.push_back(shown);
+      reason = WriteFailureReason(calls);
+    }
   }
   if (notSaved.empty()) return;
   CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kFramesNotSavedBecauseStringKey", {reason}, notSaved));
-  if (client->FailedCallCount() != savesFailedBefore) FollowSessionEnded(client);
+  if (saves.Any()) FollowSessionEnded(saves.Latest());
 }
 
 // True when the front document may be saved as the master's file (DocumentMayBeSavedAsMaster), or
@@ -267,7 +273,8 @@ void SaveSelectedContent() {
   TaskProgressBar progress(Key(kFolionetStringPrefix "kSaveSelectionProgressStringKey"),
                            selected.Length() * (content ? 2 : 1));
   bool stored = true;
-  const unsigned long long failedBefore = client->FailedCallCount();
+  CallFailures calls;
+  const NotedCalls noted(calls);
   std::vector<ItemListEntry> attributes;
   const StackingOrderScope stacking;  // the save restacks nothing: each layer's order is read once
   for (int32 i = 0; i < selected.Length(); ++i) {
@@ -282,7 +289,7 @@ void SaveSelectedContent() {
   }
   if (!attributes.empty() && !SendAttributeList(attributes)) stored = false;
   if (content && !SaveLinkedTexts(selected, progress)) stored = false;
-  if (!stored) AlertItemNotSaved(client, failedBefore);
+  if (!stored) AlertItemNotSaved(calls);
 }
 
 void SelectFrameInTree() {

@@ -41,7 +41,7 @@ class RVDataNode : public ProjectTVDataNode {
 
 class RVDataModel : public ProjectTVDataModel {
  public:
-  explicit RVDataModel(IPMUnknown* boss) : ProjectTVDataModel(boss) {}
+  explicit RVDataModel(IPMUnknown* boss) : ProjectTVDataModel(boss, ItemDataFetch()) {}
   ~RVDataModel() override = default;
 
   // Empties the model and, for a document, builds it from the document's linked page items
@@ -82,9 +82,6 @@ class RVDataModel : public ProjectTVDataModel {
 
   // A new GUID in registry text form: braces around 8-4-4-4-12 upper-case hexadecimal digits.
   static PMString NewGuidText();
-
- protected:
-  void FetchChildren(const PMString&) override {}
 
  private:
   // The update in place; false when the change is one to rebuild for (the model may then be

@@ -98,6 +98,15 @@ struct ActionState {
 };
 ActionState gAction;
 
+// The failures of the steps running now (NotedCalls), innermost last.
+std::vector<CallFailures*> gNotedCalls;
+
+// The outcome of a call, noted in every step running now.
+ServiceOutcome Noted(ServiceOutcome outcome) {
+  for (CallFailures* calls : gNotedCalls) calls->Note(outcome);
+  return outcome;
+}
+
 // The operation a request belongs to, by name.
 template <class Request>
 struct OperationName;
@@ -159,6 +168,14 @@ ServiceAction::ServiceAction(long long seconds) {
 
 ServiceAction::~ServiceAction() {
   if (--gAction.users == 0) gAction = ActionState();
+}
+
+NotedCalls::NotedCalls(CallFailures& calls) : calls(&calls) { gNotedCalls.push_back(this->calls); }
+
+NotedCalls::~NotedCalls() {
+  // Steps end in the order opposite to their start; the search only guards against another order.
+  const auto at = std::find(gNotedCalls.rbegin(), gNotedCalls.rend(), calls);
+  if (at != gNotedCalls.rend()) gNotedCalls.erase(std::next(at).base());
 }
 
 bool ServiceAction::BoundPassed() const { return gAction.passed; }
@@ -290,8 +307,7 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   if (endpoint.empty()) {
     lastFailure = lastCallOutcome;
     lastFailurePastActionBound = false;
-    ++failedCalls;
-    return ServiceOutcome(CallStatus::kNoServer);
+    return Noted(ServiceOutcome(CallStatus::kNoServer));
   }
   const char* const name = OperationName<Request>::kName;
   const bool bounded = gAction.users > 0;
@@ -304,8 +320,7 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
       lastCallPastActionBound = true;
       lastFailure = lastCallOutcome;
       lastFailurePastActionBound = lastCallPastActionBound;
-      ++failedCalls;
-      return ServiceOutcome(CallStatus::kPastActionBound);
+      return Noted(ServiceOutcome(CallStatus::kPastActionBound));
     }
     const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(left + std::chrono::seconds(1) -
                                                                                 std::chrono::nanoseconds(1))
@@ -336,7 +351,6 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   if (status != SOAP_OK) {
     lastFailure = lastCallOutcome;
     lastFailurePastActionBound = lastCallPastActionBound;
-    ++failedCalls;
   }
   // A call that failed after its result was read (the rest of the reply cut, over the size bound
   // or past the deadline) keeps nothing of it: every method then gives its failure value.
@@ -357,7 +371,7 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   if (status == SOAP_SSL_ERROR)
     lastCallRefusedCertificate = tCertificateRefused || RuntimeTextNamesCertificate(proxy.get());
   ReleaseReply();
-  return ServiceOutcome(StatusOfCall(status), lastFaultReason);
+  return Noted(ServiceOutcome(StatusOfCall(status), lastFaultReason));
 }
 
 // How the call that ended with the runtime's status went, from what Call noted of it.

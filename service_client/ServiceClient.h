@@ -67,6 +67,22 @@ class ServiceAction {
 };
 constexpr long long kDefaultActionSeconds = 300;
 
+// The calls of one step, noted while it lives: the outcome of every call the client makes
+// meanwhile goes into calls, also of the calls made deep inside what the step runs (its helpers, a
+// panel's tree fetching the children the step asks for, an observer reloading a node the step
+// changed), so that no failure among them is lost to the step. Steps nest: each notes every call
+// made while it lives.
+class NotedCalls {
+ public:
+  explicit NotedCalls(CallFailures& calls);
+  ~NotedCalls();
+  NotedCalls(const NotedCalls&) = delete;
+  NotedCalls& operator=(const NotedCalls&) = delete;
+
+ private:
+  CallFailures* calls;
+};
+
 class ServiceClient {
  public:
   ServiceClient(const ServiceClient&) = delete;
@@ -106,9 +122,6 @@ class ServiceClient {
   bool LastCallFailed() const { return lastCallOutcome != CallOutcome::kAnswered; }
   // The outcome of the most recent call that failed; kAnswered while none has.
   CallOutcome LastFailure() const { return lastFailure; }
-  // The number of calls that failed since the client was made: a caller that makes several calls
-  // compares it before and after to learn whether any of them failed.
-  unsigned long long FailedCallCount() const { return failedCalls; }
 
   // Operations, one method each, each returning its call's result; arguments carry the names of
   // the request elements they fill. The
@@ -304,7 +317,6 @@ class ServiceClient {
   bool lastCallTimedOut = false;
   CallOutcome lastCallOutcome = CallOutcome::kAnswered;
   CallOutcome lastFailure = CallOutcome::kAnswered;
-  unsigned long long failedCalls = 0;
   PMString lastFaultReason;
 };
 

@@ -532,11 +532,14 @@ TEST_F(ClientOperationsTest, ACallsOutcomeTellsAnEndedSessionFromAnUnansweredCal
     if (!c.script) server.Open();
     else if (*c.script) server.Script(c.script);
     const Outcome lastFailure = Client()->LastFailure();
-    const unsigned long long failed = Client()->FailedCallCount();
-    static_cast<void>(Client()->GetItemNameByID(S("page-cover")));
+    CallFailures failed;
+    {
+      const NotedCalls noted(failed);
+      static_cast<void>(Client()->GetItemNameByID(S("page-cover")));
+    }
     EXPECT_EQ(Client()->LastCallOutcome(), c.outcome);
     EXPECT_EQ(Client()->LastCallFailed(), c.outcome != Outcome::kAnswered);
-    EXPECT_EQ(Client()->FailedCallCount(), failed + (c.outcome != Outcome::kAnswered ? 1 : 0));
+    EXPECT_EQ(failed.Count(), c.outcome != Outcome::kAnswered ? 1 : 0);
     EXPECT_EQ(Client()->LastFailure(), c.outcome != Outcome::kAnswered ? c.outcome : lastFailure);
   }
 }

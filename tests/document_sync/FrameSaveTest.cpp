@@ -141,6 +141,11 @@ TEST_F(FrameSaveTest, TheFramesDialogSavesWhatTheUserChoseAndTellsTheOutcome) {
       {"refused with a reason", 0x0100, {{"dialog", "ok"}},
        R"({"op": "SetItemsByXml", "fault": {"code": "Receiver", "reason": "disk full"}})", 1, 0,
        {"error The item could not be saved: the server refused it: disk full."}},
+      // The text is stored after the refused list: the reason is still the refusal's own.
+      {"refused with a reason, then the content stored", 0x0100,
+       {{"dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on")}, {"dialog", "ok"}},
+       R"({"op": "SetItemsByXml", "fault": {"code": "Receiver", "reason": "disk full"}})", 1, 1,
+       {"error The item could not be saved: the server refused it: disk full."}},
       {"copy-editing host", 0x0200, {{"alert", "OK"}}, nullptr, 0, 1, {"modal 0x149700kMTButtonEvents30StringKey", saved}},
       {"copy-editing host cancelled", 0xFF00, {{"alert", "Cancel"}}, nullptr, 0, 0,
        {"modal 0x149700kMTButtonEvents30StringKey"}},
