@@ -153,7 +153,3 @@ bool AlertIfCallFailed(const ServiceClient* client) {
   AlertCallFailed(client);
   return true;
 }
-
-PMString CallFailureReason(const ServiceClient* client) { return CallFailureReason(LastFailureOf(client)); }
-
-void FollowSessionEnded(const ServiceClient* client) { FollowSessionEnded(LastFailureOf(client)); }

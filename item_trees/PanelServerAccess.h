@@ -65,5 +65,3 @@ void AlertCallFailed(const ServiceClient* client);
 // AlertCallFailed when the client's last call failed, answering true; false (and nothing shown)
 // after a call the server answered.
 bool AlertIfCallFailed(const ServiceClient* client);
-PMString CallFailureReason(const ServiceClient* client);
-void FollowSessionEnded(const ServiceClient* client);

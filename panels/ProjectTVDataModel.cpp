@@ -11,7 +11,7 @@
 #include "item_trees/PanelTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/ImplementationGlue.h"
-#include "service_client/ServiceClient.h"
+#include "service_client/ServiceResult.h"
 
 ProjectTVDataModel::ProjectTVDataModel(IPMUnknown* boss, ItemDataFetch fetch)
     : CPMUnknown<IProjectTVDataModel>(boss), fModel(std::move(fetch)) {
@@ -61,15 +61,14 @@ void ProjectTVDataModel::NodeChanged(const PMString& itemId) {
 void ProjectTVDataModel::FetchFailed(const PMString& itemId, const ServiceOutcome& outcome) {
   // A call the user action's time bound cut is named by the end of that action.
   if (outcome.Status() == CallStatus::kPastActionBound) return;
-  const ServiceClient* client = GetPanelServiceClient();
   const ProjectTVDataNode* node = fModel.GetNode(itemId);
   PMString name = node ? node->GetDisplayName() : PMString();
   if (name.IsEmpty() && node) name = node->GetName();
   if (name.IsEmpty()) name = itemId;
   name.SetTranslatable(kFalse);
   CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kChildrenNotReadStringKey",
-                                           {name, CallFailureReason(client)}));
-  FollowSessionEnded(client);
+                                           {name, CallFailureReason(outcome)}));
+  FollowSessionEnded(outcome);
 }
 
 DEFINE_IMPLEMENTATION_GLUE(ProjectTVDataModel)
