@@ -277,8 +277,9 @@ void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, Wid
   RemoveTreeNode(itemId, panelWidgetId, treeWidgetId);
 }
 
-bool TellWhyRefused(ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const ItemOnServer item = TellWhyItemRefused(client, itemId);
+bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal, WidgetID panelWidgetId,
+                    WidgetID treeWidgetId) {
+  const ItemOnServer item = TellWhyItemRefused(client, itemId, refusal);
   if (item == ItemOnServer::kGone) RemoveTreeNode(itemId, panelWidgetId, treeWidgetId);
   return item != ItemOnServer::kExists;
 }

@@ -19,6 +19,7 @@
 class IPMUnknown;
 class ProjectTVDataNode;
 class ServiceClient;
+class ServiceOutcome;
 
 // The tree view of a panel with its data model, manager and controller; each null when the panel,
 // the tree widget or the interface is missing.
@@ -99,10 +100,11 @@ void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidget
 // "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.
 void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
 // After the server refused something on the item of a node, what to tell instead of the refusal
-// (TellWhyItemRefused); an item the server answers is gone also leaves the tree (RemoveTreeNode),
-// while after a failure the tree stays. True when the user was told; false when the item exists
-// and the refusal stands.
-bool TellWhyRefused(ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// (TellWhyItemRefused, refusal the refusing call's outcome); an item the server answers is gone
+// also leaves the tree (RemoveTreeNode), while after a failure the tree stays. True when the user
+// was told; false when the item exists and the refusal stands.
+bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal, WidgetID panelWidgetId,
+                    WidgetID treeWidgetId);
 // Reads the node's data string and its children from the server again now and redraws its rows
 // (IProjectTVDataModel::ReloadChildren); false, with the tree as it was, when the panel, the tree
 // or the node is missing or the server answered either read with nothing.
