@@ -10,7 +10,7 @@
 #include "item_trees/DocumentServer.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
@@ -43,7 +43,7 @@ UIDRef DocumentOfPageOrWarn(const PMString& itemId) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
     return UIDRef();
   }
-  IDocument* own = FindOpenDocumentOf(ServerDocumentOfNode(itemId, kMainPanelWidgetID, kProjectTreeWidgetID));
+  IDocument* own = FindOpenDocumentOf(ServerDocumentOfNode(itemId, ItemTree::kProjectTree));
   const UIDRef document = ::GetUIDRef(own ? own : front);
   return ClaimDocumentForSessionOrAlert(document) ? document : UIDRef();
 }
@@ -62,7 +62,7 @@ void SetPageLockState(const UIDRef& document, const PMString& itemId, int16 lock
 // answers is gone (another session deleted it: its node leaves the project tree), is told instead
 // of the refusal. True when told.
 bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal) {
-  return TellWhyRefused(client, itemId, refusal, kMainPanelWidgetID, kProjectTreeWidgetID) ? kTrue : kFalse;
+  return TellWhyRefused(client, itemId, refusal, ItemTree::kProjectTree) ? kTrue : kFalse;
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ bool16 CheckOutSelectedPageItem() {
   // held: the check-out is given back.
   const PageUpdate update = BringLinkedPageUpToDate(document, itemId);
   if (update == PageUpdate::kNotRead || update == PageUpdate::kNotBuilt) {
-    const std::vector<PMString> page{GetNodeShownName(itemId, kMainPanelWidgetID, kProjectTreeWidgetID)};
+    const std::vector<PMString> page{GetNodeShownName(itemId, ItemTree::kProjectTree)};
     const bool released = client->CheckInPageItem(itemId).value();
     CAlert::ErrorAlert(KeyTextWithNames(released ? kFolionetStringPrefix "kPageNotBroughtUpToDateStringKey"
                                                  : kFolionetStringPrefix "kPageNotBroughtUpToDateHeldStringKey",
@@ -95,7 +95,7 @@ bool16 CheckOutSelectedPageItem() {
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedOut"));
   if (update == PageUpdate::kRefreshed)
     CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kPageBroughtUpToDateStringKey",
-                                              {GetNodeShownName(itemId, kMainPanelWidgetID, kProjectTreeWidgetID)}));
+                                              {GetNodeShownName(itemId, ItemTree::kProjectTree)}));
   return kTrue;
 }
 

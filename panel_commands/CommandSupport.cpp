@@ -44,11 +44,10 @@ bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char
   return false;
 }
 
-bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, WidgetID panelWidgetId,
-                       WidgetID treeWidgetId) {
+bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, ItemTree tree) {
   const ServiceResult<bool16> right = client->CheckRequestedPrivelege(itemId, PMString(privilege));
   if (*right) return true;
-  if (!TellWhyRefused(client, itemId, right.Outcome(), panelWidgetId, treeWidgetId))
+  if (!TellWhyRefused(client, itemId, right.Outcome(), tree))
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
   return false;
 }

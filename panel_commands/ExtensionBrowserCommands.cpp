@@ -72,7 +72,7 @@ void DeleteExtensionItem() {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
     return;
   }
-  PMString question = BuildDeleteConfirmation(itemId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
+  PMString question = BuildDeleteConfirmation(itemId, ItemTree::kExtensionBrowser);
   // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
   if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
   const PMString reply = client->DeleteItem(itemId).value();
@@ -81,7 +81,7 @@ void DeleteExtensionItem() {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
     return;
   }
-  RemoveTreeNode(itemId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
+  RemoveTreeNode(itemId, ItemTree::kExtensionBrowser);
 }
 
 void InsertExtensionVariable() {
@@ -154,11 +154,11 @@ void RunTaskOnSelectedItem() {
   ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   const ServiceResult<PMString> reply =
-      client->ExecuteTask(itemId, GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID),
-                          GetSelectedNodeId(kContentBrowserWidgetID, kContentItemsTreeWidgetID),
-                          GetSelectedNodeId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID),
-                          GetSelectedNodeId(kImageViewerWidgetID, kImageViewerTreeWidgetID),
-                          GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID));
+      client->ExecuteTask(itemId, GetSelectedNodeId(ItemTree::kProjectTree),
+                          GetSelectedNodeId(ItemTree::kContentItems),
+                          GetSelectedNodeId(ItemTree::kLibraryBrowser),
+                          GetSelectedNodeId(ItemTree::kImageViewer),
+                          GetSelectedNodeId(ItemTree::kWorkBox));
   if (reply.value().IsEmpty()) {
     TellWhyTaskFailed(client, itemId, reply.Outcome());
     return;
@@ -198,7 +198,7 @@ bool PasteExtensionItem() {
   }
   if (code == 1) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kLBButtonEvents8StringKey"));
   if (code == 2) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kLBButtonEvents9StringKey"));
-  ReloadExtensionBrowser(GetParentNodeId(sourceId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID));
+  ReloadExtensionBrowser(GetParentNodeId(sourceId, ItemTree::kExtensionBrowser));
   ReloadExtensionBrowser(targetId);
   return true;
 }

@@ -145,7 +145,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   const ObserverDetached detached(observer);
   if (nodeId.IsEmpty()) return;
 
-  PanelTreeView tree(kReviewPanelWidgetID, kReviewTreeWidgetID);
+  ReviewTreeView tree;
   if (!tree.Complete()) return;
   auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
   if (!model || !model->FindReviewNode(nodeId)) return;
@@ -225,7 +225,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
 }
 
 void ShowSelectedFrameInReviewTree() {
-  PanelTreeView tree(kReviewPanelWidgetID, kReviewTreeWidgetID);
+  ReviewTreeView tree;
   if (!tree.Complete()) return;
   tree.controller->DeselectAll(kTrue, kTrue);
   InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());

@@ -229,23 +229,23 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
 }
 
 void Element(const Model& m, UID uid, int depth, std::ostringstream& out) {
-  const Node* e = m.Get(uid);
+  const XMLElement* e = m.Element(uid);
   if (!e) return;
-  out << std::string(static_cast<size_t>(depth) * 2, ' ') << "<" << Utf8(std::u16string(m.xmlNames[e->xml->tag]));
-  const XMLAttributes& attrs = e->xml->attrs;
+  out << std::string(static_cast<size_t>(depth) * 2, ' ') << "<" << Utf8(std::u16string(m.xmlNames[e->tag]));
+  const XMLAttributes& attrs = e->attrs;
   for (size_t i = 0; i < attrs.size(); ++i)
     out << " " << Utf8(std::u16string(m.xmlNames[attrs.NameAt(i)])) << "=\"" << Visible(attrs.ValueAt(i)) << "\"";
   out << ">";
   // The own texts, where they lie in the backing story.
   const Node* story = m.Get(m.xmlStory);
-  int32 at = e->xml->textStart;
-  for (size_t i = 0; i < e->xml->segments.size(); ++i) {
-    const int32 length = e->xml->segments[i];
+  int32 at = e->textStart;
+  for (size_t i = 0; i < e->segments.size(); ++i) {
+    const int32 length = e->segments[i];
     if (length != 0 && story && at >= 0 && static_cast<size_t>(at) < story->content->text.size())
       out << " \"" << Visible(story->content->text.substr(static_cast<size_t>(at), static_cast<size_t>(length))) << "\"";
     at += length;
     if (i < e->children.size())
-      if (const Node* c = m.Get(e->children[i])) at = c->xml->textEnd;
+      if (const XMLElement* c = m.Element(e->children[i])) at = c->textEnd;
   }
   out << "\n";
   for (UID child : e->children) Element(m, child, depth + 1, out);
@@ -373,7 +373,7 @@ std::string DescribeDocument(const UIDRef& document) {
     for (double c : s->resource->components) out << " " << Num(c);
     out << "\n";
   }
-  if (const Node* root = m.Get(m.xmlRoot))
+  if (const XMLElement* root = m.Element(m.xmlRoot))
     if (!root->children.empty()) Element(m, m.xmlRoot, 0, out);
   return out.str();
 }

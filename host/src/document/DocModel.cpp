@@ -106,6 +106,24 @@ void NodeTable::End(UID uid) {
   delete node;
 }
 
+XMLElement* XMLElementTable::Make(UID uid, std::unique_ptr<XMLElement> element) {
+  const size_t at = uid.Get();
+  if (at >= fByUid.size()) fByUid.resize(std::max(at + 1, 2 * fByUid.size()));
+  fByUid[at] = std::move(element);
+  return fByUid[at].get();
+}
+
+void XMLElementTable::End(UID uid) {
+  const size_t at = uid.Get();
+  if (at < fByUid.size()) fByUid[at].reset();
+}
+
+UID XMLElementTable::Largest() const {
+  size_t at = fByUid.size();
+  while (at > 0 && !fByUid[at - 1]) --at;
+  return at ? UID(static_cast<uint32>(at - 1)) : kInvalidUID;
+}
+
 NodeTable::Last NodeTable::rbegin() const {
   size_t at = fByUid.size();
   while (at > 0 && !fByUid[at - 1]) --at;
@@ -136,18 +154,42 @@ UID Model::New(ClassID cls, NodeKind kind) {
   return uid;
 }
 
-bool Model::NewAt(UID uid, ClassID cls, NodeKind kind) {
+bool Model::ClaimUID(UID uid, ClassID cls) {
   if (fDB->IsValidUID(uid)) return false;
   for (;;) {
     const UID made = fDB->NewUID(cls);
     if (made == kInvalidUID) return false;
-    if (made == uid) break;
+    if (made == uid) return true;
     if (uid < made) {  // the database is already past uid
       fDB->DeleteUID(made);
       return false;
     }
     fDB->DeleteUID(made);  // a gap left by an object deleted before the document was saved
   }
+}
+
+UID Model::LargestUID() const {
+  const UID node = nodes.empty() ? kInvalidUID : nodes.rbegin()->first;
+  const UID element = elements.Largest();
+  return node < element ? element : node;
+}
+
+UID Model::NewElement() {
+  const UID uid = fDB->NewUID(kXMLElementBoss);
+  if (uid == kInvalidUID) return kInvalidUID;
+  elements.Make(uid);
+  Touch();
+  return uid;
+}
+
+bool Model::NewElementAt(UID uid, std::unique_ptr<XMLElement> element) {
+  if (!ClaimUID(uid, kXMLElementBoss)) return false;
+  elements.Make(uid, std::move(element));
+  return true;
+}
+
+bool Model::NewAt(UID uid, ClassID cls, NodeKind kind) {
+  if (!ClaimUID(uid, cls)) return false;
   Node* node = nodes.Make(uid);
   node->kind = kind;
   node->cls = cls;
@@ -161,6 +203,7 @@ void Model::Delete(UID uid) {
     ObjectChanged(n->kind);
   }
   nodes.End(uid);
+  elements.End(uid);
   fDB->DeleteUID(uid);
   ForgetHyperlinkObjectsOf(*this, uid);
   Touch();

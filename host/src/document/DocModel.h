@@ -730,16 +730,8 @@ class XMLSegments {
   uint32 fCapacity = kInPlace;
 };
 
-// XML elements. The tag and the attributes' names are indices of the model's xmlNames.
-struct XMLPart {
-  uint32 tag = 0;
-  XMLAttributes attrs;
-  int32 textStart = 0;      // range in the XML story, children's ranges included
-  int32 textEnd = 0;
-  XMLSegments segments;     // lengths of the own text before each child and after the last (in the story)
-};
-
-// Counts the nodes alive in the process (host::LiveDocumentNodes): a closed document leaves none.
+// Counts the nodes and XML elements alive in the process (host::LiveDocumentNodes): a closed
+// document leaves none.
 struct NodeCensus {
   NodeCensus() { ++Alive(); }
   NodeCensus(const NodeCensus&) { ++Alive(); }
@@ -749,6 +741,21 @@ struct NodeCensus {
     static int64_t alive = 0;
     return alive;
   }
+};
+
+// An element of the XML structure. A structure holds an element for every tag of the XML it was
+// made from, far more of them than the document has page objects, and an element has nothing of a
+// page object: it is a record of its own (Model::Element), not a node. The tag and the
+// attributes' names are indices of the model's xmlNames.
+struct XMLElement {
+  UID parent;               // kInvalidUID: the structure's root
+  uint32 tag = 0;
+  int32 textStart = 0;      // range in the XML story, children's ranges included
+  int32 textEnd = 0;
+  std::vector<UID> children;
+  XMLAttributes attrs;
+  XMLSegments segments;     // lengths of the own text before each child and after the last (in the story)
+  NodeCensus census;
 };
 
 struct Node {
@@ -776,7 +783,6 @@ struct Node {
   NodePart<ColumnPart> column;
   NodePart<StoryPart> content;
   NodePart<LinkedPart> linked;
-  NodePart<XMLPart> xml;
   NodePart<HyperlinkPart> hyperlink;
   NodePart<ResourcePart> resource;
 };
@@ -848,6 +854,35 @@ class NodeTable {
   size_t fCount = 0;
 };
 
+// The XML elements of a model by UID.
+class XMLElementTable {
+ public:
+  XMLElementTable() = default;
+  XMLElementTable(const XMLElementTable&) = delete;
+  XMLElementTable& operator=(const XMLElementTable&) = delete;
+
+  XMLElement* Get(UID uid) const {
+    const size_t at = uid.Get();
+    return at < fByUid.size() ? fByUid[at].get() : nullptr;
+  }
+  // A new element at uid (the one that was there ends), or one moved in.
+  XMLElement* Make(UID uid, std::unique_ptr<XMLElement> element = std::make_unique<XMLElement>());
+  // Ends the element at uid, if any.
+  void End(UID uid);
+  // The largest UID of an element; kInvalidUID when there is none.
+  UID Largest() const;
+  // Calls f(uid, element) for every element in UID order.
+  template <class F>
+  void ForEach(F&& f) {
+    for (size_t i = 0; i < fByUid.size(); ++i)
+      if (fByUid[i]) f(UID(static_cast<uint32>(i)), *fByUid[i]);
+  }
+
+ private:
+  // Grown as NodeTable's is; a slot is null for a UID of no element.
+  std::vector<std::unique_ptr<XMLElement>> fByUid;
+};
+
 // The story's thread of text frames, to change: the text layout sees the change by comparing the
 // thread with the frames it set, so it keeps what it set of the frames before the change.
 inline std::vector<UID>& ThreadOf(Node& story) { return story.content.Unstamped().frames; }
@@ -869,8 +904,17 @@ class Model {
   // Makes the database's next UIDs up to uid (gaps are filled and deleted again) and gives uid to
   // a new object of the class; used when a document is read.
   bool NewAt(UID uid, ClassID cls, NodeKind kind);
-  // Removes the object and its node (not its children).
+  // Removes the object and its node or XML element (not its children).
   void Delete(UID uid);
+  // The XML element of the UID; null for any other object.
+  XMLElement* Element(UID uid) { return elements.Get(uid); }
+  const XMLElement* Element(UID uid) const { return elements.Get(uid); }
+  // The largest UID of a node or XML element; kInvalidUID when there is none.
+  UID LargestUID() const;
+  // A new XML element; kInvalidUID when the database makes no object.
+  UID NewElement();
+  // NewAt for an XML element of a document being read, which is put in.
+  bool NewElementAt(UID uid, std::unique_ptr<XMLElement> element);
   void Touch();  // the document changed
 
   // Names. A node of the model is named here only, so that the objects found by name (layers,
@@ -939,6 +983,8 @@ class Model {
 
   // The nodes in UID order. Put in and taken out by the model only (New, NewAt, Adopt, Delete).
   NodeTable nodes;
+  // The XML elements, put in and taken out by the model only (NewElement, NewElementAt, Delete).
+  XMLElementTable elements;
 
   // Changed whenever a page or spread is added, removed or moved (PageIndexOf keeps its order
   // until then).
@@ -975,6 +1021,8 @@ class Model {
   mutable std::unique_ptr<TextLayoutCache> textLayouts;
 
  private:
+  // Makes the database's next UIDs up to uid for an object of the class (NewAt).
+  bool ClaimUID(UID uid, ClassID cls);
   void IndexName(UID uid, const Node& node);
   void UnindexName(UID uid, const Node& node);
 

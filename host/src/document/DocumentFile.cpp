@@ -1177,9 +1177,9 @@ class XMLNameTexts {
 };
 
 void WriteXML(const Model& m, ElementWriter parent, UID uid, XMLNameTexts& names) {
-  const Node* e = m.Get(uid);
+  const XMLElement* e = m.Element(uid);
   if (!e) return;
-  const XMLPart& x = *e->xml;
+  const XMLElement& x = *e;
   ElementWriter out = parent.Child("Element");
   out.Attribute("uid", uid.Get());
   out.EncodedAttribute("tag", [&] { return names(x.tag); });
@@ -1370,9 +1370,9 @@ void WriteDocument(const Model& m, DocumentWriter& xml) {
 
 bool WriteDocumentFile(const OpenDocument& doc, const std::string& path, std::string* error) {
   const Model& m = *doc.model;
-  if (!m.nodes.empty() && m.nodes.rbegin()->first.Get() > kMaxFileUID) {
+  if (m.LargestUID().Get() > kMaxFileUID) {
     if (error)
-      *error = "UID " + std::to_string(m.nodes.rbegin()->first.Get()) +
+      *error = "UID " + std::to_string(m.LargestUID().Get()) +
                " is beyond the largest a document file holds (" + std::to_string(kMaxFileUID) + ")";
     return false;
   }
@@ -1470,6 +1470,7 @@ std::string RealText(double v) {
 
 struct Reader {
   std::map<UID, std::pair<ClassID, std::unique_ptr<Node>>> made;
+  std::map<UID, std::unique_ptr<XMLElement>> elements;  // the XML structure's, apart from the nodes
   std::string problem;  // the first reason to refuse the file; empty while it is accepted
 
   bool ok() const { return problem.empty(); }
@@ -1572,17 +1573,29 @@ struct Reader {
   }
 
   Node* Make(UID uid, ClassID cls, NodeKind kind) {
-    if (uid == kInvalidUID) return nullptr;  // refused already
-    if (made.count(uid)) {
-      Refuse("UID " + std::to_string(uid.Get()) + " is used twice");
-      return nullptr;
-    }
+    if (!Unused(uid)) return nullptr;
     auto node = std::make_unique<Node>();
     node->kind = kind;
     node->cls = cls;
     Node* result = node.get();
     made[uid] = {cls, std::move(node)};
     return result;
+  }
+
+  // Whether uid is a UID that no object read so far has; a UID used twice refuses the file.
+  bool Unused(UID uid) {
+    if (uid == kInvalidUID) return false;  // refused already
+    if (made.count(uid) || elements.count(uid)) {
+      Refuse("UID " + std::to_string(uid.Get()) + " is used twice");
+      return false;
+    }
+    return true;
+  }
+  // The largest UID of the objects read; kInvalidUID for none.
+  UID LargestUID() const {
+    UID largest = made.empty() ? kInvalidUID : made.rbegin()->first;
+    if (!elements.empty() && largest < elements.rbegin()->first) largest = elements.rbegin()->first;
+    return largest;
   }
 
   void Tags(const pugi::xml_node& xml, Node* n) {
@@ -1788,12 +1801,12 @@ struct Reader {
       return kInvalidUID;
     }
     const UID uid = Id(xml);
-    Node* e = Make(uid, kXMLElementBoss, NodeKind::kXMLElement);
-    if (!e) return kInvalidUID;
+    if (!Unused(uid)) return kInvalidUID;
+    XMLElement* e = (elements[uid] = std::make_unique<XMLElement>()).get();
     e->parent = parent;
-    e->xml->tag = names.Intern(Unescape(xml.attribute("tag").as_string()));
-    e->xml->textStart = Int32(xml, "start", 0, 0);  // checked against the backing story by SegmentXML
-    e->xml->textEnd = Int32(xml, "end", 0, 0);
+    e->tag = names.Intern(Unescape(xml.attribute("tag").as_string()));
+    e->textStart = Int32(xml, "start", 0, 0);  // checked against the backing story by SegmentXML
+    e->textEnd = Int32(xml, "end", 0, 0);
     // The attributes made at once from their names, the ends of their values and the values.
     std::vector<uint32> attrNames, attrEnds;
     std::u16string values;
@@ -1802,13 +1815,13 @@ struct Reader {
       values += Unescape(a.attribute("value").as_string());
       attrEnds.push_back(static_cast<uint32>(values.size()));
     }
-    e->xml->attrs.Assign(attrNames.data(), attrEnds.data(), attrNames.size(), values, names);
+    e->attrs.Assign(attrNames.data(), attrEnds.data(), attrNames.size(), values, names);
     std::vector<UID> children;
     for (pugi::xml_node c : xml.children("Element")) {
       children.push_back(XML(c, uid, depth + 1, names));
       if (!ok()) return kInvalidUID;
     }
-    made[uid].second->children = children;
+    e->children = std::move(children);
     return uid;
   }
 
@@ -2271,16 +2284,29 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
   // file's objects: they too must stay within the largest UID, or the document could not be
   // saved as it opened.
   const int64_t adds = (m.xmlStory == kInvalidUID ? 1 : 0) + (m.xmlRoot == kInvalidUID ? 1 : 0);
-  if (r.ok() && !r.made.empty() && r.made.rbegin()->first.Get() + adds > kMaxFileUID)
+  if (r.ok() && r.LargestUID().Get() + adds > kMaxFileUID)
     r.Refuse("no UID up to " + std::to_string(kMaxFileUID) + " is left for the XML structure the file lacks");
   if (!r.ok()) return refused();
-  // The objects are made in UID order, so that each gets the UID it was saved with.
-  for (auto& entry : r.made) {
-    if (!m.NewAt(entry.first, entry.second.first, entry.second.second->kind)) {
-      if (error) *error = "refused document file " + name + ": cannot make object " + std::to_string(entry.first.Get());
+  // The objects are made in UID order, so that each gets the UID it was saved with: the nodes and
+  // the XML elements, taken in turn by their UIDs.
+  auto element = r.elements.begin();
+  for (auto node = r.made.begin(); node != r.made.end() || element != r.elements.end();) {
+    bool made;
+    UID uid;
+    if (element == r.elements.end() || (node != r.made.end() && node->first < element->first)) {
+      uid = node->first;
+      made = m.NewAt(uid, node->second.first, node->second.second->kind);
+      if (made) m.Adopt(uid, std::move(node->second.second));
+      ++node;
+    } else {
+      uid = element->first;
+      made = m.NewElementAt(uid, std::move(element->second));
+      ++element;
+    }
+    if (!made) {
+      if (error) *error = "refused document file " + name + ": cannot make object " + std::to_string(uid.Get());
       return false;
     }
-    m.Adopt(entry.first, std::move(entry.second.second));
   }
   // Every reference must name an object of the right kind.
   auto is = [&](UID uid, NodeKind kind) { return m.Get(uid) && m.Get(uid)->kind == kind; };
@@ -2364,8 +2390,8 @@ bool ReadDocument(OpenDocument& doc, const pugi::xml_document& xml, const std::s
     m.Get(m.xmlStory)->content->xmlStory = true;
   }
   if (m.xmlRoot == kInvalidUID) {
-    m.xmlRoot = m.New(kXMLElementBoss, NodeKind::kXMLElement);
-    m.Get(m.xmlRoot)->xml->tag = m.xmlNames.Intern(u"Root");
+    m.xmlRoot = m.NewElement();
+    m.Element(m.xmlRoot)->tag = m.xmlNames.Intern(u"Root");
     LayoutXML(m);
   }
   if (m.activeLayer == kInvalidUID && !m.layers.empty()) m.activeLayer = m.layers.front();

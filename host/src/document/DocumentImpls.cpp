@@ -297,8 +297,8 @@ OpenDocument* Application::MakeNew(const DocumentSetup& setup) {
   m.sections.push_back({AllPages(m).front(), 1, u""});
   m.xmlStory = NewStory(m);
   m.Get(m.xmlStory)->content->xmlStory = true;
-  m.xmlRoot = m.New(kXMLElementBoss, NodeKind::kXMLElement);
-  m.Get(m.xmlRoot)->xml->tag = m.xmlNames.Intern(u"Root");
+  m.xmlRoot = m.NewElement();
+  m.Element(m.xmlRoot)->tag = m.xmlNames.Intern(u"Root");
   LayoutXML(m);
   AddDefaultStyles(m);
   AddDefaultTextStyles(m);

@@ -36,18 +36,18 @@ namespace {
 // The own text of every element from uid down, in document order, read where the element's range
 // and its children's ranges lie in the story's text now: what the elements hold as text.
 void Gather(Model& m, UID uid, const std::u16string* story, std::u16string& text) {
-  Node* e = m.Get(uid);
+  XMLElement* e = m.Element(uid);
   if (!e) return;
-  e->xml->segments.resize(e->children.size() + 1);
-  int32 at = e->xml->textStart;
-  for (size_t i = 0; i < e->xml->segments.size(); ++i) {
-    const int32 length = e->xml->segments[i];
+  e->segments.resize(e->children.size() + 1);
+  int32 at = e->textStart;
+  for (size_t i = 0; i < e->segments.size(); ++i) {
+    const int32 length = e->segments[i];
     if (story && length > 0 && at >= 0 && static_cast<size_t>(at) < story->size())
       text.append(*story, static_cast<size_t>(at), static_cast<size_t>(length));
     at += length;
     if (i < e->children.size()) {
       Gather(m, e->children[i], story, text);
-      if (const Node* c = m.Get(e->children[i])) at = c->xml->textEnd;
+      if (const XMLElement* c = m.Element(e->children[i])) at = c->textEnd;
     }
   }
 }
@@ -55,32 +55,32 @@ void Gather(Model& m, UID uid, const std::u16string* story, std::u16string& text
 // Every element's range from uid down laid out anew from the lengths of the own texts, starting
 // at the position.
 void Lay(Model& m, UID uid, int32& position) {
-  Node* e = m.Get(uid);
+  XMLElement* e = m.Element(uid);
   if (!e) return;
-  e->xml->segments.resize(e->children.size() + 1);
-  e->xml->textStart = position;
-  for (size_t i = 0; i < e->xml->segments.size(); ++i) {
-    position += e->xml->segments[i];
+  e->segments.resize(e->children.size() + 1);
+  e->textStart = position;
+  for (size_t i = 0; i < e->segments.size(); ++i) {
+    position += e->segments[i];
     if (i < e->children.size()) Lay(m, e->children[i], position);
   }
-  e->xml->textEnd = position;
+  e->textEnd = position;
 }
 
 bool Segment(Model& m, UID uid, int32 lower, int32 upper) {
-  Node* e = m.Get(uid);
-  if (!e || e->kind != NodeKind::kXMLElement || e->xml->textStart < lower || e->xml->textEnd > upper || e->xml->textStart > e->xml->textEnd)
+  XMLElement* e = m.Element(uid);
+  if (!e || e->textStart < lower || e->textEnd > upper || e->textStart > e->textEnd)
     return false;
-  e->xml->segments.clear();
-  int32 cursor = e->xml->textStart;
+  e->segments.clear();
+  int32 cursor = e->textStart;
   for (UID child : e->children) {
-    Node* c = m.Get(child);
-    if (!c || c->kind != NodeKind::kXMLElement || c->xml->textStart < cursor) return false;
-    e->xml->segments.push_back(c->xml->textStart - cursor);
-    if (!Segment(m, child, cursor, e->xml->textEnd)) return false;
-    cursor = c->xml->textEnd;
+    const XMLElement* c = m.Element(child);
+    if (!c || c->textStart < cursor) return false;
+    e->segments.push_back(c->textStart - cursor);
+    if (!Segment(m, child, cursor, e->textEnd)) return false;
+    cursor = c->textEnd;
   }
-  if (cursor > e->xml->textEnd) return false;
-  e->xml->segments.push_back(e->xml->textEnd - cursor);
+  if (cursor > e->textEnd) return false;
+  e->segments.push_back(e->textEnd - cursor);
   return true;
 }
 
@@ -120,21 +120,21 @@ void LayoutXML(Model& m) {
 namespace {
 
 void MoveXML(Model& m, UID uid, int32 delta) {
-  Node* e = m.Get(uid);
-  if (!e || e->kind != NodeKind::kXMLElement) return;
-  e->xml->textStart += delta;
-  e->xml->textEnd += delta;
+  XMLElement* e = m.Element(uid);
+  if (!e) return;
+  e->textStart += delta;
+  e->textEnd += delta;
   for (UID child : e->children) MoveXML(m, child, delta);
 }
 
 // Text inserted at the position: elements from it on move, the element it falls strictly inside
 // (the root always) grows with its ancestors; text at an element's edge belongs to its parent.
 void InsertXML(Model& m, UID uid, int32 position, int32 delta, bool root) {
-  Node* e = m.Get(uid);
-  if (!e || e->kind != NodeKind::kXMLElement) return;
-  if (!root && e->xml->textStart >= position) return MoveXML(m, uid, delta);
-  if (!root && e->xml->textEnd <= position) return;
-  e->xml->textEnd += delta;
+  XMLElement* e = m.Element(uid);
+  if (!e) return;
+  if (!root && e->textStart >= position) return MoveXML(m, uid, delta);
+  if (!root && e->textEnd <= position) return;
+  e->textEnd += delta;
   for (UID child : e->children) InsertXML(m, child, position, delta, false);
 }
 
@@ -146,11 +146,10 @@ void ShiftXMLRanges(Model& m, int32 position, int32 delta) {
   } else {
     const int32 from = position, to = position - delta;
     auto moved = [&](int32 at) { return at <= from ? at : (at >= to ? at + delta : from); };
-    for (auto& entry : m.nodes)
-      if (entry.second->kind == NodeKind::kXMLElement) {
-        entry.second->xml->textStart = moved(entry.second->xml->textStart);
-        entry.second->xml->textEnd = moved(entry.second->xml->textEnd);
-      }
+    m.elements.ForEach([&](UID, XMLElement& e) {
+      e.textStart = moved(e.textStart);
+      e.textEnd = moved(e.textEnd);
+    });
   }
   SegmentXML(m);
 }
@@ -183,49 +182,49 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
   using DocImpl::DocImpl;
   WideString GetTagString() const override {
     const Model* m = nullptr;
-    const Node* n = Element(&m);
-    return n ? WideString(std::u16string(m->xmlNames[n->xml->tag])) : WideString();
+    const XMLElement* n = Element(&m);
+    return n ? WideString(std::u16string(m->xmlNames[n->tag])) : WideString();
   }
   XMLReference GetXMLReference() const override { return XMLReference(DB(), Self()); }
   XMLReference GetParent() const override {
-    const Node* n = N();
+    const XMLElement* n = E();
     return n && n->parent != kInvalidUID ? XMLReference(DB(), n->parent) : XMLReference();
   }
-  int32 GetChildCount() const override { return N() ? static_cast<int32>(N()->children.size()) : 0; }
+  int32 GetChildCount() const override { return E() ? static_cast<int32>(E()->children.size()) : 0; }
   XMLReference GetNthChild(int32 index) const override {
-    const Node* n = N();
+    const XMLElement* n = E();
     if (!n || index < 0 || index >= static_cast<int32>(n->children.size())) return XMLReference();
     return XMLReference(DB(), n->children[static_cast<size_t>(index)]);
   }
-  int32 GetAttributeCount() const override { return N() ? static_cast<int32>(N()->xml->attrs.size()) : 0; }
+  int32 GetAttributeCount() const override { return E() ? static_cast<int32>(E()->attrs.size()) : 0; }
   WideString GetAttributeNameAt(int32 index) const override {
     const Model* m = nullptr;
-    const Node* n = Element(&m);
-    if (!n || index < 0 || static_cast<size_t>(index) >= n->xml->attrs.size()) return WideString();
-    return WideString(std::u16string(m->xmlNames[n->xml->attrs.NameAt(static_cast<size_t>(index))]));
+    const XMLElement* n = Element(&m);
+    if (!n || index < 0 || static_cast<size_t>(index) >= n->attrs.size()) return WideString();
+    return WideString(std::u16string(m->xmlNames[n->attrs.NameAt(static_cast<size_t>(index))]));
   }
   WideString GetAttributeValueAt(int32 index) const override {
-    const Node* n = N();
+    const XMLElement* n = E();
     if (!n || index < 0 || index >= GetAttributeCount()) return WideString();
-    return WideString(std::u16string(n->xml->attrs.ValueAt(static_cast<size_t>(index))));
+    return WideString(std::u16string(n->attrs.ValueAt(static_cast<size_t>(index))));
   }
   bool16 HasAttribute(const WideString& name) const override {
     const Model* m = nullptr;
-    const Node* n = Element(&m);
+    const XMLElement* n = Element(&m);
     return n && Find(*m, *n, name.GetUTF16()) != kNone ? kTrue : kFalse;
   }
   WideString GetAttributeValue(const WideString& name) const override {
     const Model* m = nullptr;
-    const Node* n = Element(&m);
+    const XMLElement* n = Element(&m);
     const size_t at = n ? Find(*m, *n, name.GetUTF16()) : kNone;
-    return at != kNone ? WideString(std::u16string(n->xml->attrs.ValueAt(at))) : WideString();
+    return at != kNone ? WideString(std::u16string(n->attrs.ValueAt(at))) : WideString();
   }
   bool16 FindAttribute(const char* name, WideString* value) const override {
     if (!name) return kFalse;
     const Model* m = nullptr;
-    const Node* n = Element(&m);
+    const XMLElement* n = Element(&m);
     if (!n) return kFalse;
-    const XMLAttributes& attrs = n->xml->attrs;
+    const XMLAttributes& attrs = n->attrs;
     // A name whose first units are ASCII is ruled out by its mark when the element has no name
     // of that mark (most names asked for), before its length is known.
     const uint64_t mark = XMLNames::MarkOfUtf8(name);
@@ -244,39 +243,39 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
       found = Find(*m, *n, Utf8ToUtf16(utf8));
     }
     if (found == kNone) return kFalse;
-    if (value) *value = WideString(std::u16string(n->xml->attrs.ValueAt(found)));
+    if (value) *value = WideString(std::u16string(n->attrs.ValueAt(found)));
     return kTrue;
   }
   bool16 HasTag(std::u16string_view tag) const override {
     const Model* m = nullptr;
-    const Node* n = Element(&m);
-    return n && m->xmlNames[n->xml->tag] == tag ? kTrue : kFalse;
+    const XMLElement* n = Element(&m);
+    return n && m->xmlNames[n->tag] == tag ? kTrue : kFalse;
   }
   UIDRef GetTextModelRef() const override { return M() ? UIDRef(DB(), M()->xmlStory) : kInvalidUIDRef; }
-  int32 GetTextStart() const override { return N() ? N()->xml->textStart : 0; }
-  int32 GetTextEnd() const override { return N() ? N()->xml->textEnd : 0; }
+  int32 GetTextStart() const override { return E() ? E()->textStart : 0; }
+  int32 GetTextEnd() const override { return E() ? E()->textEnd : 0; }
   K2Vector<XMLContentItem> GetContent() const override {
     K2Vector<XMLContentItem> content;
     const Model* m = M();
-    const Node* n = N();
+    const XMLElement* n = E();
     if (!m || !n) return content;
-    int32 at = n->xml->textStart;
-    for (size_t i = 0; i < n->xml->segments.size(); ++i) {
-      if (n->xml->segments[i] != 0) {
+    int32 at = n->textStart;
+    for (size_t i = 0; i < n->segments.size(); ++i) {
+      if (n->segments[i] != 0) {
         XMLContentItem text;
         text.isText = true;
         text.start = at;
-        text.length = n->xml->segments[i];
+        text.length = n->segments[i];
         content.push_back(text);
       }
-      at += n->xml->segments[i];
+      at += n->segments[i];
       if (i < n->children.size()) {
         XMLContentItem child;
         child.child = XMLReference(DB(), n->children[i]);
-        if (const Node* c = m->Get(n->children[i])) {
-          child.start = c->xml->textStart;
-          child.length = c->xml->textEnd - c->xml->textStart;
-          at = c->xml->textEnd;
+        if (const XMLElement* c = m->Element(n->children[i])) {
+          child.start = c->textStart;
+          child.length = c->textEnd - c->textStart;
+          at = c->textEnd;
         }
         content.push_back(child);
       }
@@ -288,20 +287,24 @@ class XMLElementImpl : public DocImpl<IIDXMLElement> {
   static constexpr size_t kNone = static_cast<size_t>(-1);
   // The place of the attribute of the name, kNone when there is none: a name no element of the
   // document has is found in none.
-  static size_t Find(const Model& m, const Node& n, std::u16string_view name) {
-    if (!n.xml->attrs.MayHave(XMLNames::MarkOf(name))) return kNone;
+  static size_t Find(const Model& m, const XMLElement& n, std::u16string_view name) {
+    if (!n.attrs.MayHave(XMLNames::MarkOf(name))) return kNone;
     const uint32 index = m.xmlNames.Find(name);
     if (index == XMLNames::kAbsent) return kNone;
-    const size_t at = n.xml->attrs.IndexOf(index);
-    return at < n.xml->attrs.size() ? at : kNone;
+    const size_t at = n.attrs.IndexOf(index);
+    return at < n.attrs.size() ? at : kNone;
   }
-  // The element's node and, in *model, its document's model (found once for both).
-  const Node* Element(const Model** model) const {
+  // The element's record and, in *model, its document's model (found once for both).
+  const XMLElement* Element(const Model** model) const {
     const Boss* boss = Object();
     if (!boss) return nullptr;
     const Model* m = ModelOf(boss->GetDataBase());
     *model = m;
-    return m ? m->nodes.Get(boss->GetUID()) : nullptr;
+    return m ? m->Element(boss->GetUID()) : nullptr;
+  }
+  const XMLElement* E() const {
+    const Model* m = nullptr;
+    return Element(&m);
   }
   static bool SameAscii(std::u16string_view units, std::string_view ascii) {
     if (units.size() != ascii.size()) return false;
@@ -447,9 +450,9 @@ struct BuildScratch {
 // parser's memory is let go in the order it was taken, so the parsed file shrinks as the structure
 // grows (the names and values stay where they were parsed, in the file's bytes).
 UID Build(Model& m, const pugi::xml_node& xml, UID parent, std::u16string& text, int32 base, BuildScratch& scratch) {
-  const UID uid = m.New(kXMLElementBoss, NodeKind::kXMLElement);
-  Node* e = m.Get(uid);  // a node stays where it is while others are made
-  XMLPart& x = *e->xml;  // made once, written through one reference
+  const UID uid = m.NewElement();
+  XMLElement* e = m.Element(uid);  // an element stays where it is while others are made
+  XMLElement& x = *e;
   x.tag = scratch.Name(m, xml.name());
   e->parent = parent;
   // The names and values are gathered apart and the element's attributes made from them at once.
@@ -558,7 +561,7 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
   text.reserve(textBytes + 1);
   text.resize(textBytes);
   BuildScratch scratch;
-  if (asRoot && parent == m.xmlRoot && m.Get(parent)->children.empty()) {
+  if (asRoot && parent == m.xmlRoot && m.Element(parent)->children.empty()) {
     const UID uid = Build(m, root, kInvalidUID, text, 0, scratch);
     text.resize(scratch.texts);
     // Made at the UTF-8 length, the room is up to three times what text beyond ASCII takes: the
@@ -578,13 +581,13 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
     return XMLReference(m.DB(), uid);
   }
   // The element goes after the parent's last own text, at the parent's end in the story.
-  const int32 at = m.Get(parent)->xml->textEnd;
+  const int32 at = m.Element(parent)->textEnd;
   const UID uid = Build(m, root, parent, text, at, scratch);
   text.resize(scratch.texts);
-  Node* p = m.Get(parent);
-  p->xml->segments.resize(p->children.size() + 1);
+  XMLElement* p = m.Element(parent);
+  p->segments.resize(p->children.size() + 1);
   p->children.push_back(uid);
-  p->xml->segments.push_back(0);
+  p->segments.push_back(0);
   if (Node* story = m.Get(m.xmlStory)) {
     std::u16string& own = story->content->text;
     const size_t end = own.empty() ? 0 : own.size() - 1;  // before the end-of-story character
@@ -594,13 +597,10 @@ XMLReference ImportFileUnder(Model& m, const std::string& path, UID parent, bool
   return XMLReference(m.DB(), uid);
 }
 
-Node* Element(Model* m, const UIDRef& ref) {
-  Node* e = m ? m->Get(ref.GetUID()) : nullptr;
-  return e && e->kind == NodeKind::kXMLElement ? e : nullptr;
-}
+XMLElement* Element(Model* m, const UIDRef& ref) { return m ? m->Element(ref.GetUID()) : nullptr; }
 
 void DeleteElementTree(Model& m, UID uid) {
-  Node* e = m.Get(uid);
+  XMLElement* e = m.Element(uid);
   if (!e) return;
   for (UID child : std::vector<UID>(e->children)) DeleteElementTree(m, child);
   m.Delete(uid);
@@ -610,20 +610,21 @@ void DeleteElementTree(Model& m, UID uid) {
 
 void DoXMLCreate(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
-  Node* parent = Element(m, a.target);
+  XMLElement* parent = Element(m, a.target);
   if (!parent || a.text.empty()) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  const UID uid = m->New(kXMLElementBoss, NodeKind::kXMLElement);
-  parent = m->Get(a.target.GetUID());
-  Node* e = m->Get(uid);
-  e->xml->tag = m->xmlNames.Intern(a.text);
+  const UID uid = m->NewElement();
+  if (uid == kInvalidUID) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+  parent = m->Element(a.target.GetUID());
+  XMLElement* e = m->Element(uid);
+  e->tag = m->xmlNames.Intern(a.text);
   e->parent = a.target.GetUID();
-  e->xml->segments.push_back(0);
-  parent->xml->segments.resize(parent->children.size() + 1);
+  e->segments.push_back(0);
+  parent->segments.resize(parent->children.size() + 1);
   int32 index = a.integer;
   if (index < 0 || index > static_cast<int32>(parent->children.size())) index = static_cast<int32>(parent->children.size());
   // The new child goes between the own texts before and after its place; the story's text stays.
   parent->children.insert(parent->children.begin() + index, uid);
-  parent->xml->segments.insert(static_cast<size_t>(index) + 1, 0);
+  parent->segments.insert(static_cast<size_t>(index) + 1, 0);
   RelayoutXML(*m);
   a.result = UIDRef(m->DB(), uid);
   a.added.push_back(uid);
@@ -631,20 +632,20 @@ void DoXMLCreate(ICommand*, DocCmdArgs& a, const UIDList&) {
 
 void DoXMLDelete(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
-  Node* e = Element(m, a.target);
+  XMLElement* e = Element(m, a.target);
   if (!e || a.target.GetUID() == m->xmlRoot) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-  Node* parent = m->Get(e->parent);
+  XMLElement* parent = m->Element(e->parent);
   const auto at = std::find(parent->children.begin(), parent->children.end(), a.target.GetUID()) - parent->children.begin();
   // The element's text leaves the story, and the own texts around it join.
   if (Node* story = m->Get(m->xmlStory)) {
     std::u16string& text = story->content->text;
     const size_t end = text.empty() ? 0 : text.size() - 1;  // before the end-of-story character
-    const size_t from = std::min(static_cast<size_t>(std::max(e->xml->textStart, 0)), end);
-    const size_t to = std::min(static_cast<size_t>(std::max(e->xml->textEnd, 0)), end);
+    const size_t from = std::min(static_cast<size_t>(std::max(e->textStart, 0)), end);
+    const size_t to = std::min(static_cast<size_t>(std::max(e->textEnd, 0)), end);
     if (to > from) text.erase(from, to - from);
   }
-  parent->xml->segments[static_cast<size_t>(at)] += parent->xml->segments[static_cast<size_t>(at + 1)];
-  parent->xml->segments.erase(static_cast<size_t>(at) + 1);
+  parent->segments[static_cast<size_t>(at)] += parent->segments[static_cast<size_t>(at + 1)];
+  parent->segments.erase(static_cast<size_t>(at) + 1);
   parent->children.erase(parent->children.begin() + at);
   DeleteElementTree(*m, a.target.GetUID());
   RelayoutXML(*m);
@@ -653,16 +654,16 @@ void DoXMLDelete(ICommand*, DocCmdArgs& a, const UIDList&) {
 
 void DoXMLSetAttribute(ICommand*, DocCmdArgs& a, const UIDList&) {
   Model* m = ModelOf(a.target);
-  Node* e = Element(m, a.target);
+  XMLElement* e = Element(m, a.target);
   if (!e || a.text.empty()) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
   const uint32 name = m->xmlNames.Intern(a.text);
-  const size_t at = e->xml->attrs.IndexOf(name);
-  if (at < e->xml->attrs.size()) {
-    e->xml->attrs.SetValue(at, a.text2);
+  const size_t at = e->attrs.IndexOf(name);
+  if (at < e->attrs.size()) {
+    e->attrs.SetValue(at, a.text2);
     m->Touch();
     return;
   }
-  e->xml->attrs.Append(name, a.text2, m->xmlNames);
+  e->attrs.Append(name, a.text2, m->xmlNames);
   m->Touch();
   a.changed.push_back(a.target.GetUID());
   a.changedProtocol = kXMLElementIID;
@@ -685,12 +686,12 @@ class XMLImportCmd : public Command {
     Model* m = import ? ModelOf(import->GetDataBase()) : nullptr;
     XMLReference parent = import ? import->GetParent() : XMLReference();
     if (m && !parent.IsValid()) parent = XMLReference(m->DB(), m->xmlRoot);
-    const Node* p = m && parent.GetDataBase() == m->DB() ? m->Get(parent.GetUID()) : nullptr;
+    const XMLElement* p = m && parent.GetDataBase() == m->DB() ? m->Element(parent.GetUID()) : nullptr;
     XMLReference made;
     IXMLImportOptions* options = import ? static_cast<IXMLImportOptions*>(import->QueryInterface(kXMLImportOptionsIID)) : nullptr;
     const bool asRoot = options && options->GetOption(IXMLImportOptions::kImportAsRoot) != 0;
     if (options) options->Release();
-    if (p && p->kind == NodeKind::kXMLElement) {
+    if (p) {
       try {
         made = ImportFileUnder(*m, import->GetFile().GetSysPath(), parent.GetUID(), asRoot);
       } catch (const std::bad_alloc&) {
@@ -778,8 +779,8 @@ class XMLUtilsImpl : public CPMUnknown<IXMLUtils> {
 
  private:
   static void Collect(const Model& m, IDataBase* db, UID uid, K2Vector<XMLReference>& out) {
-    const Node* e = m.Get(uid);
-    if (!e || e->kind != NodeKind::kXMLElement) return;
+    const XMLElement* e = m.Element(uid);
+    if (!e) return;
     out.push_back(XMLReference(db, uid));
     for (UID child : e->children) Collect(m, db, child, out);
   }

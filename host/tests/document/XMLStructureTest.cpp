@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -228,8 +229,16 @@ TEST_F(XMLStructureTest, CreateAndDeleteKeepTheTextAroundThem) {
 
 TEST_F(XMLStructureTest, StructureSurvivesTheDocumentFile) {
   fXML->ImportFile(Write("in.xml", "<P a=\"\" z=\"1\">one<Q>two</Q>three<R/></P>"), XMLReference());
+  // The elements' UIDs lie among those of the document's other objects (the root's before the
+  // styles', the imported ones after them): each comes back with its own.
+  std::vector<UID> saved;
+  for (const XMLReference& e : fXML->Iterate(fXML->GetRootElement(fDoc.GetDataBase()))) saved.push_back(e.GetUID());
+  ASSERT_EQ(saved.size(), 4u);
   const XMLReference root = SavedAndOpenedRoot("doc.xml");
   ASSERT_TRUE(root.IsValid());
+  std::vector<UID> opened;
+  for (const XMLReference& e : fXML->Iterate(root)) opened.push_back(e.GetUID());
+  EXPECT_EQ(opened, saved);
   InterfacePtr<IIDXMLElement> r(root.Instantiate());
   ASSERT_EQ(r->GetChildCount(), 1);
   InterfacePtr<IIDXMLElement> p(r->GetNthChild(0).Instantiate());
