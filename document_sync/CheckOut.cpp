@@ -58,10 +58,11 @@ void SetPageLockState(const UIDRef& document, const PMString& itemId, int16 lock
     SetLinkedPageLockState(document, itemId, lockFlag, opacity);
 }
 
-// After a refusal: a failed call, or an item the server answers is gone (another session deleted
-// it: its node leaves the project tree), is told instead of the refusal. True when told.
-bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId) {
-  return TellWhyRefused(client, itemId, ItemTree::kProjectTree) ? kTrue : kFalse;
+// After a refusal: a failed call (refusal, the refusing call's outcome), or an item the server
+// answers is gone (another session deleted it: its node leaves the project tree), is told instead
+// of the refusal. True when told.
+bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal) {
+  return TellWhyRefused(client, itemId, refusal, ItemTree::kProjectTree) ? kTrue : kFalse;
 }
 
 }  // namespace
@@ -72,8 +73,8 @@ bool16 CheckOutSelectedPageItem() {
   if (!document.IsValid()) return kFalse;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check out
-  if (!client->CheckOutPageItem(itemId).value()) {
-    if (!ToldWhyRefused(client, itemId))
+  if (const ServiceResult<bool16> checkedOut = client->CheckOutPageItem(itemId); !*checkedOut) {
+    if (!ToldWhyRefused(client, itemId, checkedOut.Outcome()))
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
     return kFalse;
   }
@@ -107,10 +108,10 @@ bool16 CheckInSelectedPageItem() {
   if (!document.IsValid()) return kFalse;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check in
-  if (!client->CheckInPageItem(itemId).value()) {
+  if (const ServiceResult<bool16> checkedIn = client->CheckInPageItem(itemId); !*checkedIn) {
     // A refused check-in leaves the page as it is: its edits were not saved, and locking them
     // would keep the user from saving them once the page is checked out again.
-    if (!ToldWhyRefused(client, itemId))
+    if (!ToldWhyRefused(client, itemId, checkedIn.Outcome()))
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedIn"));
     return kFalse;
   }

@@ -74,21 +74,22 @@ void Duplicate(const PMString& itemId, ItemTree tree) {
   if (name.IsEmpty()) name = itemId;
   name.SetTranslatable(kFalse);
   // The server makes no copy of an item it no longer has, and says nothing of it.
-  switch (AskItemOnServer(client, itemId)) {
+  const ServiceResult<ItemOnServer> source = AskItemOnServer(client, itemId);
+  switch (*source) {
     case ItemOnServer::kExists:
       break;
     case ItemOnServer::kGone:
       CAlert::WarningAlert(KeyTextWithParameters(kFolionetStringPrefix "kDuplicateSourceGoneStringKey", {name}));
       return;
     case ItemOnServer::kUnanswered:
-      AlertCallFailed(client);
+      AlertCallFailed(source.Outcome());
       return;
   }
   const ServiceOutcome duplicated = client->DuplicateItem(itemId, includeChildren, copies);
   if (duplicated.Failed()) {
     const PMString& reason = duplicated.Answer();
     if (reason.IsEmpty() || duplicated.Status() == CallStatus::kSessionEnded)
-      AlertCallFailed(client);
+      AlertCallFailed(duplicated);
     else
       CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kDuplicateRefusedStringKey", {name, CutServerText(reason, kShownServerTextCharacters)}));
     return;

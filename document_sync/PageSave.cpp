@@ -123,7 +123,7 @@ constexpr int32 kMaxItemDepth = 32;  // a bound on the walk up a server that lis
 
 // The place of the item, and its name on the server for an item under another page.
 ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMString& pageId, PMString* name) {
-  const ItemOnServer state = AskItemOnServer(client, id);
+  const ItemOnServer state = *AskItemOnServer(client, id);
   if (state != ItemOnServer::kExists) return state == ItemOnServer::kGone ? ItemPlace::kGone : ItemPlace::kUnknown;
   PMString chain = id;
   PMString current = id;
@@ -381,7 +381,7 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   const NotedCalls noted(failed);
   // A page the server no longer has takes nothing; its answers below would be read as every item
   // gone. Nor does a page the server could not be asked about.
-  if (AskItemOnServer(client, pageId) != ItemOnServer::kExists) return kFalse;
+  if (*AskItemOnServer(client, pageId) != ItemOnServer::kExists) return kFalse;
   // The page's children as the server has them now: another session may have moved or deleted
   // some since the tree read them, and only what lies under the page is saved into it. A read that
   // is not answered stops the save before anything is sent: the page would read as one without

@@ -276,8 +276,8 @@ void AlertItemGoneFromServer(const PMString& itemId, ItemTree tree) {
   RemoveTreeNode(itemId, tree);
 }
 
-bool TellWhyRefused(ServiceClient* client, const PMString& itemId, ItemTree tree) {
-  const ItemOnServer item = TellWhyItemRefused(client, itemId);
+bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal, ItemTree tree) {
+  const ItemOnServer item = TellWhyItemRefused(client, itemId, refusal);
   if (item == ItemOnServer::kGone) RemoveTreeNode(itemId, tree);
   return item != ItemOnServer::kExists;
 }

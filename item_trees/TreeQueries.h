@@ -19,6 +19,7 @@
 class IPMUnknown;
 class ProjectTVDataNode;
 class ServiceClient;
+class ServiceOutcome;
 
 // The tree view showing a tree, with its data model, manager and controller; each null when the
 // tree is not shown or the interface is missing.
@@ -101,10 +102,10 @@ void RemoveTreeNode(PMString itemId, ItemTree tree);
 // "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.
 void AlertItemGoneFromServer(const PMString& itemId, ItemTree tree);
 // After the server refused something on the item of a node, what to tell instead of the refusal
-// (TellWhyItemRefused); an item the server answers is gone also leaves the tree (RemoveTreeNode),
-// while after a failure the tree stays. True when the user was told; false when the item exists
-// and the refusal stands.
-bool TellWhyRefused(ServiceClient* client, const PMString& itemId, ItemTree tree);
+// (TellWhyItemRefused, refusal the refusing call's outcome); an item the server answers is gone
+// also leaves the tree (RemoveTreeNode), while after a failure the tree stays. True when the user
+// was told; false when the item exists and the refusal stands.
+bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal, ItemTree tree);
 // Reads the node's data string and its children from the server again now and redraws its rows
 // (IProjectTVDataModel::ReloadChildren); false, with the tree as it was, when the tree is not
 // shown, the node is missing or the server answered either read with nothing.

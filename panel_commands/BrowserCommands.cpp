@@ -52,7 +52,8 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
     tree.model->SetRoot(rootId, kFalse, kFalse, TraitsOf(browser.tree).kind);
     tree.manager->ChangeRoot(kFalse);
   } else {
-    switch (AskItemOnServer(client, itemId)) {
+    const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
+    switch (*item) {
       case ItemOnServer::kExists:
         // The node and its children are read again when next shown; selection and expansion stay.
         tree.model->ResetChildren(itemId);
@@ -62,7 +63,7 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
         RemoveTreeNode(itemId, browser.tree);
         break;
       case ItemOnServer::kUnanswered:  // told; the tree stays as it is
-        AlertCallFailed(client);
+        AlertCallFailed(item.Outcome());
         break;
     }
   }

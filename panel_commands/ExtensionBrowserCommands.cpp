@@ -118,23 +118,23 @@ void LoadExtensionItem() {
 
 namespace {
 
-// A task answered with nothing: the session has ended, or the server answers that the task is gone
-// (its node goes from the tree too), or the server's fault says why, or the server gave no answer
-// at all. A question the server does not answer removes nothing.
-void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId) {
-  if (client->LastCallOutcome() == ServiceClient::CallOutcome::kSessionEnded) {
-    AlertCallFailed(client);
+// A task answered with nothing (run, the outcome of its call): the session has ended, or the server
+// answers that the task is gone (its node goes from the tree too), or the server's fault says why,
+// or the server gave no answer at all. A question the server does not answer removes nothing.
+void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId, const ServiceOutcome& run) {
+  if (run.Status() == CallStatus::kSessionEnded) {
+    AlertCallFailed(run);
     return;
   }
-  const PMString reason = client->GetLastFaultReason();
-  const ItemOnServer task = AskItemOnServer(client, taskId);
-  if (task == ItemOnServer::kGone) {
+  const PMString& reason = run.Answer();
+  const ServiceResult<ItemOnServer> task = AskItemOnServer(client, taskId);
+  if (*task == ItemOnServer::kGone) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kTaskNotFoundStringKey"));
     ReloadExtensionBrowser(taskId);
     return;
   }
-  if (task == ItemOnServer::kUnanswered) {
-    AlertCallFailed(client);
+  if (*task == ItemOnServer::kUnanswered) {
+    AlertCallFailed(task.Outcome());
     return;
   }
   if (reason.IsEmpty()) {
@@ -153,19 +153,18 @@ void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId) {
 void RunTaskOnSelectedItem() {
   ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
-  const PMString reply =
+  const ServiceResult<PMString> reply =
       client->ExecuteTask(itemId, GetSelectedNodeId(ItemTree::kProjectTree),
                           GetSelectedNodeId(ItemTree::kContentItems),
                           GetSelectedNodeId(ItemTree::kLibraryBrowser),
                           GetSelectedNodeId(ItemTree::kImageViewer),
-                          GetSelectedNodeId(ItemTree::kWorkBox))
-          .value();
-  if (reply.IsEmpty()) {
-    TellWhyTaskFailed(client, itemId);
+                          GetSelectedNodeId(ItemTree::kWorkBox));
+  if (reply.value().IsEmpty()) {
+    TellWhyTaskFailed(client, itemId, reply.Outcome());
     return;
   }
   // The server's own words: shown as they are (cut to a readable length), never looked up as a key.
-  CAlert::InformationAlert(CutServerText(reply, kShownServerTextCharacters));
+  CAlert::InformationAlert(CutServerText(reply.value(), kShownServerTextCharacters));
 }
 
 void SaveExtensionItem() {

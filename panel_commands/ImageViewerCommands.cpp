@@ -44,13 +44,13 @@ void ReloadImageViewer(PMString itemId) {
     }
     tree.model->SetRoot(root, kFalse, kTrue, kImageViewerTreeKind);
     tree.manager->ChangeRoot(kFalse);
-  } else if (const ItemOnServer state = AskItemOnServer(client, itemId); state == ItemOnServer::kExists) {
+  } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(client, itemId); *state == ItemOnServer::kExists) {
     tree.model->ResetChildren(itemId);
     tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
-  } else if (state == ItemOnServer::kGone) {
+  } else if (*state == ItemOnServer::kGone) {
     RemoveTreeNode(itemId, ItemTree::kImageViewer);
   } else {
-    AlertCallFailed(client);  // told; the tree stays as it is
+    AlertCallFailed(state.Outcome());  // told; the tree stays as it is
     return;
   }
   OpenImageViewerFolder();

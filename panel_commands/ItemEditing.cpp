@@ -230,8 +230,9 @@ bool GuardAllowsDelete(DeleteGuard guard, ServiceClient* client, const PMString&
 // Otherwise a page is named with why it stays; another item gets the plain "locked" warning.
 bool EditableOrAlert(ServiceClient* client, const PMString& itemId, ItemKind kind) {
   if (kind != ItemKind::kPage) return CheckEditableOrAlert(client, itemId);
-  if (client->CheckIfItemCanBeEdited(itemId).value()) return true;
-  if (!AlertIfCallFailed(client))
+  const ServiceResult<bool16> editable = client->CheckIfItemCanBeEdited(itemId);
+  if (*editable) return true;
+  if (!AlertIfCallFailed(editable.Outcome()))
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kDeletePageNotFreeStringKey", {ServerPageName(client, itemId)}));
   return false;
 }

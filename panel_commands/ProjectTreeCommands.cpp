@@ -63,7 +63,8 @@ void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
     // Only the server's answer that the item is gone removes its node; a call that failed is told
     // and the tree stays as it is.
     ServiceClient* client = GetPanelServiceClient();
-    switch (AskItemOnServer(client, itemId)) {
+    const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
+    switch (*item) {
       case ItemOnServer::kExists: {
         const NodeID_rv node = MakeProjectTVNodeID(itemId);
         if (selection == ReloadSelection::kSelectItem) view.controller->Select(node, kTrue, kTrue);
@@ -76,7 +77,7 @@ void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
         RemoveTreeNode(itemId, ItemTree::kProjectTree);
         break;
       case ItemOnServer::kUnanswered:
-        AlertCallFailed(client);
+        AlertCallFailed(item.Outcome());
         break;
     }
   }

@@ -280,10 +280,10 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
   if (IsHostProduct(HostProduct::kCopyEditing) && !CopyEditingHostTakes(client, draggedId, targetId, targetKind, fromContentBrowser))
     return kFailure;
 
-  const bool16 mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write")).value();
-  if (libraryKind != ItemKind::kProject && !mayWrite) {
+  const ServiceResult<bool16> mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write"));
+  if (libraryKind != ItemKind::kProject && !*mayWrite) {
     // A target another session deleted, or a question that failed, is told as what it is.
-    if (!TellWhyRefused(client, targetId, ItemTree::kProjectTree))
+    if (!TellWhyRefused(client, targetId, mayWrite.Outcome(), ItemTree::kProjectTree))
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
     return kFailure;
   }

@@ -157,12 +157,12 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   K2Vector<PMString> ids;
   const bool group = model->GetParentId(nodeId) == model->GetRootId();
   if (group) {
-    const ItemOnServer content = AskItemOnServer(client, nodeId);
-    if (content == ItemOnServer::kUnanswered) {
-      AlertCallFailed(client);
+    const ServiceResult<ItemOnServer> content = AskItemOnServer(client, nodeId);
+    if (*content == ItemOnServer::kUnanswered) {
+      AlertCallFailed(content.Outcome());
       return;
     }
-    if (content == ItemOnServer::kGone) {
+    if (*content == ItemOnServer::kGone) {
       CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTContentItemDoesNotExistsItemStringKey"));
       return;
     }

@@ -231,12 +231,12 @@ void ReloadWorkBox(const PMString& itemId) {
     if (rootId.IsEmpty()) return;
     model->SetRoot(rootId, kTrue, kFalse, kWorkBoxTreeKind);
     manager->ChangeRoot(kFalse);
-  } else if (const ItemOnServer state = AskItemOnServer(GetPanelServiceClient(), itemId);
-             state == ItemOnServer::kExists) {
+  } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(GetPanelServiceClient(), itemId);
+             *state == ItemOnServer::kExists) {
     model->ResetChildren(itemId);
     manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
-  } else if (state == ItemOnServer::kUnanswered) {
-    AlertCallFailed(GetPanelServiceClient());  // told; the tree stays as it is
+  } else if (*state == ItemOnServer::kUnanswered) {
+    AlertCallFailed(state.Outcome());  // told; the tree stays as it is
   } else {
     RemoveTreeNode(itemId, ItemTree::kWorkBox);
   }
