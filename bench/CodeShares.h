@@ -1,9 +1,12 @@
 // Where a run spends its time, by whose code runs: the plug-in's own (its layers' libraries), the
 // stand-in's (the host library, and the benchmark and shell in the program itself) and the
 // libraries both call (the C and C++ runtimes, pugixml, cairo, libpng, zlib ...) with the system
-// calls made from them. A thread of its own interrupts the measured thread at a fixed rate of wall
-// time and the interrupted instruction is counted for the module that holds it: time the thread
-// waits in a system call counts for the library that made the call.
+// calls made from them. A thread of its own looks at the measured thread at a fixed rate of wall
+// time: a running thread is interrupted and the interrupted instruction is counted for the module
+// that holds it; a thread asleep in a system call (waiting for a reply, a lock, the disk) is
+// counted for the libraries and system calls without an interruption. A thread interrupted again
+// and again while it waits would see its waits fail (a socket library gives up a wait that is
+// interrupted ten times in a row), so that the sampling would change what it measures.
 //
 //   CodeShares shares;    // the modules as loaded now
 //   shares.Start();       // the calling thread is sampled from here
@@ -16,9 +19,12 @@
 
 #include <link.h>
 #include <pthread.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <ucontext.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -57,7 +63,9 @@ class CodeShares {
     sigaction(SIGPROF, &action, &fPrevious);
     fStop.store(false);
     const pthread_t sampled = pthread_self();
-    fSampler = std::thread([this, sampled] {
+    const std::string stat = "/proc/self/task/" + std::to_string(static_cast<long>(syscall(SYS_gettid))) + "/stat";
+    const int state = open(stat.c_str(), O_RDONLY | O_CLOEXEC);
+    fSampler = std::thread([this, sampled, state] {
       timespec next;
       clock_gettime(CLOCK_MONOTONIC, &next);
       while (!fStop.load()) {
@@ -67,8 +75,13 @@ class CodeShares {
           ++next.tv_sec;
         }
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-        if (!fStop.load()) pthread_kill(sampled, SIGPROF);
+        if (fStop.load()) break;
+        if (Waiting(state))
+          Counts()[kLibraries].fetch_add(1, std::memory_order_relaxed);
+        else
+          pthread_kill(sampled, SIGPROF);
       }
+      if (state >= 0) close(state);
     });
   }
 
@@ -97,6 +110,18 @@ class CodeShares {
   static std::atomic<uint64_t>* Counts() {
     static std::atomic<uint64_t> counts[kOwners];
     return counts;
+  }
+
+  // True when the thread whose stat file is open on fd sleeps in the kernel ("S" or "D" after the
+  // command's closing parenthesis); false when it runs or its state cannot be read.
+  static bool Waiting(int fd) {
+    if (fd < 0) return false;
+    char text[512];
+    const ssize_t got = pread(fd, text, sizeof text - 1, 0);
+    if (got <= 0) return false;
+    text[got] = '\0';
+    const char* close = std::strrchr(text, ')');
+    return close && close[1] == ' ' && (close[2] == 'S' || close[2] == 'D');
   }
 
   static Owner OwnerOf(const char* path) {

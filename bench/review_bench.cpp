@@ -73,7 +73,7 @@ bool SetTagByCommand(const UIDRef& item, const char* key, const std::string& val
 }
 
 RVDataModel* ReviewModel() {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kReviewPanelWidgetID, kReviewTreeWidgetID));
+  InterfacePtr<IProjectTVDataModel> model(QueryReviewTreeDataModel());
   return dynamic_cast<RVDataModel*>(model.get());  // the tree view keeps it alive
 }
 

@@ -41,7 +41,7 @@
 #include "item_trees/IProjectTVDataModel.h"
 #include "plugin_frame/MTFacade.h"
 #include "plugin_frame/OptionKeys.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "dialogs/WidgetHelpers.h"
 #include "item_trees/ProjectTVDataNode.h"
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
   ReloadProjectTree(PMString());
   if (deep) {
     // The project selected, as the user does next: the main panel's buttons follow the selection.
-    PanelTreeView tree(kMainPanelWidgetID, kProjectTreeWidgetID);
+    PanelTreeView tree(ItemTree::kProjectTree);
     if (tree.controller) tree.controller->Select(MakeProjectTVNodeID(PMString(kProjectId)), kTrue, kTrue);
   }
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
   int shownCount = -1;
   bool loadOff = false;
   {
-    PanelTreeView tree(kMainPanelWidgetID, kProjectTreeWidgetID);
+    PanelTreeView tree(ItemTree::kProjectTree);
     if (deep) {
       char deepest[32];
       std::snprintf(deepest, sizeof deepest, "level-%06d", count - 1);

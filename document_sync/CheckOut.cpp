@@ -10,7 +10,7 @@
 #include "item_trees/DocumentServer.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
@@ -43,7 +43,7 @@ UIDRef DocumentOfPageOrWarn(const PMString& itemId) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
     return UIDRef();
   }
-  IDocument* own = FindOpenDocumentOf(ServerDocumentOfNode(itemId, kMainPanelWidgetID, kProjectTreeWidgetID));
+  IDocument* own = FindOpenDocumentOf(ServerDocumentOfNode(itemId, ItemTree::kProjectTree));
   const UIDRef document = ::GetUIDRef(own ? own : front);
   return ClaimDocumentForSessionOrAlert(document) ? document : UIDRef();
 }
@@ -58,10 +58,11 @@ void SetPageLockState(const UIDRef& document, const PMString& itemId, int16 lock
     SetLinkedPageLockState(document, itemId, lockFlag, opacity);
 }
 
-// After a refusal: a failed call, or an item the server answers is gone (another session deleted
-// it: its node leaves the project tree), is told instead of the refusal. True when told.
-bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId) {
-  return TellWhyRefused(client, itemId, kMainPanelWidgetID, kProjectTreeWidgetID) ? kTrue : kFalse;
+// After a refusal: a failed call (refusal, the refusing call's outcome), or an item the server
+// answers is gone (another session deleted it: its node leaves the project tree), is told instead
+// of the refusal. True when told.
+bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal) {
+  return TellWhyRefused(client, itemId, refusal, ItemTree::kProjectTree) ? kTrue : kFalse;
 }
 
 }  // namespace
@@ -72,8 +73,8 @@ bool16 CheckOutSelectedPageItem() {
   if (!document.IsValid()) return kFalse;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check out
-  if (!client->CheckOutPageItem(itemId).value()) {
-    if (!ToldWhyRefused(client, itemId))
+  if (const ServiceResult<bool16> checkedOut = client->CheckOutPageItem(itemId); !*checkedOut) {
+    if (!ToldWhyRefused(client, itemId, checkedOut.Outcome()))
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
     return kFalse;
   }
@@ -82,7 +83,7 @@ bool16 CheckOutSelectedPageItem() {
   // held: the check-out is given back.
   const PageUpdate update = BringLinkedPageUpToDate(document, itemId);
   if (update == PageUpdate::kNotRead || update == PageUpdate::kNotBuilt) {
-    const std::vector<PMString> page{GetNodeShownName(itemId, kMainPanelWidgetID, kProjectTreeWidgetID)};
+    const std::vector<PMString> page{GetNodeShownName(itemId, ItemTree::kProjectTree)};
     const bool released = client->CheckInPageItem(itemId).value();
     CAlert::ErrorAlert(KeyTextWithNames(released ? kFolionetStringPrefix "kPageNotBroughtUpToDateStringKey"
                                                  : kFolionetStringPrefix "kPageNotBroughtUpToDateHeldStringKey",
@@ -94,7 +95,7 @@ bool16 CheckOutSelectedPageItem() {
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedOut"));
   if (update == PageUpdate::kRefreshed)
     CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kPageBroughtUpToDateStringKey",
-                                              {GetNodeShownName(itemId, kMainPanelWidgetID, kProjectTreeWidgetID)}));
+                                              {GetNodeShownName(itemId, ItemTree::kProjectTree)}));
   return kTrue;
 }
 
@@ -104,10 +105,10 @@ bool16 CheckInSelectedPageItem() {
   if (!document.IsValid()) return kFalse;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check in
-  if (!client->CheckInPageItem(itemId).value()) {
+  if (const ServiceResult<bool16> checkedIn = client->CheckInPageItem(itemId); !*checkedIn) {
     // A refused check-in leaves the page as it is: its edits were not saved, and locking them
     // would keep the user from saving them once the page is checked out again.
-    if (!ToldWhyRefused(client, itemId))
+    if (!ToldWhyRefused(client, itemId, checkedIn.Outcome()))
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedIn"));
     return kFalse;
   }

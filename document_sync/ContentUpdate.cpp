@@ -21,7 +21,7 @@
 #include "page_builder/PageItemHelpers.h"
 #include "dialogs/ModalDialogs.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
@@ -49,11 +49,11 @@ int32 CopiesOfAmount(PMReal amount) {
   return static_cast<int32>(static_cast<float>(value));
 }
 
-void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {
+void Duplicate(const PMString& itemId, ItemTree tree) {
   ServiceClient* client = GetPanelServiceClient();
   if (!client) return;
   bool16 includeChildren = kTrue;
-  if (GetNodeChildCount(itemId, panel, tree) > 0) {
+  if (GetNodeChildCount(itemId, tree) > 0) {
     const int16 answer = CAlert::ModalAlert(PMString(kFolionetStringPrefix "kDuplicateSubItemsStringKey"),
                                             PMString("Yes"), PMString("No"), PMString("Cancel"), 3,
                                             CAlert::eQuestionIcon);
@@ -69,31 +69,32 @@ void Duplicate(const PMString& itemId, WidgetID panel, WidgetID tree) {
     return;
   }
   // The item by the name its tree shows, or the server's name for it where the tree has no node.
-  PMString name = FindTreeNode(itemId, panel, tree) ? GetNodeShownName(itemId, panel, tree)
+  PMString name = FindTreeNode(itemId, tree) ? GetNodeShownName(itemId, tree)
                                                     : client->GetItemDisplayNameByID(itemId).value();
   if (name.IsEmpty()) name = itemId;
   name.SetTranslatable(kFalse);
   // The server makes no copy of an item it no longer has, and says nothing of it.
-  switch (AskItemOnServer(client, itemId)) {
+  const ServiceResult<ItemOnServer> source = AskItemOnServer(client, itemId);
+  switch (*source) {
     case ItemOnServer::kExists:
       break;
     case ItemOnServer::kGone:
       CAlert::WarningAlert(KeyTextWithParameters(kFolionetStringPrefix "kDuplicateSourceGoneStringKey", {name}));
       return;
     case ItemOnServer::kUnanswered:
-      AlertCallFailed(client);
+      AlertCallFailed(source.Outcome());
       return;
   }
   const ServiceOutcome duplicated = client->DuplicateItem(itemId, includeChildren, copies);
   if (duplicated.Failed()) {
     const PMString& reason = duplicated.Answer();
     if (reason.IsEmpty() || duplicated.Status() == CallStatus::kSessionEnded)
-      AlertCallFailed(client);
+      AlertCallFailed(duplicated);
     else
       CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kDuplicateRefusedStringKey", {name, CutServerText(reason, kShownServerTextCharacters)}));
     return;
   }
-  NotifyTreeNodeChanged(GetParentNodeId(itemId, panel, tree), kMainPanelWidgetID, kProjectTreeWidgetID);
+  NotifyTreeNodeChanged(GetParentNodeId(itemId, tree), ItemTree::kProjectTree);
   PMString count;
   count.AppendNumber(copies);
   CAlert::InformationAlert(copies == 1 ? KeyTextWithParameters(kFolionetStringPrefix "kDuplicatedOneStringKey", {name})
@@ -132,14 +133,14 @@ void ShowModal(const char* key) {
 
 void DuplicateSelectedItem(const PMString& itemId) {
   if (OptionIsTrue(kFromWorkBoxOptionKey))
-    Duplicate(itemId, kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+    Duplicate(itemId, ItemTree::kWorkBox);
   else if (OptionIsTrue(kFromLibraryBrowserOptionKey))
-    Duplicate(itemId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+    Duplicate(itemId, ItemTree::kLibraryBrowser);
   else
-    Duplicate(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
+    Duplicate(itemId, ItemTree::kProjectTree);
 }
 
-void DuplicateProjectTreeItem(const PMString& itemId) { Duplicate(itemId, kMainPanelWidgetID, kProjectTreeWidgetID); }
+void DuplicateProjectTreeItem(const PMString& itemId) { Duplicate(itemId, ItemTree::kProjectTree); }
 
 int32 ApplySoftText(const PMString& itemId) {
   IDocument* front = GetFrontDocument();

@@ -65,23 +65,23 @@ bool PageHeldForSave(ServiceClient* client, const PMString& pageId, const PMStri
 // number of pages the server stored when the user cancelled inside a page loop, -1 otherwise
 // (done, or cancelled between two children).
 int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const UIDRef& document,
-                      WidgetID panelWidgetId, WidgetID treeWidgetId, PagesNotSaved& pages) {
-  const int32 children = GetNodeChildCount(documentId, panelWidgetId, treeWidgetId);
+                      ItemTree tree, PagesNotSaved& pages) {
+  const int32 children = GetNodeChildCount(documentId, tree);
   TaskProgressBar bar(KeyTextWithNames(kFolionetStringPrefix "kSaveDocumentProgressStringKey",
-                                       {GetNodeShownName(documentId, panelWidgetId, treeWidgetId)}),
+                                       {GetNodeShownName(documentId, tree)}),
                       children);
   int32 saved = 0;
   for (int32 c = 0; c < children; ++c) {
-    const PMString child = GetNthChildId(documentId, c, panelWidgetId, treeWidgetId);
-    const PMString childName = GetNodeShownName(child, panelWidgetId, treeWidgetId);
+    const PMString child = GetNthChildId(documentId, c, tree);
+    const PMString childName = GetNodeShownName(child, tree);
     bar.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {childName}));
-    const int32 grandchildren = GetNodeChildCount(child, panelWidgetId, treeWidgetId);
+    const int32 grandchildren = GetNodeChildCount(child, tree);
     TaskProgressBar pagesBar(KeyTextWithNames(kFolionetStringPrefix "kSavePagesProgressStringKey", {childName}),
                              grandchildren);
     for (int32 g = 0; g < grandchildren; ++g) {
-      const PMString pageId = GetNthChildId(child, g, panelWidgetId, treeWidgetId);
+      const PMString pageId = GetNthChildId(child, g, tree);
       // The name is read first: the save reloads the tree at the page.
-      const PMString name = GetNodeShownName(pageId, panelWidgetId, treeWidgetId);
+      const PMString name = GetNodeShownName(pageId, tree);
       pagesBar.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSavePageProgressStringKey", {name}));
       const UID page = FindPageItemByServerId(pageId);
       if (page != kInvalidUID) {
@@ -115,7 +115,7 @@ PMString CancelledSaveMessage(int32 pagesSaved) {
   return message;
 }
 
-void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+void SaveDocumentToServer(ItemTree tree) {
   IDocument* front = GetFrontDocument();
   if (!front) return;
   const UIDRef document = ::GetUIDRef(front);
@@ -171,7 +171,7 @@ void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     CallFailures calls;
     const NotedCalls noted(calls);
     PagesNotSaved pages;
-    const int32 cancelledAfter = SaveLinkedPages(client, documentId, document, panelWidgetId, treeWidgetId, pages);
+    const int32 cancelledAfter = SaveLinkedPages(client, documentId, document, tree, pages);
     AlertPagesNotHeld(pages.notHeld, pages.gone);
     AlertIfCallsFailed(calls);
     if (!pages.failed.empty()) CAlert::ErrorAlert(PagesNotSavedMessage(pages.failed));

@@ -8,6 +8,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "item_trees/ItemTrees.h"
 
 // The pages are the grandchildren of the document's node in the given tree (the document's
 // children, then theirs); one without a linked page in the front document is passed over. A
@@ -21,7 +22,7 @@
 // the session has ended when a call of the master's step was refused for want of one), and one error naming
 // every page whose save was not stored whole (PagesNotSavedMessage). "kMTID1StringKey" (the master
 // is saved) comes only when all of the master was stored.
-void SaveDocumentToServer(WidgetID panelWidgetId, WidgetID treeWidgetId);
+void SaveDocumentToServer(ItemTree tree);
 
 // The error text after page saves that the server did not store whole: the translated
 // "kPagesNotSavedStringKey" followed by the pages' names joined by ", "; not translated again.

@@ -12,7 +12,7 @@
 #include "plugin_frame/HostProduct.h"
 #include "dialogs/ModalDialogs.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "service_client/ServiceClient.h"
@@ -45,7 +45,7 @@ bool16 SendTextList(const std::vector<ItemListEntry>& items) {
   return sent == static_cast<int32>(contents.size()) ? stored : kFalse;
 }
 
-bool16 SaveFramesToServer(WidgetID panelWidgetId, WidgetID treeWidgetId, int16 saveAttributes, int16 saveText,
+bool16 SaveFramesToServer(ItemTree tree, int16 saveAttributes, int16 saveText,
                           const UIDList& items) {
   if (items.IsEmpty()) {
     CAlert::WarningAlert(Key(kFolionetStringPrefix "kNoFramesToSaveStringKey"));
@@ -57,7 +57,7 @@ bool16 SaveFramesToServer(WidgetID panelWidgetId, WidgetID treeWidgetId, int16 s
     std::vector<ItemListEntry> attributes;
     for (int32 i = 0; i < items.Length(); ++i) {
       const PMString id = GetPageItemServerId(items.GetRef(i));
-      if (!id.IsEmpty()) attributes.emplace_back(id, ExportItemAttrs(items.GetRef(i), id, panelWidgetId, treeWidgetId));
+      if (!id.IsEmpty()) attributes.emplace_back(id, ExportItemAttrs(items.GetRef(i), id, tree));
     }
     if (!SendAttributeList(attributes)) stored = kFalse;
   }
@@ -75,7 +75,7 @@ bool16 SaveFramesToServer(WidgetID panelWidgetId, WidgetID treeWidgetId, int16 s
   return stored;
 }
 
-int32 SaveFramesDialog(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& nodeId) {
+int32 SaveFramesDialog(ItemTree tree, const PMString& nodeId) {
   bool16 saveAttributes = kTrue, saveText = kFalse;
   if (IsHostProduct(HostProduct::kCopyEditing)) {
     const int16 answer = CAlert::ModalAlert(Key(kFolionetStringPrefix "kMTButtonEvents30StringKey"), Key("OK"),
@@ -89,7 +89,7 @@ int32 SaveFramesDialog(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMSt
                                    &saveText, kFalse, kFalse)) {
     return 0;
   }
-  const UIDList items = FindChildLinkedPageItems(nodeId, panelWidgetId, treeWidgetId);
+  const UIDList items = FindChildLinkedPageItems(nodeId, tree);
   ServiceClient* client = GetPanelServiceClient();
   // The frames go into the pages they stand on: only while the user holds each of them.
   if (!ItemPagesHeldOrAlert(client, items)) return 0;
@@ -97,7 +97,7 @@ int32 SaveFramesDialog(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMSt
   // with the reason.
   CallFailures calls;
   const NotedCalls noted(calls);
-  if (SaveFramesToServer(panelWidgetId, treeWidgetId, saveAttributes ? 1 : 0, saveText ? 1 : 0, items))
+  if (SaveFramesToServer(tree, saveAttributes ? 1 : 0, saveText ? 1 : 0, items))
     CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
   else if (!items.IsEmpty())
     AlertItemNotSaved(calls);
@@ -118,7 +118,7 @@ void SwitchStaticDynamicText(const UIDRef& frame) {
   }
   if (!staticText.IsEmpty() && !switched) return;
   if (!fieldName.IsEmpty()) {
-    const PMString parentId = GetParentNodeId(id, kMainPanelWidgetID, kProjectTreeWidgetID);
+    const PMString parentId = GetParentNodeId(id, ItemTree::kProjectTree);
     if (ReadItemReference(client, parentId).IsEmpty() && !referenceTag.IsEmpty())
       SetItemField(client, id, "Item Reference", referenceTag);
     SetItemField(client, id, "Item Field", fieldName);

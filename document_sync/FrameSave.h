@@ -9,6 +9,7 @@
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
+#include "item_trees/ItemTrees.h"
 #include "document_sync/ItemListXml.h"
 
 // Sends the attribute list (also when it holds no item); true when the server stored every item.
@@ -20,10 +21,10 @@ bool16 SendAttributeList(const std::vector<ItemListEntry>& items);
 bool16 SendTextList(const std::vector<ItemListEntry>& items);
 
 // Saves the page items that have a server id: with saveAttributes 1 their attribute XML (kind from
-// the panel tree) in one SetItemsByXml, with saveText 1 the story XML of the text frames among them
+// the item tree) in one SetItemsByXml, with saveText 1 the story XML of the text frames among them
 // in one SetItemsContentByXml. An empty list shows the warning "kNoFramesToSaveStringKey", sends
 // nothing and answers false; otherwise false when the server did not store a list that was sent.
-bool16 SaveFramesToServer(WidgetID panelWidgetId, WidgetID treeWidgetId, int16 saveAttributes, int16 saveText,
+bool16 SaveFramesToServer(ItemTree tree, int16 saveAttributes, int16 saveText,
                           const UIDList& items);
 
 // Asks what to save and saves the page items linked to the children of the node. On the layout
@@ -31,7 +32,7 @@ bool16 SaveFramesToServer(WidgetID panelWidgetId, WidgetID treeWidgetId, int16 s
 // question, and text only. Then "kItemsSavedRemindMasterStringKey" when saved, or
 // the error of AlertItemNotSaved, with its reason, when the server did not store what was sent.
 // Always 0.
-int32 SaveFramesDialog(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& nodeId);
+int32 SaveFramesDialog(ItemTree tree, const PMString& nodeId);
 
 // Records on the server whether a linked text frame shows static text or a field. A frame marked
 // "StaticToDynamic" loses its static-text item (and the mark); then, when it has no static-text

@@ -12,7 +12,7 @@
 #include "document_sync/PageItemAttributes.h"
 #include "item_trees/ItemDataRecord.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "service_client/ServiceClient.h"
@@ -85,8 +85,8 @@ bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMStri
 }
 
 PMString ServerPageName(ServiceClient* client, const PMString& pageId) {
-  if (FindTreeNode(pageId, kMainPanelWidgetID, kProjectTreeWidgetID))
-    return GetNodeShownName(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
+  if (FindTreeNode(pageId, ItemTree::kProjectTree))
+    return GetNodeShownName(pageId, ItemTree::kProjectTree);
   PMString name = client->GetItemDisplayNameByID(pageId).value();
   if (name.IsEmpty()) name = client->GetItemNameByID(pageId).value();
   if (name.IsEmpty()) name = pageId;

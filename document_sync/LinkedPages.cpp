@@ -21,24 +21,24 @@
 namespace {
 
 // Calls visit with the id of every child of the item's node that has one, in tree order.
-void ForEachChildId(const PMString& itemId, WidgetID panel, WidgetID tree,
+void ForEachChildId(const PMString& itemId, ItemTree tree,
                     const std::function<void(const PMString&)>& visit) {
-  const int32 count = GetNodeChildCount(itemId, panel, tree);
+  const int32 count = GetNodeChildCount(itemId, tree);
   for (int32 i = 0; i < count; ++i) {
-    const PMString child = GetNthChildId(itemId, i, panel, tree);
+    const PMString child = GetNthChildId(itemId, i, tree);
     if (!child.IsEmpty()) visit(child);
   }
 }
 
 // Calls visit with the id of every page node below the item's node, depth first in tree order;
 // the walk does not go below a page.
-void ForEachPageNodeUnder(const PMString& itemId, WidgetID panel, WidgetID tree,
+void ForEachPageNodeUnder(const PMString& itemId, ItemTree tree,
                           const std::function<void(const PMString&)>& visit) {
-  ForEachChildId(itemId, panel, tree, [&](const PMString& child) {
-    if (GetNodeItemKind(child, panel, tree) == ItemKind::kPage)
+  ForEachChildId(itemId, tree, [&](const PMString& child) {
+    if (GetNodeItemKind(child, tree) == ItemKind::kPage)
       visit(child);
     else
-      ForEachPageNodeUnder(child, panel, tree, visit);
+      ForEachPageNodeUnder(child, tree, visit);
   });
 }
 
@@ -91,13 +91,12 @@ void ClearPageItemsOfPage(const UIDRef& document, const PMString& itemId) {
   ClearItemsOnPage(document, FindLinkedPage(document, itemId));
 }
 
-void ClearPagesUnderItem(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  ForEachPageNodeUnder(itemId, panelWidgetId, treeWidgetId, [](const PMString& page) { ClearPageItemsOfPage(page); });
+void ClearPagesUnderItem(const PMString& itemId, ItemTree tree) {
+  ForEachPageNodeUnder(itemId, tree, [](const PMString& page) { ClearPageItemsOfPage(page); });
 }
 
-void ClearPagesUnderItem(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
-                         WidgetID treeWidgetId) {
-  ForEachPageNodeUnder(itemId, panelWidgetId, treeWidgetId,
+void ClearPagesUnderItem(const UIDRef& document, const PMString& itemId, ItemTree tree) {
+  ForEachPageNodeUnder(itemId, tree,
                        [&](const PMString& page) { ClearPageItemsOfPage(document, page); });
 }
 
@@ -106,11 +105,10 @@ UIDList PageItemsOfLinkedPage(const UIDRef& document, const PMString& itemId) {
   return page == kInvalidUID ? UIDList(document.GetDataBase()) : CollectPageItemsOnPageFlattened(page, document);
 }
 
-UIDList PageItemsOfPagesUnderItem(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
-                                  WidgetID treeWidgetId) {
+UIDList PageItemsOfPagesUnderItem(const UIDRef& document, const PMString& itemId, ItemTree tree) {
   UIDList items(document.GetDataBase());
   std::set<uint32> taken;  // two nodes can name one linked page
-  ForEachPageNodeUnder(itemId, panelWidgetId, treeWidgetId, [&](const PMString& page) {
+  ForEachPageNodeUnder(itemId, tree, [&](const PMString& page) {
     const UIDList onPage = PageItemsOfLinkedPage(document, page);
     for (int32 i = 0; i < onPage.Length(); ++i)
       if (taken.insert(onPage[i].Get()).second) items.Append(onPage[i]);
@@ -139,8 +137,8 @@ void DeletePageByUid(UID page) {
   if (document) DeletePage(document, page);
 }
 
-void DeleteChildLinkedPages(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  ForEachChildId(itemId, panelWidgetId, treeWidgetId, [](const PMString& child) {
+void DeleteChildLinkedPages(const PMString& itemId, ItemTree tree) {
+  ForEachChildId(itemId, tree, [](const PMString& child) {
     const UID page = FindPageItemByServerId(child);
     IDocument* document = GetFrontDocument();
     if (page != kInvalidUID && document) DeletePage(document, page);
@@ -156,17 +154,17 @@ void DeleteLinkedPageItems(const UIDRef& document, const PMString& itemId) {
   DeletePageItems(FindLinkedPageItems(document, itemId));
 }
 
-void DeleteAllChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  ForEachChildId(itemId, panelWidgetId, treeWidgetId, [](const PMString& child) { DeleteLinkedPageItems(child); });
+void DeleteAllChildLinkedPageItems(const PMString& itemId, ItemTree tree) {
+  ForEachChildId(itemId, tree, [](const PMString& child) { DeleteLinkedPageItems(child); });
 }
 
-UIDList FindChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+UIDList FindChildLinkedPageItems(const PMString& itemId, ItemTree tree) {
   IDocument* document = GetFrontDocument();
   if (!document) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
     return UIDList();
   }
   ServerIdList ids;
-  ForEachChildId(itemId, panelWidgetId, treeWidgetId, [&ids](const PMString& child) { ids.push_back(child); });
+  ForEachChildId(itemId, tree, [&ids](const PMString& child) { ids.push_back(child); });
   return FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(document), kFalse), ids);
 }

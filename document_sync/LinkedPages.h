@@ -3,8 +3,8 @@
 // the item's linked page. A page item is linked when its own "QuorvaneID" tag equals the id.
 //
 // The clear and delete operations do nothing and say nothing without a front document or without
-// a linked page. The child walks take the children of an item's node in a panel tree (named by the
-// panel's and the tree view's widget ids) and skip children whose id is empty.
+// a linked page. The child walks take the children of an item's node in an item tree and skip
+// children whose id is empty.
 #pragma once
 
 #include "IDTypes.h"
@@ -12,6 +12,7 @@
 #include "PMString.h"
 #include "UIDList.h"
 #include "UIDRef.h"
+#include "item_trees/ItemTrees.h"
 
 // Sets both lock flags and the opacity (percent) of every page item on the item's linked page,
 // groups replaced by their members, and the locks of each text frame's story. The answer is that of
@@ -22,23 +23,23 @@ int16 SetLinkedPageLockState(const PMString& itemId, int16 lockFlag, PMReal opac
 // Deletes every page item on the item's linked page (groups by their members); the page stays.
 void ClearPageItemsOfPage(const PMString& itemId);
 // ClearPageItemsOfPage for every page node below the item's node, depth first in tree order.
-void ClearPagesUnderItem(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+void ClearPagesUnderItem(const PMString& itemId, ItemTree tree);
 
 // Deletes that page of the front document.
 void DeletePageByUid(UID page);
 // Deletes the linked page of every child of the item's node.
-void DeleteChildLinkedPages(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+void DeleteChildLinkedPages(const PMString& itemId, ItemTree tree);
 
 // Deletes every page item of the front document (all layers, groups by their members) that is
 // linked to the id.
 void DeleteLinkedPageItems(const PMString& itemId);
 // DeleteLinkedPageItems for every child of the item's node.
-void DeleteAllChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+void DeleteAllChildLinkedPageItems(const PMString& itemId, ItemTree tree);
 // The front document's page items (spreads and master spreads, visible layers, groups as their
 // members, in collection order) whose "QuorvaneID" equals the id of one of the children of the
-// item's node in the panel's tree (children without an id are skipped). Without a front document
+// item's node in the tree (children without an id are skipped). Without a front document
 // the warning "kOpenMasterFirstStringKey" is shown and the list is empty.
-UIDList FindChildLinkedPageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+UIDList FindChildLinkedPageItems(const PMString& itemId, ItemTree tree);
 
 // The same on a given document, whether or not it is in front; the view is not scrolled.
 int16 SetLinkedPageLockState(const UIDRef& document, const PMString& itemId, int16 lockFlag, PMReal opacity);
@@ -47,11 +48,9 @@ UID FindLinkedPage(const UIDRef& document, const PMString& itemId);
 // The page items of the document (all layers, groups by their members) linked to the id.
 UIDList FindLinkedPageItems(const UIDRef& document, const PMString& itemId);
 void ClearPageItemsOfPage(const UIDRef& document, const PMString& itemId);
-void ClearPagesUnderItem(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
-                         WidgetID treeWidgetId);
+void ClearPagesUnderItem(const UIDRef& document, const PMString& itemId, ItemTree tree);
 // What those two clear, without clearing it: the page items on the item's linked page, and on the
 // linked page of every page node below the item's node (groups by their members, each once).
 UIDList PageItemsOfLinkedPage(const UIDRef& document, const PMString& itemId);
-UIDList PageItemsOfPagesUnderItem(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
-                                  WidgetID treeWidgetId);
+UIDList PageItemsOfPagesUnderItem(const UIDRef& document, const PMString& itemId, ItemTree tree);
 void DeleteLinkedPageItems(const UIDRef& document, const PMString& itemId);

@@ -24,7 +24,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
 #include "plugin_frame/ProjectFolder.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
@@ -212,7 +212,7 @@ IDFile MasterTemporaryFile(const IDFile& folder, const PMString& name, int32 num
   return file;
 }
 
-void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+void OpenMasterOfSelectedDocument(ItemTree tree) {
   ServiceClient* client = GetPanelServiceClient();
   switch (ParseItemKind(Option(kSelectedMasterOptionKey))) {
     case ItemKind::kDocument: {
@@ -223,13 +223,13 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
         CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
         return;
       }
-      DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
+      DownloadMasterDocument(masterId, tree);
       break;
     }
     case ItemKind::kMasterDocument:
     case ItemKind::kFile: {
       const PMString masterId = Option(kSelectedItemIDOptionKey);
-      if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, panelWidgetId, treeWidgetId);
+      if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, tree);
       break;
     }
     default:
@@ -237,11 +237,11 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
   }
 }
 
-void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const PMString folderItem = panelWidgetId == kLibraryBrowserWidgetID
-                                  ? GetSelectedNodeId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID)
+void DownloadMasterDocument(const PMString& masterId, ItemTree tree) {
+  const PMString folderItem = tree == ItemTree::kLibraryBrowser
+                                  ? GetSelectedNodeId(ItemTree::kLibraryBrowser)
                                   : GetProjectTreeRootId();
-  const PMString displayName = GetNodeDisplayName(masterId, panelWidgetId, treeWidgetId);
+  const PMString displayName = GetNodeDisplayName(masterId, tree);
   const PMString path = GetPanelServiceClient()->DownloadMaster(masterId, folderItem).value();
   if (path == PMString("FAILED")) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));

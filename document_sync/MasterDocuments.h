@@ -11,12 +11,13 @@
 #include "IDFile.h"
 #include "PMString.h"
 #include "UIDRef.h"
+#include "item_trees/ItemTrees.h"
 
 // Runs for the node in the options "SelectedMaster" and "SelectedItemID": a document node
 // opens its master (warning "kInvalidMasterSnippetReference" when the server no longer knows the
 // document, error "kNoMasterAssignedStringKey" when it names no master); a master document or
 // file node opens itself (the same warning when it is gone). Other kinds: nothing.
-void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId);
+void OpenMasterOfSelectedDocument(ItemTree tree);
 
 // Downloads the master into the cache folder of its folder item (the library browser's selected
 // node from the library browser, else the project tree's root) and opens it as an untitled copy,
@@ -24,7 +25,7 @@ void OpenMasterOfSelectedDocument(WidgetID panelWidgetId, WidgetID treeWidgetId)
 // and "Notes" and tagged with the master's id (kMasterIdTagKey), which the copy's file keeps. The downloaded file is deleted after the open. A server answer "FAILED" shows the
 // information alert "kNoMasterAssignedStringKey"; a download that gave no file (no answer, a failed
 // or cut transfer) or a file the host does not open shows the error "kMasterNotOpenedStringKey".
-void DownloadMasterDocument(const PMString& masterId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+void DownloadMasterDocument(const PMString& masterId, ItemTree tree);
 
 // Sends a stripped copy of the front document as the file of the media item id (addNew set: as a
 // new media item under the folder id). When the server takes it, the front document's resources

@@ -19,7 +19,7 @@
 #include "document_sync/SaveSupport.h"
 #include "document_sync/TreeNodeAttributeXml.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "item_trees/ItemDataRecord.h"
@@ -31,8 +31,7 @@
 
 namespace {
 
-constexpr WidgetID kPanel = kMainPanelWidgetID;
-constexpr WidgetID kTree = kProjectTreeWidgetID;
+constexpr ItemTree kTree = ItemTree::kProjectTree;
 
 // A task of a save's progress bar: what is done, in the string table's words, and to what.
 PMString SaveTask(const char* key, const PMString& what) { return KeyTextWithNames(key, {what}); }
@@ -44,17 +43,17 @@ PMString SaveTask(const char* key, const PMString& what) { return KeyTextWithNam
 // child of the page.
 void CollectPageChildIds(const PMString& pageId, TaskProgressBar& progress, ServerIdList* ids, ServerIdList* direct,
                          ServerIdList* snippets) {
-  const int32 count = GetNodeChildCount(pageId, kPanel, kTree);
+  const int32 count = GetNodeChildCount(pageId, kTree);
   for (int32 i = 0; i < count; ++i) {
-    const PMString child = GetNthChildId(pageId, i, kPanel, kTree);
-    progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveReadingTaskStringKey", GetNodeShownName(child, kPanel, kTree)));
+    const PMString child = GetNthChildId(pageId, i, kTree);
+    progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveReadingTaskStringKey", GetNodeShownName(child, kTree)));
     if (child.IsEmpty()) continue;
-    switch (GetNodeItemKind(child, kPanel, kTree)) {
+    switch (GetNodeItemKind(child, kTree)) {
       case ItemKind::kSnippet: {
         snippets->push_back(child);
-        const int32 members = GetNodeChildCount(child, kPanel, kTree);
+        const int32 members = GetNodeChildCount(child, kTree);
         for (int32 j = 0; j < members; ++j) {
-          const PMString member = GetNthChildId(child, j, kPanel, kTree);
+          const PMString member = GetNthChildId(child, j, kTree);
           if (!member.IsEmpty()) ids->push_back(member);
         }
         break;
@@ -86,16 +85,16 @@ void DeleteVanishedItems(ServiceClient* client, const UIDRef& document, const Se
   for (const PMString& id : collected) {
     if (FindStringIndex(matched, id) >= 0 || FindStringIndex(got, id) < 0) continue;
     if (DeleteServerItem(client, id).IsEmpty()) {
-      notDeleted->push_back(GetNodeShownName(id, kPanel, kTree));
+      notDeleted->push_back(GetNodeShownName(id, kTree));
       continue;
     }
     Unlink(document, id);
-    const PMString parentId = GetParentNodeId(id, kPanel, kTree);
-    const ItemKind parentKind = GetNodeItemKind(parentId, kPanel, kTree);
-    RemoveTreeNode(id, kPanel, kTree);
-    if (parentId.IsEmpty() || GetNodeChildCount(parentId, kPanel, kTree) != 0 || parentKind == ItemKind::kPage)
+    const PMString parentId = GetParentNodeId(id, kTree);
+    const ItemKind parentKind = GetNodeItemKind(parentId, kTree);
+    RemoveTreeNode(id, kTree);
+    if (parentId.IsEmpty() || GetNodeChildCount(parentId, kTree) != 0 || parentKind == ItemKind::kPage)
       continue;
-    if (!DeleteServerItem(client, parentId).IsEmpty()) RemoveTreeNode(parentId, kPanel, kTree);
+    if (!DeleteServerItem(client, parentId).IsEmpty()) RemoveTreeNode(parentId, kTree);
   }
 }
 
@@ -124,7 +123,7 @@ constexpr int32 kMaxItemDepth = 32;  // a bound on the walk up a server that lis
 
 // The place of the item, and its name on the server for an item under another page.
 ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMString& pageId, PMString* name) {
-  const ItemOnServer state = AskItemOnServer(client, id);
+  const ItemOnServer state = *AskItemOnServer(client, id);
   if (state != ItemOnServer::kExists) return state == ItemOnServer::kGone ? ItemPlace::kGone : ItemPlace::kUnknown;
   PMString chain = id;
   PMString current = id;
@@ -314,7 +313,7 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
     case ItemKind::kImageFrame: {
       const PMString childId = client->GetImageFrameChildID(id).value();
       if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName)) stored = kFalse;
-      const PMString parentReference = ReadItemReference(client, GetParentNodeId(id, kPanel, kTree));
+      const PMString parentReference = ReadItemReference(client, GetParentNodeId(id, kTree));
       if (parentReference.IsEmpty() && !referenceTag.IsEmpty() && !fieldName.IsEmpty()) {
         if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
         if (!SetItemField(client, childId, "Item Reference", referenceTag)) stored = kFalse;
@@ -364,7 +363,7 @@ bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskP
     progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(item)));
     const PMString id = GetPageItemServerId(item);
     if (id.IsEmpty()) continue;
-    attributes.emplace_back(id, ExportItemAttrs(item, id, kPanel, kTree));
+    attributes.emplace_back(id, ExportItemAttrs(item, id, kTree));
     if (!SaveLinkedItemFields(client, item, id, kTrue, nullptr)) stored = kFalse;
   }
   if (!SendAttributeList(attributes)) stored = kFalse;
@@ -382,14 +381,14 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   const NotedCalls noted(failed);
   // A page the server no longer has takes nothing; its answers below would be read as every item
   // gone. Nor does a page the server could not be asked about.
-  if (AskItemOnServer(client, pageId) != ItemOnServer::kExists) return kFalse;
+  if (*AskItemOnServer(client, pageId) != ItemOnServer::kExists) return kFalse;
   // The page's children as the server has them now: another session may have moved or deleted
   // some since the tree read them, and only what lies under the page is saved into it. A read that
   // is not answered stops the save before anything is sent: the page would read as one without
   // items, and none of its items would be sent.
-  if (!ReloadTreeNodeChildren(pageId, kPanel, kTree)) {
+  if (!ReloadTreeNodeChildren(pageId, kTree)) {
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPageNotReadStringKey",
-                                        {GetNodeShownName(pageId, kPanel, kTree)}));
+                                        {GetNodeShownName(pageId, kTree)}));
     return kFalse;
   }
   bool16 saved = SavePageDataFields(pageId, document, page);
@@ -410,8 +409,8 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     // the bar counts those and never runs past its count.
     const int32 passes = saveText == 1 ? 2 : 1;
     TaskProgressBar progress(SaveTask(kFolionetStringPrefix "kSavePageProgressStringKey",
-                                      GetNodeShownName(pageId, kPanel, kTree)),
-                             GetNodeChildCount(pageId, kPanel, kTree) + passes * FilterTaggedPageItems(onPage).Length());
+                                      GetNodeShownName(pageId, kTree)),
+                             GetNodeChildCount(pageId, kTree) + passes * FilterTaggedPageItems(onPage).Length());
     ServerIdList collected;
     CollectPageChildIds(pageId, progress, &collected, &listed, &snippets);
     listed.insert(listed.begin(), collected.begin(), collected.end());
@@ -436,13 +435,13 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   const NewItemsCount made = CreateSnippetsForNewItems(pageId, whole, 1);
   if (made.stored < made.attempted) saved = kFalse;
   if (!SetItemField(client, pageId, "PageXml", PMString())) saved = kFalse;
-  NotifyTreeNodeChanged(pageId, kMainPanelWidgetID, kProjectTreeWidgetID);
+  NotifyTreeNodeChanged(pageId, ItemTree::kProjectTree);
   std::vector<PMString> missing;
   listed.insert(listed.end(), snippets.begin(), snippets.end());
   ServerPage server;
   if (!RecordPageAfterSave(document, page, pageId, listed, movedIds, &missing, &server)) {
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPageItemsNotReadAfterSaveStringKey",
-                                        {GetNodeShownName(pageId, kPanel, kTree)}));
+                                        {GetNodeShownName(pageId, kTree)}));
     saved = kFalse;
   }
   // Calls that went unanswered may have been stored all the same: what the server holds is read
@@ -450,7 +449,7 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   // A session that ended is refused every call, the read back too: the caller tells that.
   if (failed.Any() && failed.Latest().Status() != CallStatus::kSessionEnded) {
     const PMString reason = CallFailureReason(failed.Latest());
-    AlertReadBack(GetNodeShownName(pageId, kPanel, kTree), reason,
+    AlertReadBack(GetNodeShownName(pageId, kTree), reason,
                   ReadBackFrames(client, page, document, server, listed));
     if (readBackTold) *readBackTold = kTrue;
   }

@@ -389,10 +389,10 @@ bool FillFrameFromRenditionFile(const UIDRef& document, const UIDRef& frame, con
   return true;
 }
 
-void RefreshPageItemOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+void RefreshPageItemOfNode(const PMString& itemId, ItemTree tree) {
   const UIDRef document = FrontDocumentRef();
   if (!document.IsValid()) return;
-  switch (GetNodeItemKind(itemId, panelWidgetId, treeWidgetId)) {
+  switch (GetNodeItemKind(itemId, tree)) {
     case ItemKind::kImageFrame:
     case ItemKind::kTextFrame:
     case ItemKind::kEllipse:
@@ -444,7 +444,7 @@ bool RefreshPageItemFromFile(const UIDRef& document, const PMString& itemId, con
   return true;
 }
 
-bool RenderPageFromServer(const PMString& pageItemId, WidgetID /*panelWidgetId*/, WidgetID /*treeWidgetId*/) {
+bool RenderPageFromServer(const PMString& pageItemId, ItemTree /*tree*/) {
   const UIDRef document = FrontDocumentRef();
   if (!document.IsValid() || !ClaimDocumentForSessionOrAlert(document)) return false;
   const PMString path = FetchRendition(pageItemId);
@@ -455,27 +455,26 @@ bool RenderPageFromFile(const UIDRef& document, const PMString& pageItemId, cons
   return BuildPagesOfFile(document, "Pages", path, [&] { return PageItemsOfLinkedPage(document, pageItemId); });
 }
 
-bool RenderPagesOfItemFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+bool RenderPagesOfItemFromServer(const PMString& itemId, ItemTree tree) {
   const UIDRef document = FrontDocumentRef();
   if (!document.IsValid() || !ClaimDocumentForSessionOrAlert(document)) return false;
   const PMString path = FetchRendition(itemId);
-  return !path.IsEmpty() && RenderPagesOfItemFromFile(document, itemId, panelWidgetId, treeWidgetId, path);
+  return !path.IsEmpty() && RenderPagesOfItemFromFile(document, itemId, tree, path);
 }
 
-bool RenderPagesOfItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
-                               WidgetID treeWidgetId, const PMString& path) {
+bool RenderPagesOfItemFromFile(const UIDRef& document, const PMString& itemId, ItemTree tree, const PMString& path) {
   return BuildPagesOfFile(document, "tmp", path,
-                          [&] { return PageItemsOfPagesUnderItem(document, itemId, panelWidgetId, treeWidgetId); });
+                          [&] { return PageItemsOfPagesUnderItem(document, itemId, tree); });
 }
 
-void RenderItemIntoDocument(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+void RenderItemIntoDocument(const PMString& itemId, ItemTree tree) {
   const UIDRef document = FrontDocumentRef();
   if (!document.IsValid() || !ClaimDocumentForSessionOrAlert(document)) return;
   const PMString path = FetchRendition(itemId);
-  if (!path.IsEmpty()) RenderItemFromFile(document, itemId, panelWidgetId, treeWidgetId, path);
+  if (!path.IsEmpty()) RenderItemFromFile(document, itemId, tree, path);
 }
 
-bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId,
+bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, ItemTree tree,
                         const PMString& path) {
   if (!document.IsValid()) return false;
   TemporaryElement element(document, "tmp");
@@ -495,9 +494,9 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID
   std::map<PMString, PMString> oldGroups;
   UIDList oldItems(document.GetDataBase());
   const bool copyEditing = IsHostProduct(HostProduct::kCopyEditing);
-  const int32 count = GetNodeChildCount(itemId, panelWidgetId, treeWidgetId);
+  const int32 count = GetNodeChildCount(itemId, tree);
   for (int32 i = 0; i < count; ++i) {
-    const PMString child = GetNthChildId(itemId, i, panelWidgetId, treeWidgetId);
+    const PMString child = GetNthChildId(itemId, i, tree);
     if (child.IsEmpty()) continue;
     const UIDList linked = FindLinkedPageItems(document, child);
     if (!copyEditing) {

@@ -20,6 +20,7 @@
 #include "IXMLElement.h"
 #include "PMString.h"
 #include "UIDRef.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/PageItemCollections.h"
 
 // Imports the file into the document's XML structure as the last child of the parent element;
@@ -41,7 +42,7 @@ bool ApplyRenditionKeepingStyle(const UIDRef& document, const UIDRef& frame, con
 // RefreshPageItemFromServer on the front document when the node is an image frame, text frame,
 // ellipse, rectangle, path, line, script, polygon or sticky note; nothing otherwise or without a
 // front document.
-void RefreshPageItemOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+void RefreshPageItemOfNode(const PMString& itemId, ItemTree tree);
 
 // Replaces the page item of the document linked to the id by a new rendering of the item: the
 // root element of the rendition is built as one page item on the page of the old item (without
@@ -52,12 +53,12 @@ void RefreshPageItemFromServer(const UIDRef& document, const PMString& itemId);
 
 // Rebuilds the front document's page linked to the server page: its page items are deleted and
 // the Pages of the rendition built. False without a front document or when the render failed.
-bool RenderPageFromServer(const PMString& pageItemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+bool RenderPageFromServer(const PMString& pageItemId, ItemTree tree);
 
 // Rebuilds every page below the item's node in the front document: the items of each linked
 // page below it are deleted and the rendition's root element built as pages. False without a
 // front document or when the render failed.
-bool RenderPagesOfItemFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+bool RenderPagesOfItemFromServer(const PMString& itemId, ItemTree tree);
 
 // Renders the item's page items onto the front view's page of the front document, replacing the
 // page items linked to the children of the item's node. On a layout host a child's items are
@@ -66,7 +67,7 @@ bool RenderPagesOfItemFromServer(const PMString& itemId, WidgetID panelWidgetId,
 // are grouped by their GroupID attributes. On a copy-editing host (locale feature set 0x02xx or
 // 0xFFxx) every item linked to a child is deleted and the new items grouped by their GroupIDs.
 // Text frames with a flow name are threaded into their flows.
-void RenderItemIntoDocument(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+void RenderItemIntoDocument(const PMString& itemId, ItemTree tree);
 
 // ---- The steps after the fetch -----------------------------------------------------------------
 // Each render above fetches the rendition (the warning and nothing changed when the server gives
@@ -78,11 +79,10 @@ void RenderItemIntoDocument(const PMString& itemId, WidgetID panelWidgetId, Widg
 // (above). The old items are read before the build and deleted after it.
 bool RefreshPageItemFromFile(const UIDRef& document, const PMString& itemId, const PMString& path);
 bool RenderPageFromFile(const UIDRef& document, const PMString& pageItemId, const PMString& path);
-bool RenderPagesOfItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId,
-                               WidgetID treeWidgetId, const PMString& path);
+bool RenderPagesOfItemFromFile(const UIDRef& document, const PMString& itemId, ItemTree tree, const PMString& path);
 // The item render's items go onto the front view's page when the document is in front, else onto
 // its first page.
-bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId,
+bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, ItemTree tree,
                         const PMString& path);
 
 // ---- Shared with the soft-text fill ------------------------------------------------------------

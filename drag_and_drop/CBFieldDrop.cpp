@@ -22,7 +22,7 @@
 #include "drag_and_drop/MediaPlacement.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/PageItemCollections.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTOptions.h"
@@ -127,9 +127,9 @@ void DropTextField(const DropSite& site, bool modifier) {
   if (!command) return;
   // A frame whose server item holds static text becomes a field only when the user asks for it.
   if (!serverId.IsEmpty()) {
-    const PMString child = GetNthChildId(serverId, 0, kMainPanelWidgetID, kProjectTreeWidgetID);
+    const PMString child = GetNthChildId(serverId, 0, ItemTree::kProjectTree);
     if (!child.IsEmpty() &&
-        GetNodeItemKind(child, kMainPanelWidgetID, kProjectTreeWidgetID) == ItemKind::kText) {
+        GetNodeItemKind(child, ItemTree::kProjectTree) == ItemKind::kText) {
       if (modifier) {
         fieldTag = site.dataItemId;
         pairs->SetValue(PMString("StaticToDynamic", kFalse), PMString("true", kFalse));
@@ -208,7 +208,7 @@ bool DropModifierHeld() { return GetKBSCModifierKeys() == 1; }
 }  // namespace
 
 ErrorCode DropContentBrowserField(const DropSite& site) {
-  PMString type = GetNodeItemType(site.itemId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
+  PMString type = GetNodeItemType(site.itemId, ItemTree::kContentFields);
   type.ToLower();
   const bool modifier = DropModifierHeld();
   if (type.IndexOf(PMString("text", kFalse)) >= 0) {

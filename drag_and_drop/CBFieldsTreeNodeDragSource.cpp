@@ -12,9 +12,9 @@ bool16 CBFieldsTreeNodeDragSource::WillDrag(IEvent*) const {
   PMString fieldId;
   if (!ReadRowItemId(this, &fieldId)) return kFalse;
   SetDragOption(kDragItemIdOptionKey, fieldId);
-  const PMString selectedItemId = GetSelectedNodeId(kContentBrowserWidgetID, kContentItemsTreeWidgetID);
+  const PMString selectedItemId = GetSelectedNodeId(ItemTree::kContentItems);
   if (selectedItemId.IsEmpty()) return kFalse;
-  if (GetNodeItemKind(fieldId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID) == ItemKind::kTemplateSection)
+  if (GetNodeItemKind(fieldId, ItemTree::kContentFields) == ItemKind::kTemplateSection)
     return kFalse;
   SetDragOption(kSelectedItemIDOptionKey, selectedItemId);
   return kTrue;
@@ -23,13 +23,13 @@ bool16 CBFieldsTreeNodeDragSource::WillDrag(IEvent*) const {
 bool16 CBFieldsTreeNodeDragSource::DoAddDragContent(IDragDropController* controller) {
   PMString fieldId;
   if (!ReadRowItemId(this, &fieldId)) return kFalse;
-  const PMString selectedItemId = GetSelectedNodeId(kContentBrowserWidgetID, kContentItemsTreeWidgetID);
+  const PMString selectedItemId = GetSelectedNodeId(ItemTree::kContentItems);
   const auto write = [&](IMTDragData* data) {
     data->SetItemID(fieldId);
     data->SetSelectedProjectItemID(selectedItemId);
-    const ProjectTVDataNode* field = FindTreeNode(fieldId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
+    const ProjectTVDataNode* field = FindTreeNode(fieldId, ItemTree::kContentFields);
     if (!field) return false;
-    data->SetDisplayName(GetNodeDisplayName(selectedItemId, kContentBrowserWidgetID, kContentItemsTreeWidgetID));
+    data->SetDisplayName(GetNodeDisplayName(selectedItemId, ItemTree::kContentItems));
     data->SetDataItemID(field->GetName());
     return true;
   };

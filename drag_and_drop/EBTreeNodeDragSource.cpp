@@ -12,7 +12,7 @@ bool16 EBTreeNodeDragSource::WillDrag(IEvent*) const { return WillDragTreeRow(th
 bool16 EBTreeNodeDragSource::DoAddDragContent(IDragDropController* controller) {
   PMString nodeId;
   if (!ReadRowItemId(this, &nodeId)) return kFalse;
-  if (GetNodeItemKind(nodeId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID) != ItemKind::kXmlRendering) return AddPageItemDragContent(controller) ? kTrue : kFalse;
+  if (GetNodeItemKind(nodeId, ItemTree::kExtensionBrowser) != ItemKind::kXmlRendering) return AddPageItemDragContent(controller) ? kTrue : kFalse;
   const auto write = [&](IMTDragData* data) {
     data->SetItemID(nodeId);
     return true;

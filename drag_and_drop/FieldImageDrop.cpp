@@ -14,7 +14,7 @@
 #include "document_helpers/PageItemTags.h"
 #include "page_builder/ImagePlacement.h"
 #include "panels/ImageViewerGrid.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
@@ -97,7 +97,7 @@ FrameImageResult PutImageIntoFrame(const FrameImage& image) {
   } else {
     if (!PlaceImageInFrame(image.frame, file)) return FrameImageResult::kNotPut;
     // The placed picture stands for the first child of the frame's server item.
-    if (linked) childServerId = GetNthChildId(image.frameServerId, 0, kMainPanelWidgetID, kProjectTreeWidgetID);
+    if (linked) childServerId = GetNthChildId(image.frameServerId, 0, ItemTree::kProjectTree);
   }
   if (ProcessCommandOn(image.tagCommand, image.frame) != kSuccess) return FrameImageResult::kTagFailed;
   if (linked) {

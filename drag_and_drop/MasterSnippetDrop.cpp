@@ -5,7 +5,7 @@
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/Render.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
 #include "item_trees/PageItemCollections.h"
 #include "document_helpers/TransformHelpers.h"
@@ -20,9 +20,9 @@ ErrorCode DropMasterSnippetAtPoint(const UIDRef& pageItem, const PMPoint& point,
   // The id names the rendition's cache folder.
   if (!downloads::IsSafePathComponent(downloads::NormalizeCacheId(itemId))) return kSuccess;
 
-  RenderItemIntoDocument(itemId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  RenderItemIntoDocument(itemId, ItemTree::kLibraryBrowser);
   DeselectAll();
-  const UIDList placed = FindChildLinkedPageItems(itemId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  const UIDList placed = FindChildLinkedPageItems(itemId, ItemTree::kLibraryBrowser);
   for (int32 i = 0; i < placed.Length(); ++i) SetPageItemTag(placed.GetRef(i), PMString(kServerIdTagKey), PMString());
   if (placed.IsEmpty()) return kSuccess;  // nothing was rendered: nothing to move
 

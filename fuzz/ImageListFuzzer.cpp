@@ -41,7 +41,7 @@
 #include "host/UI.h"
 #include "panels/ImageViewerGrid.h"
 #include "plugin_frame/FolionetID.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "service_client/Downloads.h"
 
 namespace {

@@ -92,7 +92,8 @@ void Apply(const std::string &file) {
     if (!textFrame) QV_FUZZ_CHECK(StoryText(frame) == before);
     Check(document, [&] { return ApplyRenditionToTextFrame(document, frame, false, IDFile(path)); });
     Check(document, [&] { return RefreshPageItemFromFile(document, PMString("frame-1"), path); });
-    Check(document, [&] { return RenderItemFromFile(document, PMString("box-1"), kInvalidWidgetID, kInvalidWidgetID, path); });
+    // The library tree holds no node of the item: no children's page items are replaced.
+    Check(document, [&] { return RenderItemFromFile(document, PMString("box-1"), ItemTree::kLibraryBrowser, path); });
     Check(document, [&] { return RenderPageFromFile(document, PMString("page-1"), path); });
     // Read, not built: nothing changes.
     Check(document, [&] {

@@ -38,7 +38,7 @@
 #include "host/UI.h"
 #include "dialogs/ModalDialogs.h"
 #include "panel_commands/WorkBoxCommands.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "document_helpers/StringHelpers.h"
 #include "plugin_frame/FolionetID.h"
 

@@ -84,9 +84,9 @@ bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document) {
   return kTrue;
 }
 
-PMString ServerDocumentOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+PMString ServerDocumentOfNode(const PMString& itemId, ItemTree tree) {
   if (itemId.IsEmpty()) return PMString();
-  return FindAncestorIdOfKind(itemId, ItemKind::kDocument, panelWidgetId, treeWidgetId);
+  return FindAncestorIdOfKind(itemId, ItemKind::kDocument, tree);
 }
 
 IDocument* FindOpenDocumentOf(const PMString& documentItemId) {
@@ -100,8 +100,8 @@ IDocument* FindOpenDocumentOf(const PMString& documentItemId) {
   return nullptr;
 }
 
-bool BringDocumentOfNodeToFront(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  IDocument* own = FindOpenDocumentOf(ServerDocumentOfNode(itemId, panelWidgetId, treeWidgetId));
+bool BringDocumentOfNodeToFront(const PMString& itemId, ItemTree tree) {
+  IDocument* own = FindOpenDocumentOf(ServerDocumentOfNode(itemId, tree));
   if (!own) return false;
   InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
   if (!application) return false;
@@ -109,9 +109,9 @@ bool BringDocumentOfNodeToFront(const PMString& itemId, WidgetID panelWidgetId, 
   return application->GetFrontDocument() == own;
 }
 
-bool16 FrontDocumentIsOfNodeOrAlert(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+bool16 FrontDocumentIsOfNodeOrAlert(const PMString& itemId, ItemTree tree) {
   IDocument* front = GetFrontDocument();
-  const PMString owner = ServerDocumentOfNode(itemId, panelWidgetId, treeWidgetId);
+  const PMString owner = ServerDocumentOfNode(itemId, tree);
   if (!front || owner.IsEmpty()) return kTrue;
   const PMString linked = GetPageItemTag(::GetUIDRef(front), PMString(kServerIdTagKey));
   // A document built from no server document holds no server page: a page id it carries was put

@@ -17,6 +17,7 @@
 #include "PMString.h"
 #include "UIDRef.h"
 #include "document_helpers/TagKeys.h"  // kServerHostTagKey
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/ServerHostFolder.h"  // RecordSessionServer
 
 class IDocument;
@@ -43,7 +44,7 @@ bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document);
 
 // The id of the server document the node lies under in the tree (the node itself when it is
 // one); "" when the tree shows it under none.
-PMString ServerDocumentOfNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+PMString ServerDocumentOfNode(const PMString& itemId, ItemTree tree);
 
 // The first open document, in the host's list order, linked to the server document (its
 // "QuorvaneID" tag); null for an empty id and when none is open. No reference added.
@@ -51,7 +52,7 @@ IDocument* FindOpenDocumentOf(const PMString& documentItemId);
 
 // Brings the open document of the server document the node lies under to the front; false, with
 // nothing changed, when the tree shows the node under no document or that document is not open.
-bool BringDocumentOfNodeToFront(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+bool BringDocumentOfNodeToFront(const PMString& itemId, ItemTree tree);
 
 // True when a write for the node may come from the front document: the tree shows the node under
 // no document, or the front document is linked to that document, or it is linked to no server
@@ -59,4 +60,4 @@ bool BringDocumentOfNodeToFront(const PMString& itemId, WidgetID panelWidgetId, 
 // take as the master). False, with the warning "kFrontDocumentNotOfItemStringKey", for any other
 // front document (a page of it may carry the node's page's id, put there by a render into the
 // wrong document); nothing is sent then. True without a front document (the command says so).
-bool16 FrontDocumentIsOfNodeOrAlert(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+bool16 FrontDocumentIsOfNodeOrAlert(const PMString& itemId, ItemTree tree);

@@ -428,10 +428,10 @@ PMString GetRecordFieldName(const ItemDataRecord& record) { return record.GetFie
 
 PMString GetRecordItemReferenceID(const ItemDataRecord& record) { return record.GetItemReferenceID(); }
 
-PMString FindAncestorOfKind(PMString nodeId, const PMString& kind, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+PMString FindAncestorOfKind(PMString nodeId, const PMString& kind, ItemTree tree) {
   return WalkToAncestorOfKind(
-      nodeId, kind, [&](const PMString& id) { return GetNodeItemType(id, panelWidgetId, treeWidgetId); },
-      [&](const PMString& id) { return GetParentNodeId(id, panelWidgetId, treeWidgetId); });
+      nodeId, kind, [&](const PMString& id) { return GetNodeItemType(id, tree); },
+      [&](const PMString& id) { return GetParentNodeId(id, tree); });
 }
 
 PMString WalkToAncestorOfKind(PMString nodeId, const PMString& kind, const NodeQuery& kindOf, const NodeQuery& parentOf) {

@@ -16,6 +16,7 @@
 #include "PMReal.h"
 #include "PMString.h"
 #include "UIDList.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/PageItemRecord.h"
 
 class IDocument;
@@ -108,10 +109,10 @@ K2Vector<PageItemRecord> CollectLinkedItemRecords(IDocument* document);
 PMString GetRecordFieldName(const ItemDataRecord& record);
 PMString GetRecordItemReferenceID(const ItemDataRecord& record);
 
-// Walks up a panel tree from the node to the nearest node of the kind (the node itself first).
+// Walks up an item tree from the node to the nearest node of the kind (the node itself first).
 // The walk ends at a node whose kind is empty (not loaded, above the root), which is answered;
 // on a tree that leads back to a node already passed it ends with the empty text.
-PMString FindAncestorOfKind(PMString nodeId, const PMString& kind, WidgetID panelWidgetId, WidgetID treeWidgetId);
+PMString FindAncestorOfKind(PMString nodeId, const PMString& kind, ItemTree tree);
 // The walk of FindAncestorOfKind over any tree, given the kind and the parent of a node.
 using NodeQuery = std::function<PMString(const PMString& nodeId)>;
 PMString WalkToAncestorOfKind(PMString nodeId, const PMString& kind, const NodeQuery& kindOf, const NodeQuery& parentOf);

@@ -30,58 +30,36 @@ ServiceClient* GetPanelServiceClient() {
   return GetServiceClient(user, language.GetAsNumber(), url, folder, host);
 }
 
-ItemOnServer AskItemOnServer(ServiceClient* client, const PMString& itemId) {
+ServiceResult<ItemOnServer> AskItemOnServer(ServiceClient* client, const PMString& itemId) {
   const ServiceResult<bool16> exists = client->CheckIfItemExist(itemId);
-  if (exists.Failed()) return ItemOnServer::kUnanswered;
-  return *exists ? ItemOnServer::kExists : ItemOnServer::kGone;
+  if (exists.Failed()) return {exists.Outcome(), ItemOnServer::kUnanswered};
+  return {exists.Outcome(), *exists ? ItemOnServer::kExists : ItemOnServer::kGone};
 }
 
 bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId) {
-  switch (AskItemOnServer(client, itemId)) {
+  const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
+  switch (*item) {
     case ItemOnServer::kExists:
       return true;
     case ItemOnServer::kGone:
       CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
       return false;
     case ItemOnServer::kUnanswered:
-      AlertCallFailed(client);
+      AlertCallFailed(item.Outcome());
       return false;
   }
   return false;
 }
 
-ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId) {
-  if (AlertIfCallFailed(client)) return ItemOnServer::kUnanswered;
-  const ItemOnServer item = AskItemOnServer(client, itemId);
-  if (item == ItemOnServer::kGone)
+ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal) {
+  if (AlertIfCallFailed(refusal)) return ItemOnServer::kUnanswered;
+  const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
+  if (*item == ItemOnServer::kGone)
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
-  else if (item == ItemOnServer::kUnanswered)
-    AlertCallFailed(client);
-  return item;
+  else if (*item == ItemOnServer::kUnanswered)
+    AlertCallFailed(item.Outcome());
+  return *item;
 }
-
-namespace {
-
-// The client's most recent failed call as an outcome, as ServiceClient::Call told it apart.
-ServiceOutcome LastFailureOf(const ServiceClient* client) {
-  const PMString& said = client->GetLastFaultReason();
-  CallStatus status = CallStatus::kUnanswered;
-  if (client->LastFailurePastActionBound())
-    status = CallStatus::kPastActionBound;
-  else if (client->LastFailure() == ServiceClient::CallOutcome::kSessionEnded)
-    status = CallStatus::kSessionEnded;
-  else if (client->LastCallTimedOut())
-    status = CallStatus::kTimedOut;
-  else if (!said.IsEmpty())
-    status = CallStatus::kRefused;
-  else if (client->LastCallRefusedCertificate())
-    status = CallStatus::kCertificateRefused;
-  else if (client->LastCallFoundNoServer())
-    status = CallStatus::kNoServer;
-  return ServiceOutcome(status, said);
-}
-
-}  // namespace
 
 void SetSessionEndedAction(void (*action)()) { gSessionEndedAction = action; }
 
@@ -98,11 +76,7 @@ const char* CallFailedKey(const ServiceOutcome& failed) {
                                                       : kFolionetStringPrefix "kServerUnansweredStringKey";
 }
 
-bool AlertIfCallsFailed(const CallFailures& calls) {
-  if (!calls.Any()) return false;
-  AlertCallFailed(calls.Latest());
-  return true;
-}
+bool AlertIfCallsFailed(const CallFailures& calls) { return AlertIfCallFailed(calls.Latest()); }
 
 bool AlertIfSessionEnded(const CallFailures& calls) {
   if (!calls.Any() || calls.Latest().Status() != CallStatus::kSessionEnded) return false;
@@ -146,10 +120,8 @@ PMString WriteFailureReason(const CallFailures& calls) {
   return KeyTextWithParameters(kFolionetStringPrefix "kReasonNotStoredStringKey", {});
 }
 
-void AlertCallFailed(const ServiceClient* client) { AlertCallFailed(LastFailureOf(client)); }
-
-bool AlertIfCallFailed(const ServiceClient* client) {
-  if (!client->LastCallFailed()) return false;
-  AlertCallFailed(client);
+bool AlertIfCallFailed(const ServiceOutcome& call) {
+  if (call.Done()) return false;
+  AlertCallFailed(call);
   return true;
 }

@@ -3,9 +3,10 @@
 // facade, in this order, just before every server call and handed to GetServiceClient.
 #pragma once
 
+#include "service_client/ServiceResult.h"
+
 class CallFailures;
 class ServiceClient;
-class ServiceOutcome;
 
 // The client pointed at the current options; never null (a client without a usable URL fails
 // each call, which the callers see as an empty answer).
@@ -14,18 +15,20 @@ ServiceClient* GetPanelServiceClient();
 class PMString;
 
 // What the server answered when asked whether an item exists: only kGone is its answer that the
-// item does not exist; kUnanswered is a call that failed, which says nothing about the item.
+// item does not exist; kUnanswered is a call that failed, which says nothing about the item. The
+// result's outcome is the question's.
 enum class ItemOnServer { kExists, kGone, kUnanswered };
-ItemOnServer AskItemOnServer(ServiceClient* client, const PMString& itemId);
+ServiceResult<ItemOnServer> AskItemOnServer(ServiceClient* client, const PMString& itemId);
 // True when the server answers that the item exists; else the warning that it no longer exists on
 // the server ("kInvalidMasterSnippetReference") or, when the question failed, why (AlertCallFailed).
 bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId);
 // After the server refused something on the item, what to tell instead of the refusal: a refusing
-// call that failed is told by its reason (AlertCallFailed); else the server is asked whether the
+// call that failed (refusal, its outcome) is told by its reason (AlertCallFailed); else the server is
+// asked whether the
 // item exists, and an item it answers is gone (another session deleted it) is told so
 // ("kInvalidMasterSnippetReference"), a failure of that question by its reason. Answers what was
 // learnt of the item: kExists when the refusal stands and nothing was told.
-ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId);
+ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal);
 
 // Tells the user why the failed call whose outcome is given failed: the error "the session has
 // ended: log in again" when the server refused it for want of a session, and then the session-ended
@@ -58,10 +61,6 @@ PMString WriteFailureReason(const CallFailures& calls);
 // After an alert that gave one of these reasons: when the call was refused for want of a session,
 // the action of SetSessionEndedAction runs, as after AlertCallFailed.
 void FollowSessionEnded(const ServiceOutcome& failed);
-
-// The same, for the client's most recent failed call, for callers that do not keep their calls'
-// results.
-void AlertCallFailed(const ServiceClient* client);
-// AlertCallFailed when the client's last call failed, answering true; false (and nothing shown)
-// after a call the server answered.
-bool AlertIfCallFailed(const ServiceClient* client);
+// AlertCallFailed when the call failed, answering true; false (and nothing shown) for a call the
+// server answered.
+bool AlertIfCallFailed(const ServiceOutcome& call);

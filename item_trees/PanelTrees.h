@@ -1,39 +1,46 @@
-// The panels' item trees: each is named by the widget id of its panel and of its tree view. The
-// table gives, for every server-fed tree, the tree kind it sends the server and the flags its
-// root is loaded with; the review tree builds itself from the front document.
+// Where each item tree is shown: the widget id of its panel and of its tree view. Code that works
+// with the widgets (finding a tree view, a row's tree, a panel's button) reads this table; code
+// that works with the items names the tree (ItemTrees.h).
 #pragma once
 
 #include "IDTypes.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
 
-// The tree kinds: the `caller` of the server's CollectDataStringCaller, kept by every node.
-enum TreeKind : int32 {
-  kProjectTreeKind = 0,
-  kExtensionTreeKind = 3,
-  kWorkBoxTreeKind = 4,
-  kImageViewerTreeKind = 5,
-  kLibraryTreeKind = 6,
-  kContentItemsTreeKind = 7,
-  kContentFieldsTreeKind = 8,
-};
-
 struct PanelTree {
-  const char* name;
+  ItemTree item;
   WidgetID panel;
   WidgetID tree;
-  TreeKind kind;
-  bool16 fromWorkBox;       // the root is loaded with this flag ...
-  bool16 fromImagesViewer;  // ... and this one
 };
 
-// The seven server-fed trees, in the order of the panels.
+// One row per item tree, in the order of ItemTree.
 constexpr PanelTree kPanelTrees[] = {
-    {"project tree", kMainPanelWidgetID, kProjectTreeWidgetID, kProjectTreeKind, kFalse, kFalse},
-    {"work box", kWorkBoxWidgetID, kWorkBoxTreeWidgetID, kWorkBoxTreeKind, kTrue, kFalse},
-    {"library browser", kLibraryBrowserWidgetID, kLibraryTreeWidgetID, kLibraryTreeKind, kFalse, kFalse},
-    {"image viewer", kImageViewerWidgetID, kImageViewerTreeWidgetID, kImageViewerTreeKind, kFalse, kTrue},
-    {"content items", kContentBrowserWidgetID, kContentItemsTreeWidgetID, kContentItemsTreeKind, kFalse, kFalse},
-    {"content fields", kContentBrowserWidgetID, kContentFieldsTreeWidgetID, kContentFieldsTreeKind, kFalse,
-     kFalse},
-    {"extension browser", kExtensionBrowserWidgetID, kExtensionTreeWidgetID, kExtensionTreeKind, kFalse, kFalse},
+    {ItemTree::kProjectTree, kMainPanelWidgetID, kProjectTreeWidgetID},
+    {ItemTree::kWorkBox, kWorkBoxWidgetID, kWorkBoxTreeWidgetID},
+    {ItemTree::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID},
+    {ItemTree::kImageViewer, kImageViewerWidgetID, kImageViewerTreeWidgetID},
+    {ItemTree::kContentItems, kContentBrowserWidgetID, kContentItemsTreeWidgetID},
+    {ItemTree::kContentFields, kContentBrowserWidgetID, kContentFieldsTreeWidgetID},
+    {ItemTree::kExtensionBrowser, kExtensionBrowserWidgetID, kExtensionTreeWidgetID},
 };
+
+constexpr const PanelTree& PanelTreeOf(ItemTree tree) { return kPanelTrees[static_cast<std::size_t>(tree)]; }
+
+// The item tree a tree view shows; false when the tree view is no item tree's (the review tree).
+constexpr bool FindItemTree(WidgetID treeWidgetId, ItemTree* tree) {
+  for (const PanelTree& entry : kPanelTrees)
+    if (entry.tree == treeWidgetId) {
+      *tree = entry.item;
+      return true;
+    }
+  return false;
+}
+
+namespace panel_trees_detail {
+constexpr bool RowsFollowTheEnum() {
+  for (std::size_t i = 0; i < std::size(kPanelTrees); ++i)
+    if (static_cast<std::size_t>(kPanelTrees[i].item) != i) return false;
+  return std::size(kPanelTrees) == std::size(kItemTrees);
+}
+}  // namespace panel_trees_detail
+static_assert(panel_trees_detail::RowsFollowTheEnum(), "kPanelTrees has one row per ItemTree, in its order");

@@ -20,6 +20,7 @@
 #include "InterfacePtr.h"
 #include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/PanelServerAccess.h"
+#include "item_trees/PanelTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "document_helpers/StringHelpers.h"
 #include "service_client/ServiceClient.h"
@@ -28,12 +29,14 @@ namespace {
 
 constexpr int32 kMaxTreeDepth = 1000;  // a bound on a walk up the model's parents
 
-// The tree view of the panel, no reference added; null when the panel or the widget is missing.
-IControlView* FindTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+// The tree view showing the tree, no reference added; null when its panel or widget is missing.
+// The only place where a tree is looked up by its widgets (PanelTrees.h).
+IControlView* FindTreeView(ItemTree tree) {
+  const PanelTree& widgets = PanelTreeOf(tree);
   InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
-  IControlView* panel = panels ? panels->GetPanelFromWidgetID(panelWidgetId) : nullptr;
-  InterfacePtr<IPanelControlData> widgets(panel, kPanelControlDataIID);
-  return widgets ? widgets->FindWidget(treeWidgetId, 9999) : nullptr;
+  IControlView* panel = panels ? panels->GetPanelFromWidgetID(widgets.panel) : nullptr;
+  InterfacePtr<IPanelControlData> children(panel, kPanelControlDataIID);
+  return children ? children->FindWidget(widgets.tree, 9999) : nullptr;
 }
 
 PMString Translated(const char* key) {
@@ -44,111 +47,111 @@ PMString Translated(const char* key) {
 
 }  // namespace
 
-PanelTreeView::PanelTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  IControlView* view = FindTreeView(panelWidgetId, treeWidgetId);
+PanelTreeView::PanelTreeView(ItemTree tree) : PanelTreeView(FindTreeView(tree)) {}
+
+PanelTreeView::PanelTreeView(IPMUnknown* view) {
   model.reset(view ? static_cast<IProjectTVDataModel*>(view->QueryInterface(IID_IPROJECTTVDATAMODEL)) : nullptr);
   manager.reset(view ? static_cast<ITreeViewMgr*>(view->QueryInterface(kTreeViewMgrIID)) : nullptr);
   controller.reset(view ? static_cast<ITreeViewController*>(view->QueryInterface(kTreeViewControllerIID)) : nullptr);
 }
 
-void NotifyTreeNodeChanged(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  IControlView* tree = FindTreeView(panelWidgetId, treeWidgetId);
-  InterfacePtr<ISubject> subject(tree, kSubjectIID);
+void NotifyTreeNodeChanged(const PMString& itemId, ItemTree tree) {
+  InterfacePtr<ISubject> subject(FindTreeView(tree), kSubjectIID);
   if (!subject) return;
   PMString changed(itemId);
   subject->ModelChange(kMTTreeNodeChangedMessage, IID_IPROJECTTVDATAMODEL, &changed);
 }
 
-IProjectTVDataModel* QueryTreeDataModel(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  IControlView* tree = FindTreeView(panelWidgetId, treeWidgetId);
-  if (!tree) return nullptr;
-  return static_cast<IProjectTVDataModel*>(tree->QueryInterface(IID_IPROJECTTVDATAMODEL));
+IProjectTVDataModel* QueryTreeDataModel(ItemTree tree) {
+  IControlView* view = FindTreeView(tree);
+  if (!view) return nullptr;
+  return static_cast<IProjectTVDataModel*>(view->QueryInterface(IID_IPROJECTTVDATAMODEL));
 }
 
-const ProjectTVDataNode* FindTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+const ProjectTVDataNode* FindTreeNode(PMString itemId, ItemTree tree) {
   // The model lives on the tree view's boss, which the panel keeps: the node outlives the query.
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
   return model ? model->GetNode(itemId) : nullptr;
 }
 
-PMString GetNodeDisplayName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const ProjectTVDataNode* node = FindTreeNode(itemId, panelWidgetId, treeWidgetId);
+PMString GetNodeDisplayName(PMString itemId, ItemTree tree) {
+  const ProjectTVDataNode* node = FindTreeNode(itemId, tree);
   return node ? node->GetDisplayName() : PMString();
 }
 
-PMString GetNodeName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const ProjectTVDataNode* node = FindTreeNode(itemId, panelWidgetId, treeWidgetId);
+PMString GetNodeName(PMString itemId, ItemTree tree) {
+  const ProjectTVDataNode* node = FindTreeNode(itemId, tree);
   return node ? node->GetName() : PMString();
 }
 
-PMString GetNodeItemType(PMString nodeId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const ProjectTVDataNode* node = FindTreeNode(nodeId, panelWidgetId, treeWidgetId);
+PMString GetNodeItemType(PMString nodeId, ItemTree tree) {
+  const ProjectTVDataNode* node = FindTreeNode(nodeId, tree);
   return node ? node->GetItemType() : PMString();
 }
 
-ItemKind GetNodeItemKind(PMString nodeId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const ProjectTVDataNode* node = FindTreeNode(nodeId, panelWidgetId, treeWidgetId);
+ItemKind GetNodeItemKind(PMString nodeId, ItemTree tree) {
+  const ProjectTVDataNode* node = FindTreeNode(nodeId, tree);
   return node ? node->GetItemKind() : ItemKind::kUnknown;
 }
 
-PMString GetNodeIconName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const ProjectTVDataNode* node = FindTreeNode(itemId, panelWidgetId, treeWidgetId);
+PMString GetNodeIconName(PMString itemId, ItemTree tree) {
+  const ProjectTVDataNode* node = FindTreeNode(itemId, tree);
   return node ? node->GetIconName() : PMString();
 }
 
-PMString GetNodeToolTip(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const ProjectTVDataNode* node = FindTreeNode(itemId, panelWidgetId, treeWidgetId);
+PMString GetNodeToolTip(PMString itemId, ItemTree tree) {
+  const ProjectTVDataNode* node = FindTreeNode(itemId, tree);
   return node ? node->GetToolTip() : PMString();
 }
 
-PMString GetNodeShownName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  PMString name = GetNodeDisplayName(itemId, panelWidgetId, treeWidgetId);
-  if (name.IsEmpty()) name = GetNodeName(itemId, panelWidgetId, treeWidgetId);
+PMString GetNodeShownName(PMString itemId, ItemTree tree) {
+  PMString name = GetNodeDisplayName(itemId, tree);
+  if (name.IsEmpty()) name = GetNodeName(itemId, tree);
   if (name.IsEmpty()) name = itemId;
   return name;
 }
 
-bool16 NodeHasRights(PMString itemId, int32 mask, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const ProjectTVDataNode* node = FindTreeNode(itemId, panelWidgetId, treeWidgetId);
+bool16 NodeHasRights(PMString itemId, int32 mask, ItemTree tree) {
+  const ProjectTVDataNode* node = FindTreeNode(itemId, tree);
   return node && (node->GetRights() & mask) == mask ? kTrue : kFalse;
 }
 
-int32 GetNodeChildCount(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
+int32 GetNodeChildCount(PMString itemId, ItemTree tree) {
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
   return model ? model->GetChildCount(itemId) : 0;
 }
 
-PMString GetNthChildId(PMString parentId, int32 n, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
+PMString GetNthChildId(PMString parentId, int32 n, ItemTree tree) {
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
   if (!model || n < 0 || n >= model->GetChildCount(parentId)) return PMString();
   return model->GetNthChildId(parentId, n);
 }
 
-PMString GetParentNodeId(PMString nodeId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
+PMString GetParentNodeId(PMString nodeId, ItemTree tree) {
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
   return model ? model->GetParentId(nodeId) : PMString();
 }
 
-PMString GetTreeRootId(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
+PMString GetTreeRootId(ItemTree tree) {
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
   return model ? model->GetRootId() : PMString();
 }
 
-PMString GetProjectTreeRootId() { return GetTreeRootId(kMainPanelWidgetID, kProjectTreeWidgetID); }
+PMString GetProjectTreeRootId() { return GetTreeRootId(ItemTree::kProjectTree); }
 
-K2Vector<PMString> GetNodeIdsOfType(PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
+K2Vector<PMString> GetNodeIdsOfType(PMString itemType, ItemTree tree) {
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
   return model ? model->GetNodeIdsOfType(itemType) : K2Vector<PMString>();
 }
 
-K2Vector<PMString> GetNodeIdsOfKind(ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+K2Vector<PMString> GetNodeIdsOfKind(ItemKind kind, ItemTree tree) {
   // The model compares types without case, as kinds are read.
   if (kind == ItemKind::kUnknown) return K2Vector<PMString>();
-  return GetNodeIdsOfType(WireText(kind), panelWidgetId, treeWidgetId);
+  return GetNodeIdsOfType(WireText(kind), tree);
 }
 
-bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
+bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, ItemTree tree) {
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
   return model ? model->HasDescendantOfType(itemId, itemType) : kFalse;
 }
 
@@ -157,9 +160,8 @@ namespace {
 // Depth first over the loaded children only, without a call and without recursion: a tree of any
 // depth is searched in the memory of its loaded nodes. True when a loaded descendant matches.
 template <class Matches>
-bool16 HasLoadedDescendantWhere(const PMString& itemId, Matches matches, WidgetID panelWidgetId,
-                                WidgetID treeWidgetId) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
+bool16 HasLoadedDescendantWhere(const PMString& itemId, Matches matches, ItemTree tree) {
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
   const ProjectTVDataNode* start = model ? model->GetNode(itemId) : nullptr;
   if (!start) return kFalse;
   std::set<PMString> visited{itemId};
@@ -183,8 +185,8 @@ bool16 HasLoadedDescendantWhere(const PMString& itemId, Matches matches, WidgetI
 // The node itself or its nearest loaded ancestor that matches; "" when the walk leaves the loaded
 // nodes or comes round to a node it passed.
 template <class Matches>
-PMString FindAncestorIdWhere(const PMString& itemId, Matches matches, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelWidgetId, treeWidgetId));
+PMString FindAncestorIdWhere(const PMString& itemId, Matches matches, ItemTree tree) {
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
   if (!model) return PMString();
   std::set<PMString> visited;
   const ProjectTVDataNode* node = model->GetNode(itemId);
@@ -197,63 +199,60 @@ PMString FindAncestorIdWhere(const PMString& itemId, Matches matches, WidgetID p
 
 }  // namespace
 
-bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId,
-                                     WidgetID treeWidgetId) {
+bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, ItemTree tree) {
   return HasLoadedDescendantWhere(
       itemId, [&itemType](const ProjectTVDataNode& node) { return node.GetItemType().Compare(kFalse, itemType) == 0; },
-      panelWidgetId, treeWidgetId);
+      tree);
 }
 
-bool16 NodeHasLoadedDescendantOfKind(PMString itemId, ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+bool16 NodeHasLoadedDescendantOfKind(PMString itemId, ItemKind kind, ItemTree tree) {
   if (kind == ItemKind::kUnknown) return kFalse;
   return HasLoadedDescendantWhere(
-      itemId, [kind](const ProjectTVDataNode& node) { return node.GetItemKind() == kind; }, panelWidgetId,
-      treeWidgetId);
+      itemId, [kind](const ProjectTVDataNode& node) { return node.GetItemKind() == kind; }, tree);
 }
 
-PMString FindAncestorIdOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+PMString FindAncestorIdOfType(PMString itemId, PMString itemType, ItemTree tree) {
   return FindAncestorIdWhere(
-      itemId, [&itemType](const ProjectTVDataNode& node) { return node.GetItemType() == itemType; }, panelWidgetId,
-      treeWidgetId);
+      itemId, [&itemType](const ProjectTVDataNode& node) { return node.GetItemType() == itemType; }, tree);
 }
 
-PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, ItemTree tree) {
   if (kind == ItemKind::kUnknown) return PMString();
   return FindAncestorIdWhere(
-      itemId, [kind](const ProjectTVDataNode& node) { return node.GetItemKind() == kind; }, panelWidgetId,
-      treeWidgetId);
+      itemId, [kind](const ProjectTVDataNode& node) { return node.GetItemKind() == kind; }, tree);
 }
 
-bool16 IsTreeEmpty(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  PanelTreeView tree(panelWidgetId, treeWidgetId);
-  if (!tree.model || !tree.controller) return kFalse;
-  return tree.model->IsEmpty();
+bool16 IsTreeEmpty(ItemTree tree) {
+  PanelTreeView view(tree);
+  if (!view.model || !view.controller) return kFalse;
+  return view.model->IsEmpty();
 }
 
-PMString GetSelectedNodeId(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  PanelTreeView tree(panelWidgetId, treeWidgetId);
-  if (!tree.controller) return PMString();
+PMString PanelTreeView::SelectedItemId() const {
+  if (!controller) return PMString();
   NodeIDList selected;
-  tree.controller->GetSelectedItems(selected);
+  controller->GetSelectedItems(selected);
   PMString itemId;
   if (selected.empty() || !ItemIdOfNode(selected.front(), &itemId)) return PMString();
   return itemId;
 }
 
-void ClearTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  PanelTreeView tree(panelWidgetId, treeWidgetId);
-  if (!tree.model || !tree.manager) return;
-  tree.model->Clear();
-  tree.manager->ChangeRoot(kTrue);
+PMString GetSelectedNodeId(ItemTree tree) { return PanelTreeView(tree).SelectedItemId(); }
+
+void ClearTreeView(ItemTree tree) {
+  PanelTreeView view(tree);
+  if (!view.model || !view.manager) return;
+  view.model->Clear();
+  view.manager->ChangeRoot(kTrue);
 }
 
-void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  PanelTreeView tree(panelWidgetId, treeWidgetId);
-  if (!tree.model || !tree.manager || !tree.controller) return;
+void RemoveTreeNode(PMString itemId, ItemTree tree) {
+  PanelTreeView view(tree);
+  if (!view.model || !view.manager || !view.controller) return;
   // A selection on the node or below it goes with the node, and nothing is selected in its place:
   // the next command of the panel must not act on a node the user did not choose (its parent).
   NodeIDList selected;
-  tree.controller->GetSelectedItems(selected);
+  view.controller->GetSelectedItems(selected);
   bool selectionGoes = false;
   for (const NodeID& node : selected) {
     PMString selectedId;
@@ -261,46 +260,46 @@ void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidget
     PMString at = selectedId;
     for (int32 level = 0; level < kMaxTreeDepth && !at.IsEmpty() && !selectionGoes; ++level) {
       selectionGoes = at == itemId;
-      at = tree.model->GetParentId(at);
+      at = view.model->GetParentId(at);
     }
     if (selectionGoes) break;
   }
-  if (selectionGoes) tree.controller->DeselectAll(kTrue, kTrue);
-  tree.manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));
+  if (selectionGoes) view.controller->DeselectAll(kTrue, kTrue);
+  view.manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));
   K2Vector<PMString> ids;
   ids.push_back(itemId);
-  tree.model->RemoveNodes(ids);
+  view.model->RemoveNodes(ids);
 }
 
-void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+void AlertItemGoneFromServer(const PMString& itemId, ItemTree tree) {
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
-  RemoveTreeNode(itemId, panelWidgetId, treeWidgetId);
+  RemoveTreeNode(itemId, tree);
 }
 
-bool TellWhyRefused(ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  const ItemOnServer item = TellWhyItemRefused(client, itemId);
-  if (item == ItemOnServer::kGone) RemoveTreeNode(itemId, panelWidgetId, treeWidgetId);
+bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal, ItemTree tree) {
+  const ItemOnServer item = TellWhyItemRefused(client, itemId, refusal);
+  if (item == ItemOnServer::kGone) RemoveTreeNode(itemId, tree);
   return item != ItemOnServer::kExists;
 }
 
-bool ReloadTreeNodeChildren(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  PanelTreeView tree(panelWidgetId, treeWidgetId);
-  if (!tree.model || !tree.manager || !tree.model->ReloadChildren(itemId)) return false;
-  tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
+bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree) {
+  PanelTreeView view(tree);
+  if (!view.model || !view.manager || !view.model->ReloadChildren(itemId)) return false;
+  view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
   return true;
 }
 
-void RefreshTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  PanelTreeView tree(panelWidgetId, treeWidgetId);
-  if (!tree.model || !tree.manager) return;
-  tree.model->RefreshNode(itemId);
-  tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kFalse, kFalse);
+void RefreshTreeNode(PMString itemId, ItemTree tree) {
+  PanelTreeView view(tree);
+  if (!view.model || !view.manager) return;
+  view.model->RefreshNode(itemId);
+  view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kFalse, kFalse);
 }
 
-PMString BuildDeleteConfirmation(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+PMString BuildDeleteConfirmation(PMString itemId, ItemTree tree) {
   ServiceClient* client = GetPanelServiceClient();
   PMString name = client->GetItemDisplayNameByID(itemId).value();
-  if (name.IsEmpty()) name = GetNodeName(itemId, panelWidgetId, treeWidgetId);
+  if (name.IsEmpty()) name = GetNodeName(itemId, tree);
   name.SetTranslatable(kFalse);
 
   PMString text = Translated(kFolionetStringPrefix "kDeleteSelectedItemStringKey");
@@ -316,7 +315,7 @@ PMString BuildDeleteConfirmation(PMString itemId, WidgetID panelWidgetId, Widget
     }
   }
   const int32 links = client->GetNumberOfLinksForItem(itemId).value();
-  if (GetNodeChildCount(itemId, panelWidgetId, treeWidgetId) > 0) {
+  if (GetNodeChildCount(itemId, tree) > 0) {
     text.Append(PMString("\n", kFalse));
     text.Append(Translated(kFolionetStringPrefix "kDeleteSelectedItemWithChildsStringKey"));
   }

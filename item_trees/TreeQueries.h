@@ -1,8 +1,8 @@
-// Queries of the panels' item trees. A tree is named by the widget id of its panel and of its
-// tree view (PanelTrees.h); its nodes are reached through the tree's data model
-// (IProjectTVDataModel), its rows through the tree view's manager and controller. When the panel,
-// the tree view or an interface a query needs is missing, the query does nothing and gives its
-// empty answer: "", 0, false, null or an empty list.
+// Queries of the server-fed item trees. A tree is named by what it shows (ItemTree, ItemTrees.h);
+// its nodes are reached through the tree's data model (IProjectTVDataModel), its rows through the
+// tree view's manager and controller. When the tree is not shown (its panel or tree view is
+// missing) or an interface a query needs is missing, the query does nothing and gives its empty
+// answer: "", 0, false, null or an empty list.
 #pragma once
 
 #include "IDTypes.h"
@@ -13,18 +13,23 @@
 #include "PMString.h"
 #include "document_helpers/ItemKind.h"
 #include "item_trees/IProjectTVDataModel.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
 
 class IPMUnknown;
 class ProjectTVDataNode;
 class ServiceClient;
+class ServiceOutcome;
 
-// The tree view of a panel with its data model, manager and controller; each null when the panel,
-// the tree widget or the interface is missing.
+// The tree view showing a tree, with its data model, manager and controller; each null when the
+// tree is not shown or the interface is missing.
 struct PanelTreeView {
-  PanelTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId);
+  explicit PanelTreeView(ItemTree tree);
+  // The same for any tree view (a null view gives nulls).
+  explicit PanelTreeView(IPMUnknown* view);
   bool Complete() const { return model && manager && controller; }
+  // The item id of the first selected node; "" when nothing is selected or it is no item node.
+  PMString SelectedItemId() const;
   InterfacePtr<IProjectTVDataModel> model;
   InterfacePtr<ITreeViewMgr> manager;
   InterfacePtr<ITreeViewController> controller;
@@ -35,83 +40,81 @@ struct PanelTreeView {
 // node's item id (a PMString). The panel commands' tree observer reloads the node from the server.
 constexpr ClassID kMTTreeNodeChangedMessage{kFolionetPrefix + 0x90};
 
-// Tells the observers of the panel's tree view that the server item of the node changed; nothing
-// when the panel or the tree view is missing.
-void NotifyTreeNodeChanged(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// Tells the observers of the tree's view that the server item of the node changed; nothing when
+// the tree is not shown.
+void NotifyTreeNodeChanged(const PMString& itemId, ItemTree tree);
 
-// The data model of the tree view in the panel, with a reference; null when the panel, the tree
-// view or its model is missing.
-IProjectTVDataModel* QueryTreeDataModel(WidgetID panelWidgetId, WidgetID treeWidgetId);
+// The data model of the tree, with a reference; null when the tree is not shown or has no model.
+IProjectTVDataModel* QueryTreeDataModel(ItemTree tree);
 
 // The model's node of the id, owned by the model; null when not loaded.
-const ProjectTVDataNode* FindTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+const ProjectTVDataNode* FindTreeNode(PMString itemId, ItemTree tree);
 // Fields of a loaded node; "" when the node is not loaded in that tree.
-PMString GetNodeDisplayName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
-PMString GetNodeName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
-PMString GetNodeItemType(PMString nodeId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+PMString GetNodeDisplayName(PMString itemId, ItemTree tree);
+PMString GetNodeName(PMString itemId, ItemTree tree);
+PMString GetNodeItemType(PMString nodeId, ItemTree tree);
 // The kind of a loaded node's item type; kUnknown when the node is not loaded in that tree or its
 // type names no kind the plug-in knows.
-ItemKind GetNodeItemKind(PMString nodeId, WidgetID panelWidgetId, WidgetID treeWidgetId);
-PMString GetNodeIconName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
-PMString GetNodeToolTip(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+ItemKind GetNodeItemKind(PMString nodeId, ItemTree tree);
+PMString GetNodeIconName(PMString itemId, ItemTree tree);
+PMString GetNodeToolTip(PMString itemId, ItemTree tree);
 // The name a user reads for the node: its display name, else its name, else the item id.
-PMString GetNodeShownName(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+PMString GetNodeShownName(PMString itemId, ItemTree tree);
 // True when the node is loaded and every bit of the mask is set in its rights.
-bool16 NodeHasRights(PMString itemId, int32 mask, WidgetID panelWidgetId, WidgetID treeWidgetId);
+bool16 NodeHasRights(PMString itemId, int32 mask, ItemTree tree);
 // The number of the node's children (fetched when none are loaded).
-int32 GetNodeChildCount(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+int32 GetNodeChildCount(PMString itemId, ItemTree tree);
 // The id of the parent's n-th child; "" when n is not below the parent's child count.
-PMString GetNthChildId(PMString parentId, int32 n, WidgetID panelWidgetId, WidgetID treeWidgetId);
-// The id of the node's parent in that tree; "" when the panel, tree or node is not found.
-PMString GetParentNodeId(PMString nodeId, WidgetID panelWidgetId, WidgetID treeWidgetId);
-PMString GetTreeRootId(WidgetID panelWidgetId, WidgetID treeWidgetId);
-// The root of the main panel's project tree.
+PMString GetNthChildId(PMString parentId, int32 n, ItemTree tree);
+// The id of the node's parent in that tree; "" when the tree or the node is not found.
+PMString GetParentNodeId(PMString nodeId, ItemTree tree);
+PMString GetTreeRootId(ItemTree tree);
+// The root of the project tree.
 PMString GetProjectTreeRootId();
 // The ids of the loaded nodes of the item type (compared without case).
-K2Vector<PMString> GetNodeIdsOfType(PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId);
+K2Vector<PMString> GetNodeIdsOfType(PMString itemType, ItemTree tree);
 // The ids of the loaded nodes of the kind; none for kUnknown.
-K2Vector<PMString> GetNodeIdsOfKind(ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId);
+K2Vector<PMString> GetNodeIdsOfKind(ItemKind kind, ItemTree tree);
 // True when a descendant of the node has the type; loads children while searching.
-bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId);
+bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, ItemTree tree);
 // The same answer from the nodes already loaded: true when a loaded descendant of the node (not the
 // node itself) has that item type (compared without case). Asks the server nothing, so its cost is
 // that of the loaded subtree, whatever lies below it on the server.
-bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId,
-                                     WidgetID treeWidgetId);
+bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, ItemTree tree);
 // The same for a kind; false for kUnknown.
-bool16 NodeHasLoadedDescendantOfKind(PMString itemId, ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId);
+bool16 NodeHasLoadedDescendantOfKind(PMString itemId, ItemKind kind, ItemTree tree);
 // The id of the node itself or of its nearest loaded ancestor whose item type equals the type
 // (with case); "" when the walk leaves the loaded nodes.
-PMString FindAncestorIdOfType(PMString itemId, PMString itemType, WidgetID panelWidgetId, WidgetID treeWidgetId);
+PMString FindAncestorIdOfType(PMString itemId, PMString itemType, ItemTree tree);
 // The same for a kind; "" for kUnknown.
-PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId);
+PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, ItemTree tree);
 // The model's IsEmpty; false when the tree or its controller is missing.
-bool16 IsTreeEmpty(WidgetID panelWidgetId, WidgetID treeWidgetId);
+bool16 IsTreeEmpty(ItemTree tree);
 // The item id of the tree's first selected node; "" when nothing is selected or it is no item node.
-PMString GetSelectedNodeId(WidgetID panelWidgetId, WidgetID treeWidgetId);
+PMString GetSelectedNodeId(ItemTree tree);
 // Empties the model and has the tree view rebuild itself from its (empty) root.
-void ClearTreeView(WidgetID panelWidgetId, WidgetID treeWidgetId);
+void ClearTreeView(ItemTree tree);
 // Removes the node from the view and the model. When the node or a node below it was selected,
 // the tree is left with nothing selected (the change told to its observers); its parent is not
 // selected in its place, so that no command of the panel acts on a node the user did not choose.
-void RemoveTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+void RemoveTreeNode(PMString itemId, ItemTree tree);
 // Tells the user that the item no longer exists on the server (the warning
 // "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.
-void AlertItemGoneFromServer(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+void AlertItemGoneFromServer(const PMString& itemId, ItemTree tree);
 // After the server refused something on the item of a node, what to tell instead of the refusal
-// (TellWhyItemRefused); an item the server answers is gone also leaves the tree (RemoveTreeNode),
-// while after a failure the tree stays. True when the user was told; false when the item exists
-// and the refusal stands.
-bool TellWhyRefused(ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// (TellWhyItemRefused, refusal the refusing call's outcome); an item the server answers is gone
+// also leaves the tree (RemoveTreeNode), while after a failure the tree stays. True when the user
+// was told; false when the item exists and the refusal stands.
+bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal, ItemTree tree);
 // Reads the node's data string and its children from the server again now and redraws its rows
-// (IProjectTVDataModel::ReloadChildren); false, with the tree as it was, when the panel, the tree
-// or the node is missing or the server answered either read with nothing.
-bool ReloadTreeNodeChildren(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+// (IProjectTVDataModel::ReloadChildren); false, with the tree as it was, when the tree is not
+// shown, the node is missing or the server answered either read with nothing.
+bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree);
 // Re-reads the node's data string from the server and redraws its row.
-void RefreshTreeNode(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+void RefreshTreeNode(PMString itemId, ItemTree tree);
 // The question shown before the item is deleted: its name, then a line on its content flow, or
 // lines on its children and on its links.
-PMString BuildDeleteConfirmation(PMString itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+PMString BuildDeleteConfirmation(PMString itemId, ItemTree tree);
 
 // Rows. The item id of the row's node; false when the row has no node or its node is no item
 // node.

@@ -5,7 +5,7 @@
 
 #include "K2Vector.h"
 #include "panel_commands/CommandSupport.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "document_helpers/StringHelpers.h"
 #include "dialogs/WidgetHelpers.h"
@@ -103,11 +103,11 @@ void ApplyRow(const ButtonMatrixRow* row, const std::vector<std::vector<WidgetID
   }
 }
 
-NodePlace PlaceOf(const PMString& nodeId, WidgetID panel, WidgetID tree) {
+NodePlace PlaceOf(const PMString& nodeId, ItemTree tree) {
   NodePlace place;
-  const PMString parentId = GetParentNodeId(nodeId, panel, tree);
-  place.parentAtRoot = parentId == GetTreeRootId(panel, tree);
-  place.parentKind = GetNodeItemKind(parentId, panel, tree);
+  const PMString parentId = GetParentNodeId(nodeId, tree);
+  place.parentAtRoot = parentId == GetTreeRootId(tree);
+  place.parentKind = GetNodeItemKind(parentId, tree);
   return place;
 }
 
@@ -122,15 +122,15 @@ const ButtonMatrixRow* MatchButtonRow(const ButtonMatrixRow* rows, size_t count,
 }
 
 void UpdateLibraryButtons(const PMString& nodeKind) {
-  const PMString selectedId = GetSelectedNodeId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
-  const NodePlace place = PlaceOf(selectedId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  const PMString selectedId = GetSelectedNodeId(ItemTree::kLibraryBrowser);
+  const NodePlace place = PlaceOf(selectedId, ItemTree::kLibraryBrowser);
   ApplyRow(MatchButtonRow(kLibraryButtonMatrix, kLibraryButtonMatrixCount, nodeKind, place), kLibraryColumns,
            kLibraryBrowserWidgetID);
 }
 
 void UpdateExtensionButtons(const PMString& nodeKind) {
-  const PMString selectedId = GetSelectedNodeId(kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
-  const NodePlace place = PlaceOf(selectedId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
+  const PMString selectedId = GetSelectedNodeId(ItemTree::kExtensionBrowser);
+  const NodePlace place = PlaceOf(selectedId, ItemTree::kExtensionBrowser);
   ApplyRow(MatchButtonRow(kExtensionButtonMatrix, kExtensionButtonMatrixCount, nodeKind, place), kExtensionColumns,
            kExtensionBrowserWidgetID);
 }

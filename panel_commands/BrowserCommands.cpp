@@ -23,7 +23,7 @@ namespace {
 // The field tree follows the item tree's selection: the first selected item node's fields, or
 // an empty field tree when nothing is selected.
 void FollowItemSelection() {
-  PanelTreeView items(kContentBrowserWidgetID, kContentItemsTreeWidgetID);
+  PanelTreeView items(ItemTree::kContentItems);
   if (!items.controller) return;
   NodeIDList selected;
   items.controller->GetSelectedItems(selected);
@@ -32,14 +32,14 @@ void FollowItemSelection() {
     if (ItemIdOfNode(selected.front(), &itemId)) LoadContentItemFields(itemId);
     return;
   }
-  ClearTreeView(kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
+  ClearTreeView(ItemTree::kContentFields);
 }
 
 }  // namespace
 
 bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
   AcquireWaitCursor wait;
-  PanelTreeView tree(browser.panel, browser.tree);
+  PanelTreeView tree(browser.tree);
   if (!tree.Complete()) return false;
   if (OptionValue(kUsernameOptionKey).IsEmpty()) {
     tree.model->Clear();
@@ -47,22 +47,23 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
     return true;
   }
   ServiceClient* client = GetPanelServiceClient();
-  if (itemId.IsEmpty() || itemId == GetTreeRootId(browser.panel, browser.tree)) {
+  if (itemId.IsEmpty() || itemId == GetTreeRootId(browser.tree)) {
     const PMString rootId = client->GetLibrariesSettingsItemId(browser.settingsIndex).value();
-    tree.model->SetRoot(rootId, kFalse, kFalse, browser.kind);
+    tree.model->SetRoot(rootId, kFalse, kFalse, TraitsOf(browser.tree).kind);
     tree.manager->ChangeRoot(kFalse);
   } else {
-    switch (AskItemOnServer(client, itemId)) {
+    const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
+    switch (*item) {
       case ItemOnServer::kExists:
         // The node and its children are read again when next shown; selection and expansion stay.
         tree.model->ResetChildren(itemId);
         tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
         break;
       case ItemOnServer::kGone:
-        RemoveTreeNode(itemId, browser.panel, browser.tree);
+        RemoveTreeNode(itemId, browser.tree);
         break;
       case ItemOnServer::kUnanswered:  // told; the tree stays as it is
-        AlertCallFailed(client);
+        AlertCallFailed(item.Outcome());
         break;
     }
   }
@@ -79,7 +80,7 @@ void ReloadExtensionBrowser(const PMString& itemId) { ReloadBrowser(kExtensionBr
 
 void LoadContentItemFields(const PMString& itemId) {
   AcquireWaitCursor wait;
-  PanelTreeView fields(kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
+  PanelTreeView fields(ItemTree::kContentFields);
   if (!fields.Complete()) return;
   ServiceClient* client = GetPanelServiceClient();
   if (!client->CheckIfContentItem(itemId).value()) {
@@ -111,9 +112,9 @@ void InsertFieldAtCursor() {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents10StringKey"));
     return;
   }
-  const PMString fieldId = GetSelectedNodeId(kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
+  const PMString fieldId = GetSelectedNodeId(ItemTree::kContentFields);
   if (fieldId.IsEmpty()) return;
-  const PMString fieldName = GetNodeName(fieldId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
+  const PMString fieldName = GetNodeName(fieldId, ItemTree::kContentFields);
   if (fieldName.IsEmpty()) return;
   PMString contents("FN:");
   contents.Append(fieldName);

@@ -7,22 +7,20 @@
 #include "IDTypes.h"
 #include "PMString.h"
 #include "WideString.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 
 class IDocument;
 
-// A browser panel's item tree: its widgets, the index of its root among the server's settings
-// items (GetLibrariesSettingsItemId) and the tree kind its root is loaded with.
+// A browser panel's item tree and the index of its root among the server's settings items
+// (GetLibrariesSettingsItemId); its root is loaded with the tree's kind (TraitsOf).
 struct BrowserTree {
-  WidgetID panel;
-  WidgetID tree;
+  ItemTree tree;
   int32 settingsIndex;
-  TreeKind kind;
 };
 
-constexpr BrowserTree kLibraryBrowser{kLibraryBrowserWidgetID, kLibraryTreeWidgetID, 1, kLibraryTreeKind};
-constexpr BrowserTree kContentBrowser{kContentBrowserWidgetID, kContentItemsTreeWidgetID, 2, kContentItemsTreeKind};
-constexpr BrowserTree kExtensionBrowser{kExtensionBrowserWidgetID, kExtensionTreeWidgetID, 3, kExtensionTreeKind};
+constexpr BrowserTree kLibraryBrowser{ItemTree::kLibraryBrowser, 1};
+constexpr BrowserTree kContentBrowser{ItemTree::kContentItems, 2};
+constexpr BrowserTree kExtensionBrowser{ItemTree::kExtensionBrowser, 3};
 
 // An empty id, or the root's own id, rebuilds the browser's tree from its settings item (emptied
 // while nobody is logged in); another id re-reads that item's subtree when the server still knows

@@ -37,23 +37,25 @@ void ShowAlertOfKind(AlertKind kind, const char* key) {
 }
 
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege) {
-  if (client->CheckRequestedPrivelege(itemId, PMString(privilege)).value()) return true;
-  if (TellWhyItemRefused(client, itemId) == ItemOnServer::kExists)
+  const ServiceResult<bool16> right = client->CheckRequestedPrivelege(itemId, PMString(privilege));
+  if (*right) return true;
+  if (TellWhyItemRefused(client, itemId, right.Outcome()) == ItemOnServer::kExists)
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
   return false;
 }
 
-bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, WidgetID panelWidgetId,
-                       WidgetID treeWidgetId) {
-  if (client->CheckRequestedPrivelege(itemId, PMString(privilege)).value()) return true;
-  if (!TellWhyRefused(client, itemId, panelWidgetId, treeWidgetId))
+bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, ItemTree tree) {
+  const ServiceResult<bool16> right = client->CheckRequestedPrivelege(itemId, PMString(privilege));
+  if (*right) return true;
+  if (!TellWhyRefused(client, itemId, right.Outcome(), tree))
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
   return false;
 }
 
 bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId) {
-  if (client->CheckIfItemCanBeEdited(itemId).value()) return true;
-  if (!AlertIfCallFailed(client)) CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCantBeEdited"));
+  const ServiceResult<bool16> editable = client->CheckIfItemCanBeEdited(itemId);
+  if (*editable) return true;
+  if (!AlertIfCallFailed(editable.Outcome())) CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCantBeEdited"));
   return false;
 }
 

@@ -28,12 +28,11 @@ void ShowAlertOfKind(AlertKind kind, const char* key);
 // no longer knows (another session deleted it): the user is told why (TellWhyItemRefused), and the
 // answer is false too.
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege);
-// The same for the item of a node of the panel's tree: a refusal for an item the server answers it
+// The same for the item of a node of the tree: a refusal for an item the server answers it
 // no longer knows (another session deleted it) says so instead ("kInvalidMasterSnippetReference")
 // and removes the node from the tree (AlertItemGoneFromServer); when that question fails, the user
 // is told why and the tree stays as it is.
-bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, WidgetID panelWidgetId,
-                       WidgetID treeWidgetId);
+bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, ItemTree tree);
 // The item may be edited; a lock shows the warning "kItemCantBeEdited" and gives false, a failed
 // call tells why (AlertCallFailed) and gives false.
 bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId);

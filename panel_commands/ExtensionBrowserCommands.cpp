@@ -72,7 +72,7 @@ void DeleteExtensionItem() {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
     return;
   }
-  PMString question = BuildDeleteConfirmation(itemId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
+  PMString question = BuildDeleteConfirmation(itemId, ItemTree::kExtensionBrowser);
   // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
   if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
   const PMString reply = client->DeleteItem(itemId).value();
@@ -81,7 +81,7 @@ void DeleteExtensionItem() {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
     return;
   }
-  RemoveTreeNode(itemId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
+  RemoveTreeNode(itemId, ItemTree::kExtensionBrowser);
 }
 
 void InsertExtensionVariable() {
@@ -118,23 +118,23 @@ void LoadExtensionItem() {
 
 namespace {
 
-// A task answered with nothing: the session has ended, or the server answers that the task is gone
-// (its node goes from the tree too), or the server's fault says why, or the server gave no answer
-// at all. A question the server does not answer removes nothing.
-void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId) {
-  if (client->LastCallOutcome() == ServiceClient::CallOutcome::kSessionEnded) {
-    AlertCallFailed(client);
+// A task answered with nothing (run, the outcome of its call): the session has ended, or the server
+// answers that the task is gone (its node goes from the tree too), or the server's fault says why,
+// or the server gave no answer at all. A question the server does not answer removes nothing.
+void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId, const ServiceOutcome& run) {
+  if (run.Status() == CallStatus::kSessionEnded) {
+    AlertCallFailed(run);
     return;
   }
-  const PMString reason = client->GetLastFaultReason();
-  const ItemOnServer task = AskItemOnServer(client, taskId);
-  if (task == ItemOnServer::kGone) {
+  const PMString& reason = run.Answer();
+  const ServiceResult<ItemOnServer> task = AskItemOnServer(client, taskId);
+  if (*task == ItemOnServer::kGone) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kTaskNotFoundStringKey"));
     ReloadExtensionBrowser(taskId);
     return;
   }
-  if (task == ItemOnServer::kUnanswered) {
-    AlertCallFailed(client);
+  if (*task == ItemOnServer::kUnanswered) {
+    AlertCallFailed(task.Outcome());
     return;
   }
   if (reason.IsEmpty()) {
@@ -153,19 +153,18 @@ void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId) {
 void RunTaskOnSelectedItem() {
   ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
-  const PMString reply =
-      client->ExecuteTask(itemId, GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID),
-                          GetSelectedNodeId(kContentBrowserWidgetID, kContentItemsTreeWidgetID),
-                          GetSelectedNodeId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID),
-                          GetSelectedNodeId(kImageViewerWidgetID, kImageViewerTreeWidgetID),
-                          GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID))
-          .value();
-  if (reply.IsEmpty()) {
-    TellWhyTaskFailed(client, itemId);
+  const ServiceResult<PMString> reply =
+      client->ExecuteTask(itemId, GetSelectedNodeId(ItemTree::kProjectTree),
+                          GetSelectedNodeId(ItemTree::kContentItems),
+                          GetSelectedNodeId(ItemTree::kLibraryBrowser),
+                          GetSelectedNodeId(ItemTree::kImageViewer),
+                          GetSelectedNodeId(ItemTree::kWorkBox));
+  if (reply.value().IsEmpty()) {
+    TellWhyTaskFailed(client, itemId, reply.Outcome());
     return;
   }
   // The server's own words: shown as they are (cut to a readable length), never looked up as a key.
-  CAlert::InformationAlert(CutServerText(reply, kShownServerTextCharacters));
+  CAlert::InformationAlert(CutServerText(reply.value(), kShownServerTextCharacters));
 }
 
 void SaveExtensionItem() {
@@ -199,7 +198,7 @@ bool PasteExtensionItem() {
   }
   if (code == 1) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kLBButtonEvents8StringKey"));
   if (code == 2) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kLBButtonEvents9StringKey"));
-  ReloadExtensionBrowser(GetParentNodeId(sourceId, kExtensionBrowserWidgetID, kExtensionTreeWidgetID));
+  ReloadExtensionBrowser(GetParentNodeId(sourceId, ItemTree::kExtensionBrowser));
   ReloadExtensionBrowser(targetId);
   return true;
 }

@@ -11,7 +11,7 @@
 #include "item_trees/IProjectTVDataModel.h"
 #include "panels/ImageViewerGrid.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -24,7 +24,7 @@ constexpr int32 kFindDialogViewID = 252;
 
 void ReloadImageViewer(PMString itemId) {
   ShowImageViewerInfoArea(kFalse);
-  PanelTreeView tree(kImageViewerWidgetID, kImageViewerTreeWidgetID);
+  PanelTreeView tree(ItemTree::kImageViewer);
   if (!tree.model || !tree.manager) return;
   if (OptionValue(kUsernameOptionKey).IsEmpty()) {
     tree.model->Clear();
@@ -34,7 +34,7 @@ void ReloadImageViewer(PMString itemId) {
   }
   if (!tree.controller) return;
   ServiceClient* client = GetPanelServiceClient();
-  if (itemId.IsEmpty() || itemId == GetTreeRootId(kImageViewerWidgetID, kImageViewerTreeWidgetID)) {
+  if (itemId.IsEmpty() || itemId == GetTreeRootId(ItemTree::kImageViewer)) {
     const PMString root = client->GetImagesLibraryStartNodeId().value();
     // Without a start node the tree is emptied and the grid keeps what it shows.
     if (root.IsEmpty()) {
@@ -44,13 +44,13 @@ void ReloadImageViewer(PMString itemId) {
     }
     tree.model->SetRoot(root, kFalse, kTrue, kImageViewerTreeKind);
     tree.manager->ChangeRoot(kFalse);
-  } else if (const ItemOnServer state = AskItemOnServer(client, itemId); state == ItemOnServer::kExists) {
+  } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(client, itemId); *state == ItemOnServer::kExists) {
     tree.model->ResetChildren(itemId);
     tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
-  } else if (state == ItemOnServer::kGone) {
-    RemoveTreeNode(itemId, kImageViewerWidgetID, kImageViewerTreeWidgetID);
+  } else if (*state == ItemOnServer::kGone) {
+    RemoveTreeNode(itemId, ItemTree::kImageViewer);
   } else {
-    AlertCallFailed(client);  // told; the tree stays as it is
+    AlertCallFailed(state.Outcome());  // told; the tree stays as it is
     return;
   }
   OpenImageViewerFolder();
@@ -60,14 +60,14 @@ void OpenImageViewerFolder() {
   if (!FindPanelWidget(kImageViewerScrollPanelWidgetID, kImageViewerWidgetID)) return;
   AcquireWaitCursor wait;
   ClearThumbnailGrid();
-  const PMString id = GetSelectedNodeId(kImageViewerWidgetID, kImageViewerTreeWidgetID);
-  PMString type = GetNodeItemType(id, kImageViewerWidgetID, kImageViewerTreeWidgetID);
+  const PMString id = GetSelectedNodeId(ItemTree::kImageViewer);
+  PMString type = GetNodeItemType(id, ItemTree::kImageViewer);
   type.ToLower();
   if (!id.IsEmpty() && type.IndexOf(PMString("folder")) >= 0) FillThumbnailGrid(id, PMString());
 }
 
 void ShowImageViewerFind() {
-  const PMString id = GetSelectedNodeId(kImageViewerWidgetID, kImageViewerTreeWidgetID);
+  const PMString id = GetSelectedNodeId(ItemTree::kImageViewer);
   if (id.IsEmpty()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoItemSelectedStringKey"));
     return;

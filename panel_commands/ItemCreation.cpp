@@ -112,8 +112,8 @@ void AddMasterDocument(const PMString& parentId) {
 }
 
 // A master snippet below a folder whose node allows snippets (rights bit 32).
-void AddMasterSnippet(const PMString& parentId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  if (!NodeHasRights(parentId, 32, panelWidgetId, treeWidgetId)) {
+void AddMasterSnippet(const PMString& parentId, ItemTree tree) {
+  if (!NodeHasRights(parentId, 32, tree)) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
     return;
   }
@@ -133,11 +133,11 @@ void AddSoftText(const PMString& parentId) {
 
 }  // namespace
 
-void AddNewItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+void AddNewItem(ItemTree tree) {
   AcquireWaitCursor wait;
   const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
-  const PMString nodeName = GetNodeName(itemId, panelWidgetId, treeWidgetId);
+  const PMString nodeName = GetNodeName(itemId, tree);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "create") || !CheckEditableOrAlert(client, itemId)) return;
 
@@ -161,7 +161,7 @@ void AddNewItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
       AddMasterDocument(itemId);
       break;
     case ItemKind::kMasterSnippetsFolder:
-      AddMasterSnippet(itemId, panelWidgetId, treeWidgetId);
+      AddMasterSnippet(itemId, tree);
       break;
     case ItemKind::kProjectsFolder:
       AddItemFromBranch(itemId, kProjectBranches);
@@ -216,7 +216,7 @@ bool IsValidSnapshotName(const PMString& name) {
   return text.find_first_of(u"<>\"|?*") == std::u16string::npos;
 }
 
-bool AddPageSnapshot(WidgetID, WidgetID, const PMString& parentId, bool wholeDocument, const PMString& previewId) {
+bool AddPageSnapshot(ItemTree, const PMString& parentId, bool wholeDocument, const PMString& previewId) {
   AcquireWaitCursor wait;
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, parentId, "create")) return false;

@@ -6,11 +6,12 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "item_trees/ItemTrees.h"
 
-// The Add button of the panel's tree: "SelectedItemID" and "SelectedMaster" name the parent; the
+// The Add button of the tree: "SelectedItemID" and "SelectedMaster" name the parent; the
 // "create" right and the edit lock are checked first. A kind that takes no new items shows the
 // warning "kLevelDeniedStringKey".
-void AddNewItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
+void AddNewItem(ItemTree tree);
 
 // The Add-note button: a sticky-note item below the selected page, which must be linked to a page
 // of the front document; the whole project tree is rebuilt afterwards. No page item is made.
@@ -27,6 +28,6 @@ bool IsValidSnapshotName(const PMString& name);
 // that cannot be written (the folder cannot be made, the disk is full) shows the warning
 // "kSnapshotNotWrittenStringKey" and uploads nothing; so does a front document of another server
 // than the session's, or of none it tells while it carries server ids (ClaimDocumentForSessionOrAlert:
-// its warning, before the name dialog). The panel and tree ids are not used.
-bool AddPageSnapshot(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& parentId, bool wholeDocument,
+// its warning, before the name dialog). The tree is not used.
+bool AddPageSnapshot(ItemTree tree, const PMString& parentId, bool wholeDocument,
                      const PMString& previewId);

@@ -14,7 +14,7 @@
 #include "document_helpers/ItemKind.h"
 #include "document_sync/LinkedPages.h"
 #include "item_trees/ItemDataRecord.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
@@ -116,13 +116,6 @@ bool MayHoldPages(ItemKind kind) {
   }
 }
 
-// The tree kind the panel's tree sends the server.
-int32 TreeKindOf(WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  for (const PanelTree& tree : kPanelTrees)
-    if (tree.panel == panelWidgetId && tree.tree == treeWidgetId) return tree.kind;
-  return kProjectTreeKind;
-}
-
 // Which pages below an item stop its delete: those locked or checked out to anyone, or only those
 // locked or checked out to another user.
 enum class HeldBy { kAnyone, kOthers };
@@ -175,10 +168,10 @@ bool HeldOrLockedPagesBelow(ServiceClient* client, const PMString& itemId, int32
 // (to anyone, or to another user). Otherwise the error names those pages (or a failed call tells
 // why), and nothing is deleted.
 bool NoHeldPagesBelowOrAlert(ServiceClient* client, const PMString& itemId, HeldBy heldBy, const char* errorKey,
-                             WidgetID panelWidgetId, WidgetID treeWidgetId) {
+                             ItemTree tree) {
   std::vector<PMString> held;
   CallFailures calls;
-  if (!HeldOrLockedPagesBelow(client, itemId, TreeKindOf(panelWidgetId, treeWidgetId), heldBy, &held, calls)) {
+  if (!HeldOrLockedPagesBelow(client, itemId, TraitsOf(tree).kind, heldBy, &held, calls)) {
     AlertCallFailed(calls.Latest());
     return false;
   }
@@ -217,19 +210,16 @@ bool PageAboveHeldOrAlert(ServiceClient* client, const PMString& itemId) {
 }
 
 // True when the kind's guard lets the delete go on to the question; otherwise it told the user why.
-bool GuardAllowsDelete(DeleteGuard guard, ServiceClient* client, const PMString& itemId, WidgetID panelWidgetId,
-                       WidgetID treeWidgetId) {
+bool GuardAllowsDelete(DeleteGuard guard, ServiceClient* client, const PMString& itemId, ItemTree tree) {
   switch (guard) {
     case DeleteGuard::kNone:
       return true;
     case DeleteGuard::kNoLockedPagesBelow:
       return NoHeldPagesBelowOrAlert(client, itemId, HeldBy::kOthers,
-                                     kFolionetStringPrefix "kDeleteHoldsLockedPagesStringKey", panelWidgetId,
-                                     treeWidgetId);
+                                     kFolionetStringPrefix "kDeleteHoldsLockedPagesStringKey", tree);
     case DeleteGuard::kNoHeldPagesBelow:
       return NoHeldPagesBelowOrAlert(client, itemId, HeldBy::kAnyone,
-                                     kFolionetStringPrefix "kDeleteHoldsHeldPagesStringKey", panelWidgetId,
-                                     treeWidgetId);
+                                     kFolionetStringPrefix "kDeleteHoldsHeldPagesStringKey", tree);
     case DeleteGuard::kPageAboveHeldByTheUser:
       return PageAboveHeldOrAlert(client, itemId);
   }
@@ -240,8 +230,9 @@ bool GuardAllowsDelete(DeleteGuard guard, ServiceClient* client, const PMString&
 // Otherwise a page is named with why it stays; another item gets the plain "locked" warning.
 bool EditableOrAlert(ServiceClient* client, const PMString& itemId, ItemKind kind) {
   if (kind != ItemKind::kPage) return CheckEditableOrAlert(client, itemId);
-  if (client->CheckIfItemCanBeEdited(itemId).value()) return true;
-  if (!AlertIfCallFailed(client))
+  const ServiceResult<bool16> editable = client->CheckIfItemCanBeEdited(itemId);
+  if (*editable) return true;
+  if (!AlertIfCallFailed(editable.Outcome()))
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kDeletePageNotFreeStringKey", {ServerPageName(client, itemId)}));
   return false;
 }
@@ -252,17 +243,16 @@ const DeleteKindRow* FindDeleteKind(ItemKind kind) {
   return nullptr;
 }
 
-bool MaySendDelete(DeletingPanel allowed, WidgetID panelWidgetId) {
+bool MaySendDelete(DeletingPanel allowed, ItemTree tree) {
   switch (allowed) {
     case DeletingPanel::kAny: return true;
-    case DeletingPanel::kMainPanel: return panelWidgetId == kMainPanelWidgetID;
-    case DeletingPanel::kLibraryBrowser: return panelWidgetId == kLibraryBrowserWidgetID;
+    case DeletingPanel::kMainPanel: return tree == ItemTree::kProjectTree;
+    case DeletingPanel::kLibraryBrowser: return tree == ItemTree::kLibraryBrowser;
   }
   return false;
 }
 
-void RemoveFromFrontDocument(LinkedRemoval removal, const PMString& itemId, WidgetID panelWidgetId,
-                             WidgetID treeWidgetId) {
+void RemoveFromFrontDocument(LinkedRemoval removal, const PMString& itemId, ItemTree tree) {
   switch (removal) {
     case LinkedRemoval::kNone:
       return;
@@ -278,10 +268,10 @@ void RemoveFromFrontDocument(LinkedRemoval removal, const PMString& itemId, Widg
       // A page item may stand for the snippet itself (a page's rectangle built from it): it goes
       // with the snippet, as those of its children do.
       DeleteLinkedPageItems(itemId);
-      DeleteAllChildLinkedPageItems(itemId, panelWidgetId, treeWidgetId);
+      DeleteAllChildLinkedPageItems(itemId, tree);
       return;
     case LinkedRemoval::kChildLinkedPages:
-      DeleteChildLinkedPages(itemId, panelWidgetId, treeWidgetId);
+      DeleteChildLinkedPages(itemId, tree);
       return;
   }
 }
@@ -311,45 +301,45 @@ void AppendOpenDocumentLines(const PMString& itemId, ItemKind kind, PMString* qu
 
 }  // namespace
 
-void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+void DeleteSelectedItem(ItemTree tree) {
   AcquireWaitCursor wait;
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "delete") || !EditableOrAlert(client, itemId, kind)) return;
-  PMString question = BuildDeleteConfirmation(itemId, panelWidgetId, treeWidgetId);
+  PMString question = BuildDeleteConfirmation(itemId, tree);
   AppendOpenDocumentLines(itemId, kind, &question);
   const DeleteKindRow* row = FindDeleteKind(kind);
   if (!row) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
     return;
   }
-  if (!MaySendDelete(row->panel, panelWidgetId)) {
+  if (!MaySendDelete(row->panel, tree)) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kWrongTreeSelectedStringKey"));
     return;
   }
   // A folder or a document goes with every page in it, an item under a page changes that page.
-  if (!GuardAllowsDelete(row->guard, client, itemId, panelWidgetId, treeWidgetId)) return;
+  if (!GuardAllowsDelete(row->guard, client, itemId, tree)) return;
   // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
   if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
   // The child walks read the node's children from the tree; they are loaded now, while the server
   // still knows them (the question has loaded them already when it counted them).
   if (row->removal == LinkedRemoval::kChildLinkedPageItems || row->removal == LinkedRemoval::kChildLinkedPages)
-    GetNodeChildCount(itemId, panelWidgetId, treeWidgetId);
+    GetNodeChildCount(itemId, tree);
   // The server first: a refused or failed delete leaves the document and the tree as they were.
   if (client->DeleteItem(itemId).value().IsEmpty()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
     return;
   }
-  RemoveFromFrontDocument(row->removal, itemId, panelWidgetId, treeWidgetId);
-  RemoveTreeNode(itemId, panelWidgetId, treeWidgetId);
+  RemoveFromFrontDocument(row->removal, itemId, tree);
+  RemoveTreeNode(itemId, tree);
 }
 
-void DuplicateProjectItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+void DuplicateProjectItem(ItemTree tree) {
   AcquireWaitCursor wait;
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
-  const PMString parentId = GetParentNodeId(itemId, panelWidgetId, treeWidgetId);
+  const PMString parentId = GetParentNodeId(itemId, tree);
   ServiceClient* client = GetPanelServiceClient();
   // The copy is made below the parent: the right is asked there.
   if (!CheckRightOrAlert(client, parentId, "create")) return;

@@ -6,19 +6,20 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "item_trees/ItemTrees.h"
 
 // Deletes the selected item: the "delete" right and the edit lock, the kind's row (a kind sent
-// from a panel that may not delete it: the error alert "kWrongTreeSelectedStringKey"; a kind
+// from a tree that may not delete it: the error alert "kWrongTreeSelectedStringKey"; a kind
 // without a row: the warning "kLevelDeniedStringKey"), the question built from the node (for a
 // server document open in the host also naming the pages of it the user holds checked out and its
 // changes not saved), then the server's delete. Only when the server confirmed does the front document lose what shows the item
 // and the tree the node; an empty reply shows the error alert "kDeleteItemFailedStringKey" and
 // leaves document and tree as they were.
-void DeleteSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
+void DeleteSelectedItem(ItemTree tree);
 
 // Duplicates the selected page, pages folder or snippet after the "create" right on its parent
 // (where the copy is made); any other kind shows the warning "kLevelDeniedStringKey".
-void DuplicateProjectItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
+void DuplicateProjectItem(ItemTree tree);
 
 // Moves the selected item among its siblings; after "SUCCESS" the project tree is rebuilt from its
 // root.

@@ -12,7 +12,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "dialogs/ModalDialogs.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -230,7 +230,7 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
     return false;
   }
   // A field of the content browser is no item to edit.
-  if (!GetNodeItemType(itemId, kContentBrowserWidgetID, kContentFieldsTreeWidgetID).IsEmpty()) return false;
+  if (!GetNodeItemType(itemId, ItemTree::kContentFields).IsEmpty()) return false;
 
   ServiceClient* client = GetPanelServiceClient();
   const PMString kindName = client->GetItemTemplateName(itemId).value();

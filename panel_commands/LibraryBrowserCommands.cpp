@@ -79,7 +79,7 @@ void MoveBrowserItem(const BrowserTree& browser, MoveType type) {
   // Reloading at the parent re-reads its children in their new order; an empty parent id (or the
   // root's) rebuilds the whole tree.
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
-  ReloadBrowser(browser, GetParentNodeId(itemId, browser.panel, browser.tree));
+  ReloadBrowser(browser, GetParentNodeId(itemId, browser.tree));
 }
 
 void MoveLibraryItemUpDown(bool up) { MoveBrowserItem(kLibraryBrowser, up ? MoveType::kUp : MoveType::kDown); }
@@ -157,13 +157,13 @@ bool FolderHolds(ItemKind folderKind, ItemKind itemKind) {
 
 // The browser whose cut or copy can be pasted in the given one: the clipboard serves both.
 const BrowserTree& OtherBrowser(const BrowserTree& browser) {
-  return browser.panel == kLibraryBrowser.panel ? kExtensionBrowser : kLibraryBrowser;
+  return browser.tree == kLibraryBrowser.tree ? kExtensionBrowser : kLibraryBrowser;
 }
 
 // True when the target is the source or one of its descendants in the browser's tree: the
 // target's loaded ancestors, up to the root, are walked.
 bool LiesInside(const BrowserTree& browser, const PMString& targetId, const PMString& sourceId) {
-  for (PMString id = targetId; !id.IsEmpty(); id = GetParentNodeId(id, browser.panel, browser.tree))
+  for (PMString id = targetId; !id.IsEmpty(); id = GetParentNodeId(id, browser.tree))
     if (id == sourceId) return true;
   return false;
 }
@@ -171,15 +171,15 @@ bool LiesInside(const BrowserTree& browser, const PMString& targetId, const PMSt
 }  // namespace
 
 bool PasteFitsTarget(const BrowserTree& browser, const PMString& sourceId, const PMString& targetId) {
-  if (FindTreeNode(sourceId, browser.panel, browser.tree)) {
+  if (FindTreeNode(sourceId, browser.tree)) {
     if (!LiesInside(browser, targetId, sourceId)) return true;
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kPasteIntoItselfStringKey"));
     return false;
   }
   const BrowserTree& other = OtherBrowser(browser);
-  if (!FindTreeNode(sourceId, other.panel, other.tree)) return true;
-  const ItemKind sourceKind = GetNodeItemKind(sourceId, other.panel, other.tree);
-  if (FolderHolds(GetNodeItemKind(targetId, browser.panel, browser.tree), sourceKind)) return true;
+  if (!FindTreeNode(sourceId, other.tree)) return true;
+  const ItemKind sourceKind = GetNodeItemKind(sourceId, other.tree);
+  if (FolderHolds(GetNodeItemKind(targetId, browser.tree), sourceKind)) return true;
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLBButtonEvents38StringKey"));
   return false;
 }
@@ -206,11 +206,11 @@ bool PasteLibraryItem() {
   // The snapshot goes below the target and becomes the source's preview; its alert follows only
   // when the snapshot was made.
   if (row.snapshot != PasteSnapshot::kNone)
-    showAlert = AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, targetId,
+    showAlert = AddPageSnapshot(ItemTree::kProjectTree, targetId,
                                 row.snapshot == PasteSnapshot::kDocumentItems, sourceId);
   if (showAlert) ShowAlertOfKind(row.alert, row.key);
   if (row.reload) {
-    ReloadLibraryBrowser(GetParentNodeId(sourceId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID));
+    ReloadLibraryBrowser(GetParentNodeId(sourceId, ItemTree::kLibraryBrowser));
     ReloadLibraryBrowser(targetId);
   }
   return code != 0;

@@ -28,7 +28,7 @@
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SessionCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -198,9 +198,9 @@ bool LogOffFromServer() {
   // Every item tree is emptied; its rows then read as the logged-out refresh text.
   // "ProjectItemID" is empty now, so the project tree reloads empty.
   ReloadProjectTree(PMString());
-  for (const PanelTree& tree : kPanelTrees)
-    if (tree.tree != kProjectTreeWidgetID && tree.tree != kWorkBoxTreeWidgetID && tree.tree != kImageViewerTreeWidgetID)
-      ClearTreeView(tree.panel, tree.tree);
+  for (const ItemTreeTraits& tree : kItemTrees)
+    if (tree.tree != ItemTree::kProjectTree && tree.tree != ItemTree::kWorkBox && tree.tree != ItemTree::kImageViewer)
+      ClearTreeView(tree.tree);
   ReloadWorkBox(PMString());
   ReloadImageViewer(PMString());
   SetLoggedOutMenu();

@@ -7,7 +7,7 @@
 #include "drag_and_drop/DragFlavors.h"
 #include "drag_and_drop/DragSources.h"
 #include "plugin_frame/OptionKeys.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/IMTDragData.h"
 #include "plugin_frame/ImplementationGlue.h"
@@ -29,7 +29,7 @@ bool16 MTDragSource::GetDraggedNodeId(PMString& id) const {
 bool16 MTDragSource::DoAddDragContent(IDragDropController* controller) {
   PMString nodeId;
   if (!ReadRowItemId(this, &nodeId)) return kFalse;
-  if (GetNodeItemKind(nodeId, kLibraryBrowserWidgetID, kLibraryTreeWidgetID) != ItemKind::kMasterSnippet) return AddPageItemDragContent(controller) ? kTrue : kFalse;
+  if (GetNodeItemKind(nodeId, ItemTree::kLibraryBrowser) != ItemKind::kMasterSnippet) return AddPageItemDragContent(controller) ? kTrue : kFalse;
   const auto write = [&](IMTDragData* data) {
     data->SetItemID(nodeId);
     return true;

@@ -14,7 +14,7 @@
 #include "panel_commands/TreeNodeMouse.h"
 #include "drag_and_drop/DragFlavors.h"
 #include "plugin_frame/OptionKeys.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/ImplementationGlue.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTDropTarget)
@@ -30,7 +30,9 @@ constexpr PMFlavor kTakenFlavors[] = {kPageItemFlavor, kCBTreeNodeFlavor, kMTPro
 PMString ProjectTreeRowItemId(IPMUnknown* row) {
   PMString itemId;
   RowTree tree;
-  if (!ReadRowItemId(row, &itemId) || !FindRowTree(row, &tree) || tree.tree != kProjectTreeWidgetID) return PMString();
+  if (!ReadRowItemId(row, &itemId) || !FindRowTree(row, &tree) || tree.review ||
+      tree.tree != ItemTree::kProjectTree)
+    return PMString();
   return itemId;
 }
 

@@ -5,7 +5,7 @@
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/ImplementationGlue.h"
 #include "plugin_frame/MTFacade.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/OptionKeys.h"
 #include "panel_commands/PanelButtonStates.h"
 #include "panel_commands/SessionCommands.h"

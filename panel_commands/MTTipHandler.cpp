@@ -5,7 +5,7 @@
 #include "ITreeNodeIDData.h"
 #include "InterfacePtr.h"
 #include "panel_commands/PanelButtonCommands.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/ImplementationGlue.h"
@@ -21,8 +21,8 @@ PMString GetTreeNodeTip(IPMUnknown* row) {
   TreeNodePtr<ProjectTVNodeID> projectNode(node);
   const PMString itemId = projectNode->GetItemID();
   // Whichever tree the row belongs to, its tip comes from the main project tree.
-  if (GetNodeItemType(itemId, kMainPanelWidgetID, kProjectTreeWidgetID).IsEmpty()) return PMString();
-  return GetNodeToolTip(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
+  if (GetNodeItemType(itemId, ItemTree::kProjectTree).IsEmpty()) return PMString();
+  return GetNodeToolTip(itemId, ItemTree::kProjectTree);
 }
 
 PMString MTTipHandler::GetTipText() {

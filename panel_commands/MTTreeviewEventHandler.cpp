@@ -39,7 +39,7 @@ bool16 MTTreeviewEventHandler::RButtonDn(IEvent* event) {
     return handler ? handler->RButtonUp(event) : kFalse;
   }
   RowTree tree;
-  if (!FindRowTree(this, &tree) || tree.panel == kReviewPanelWidgetID) return kTrue;
+  if (!FindRowTree(this, &tree) || tree.review) return kTrue;
   bool16 reload = kFalse;
   if (EditItemProperties(this, &reload)) ShowEditedRowItem(this, tree, reload != kFalse);
   return kTrue;

@@ -11,6 +11,7 @@
 #include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/MainPanelButtons.h"
 #include "panel_commands/ProjectTreeCommands.h"
+#include "panel_commands/TreeNodeMouse.h"
 #include "panel_commands/WorkBoxCommands.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/IProjectTVDataModel.h"
@@ -31,8 +32,6 @@ DEFINE_IMPLEMENTATION_GLUE(MTTreeviewObserver)
 
 namespace {
 
-constexpr WidgetID kReviewTree = kReviewTreeWidgetID;
-
 void SetOption(IMTFacade* facade, const char* key, const char* value) {
   if (facade) facade->SetValue(PMString(key), PMString(value));
 }
@@ -41,42 +40,46 @@ void SetOption(IMTFacade* facade, const char* key, const PMString& value) {
 }
 
 // The panel update of a tree for the selected node's item type ("" for an empty selection).
-void UpdatePanelOf(WidgetID tree, const PMString& itemType, const PMString& itemId) {
-  const bool empty = itemId.IsEmpty();
-  if (tree == kProjectTreeWidgetID) {
-    UpdateMainPanelButtons(itemType);
-  } else if (tree == kImageViewerTreeWidgetID) {
-    UpdateImageViewerButtons(itemType);
-  } else if (tree == kWorkBoxTreeWidgetID) {
-    UpdateWorkBoxButtons(itemType);
-  } else if (tree == kLibraryTreeWidgetID) {
-    UpdateLibraryButtons(itemType);
-  } else if (tree == kContentItemsTreeWidgetID) {
-    if (empty) {
-      ClearTreeView(kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
-      UpdateTemplateSectionButton(PMString());
-    }
-    UpdateContentBrowserButtons(itemType);
-    if (!empty) LoadContentItemFields(itemId);
-  } else if (tree == kContentFieldsTreeWidgetID) {
-    UpdateTemplateSectionButton(empty ? PMString() : itemType);
-  } else if (tree == kExtensionTreeWidgetID) {
-    UpdateExtensionButtons(itemType);
-  } else if (tree == kReviewTree) {
+void UpdatePanelOf(const RowTree& shown, const PMString& itemType, const PMString& itemId) {
+  if (shown.review) {
     EnableReviewButton(itemType);
+    return;
   }
-}
-
-bool IsTableTree(WidgetID tree) {
-  for (const PanelTree& entry : kPanelTrees)
-    if (entry.tree == tree) return true;
-  return tree == kReviewTree;
+  const bool empty = itemId.IsEmpty();
+  switch (shown.tree) {
+    case ItemTree::kProjectTree:
+      UpdateMainPanelButtons(itemType);
+      return;
+    case ItemTree::kImageViewer:
+      UpdateImageViewerButtons(itemType);
+      return;
+    case ItemTree::kWorkBox:
+      UpdateWorkBoxButtons(itemType);
+      return;
+    case ItemTree::kLibraryBrowser:
+      UpdateLibraryButtons(itemType);
+      return;
+    case ItemTree::kContentItems:
+      if (empty) {
+        ClearTreeView(ItemTree::kContentFields);
+        UpdateTemplateSectionButton(PMString());
+      }
+      UpdateContentBrowserButtons(itemType);
+      if (!empty) LoadContentItemFields(itemId);
+      return;
+    case ItemTree::kContentFields:
+      UpdateTemplateSectionButton(empty ? PMString() : itemType);
+      return;
+    case ItemTree::kExtensionBrowser:
+      UpdateExtensionButtons(itemType);
+      return;
+  }
 }
 
 }  // namespace
 
 
-void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID tree) {
+void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID treeWidgetId) {
   InterfacePtr<ITreeViewController> controller(treeBoss, kTreeViewControllerIID);
   InterfacePtr<IProjectTVDataModel> model(treeBoss, IID_IPROJECTTVDATAMODEL);
   if (!controller || !model) return;
@@ -85,17 +88,19 @@ void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID tree) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   SetOption(facade, kFromLibraryBrowserOptionKey, "false");
   SetOption(facade, kFromWorkBoxOptionKey, "false");
+  RowTree shown;
+  const bool known = FindTreeOfView(treeWidgetId, &shown);
   if (selected.empty()) {
     SetOption(facade, kSelectedMasterOptionKey, "");
     SetOption(facade, kSelectedItemIDOptionKey, "");
-    UpdatePanelOf(tree, PMString(), PMString());
+    if (known) UpdatePanelOf(shown, PMString(), PMString());
     return;
   }
   PMString itemId;
   // A node without an item id (the logged-out tree's placeholder row) names no server item.
-  if (!IsTableTree(tree) || !ItemIdOfNode(selected.front(), &itemId) || itemId.IsEmpty()) return;
+  if (!known || !ItemIdOfNode(selected.front(), &itemId) || itemId.IsEmpty()) return;
 
-  if (tree == kReviewTree) {
+  if (shown.review) {
     const auto* node = dynamic_cast<const RVDataNode*>(model->GetNode(itemId));
     if (!node) return;
     SetOption(facade, kSelectedItemIDOptionKey, itemId);
@@ -109,15 +114,15 @@ void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID tree) {
   const ProjectTVDataNode* node = model->GetNode(itemId);
   if (!node) return;
   const PMString itemType = node->GetItemType();
-  if (tree == kImageViewerTreeWidgetID) {
+  if (shown.tree == ItemTree::kImageViewer) {
     if (node->GetItemKind() == ItemKind::kMediaFolder) OpenImageViewerFolder();
     ShowImageViewerInfoArea(kFalse);
   }
   SetOption(facade, kSelectedMasterOptionKey, itemType);
   SetOption(facade, kSelectedItemIDOptionKey, itemId);
-  if (tree == kWorkBoxTreeWidgetID) SetOption(facade, kFromWorkBoxOptionKey, "true");
-  if (tree == kLibraryTreeWidgetID) SetOption(facade, kFromLibraryBrowserOptionKey, "true");
-  UpdatePanelOf(tree, itemType, itemId);
+  if (shown.tree == ItemTree::kWorkBox) SetOption(facade, kFromWorkBoxOptionKey, "true");
+  if (shown.tree == ItemTree::kLibraryBrowser) SetOption(facade, kFromLibraryBrowserOptionKey, "true");
+  UpdatePanelOf(shown, itemType, itemId);
 }
 
 // The tree's selection, and the changes of its nodes' server items that the layers below report.

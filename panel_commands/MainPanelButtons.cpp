@@ -10,7 +10,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/HostProduct.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
@@ -80,7 +80,7 @@ void Enable(WidgetID button, bool on) { EnablePanelWidget(button, on ? kTrue : k
 
 void UpdateMainPanelButtons(const PMString& kindName) {
   const ItemKind kind = ParseItemKind(kindName);
-  const PMString selectedId = GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID);
+  const PMString selectedId = GetSelectedNodeId(ItemTree::kProjectTree);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   const PMString user = facade ? facade->GetValue(PMString(kUsernameOptionKey)) : PMString();
 
@@ -103,14 +103,14 @@ void UpdateMainPanelButtons(const PMString& kindName) {
       // A page below is looked for among the loaded nodes: a button's state never loads a subtree
       // (the reload that shows a project or document has loaded it down to its pages).
       case 'p':
-        on = NodeHasLoadedDescendantOfKind(selectedId, ItemKind::kPage, kMainPanelWidgetID, kProjectTreeWidgetID);
+        on = NodeHasLoadedDescendantOfKind(selectedId, ItemKind::kPage, ItemTree::kProjectTree);
         break;
       case 'P':
         on = !copyEditing &&
-             NodeHasLoadedDescendantOfKind(selectedId, ItemKind::kPage, kMainPanelWidgetID, kProjectTreeWidgetID);
+             NodeHasLoadedDescendantOfKind(selectedId, ItemKind::kPage, ItemTree::kProjectTree);
         break;
       case 'C':
-        on = !copyEditing && GetNodeChildCount(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID) > 0;
+        on = !copyEditing && GetNodeChildCount(selectedId, ItemTree::kProjectTree) > 0;
         break;
       default: break;
     }
@@ -119,8 +119,8 @@ void UpdateMainPanelButtons(const PMString& kindName) {
 
   switch (kind) {
     case ItemKind::kSnippet: {
-      const PMString parentId = GetParentNodeId(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID);
-      if (GetNodeItemKind(parentId, kMainPanelWidgetID, kProjectTreeWidgetID) == ItemKind::kSnippetsFolder) {
+      const PMString parentId = GetParentNodeId(selectedId, ItemTree::kProjectTree);
+      if (GetNodeItemKind(parentId, ItemTree::kProjectTree) == ItemKind::kSnippetsFolder) {
         Enable(kLoadButtonWidgetID, true);
         Enable(kSaveButtonWidgetID, true);
       }
@@ -129,7 +129,7 @@ void UpdateMainPanelButtons(const PMString& kindName) {
     case ItemKind::kFolder:
     case ItemKind::kBooksFolder: {
       // The plain folders by their names, compared without case.
-      const PMString name = GetNodeName(selectedId, kMainPanelWidgetID, kProjectTreeWidgetID);
+      const PMString name = GetNodeName(selectedId, ItemTree::kProjectTree);
       if (SameText(name, "Documents") || SameText(name, "Pages")) Enable(kAddButtonWidgetID, true);
       break;
     }

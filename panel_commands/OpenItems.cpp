@@ -28,7 +28,7 @@
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
@@ -63,10 +63,9 @@ bool HasMasterOrWarn(ServiceClient* client, const PMString& documentId) {
 // An open document linked to one of the loaded document nodes of the main tree refuses the
 // opening; for a document item only the document of that item does.
 bool OpenDocumentBlocksOpening(const PMString& id) {
-  const K2Vector<PMString> documentIds = GetNodeIdsOfKind(ItemKind::kDocument, kMainPanelWidgetID,
-                                                          kProjectTreeWidgetID);
+  const K2Vector<PMString> documentIds = GetNodeIdsOfKind(ItemKind::kDocument, ItemTree::kProjectTree);
   const bool openingDocument =
-      GetNodeItemKind(id, kMainPanelWidgetID, kProjectTreeWidgetID) == ItemKind::kDocument;
+      GetNodeItemKind(id, ItemTree::kProjectTree) == ItemKind::kDocument;
   for (IDocument* document : OpenDocuments()) {
     const PMString tag = DocumentServerId(document);
     if (openingDocument && tag != id) continue;
@@ -128,7 +127,7 @@ bool LoadOverEditsAsked(ServiceClient* client, const PMString& pageId) {
   if (page == kInvalidUID || !PageHasEditsNotSaved(document, page) || !client->CheckItemIsCheckedOut(pageId).value())
     return true;
   PMString question = FormatTranslated(kFolionetStringPrefix "kLoadOverEditsStringKey",
-                                       {GetNodeShownName(pageId, kMainPanelWidgetID, kProjectTreeWidgetID)});
+                                       {GetNodeShownName(pageId, ItemTree::kProjectTree)});
   question.SetTranslatable(kFalse);
   return CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, CAlert::eQuestionIcon) == 1;
 }
@@ -182,7 +181,7 @@ void OpenServerDocument() {
     }
     const PMString tag = DocumentServerId(document);
     if (tag.IsEmpty()) continue;
-    const ProjectTVDataNode* node = FindTreeNode(tag, kMainPanelWidgetID, kProjectTreeWidgetID);
+    const ProjectTVDataNode* node = FindTreeNode(tag, ItemTree::kProjectTree);
     if (node) RenameDocumentKeepingSuffix(::GetUIDRef(document), node->GetDisplayName());
   }
 }
@@ -204,7 +203,7 @@ void ShowCheckOutStateOfPageItems(IDocument* document) {
 
 void ShowCheckOutStateOfPageItems() { ShowCheckOutStateOfPageItems(FrontDocument()); }
 
-void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+void OpenSelectedItem(ItemTree tree) {
   AcquireWaitCursor wait;
   BoundedUserAction bounded(kFolionetStringPrefix "kLoadActionStringKey");
   const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
@@ -227,10 +226,10 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
     case ItemKind::kPagesFolder:
       // Pages are rendered only into the document they belong to, brought to the front; without it
       // open they are built as without a front document.
-      if (BringDocumentOfNodeToFront(id, panelWidgetId, treeWidgetId)) {
-        if (RenderPagesOfItemFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
+      if (BringDocumentOfNodeToFront(id, tree)) {
+        if (RenderPagesOfItemFromServer(id, tree)) RefreshFrontReviewTree();
       } else {
-        const PMString parent = GetParentNodeId(id, panelWidgetId, treeWidgetId);
+        const PMString parent = GetParentNodeId(id, tree);
         if (!parent.IsEmpty() && !HasMasterOrWarn(client, parent)) return;
         OpenServerDocument();
       }
@@ -238,14 +237,14 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
       break;
     case ItemKind::kMasterDocument:
     case ItemKind::kFile:
-      OpenMasterOfSelectedDocument(panelWidgetId, treeWidgetId);
+      OpenMasterOfSelectedDocument(tree);
       break;
     case ItemKind::kPage:
-      if (BringDocumentOfNodeToFront(id, panelWidgetId, treeWidgetId)) {
+      if (BringDocumentOfNodeToFront(id, tree)) {
         if (!LoadOverEditsAsked(client, id)) return;
-        if (RenderPageFromServer(id, panelWidgetId, treeWidgetId)) RefreshFrontReviewTree();
+        if (RenderPageFromServer(id, tree)) RefreshFrontReviewTree();
       } else {
-        const PMString document = FindAncestorIdOfKind(id, ItemKind::kDocument, panelWidgetId, treeWidgetId);
+        const PMString document = FindAncestorIdOfKind(id, ItemKind::kDocument, tree);
         if (!document.IsEmpty() && !HasMasterOrWarn(client, document)) return;
         OpenServerDocument();
       }
@@ -253,7 +252,7 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
       break;
     case ItemKind::kMasterSnippet:
       // A master snippet is always placed from the library browser's tree.
-      if (FrontDocument()) RenderItemIntoDocument(id, kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+      if (FrontDocument()) RenderItemIntoDocument(id, ItemTree::kLibraryBrowser);
       else NotInFrontDocument();
       break;
     case ItemKind::kText:
@@ -261,7 +260,7 @@ void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
       else NotInFrontDocument();
       break;
     case ItemKind::kSnippet:
-      if (FrontDocument()) RenderItemIntoDocument(id, panelWidgetId, treeWidgetId);
+      if (FrontDocument()) RenderItemIntoDocument(id, tree);
       else NotInFrontDocument();
       break;
     default:

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "IDTypes.h"
+#include "item_trees/ItemTrees.h"
 
 class IDocument;
 class PublishLog;
@@ -20,7 +21,7 @@ class PublishLog;
 // document (or the document above a page or pages folder) without a master ("Reference" field)
 // shows the warning "kNoMasterAssignedStringKey" and stops before the reload; a kind that cannot
 // be opened shows the warning "kLevelDeniedStringKey".
-void OpenSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
+void OpenSelectedItem(ItemTree tree);
 
 // Runs the publishing run on the publish XML of the item in "SelectedItemID", unless an open
 // document is already linked to a document node loaded in the main project tree (the error alert

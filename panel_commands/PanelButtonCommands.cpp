@@ -16,9 +16,10 @@
 #include "panel_commands/SaveItems.h"
 #include "panel_commands/WorkBoxCommands.h"
 #include "plugin_frame/OptionKeys.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "panel_commands/ReviewCommands.h"
+#include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
@@ -26,11 +27,14 @@
 
 namespace {
 
-constexpr WidgetID kNoWidget = kInvalidWidgetID;
-
 #define KEY(name) kFolionetStringPrefix name
 using A = ButtonAction;
 using F = ButtonFlag;
+using S = ButtonSelection;
+
+constexpr ButtonSelection kNothing{S::Of::kNothing, ItemTree::kProjectTree};
+constexpr ButtonSelection kReview{S::Of::kReviewTree, ItemTree::kProjectTree};
+constexpr ButtonSelection InTree(ItemTree tree) { return {S::Of::kItemTree, tree}; }
 
 bool RunReloadProjectTree(const PMString& selectedId) {
   ReloadProjectTree(selectedId);
@@ -83,10 +87,10 @@ bool RunWithFlag(const PMString&) {
   Command(kFlag);
   return true;
 }
-// A command of a panel's tree, given the panel's and the tree's widget ids.
-template <void (*Command)(WidgetID, WidgetID), uint32 kPanel, uint32 kTree>
+// A command on one of the item trees, given the tree.
+template <void (*Command)(ItemTree), ItemTree kTree>
 bool RunInTree(const PMString&) {
-  Command(WidgetID(kPanel), WidgetID(kTree));
+  Command(kTree);
   return true;
 }
 template <bool16 (*Command)()>
@@ -103,69 +107,69 @@ bool RunPaste(const PMString&) {
 // clang-format off
 const PanelButtonRow kPanelButtonCommands[] = {
   // Main panel, on the project tree.
-  {kAddButtonWidgetID, KEY("kMTAddButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNewItem", RunInTree<AddNewItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {kLoadButtonWidgetID, KEY("kMTLoadButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "OpenSelectedItem", RunInTree<OpenSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {kSaveButtonWidgetID, KEY("kMTSaveButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "SaveSelectedItem", RunInTree<SaveSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {kSaveContentButtonWidgetID, KEY("kMTSaveContentButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kLayoutCommand, "SaveSelectedContent", Run<SaveSelectedContent>},
-  {kDeleteButtonWidgetID, KEY("kMTDeleteButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {kUpButtonWidgetID, KEY("kMTUpButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, true>},
-  {kDownButtonWidgetID, KEY("kMTDownButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, false>},
-  {kRefreshButtonWidgetID, KEY("kMTRefreshButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kRefresh, "ReloadProjectTree", RunReloadProjectTree},
-  {kMoveFirstButtonWidgetID, KEY("kMTMoveFirstButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, true>},
-  {kMoveLastButtonWidgetID, KEY("kMTMoveLastButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, false>},
-  {kDuplicateButtonWidgetID, KEY("kMTDuplicateButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "DuplicateProjectItem", RunInTree<DuplicateProjectItem, kMainPanelWidgetID.Get(), kProjectTreeWidgetID.Get()>},
-  {kSelectFrameButtonWidgetID, KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kLayoutCommand, "SelectFrameInTree", Run<SelectFrameInTree>},
-  {kAddNoteButtonWidgetID, KEY("kMTAddNoteStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "AddNoteToPage", Run<AddNoteToPage>},
-  {kCheckOutButtonWidgetID, KEY("kWBCheckOutImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckOutSelectedPageItem", RunChecked<CheckOutSelectedPageItem>},
-  {kCheckInButtonWidgetID, KEY("kWBCheckInImageButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "CheckInSelectedPageItem", RunChecked<CheckInSelectedPageItem>},
-  {kFindItemButtonWidgetID, KEY("kMTFindItemButtonStringKey"), F::kNone, kMainPanelWidgetID, kProjectTreeWidgetID, A::kCommand, "FindReferencedItem", RunFindReferencedItem},
+  {kAddButtonWidgetID, KEY("kMTAddButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "AddNewItem", RunInTree<AddNewItem, ItemTree::kProjectTree>},
+  {kLoadButtonWidgetID, KEY("kMTLoadButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "OpenSelectedItem", RunInTree<OpenSelectedItem, ItemTree::kProjectTree>},
+  {kSaveButtonWidgetID, KEY("kMTSaveButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "SaveSelectedItem", RunInTree<SaveSelectedItem, ItemTree::kProjectTree>},
+  {kSaveContentButtonWidgetID, KEY("kMTSaveContentButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kLayoutCommand, "SaveSelectedContent", Run<SaveSelectedContent>},
+  {kDeleteButtonWidgetID, KEY("kMTDeleteButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, ItemTree::kProjectTree>},
+  {kUpButtonWidgetID, KEY("kMTUpButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, true>},
+  {kDownButtonWidgetID, KEY("kMTDownButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "MoveProjectItemUpDown", RunWithFlag<MoveProjectItemUpDown, false>},
+  {kRefreshButtonWidgetID, KEY("kMTRefreshButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kRefresh, "ReloadProjectTree", RunReloadProjectTree},
+  {kMoveFirstButtonWidgetID, KEY("kMTMoveFirstButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, true>},
+  {kMoveLastButtonWidgetID, KEY("kMTMoveLastButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "MoveProjectItemFirstLast", RunWithFlag<MoveProjectItemFirstLast, false>},
+  {kDuplicateButtonWidgetID, KEY("kMTDuplicateButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "DuplicateProjectItem", RunInTree<DuplicateProjectItem, ItemTree::kProjectTree>},
+  {kSelectFrameButtonWidgetID, KEY("kMTSelectFrameInTreeStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kLayoutCommand, "SelectFrameInTree", Run<SelectFrameInTree>},
+  {kAddNoteButtonWidgetID, KEY("kMTAddNoteStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "AddNoteToPage", Run<AddNoteToPage>},
+  {kCheckOutButtonWidgetID, KEY("kWBCheckOutImageButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "CheckOutSelectedPageItem", RunChecked<CheckOutSelectedPageItem>},
+  {kCheckInButtonWidgetID, KEY("kWBCheckInImageButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "CheckInSelectedPageItem", RunChecked<CheckInSelectedPageItem>},
+  {kFindItemButtonWidgetID, KEY("kMTFindItemButtonStringKey"), F::kNone, InTree(ItemTree::kProjectTree), A::kCommand, "FindReferencedItem", RunFindReferencedItem},
   // Review panel.
-  {kReviewSelectFrameButtonWidgetID, KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kReviewPanelWidgetID, kReviewTreeWidgetID, A::kLayoutCommand, "ShowSelectedFrameInReviewTree", Run<ShowSelectedFrameInReviewTree>},
-  {kReviewUpdateButtonWidgetID, KEY("kMTUpdateCorrespondingItemStringKey"), F::kNone, kReviewPanelWidgetID, kReviewTreeWidgetID, A::kRefresh, "UpdateSelectedFramesFromServer", RunWithSelected<UpdateSelectedFramesFromServer>},
+  {kReviewSelectFrameButtonWidgetID, KEY("kMTSelectFrameInTreeStringKey"), F::kNone, kReview, A::kLayoutCommand, "ShowSelectedFrameInReviewTree", Run<ShowSelectedFrameInReviewTree>},
+  {kReviewUpdateButtonWidgetID, KEY("kMTUpdateCorrespondingItemStringKey"), F::kNone, kReview, A::kRefresh, "UpdateSelectedFramesFromServer", RunWithSelected<UpdateSelectedFramesFromServer>},
   // Image viewer: nothing recorded; the refresh passes its tree's selection.
-  {kImageViewerRefreshButtonWidgetID, KEY("kMTRefreshButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kRefresh, "ReloadImageViewer", RunReloadImageViewer},
-  {kImageViewerFindButtonWidgetID, KEY("kIVFindButtonStringKey"), F::kNone, kNoWidget, kNoWidget, A::kCommand, "ShowImageViewerFind", RunShowImageViewerFind},
+  {kImageViewerRefreshButtonWidgetID, KEY("kMTRefreshButtonStringKey"), F::kNone, kNothing, A::kRefresh, "ReloadImageViewer", RunReloadImageViewer},
+  {kImageViewerFindButtonWidgetID, KEY("kIVFindButtonStringKey"), F::kNone, kNothing, A::kCommand, "ShowImageViewerFind", RunShowImageViewerFind},
   // Work box.
-  {kWorkBoxRefreshButtonWidgetID, KEY("kWBRefreshImageButtonStringKey"), F::kWorkBox, kWorkBoxWidgetID, kWorkBoxTreeWidgetID, A::kRefresh, "ReloadWorkBox", RunReloadWorkBox},
-  {kWorkBoxOpenProjectButtonWidgetID, KEY("kWBOpenProjectImageButtonStringKey"), F::kWorkBox, kWorkBoxWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "LookupProjectOfDocument", RunLookupProjectOfDocument},
-  {kWorkBoxAcceptButtonWidgetID, KEY("kWBAcceptImageButtonStringKey"), F::kWorkBox, kWorkBoxWidgetID, kWorkBoxTreeWidgetID, A::kCommand, "RunWorkflowCommand", RunWorkflowCommandRow},
+  {kWorkBoxRefreshButtonWidgetID, KEY("kWBRefreshImageButtonStringKey"), F::kWorkBox, InTree(ItemTree::kWorkBox), A::kRefresh, "ReloadWorkBox", RunReloadWorkBox},
+  {kWorkBoxOpenProjectButtonWidgetID, KEY("kWBOpenProjectImageButtonStringKey"), F::kWorkBox, InTree(ItemTree::kWorkBox), A::kCommand, "LookupProjectOfDocument", RunLookupProjectOfDocument},
+  {kWorkBoxAcceptButtonWidgetID, KEY("kWBAcceptImageButtonStringKey"), F::kWorkBox, InTree(ItemTree::kWorkBox), A::kCommand, "RunWorkflowCommand", RunWorkflowCommandRow},
   // Library browser.
-  {kLibraryRefreshButtonWidgetID, KEY("kLBRefreshButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kRefresh, "ReloadLibraryBrowser", RunWithSelected<ReloadLibraryBrowser>},
-  {kLibraryLoadButtonWidgetID, KEY("kMTLoadButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "OpenSelectedItem", RunInTree<OpenSelectedItem, kLibraryBrowserWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
-  {kLibrarySaveButtonWidgetID, KEY("kMTSaveButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "SaveSelectedItem", RunInTree<SaveSelectedItem, kLibraryBrowserWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
-  {kLibraryAddButtonWidgetID, KEY("kLBAddButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "AddNewItem", RunInTree<AddNewItem, kLibraryBrowserWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
-  {kLibraryAddFolderButtonWidgetID, KEY("kLBAddFolderButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "CreateLibraryFolder", Run<CreateLibraryFolder>},
-  {kLibraryDeleteButtonWidgetID, KEY("kMTDeleteButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, kLibraryBrowserWidgetID.Get(), kLibraryTreeWidgetID.Get()>},
-  {kLibraryCutButtonWidgetID, KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCut, nullptr, nullptr},
-  {kLibraryCopyButtonWidgetID, KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCopy, nullptr, nullptr},
-  {kLibraryPasteButtonWidgetID, KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kPaste, "PasteLibraryItem", RunPaste<PasteLibraryItem>},
-  {kLibraryMoveFirstButtonWidgetID, KEY("kMTMoveFirstButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemFirstLast", RunWithFlag<MoveLibraryItemFirstLast, true>},
-  {kLibraryMoveLastButtonWidgetID, KEY("kMTMoveLastButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemFirstLast", RunWithFlag<MoveLibraryItemFirstLast, false>},
-  {kLibraryUpButtonWidgetID, KEY("kMTUpButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemUpDown", RunWithFlag<MoveLibraryItemUpDown, true>},
-  {kLibraryDownButtonWidgetID, KEY("kMTDownButtonStringKey"), F::kLibraryBrowser, kLibraryBrowserWidgetID, kLibraryTreeWidgetID, A::kCommand, "MoveLibraryItemUpDown", RunWithFlag<MoveLibraryItemUpDown, false>},
+  {kLibraryRefreshButtonWidgetID, KEY("kLBRefreshButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kRefresh, "ReloadLibraryBrowser", RunWithSelected<ReloadLibraryBrowser>},
+  {kLibraryLoadButtonWidgetID, KEY("kMTLoadButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kCommand, "OpenSelectedItem", RunInTree<OpenSelectedItem, ItemTree::kLibraryBrowser>},
+  {kLibrarySaveButtonWidgetID, KEY("kMTSaveButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kCommand, "SaveSelectedItem", RunInTree<SaveSelectedItem, ItemTree::kLibraryBrowser>},
+  {kLibraryAddButtonWidgetID, KEY("kLBAddButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kCommand, "AddNewItem", RunInTree<AddNewItem, ItemTree::kLibraryBrowser>},
+  {kLibraryAddFolderButtonWidgetID, KEY("kLBAddFolderButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kCommand, "CreateLibraryFolder", Run<CreateLibraryFolder>},
+  {kLibraryDeleteButtonWidgetID, KEY("kMTDeleteButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kCommand, "DeleteSelectedItem", RunInTree<DeleteSelectedItem, ItemTree::kLibraryBrowser>},
+  {kLibraryCutButtonWidgetID, KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kCut, nullptr, nullptr},
+  {kLibraryCopyButtonWidgetID, KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kCopy, nullptr, nullptr},
+  {kLibraryPasteButtonWidgetID, KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kPaste, "PasteLibraryItem", RunPaste<PasteLibraryItem>},
+  {kLibraryMoveFirstButtonWidgetID, KEY("kMTMoveFirstButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kCommand, "MoveLibraryItemFirstLast", RunWithFlag<MoveLibraryItemFirstLast, true>},
+  {kLibraryMoveLastButtonWidgetID, KEY("kMTMoveLastButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kCommand, "MoveLibraryItemFirstLast", RunWithFlag<MoveLibraryItemFirstLast, false>},
+  {kLibraryUpButtonWidgetID, KEY("kMTUpButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kCommand, "MoveLibraryItemUpDown", RunWithFlag<MoveLibraryItemUpDown, true>},
+  {kLibraryDownButtonWidgetID, KEY("kMTDownButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kLibraryBrowser), A::kCommand, "MoveLibraryItemUpDown", RunWithFlag<MoveLibraryItemUpDown, false>},
   // Extension browser (its cut, copy and paste mark the library-browser flag).
-  {kExtensionRefreshButtonWidgetID, KEY("kCBRefreshButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kRefresh, "ReloadExtensionBrowser", RunWithSelected<ReloadExtensionBrowser>},
-  {kExtensionLoadButtonWidgetID, KEY("kMTLoadButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "LoadExtensionItem", Run<LoadExtensionItem>},
-  {kExtensionSaveButtonWidgetID, KEY("kMTSaveButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "SaveExtensionItem", Run<SaveExtensionItem>},
-  {kExtensionAddButtonWidgetID, KEY("kLBAddButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "CreateContentMergeItem", Run<CreateContentMergeItem>},
-  {kExtensionAddFolderButtonWidgetID, KEY("kLBAddFolderButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "CreateContentMergeFolder", Run<CreateContentMergeFolder>},
-  {kExtensionDeleteButtonWidgetID, KEY("kMTDeleteButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "DeleteExtensionItem", Run<DeleteExtensionItem>},
-  {kExtensionCutButtonWidgetID, KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCut, nullptr, nullptr},
-  {kExtensionCopyButtonWidgetID, KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCopy, nullptr, nullptr},
-  {kExtensionPasteButtonWidgetID, KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kPaste, "PasteExtensionItem", RunPaste<PasteExtensionItem>},
-  {kExtensionMoveFirstButtonWidgetID, KEY("kMTMoveFirstButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemFirstLast", RunWithFlag<MoveExtensionItemFirstLast, true>},
-  {kExtensionMoveLastButtonWidgetID, KEY("kMTMoveLastButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemFirstLast", RunWithFlag<MoveExtensionItemFirstLast, false>},
-  {kExtensionUpButtonWidgetID, KEY("kMTUpButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemUpDown", RunWithFlag<MoveExtensionItemUpDown, true>},
-  {kExtensionDownButtonWidgetID, KEY("kMTDownButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "MoveExtensionItemUpDown", RunWithFlag<MoveExtensionItemUpDown, false>},
-  {kExtensionInsertVariableButtonWidgetID, KEY("kMTInsertVarButtonStringKey"), F::kNone, kExtensionBrowserWidgetID, kExtensionTreeWidgetID, A::kCommand, "InsertExtensionVariable", Run<InsertExtensionVariable>},
+  {kExtensionRefreshButtonWidgetID, KEY("kCBRefreshButtonStringKey"), F::kNone, InTree(ItemTree::kExtensionBrowser), A::kRefresh, "ReloadExtensionBrowser", RunWithSelected<ReloadExtensionBrowser>},
+  {kExtensionLoadButtonWidgetID, KEY("kMTLoadButtonStringKey"), F::kNone, InTree(ItemTree::kExtensionBrowser), A::kCommand, "LoadExtensionItem", Run<LoadExtensionItem>},
+  {kExtensionSaveButtonWidgetID, KEY("kMTSaveButtonStringKey"), F::kNone, InTree(ItemTree::kExtensionBrowser), A::kCommand, "SaveExtensionItem", Run<SaveExtensionItem>},
+  {kExtensionAddButtonWidgetID, KEY("kLBAddButtonStringKey"), F::kNone, InTree(ItemTree::kExtensionBrowser), A::kCommand, "CreateContentMergeItem", Run<CreateContentMergeItem>},
+  {kExtensionAddFolderButtonWidgetID, KEY("kLBAddFolderButtonStringKey"), F::kNone, InTree(ItemTree::kExtensionBrowser), A::kCommand, "CreateContentMergeFolder", Run<CreateContentMergeFolder>},
+  {kExtensionDeleteButtonWidgetID, KEY("kMTDeleteButtonStringKey"), F::kNone, InTree(ItemTree::kExtensionBrowser), A::kCommand, "DeleteExtensionItem", Run<DeleteExtensionItem>},
+  {kExtensionCutButtonWidgetID, KEY("kLBCutButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kExtensionBrowser), A::kCut, nullptr, nullptr},
+  {kExtensionCopyButtonWidgetID, KEY("kLBCopyButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kExtensionBrowser), A::kCopy, nullptr, nullptr},
+  {kExtensionPasteButtonWidgetID, KEY("kLBPasteButtonStringKey"), F::kLibraryBrowser, InTree(ItemTree::kExtensionBrowser), A::kPaste, "PasteExtensionItem", RunPaste<PasteExtensionItem>},
+  {kExtensionMoveFirstButtonWidgetID, KEY("kMTMoveFirstButtonStringKey"), F::kNone, InTree(ItemTree::kExtensionBrowser), A::kCommand, "MoveExtensionItemFirstLast", RunWithFlag<MoveExtensionItemFirstLast, true>},
+  {kExtensionMoveLastButtonWidgetID, KEY("kMTMoveLastButtonStringKey"), F::kNone, InTree(ItemTree::kExtensionBrowser), A::kCommand, "MoveExtensionItemFirstLast", RunWithFlag<MoveExtensionItemFirstLast, false>},
+  {kExtensionUpButtonWidgetID, KEY("kMTUpButtonStringKey"), F::kNone, InTree(ItemTree::kExtensionBrowser), A::kCommand, "MoveExtensionItemUpDown", RunWithFlag<MoveExtensionItemUpDown, true>},
+  {kExtensionDownButtonWidgetID, KEY("kMTDownButtonStringKey"), F::kNone, InTree(ItemTree::kExtensionBrowser), A::kCommand, "MoveExtensionItemUpDown", RunWithFlag<MoveExtensionItemUpDown, false>},
+  {kExtensionInsertVariableButtonWidgetID, KEY("kMTInsertVarButtonStringKey"), F::kNone, InTree(ItemTree::kExtensionBrowser), A::kCommand, "InsertExtensionVariable", Run<InsertExtensionVariable>},
   // Content browser: refresh records the item tree, insert-variable the field tree.
-  {kContentRefreshButtonWidgetID, KEY("kCBRefreshButtonStringKey"), F::kNone, kContentBrowserWidgetID, kContentItemsTreeWidgetID, A::kRefresh, "ReloadContentBrowser", RunWithSelected<ReloadContentBrowser>},
-  {kContentInsertFieldButtonWidgetID, KEY("kMTInsertVarButtonStringKey"), F::kNone, kContentBrowserWidgetID, kContentFieldsTreeWidgetID, A::kCommand, "InsertFieldAtCursor", Run<InsertFieldAtCursor>},
+  {kContentRefreshButtonWidgetID, KEY("kCBRefreshButtonStringKey"), F::kNone, InTree(ItemTree::kContentItems), A::kRefresh, "ReloadContentBrowser", RunWithSelected<ReloadContentBrowser>},
+  {kContentInsertFieldButtonWidgetID, KEY("kMTInsertVarButtonStringKey"), F::kNone, InTree(ItemTree::kContentFields), A::kCommand, "InsertFieldAtCursor", Run<InsertFieldAtCursor>},
   // Buttons with a tooltip only.
-  {kUpdateLanguageButtonWidgetID, KEY("kMTUpdateLanguageStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
-  {kPlaceButtonWidgetID, KEY("kMTPlaceStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
-  {kEmptyButtonWidgetID, KEY("kMTEmptyStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
-  {kSetSnippetButtonWidgetID, KEY("kMTSetSnippetStringKey"), F::kNone, kNoWidget, kNoWidget, A::kNone, nullptr, nullptr},
+  {kUpdateLanguageButtonWidgetID, KEY("kMTUpdateLanguageStringKey"), F::kNone, kNothing, A::kNone, nullptr, nullptr},
+  {kPlaceButtonWidgetID, KEY("kMTPlaceStringKey"), F::kNone, kNothing, A::kNone, nullptr, nullptr},
+  {kEmptyButtonWidgetID, KEY("kMTEmptyStringKey"), F::kNone, kNothing, A::kNone, nullptr, nullptr},
+  {kSetSnippetButtonWidgetID, KEY("kMTSetSnippetStringKey"), F::kNone, kNothing, A::kNone, nullptr, nullptr},
 };
 // clang-format on
 
@@ -183,32 +187,51 @@ void SetOption(IMTFacade* facade, const char* key, const PMString& value) {
   if (facade) facade->SetValue(PMString(key), value);
 }
 
-// The tree a refresh row passes the selection of: the image viewer's refresh records nothing but
-// still passes its tree's selection.
-void RefreshTreeOf(const PanelButtonRow& row, WidgetID* panel, WidgetID* tree) {
-  *panel = row.panel;
-  *tree = row.tree;
-  if (row.button == kImageViewerRefreshButtonWidgetID) {
-    *panel = kImageViewerWidgetID;
-    *tree = kImageViewerTreeWidgetID;
+// The selected item id a refresh row passes: the image viewer's refresh records nothing but still
+// passes its tree's selection.
+PMString RefreshSelection(const PanelButtonRow& row) {
+  if (row.button == kImageViewerRefreshButtonWidgetID) return GetSelectedNodeId(ItemTree::kImageViewer);
+  switch (row.selection.of) {
+    case ButtonSelection::Of::kItemTree:
+      return GetSelectedNodeId(row.selection.tree);
+    case ButtonSelection::Of::kReviewTree:
+      return GetSelectedReviewNodeId();
+    case ButtonSelection::Of::kNothing:
+      break;
   }
+  return PMString();
+}
+
+// Records the item id and item type of the selected node in the options; false, with both
+// emptied, when there is none.
+bool StoreSelection(const PMString& itemId, const ProjectTVDataNode* node) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  SetOption(facade, kSelectedMasterOptionKey, node ? node->GetItemType() : PMString());
+  SetOption(facade, kSelectedItemIDOptionKey, node ? itemId : PMString());
+  return node != nullptr;
+}
+
+// StoreSelectedTreeItem for the row's tree; false for a row that records nothing.
+bool StoreRowSelection(const ButtonSelection& selection) {
+  switch (selection.of) {
+    case ButtonSelection::Of::kItemTree:
+      return StoreSelectedTreeItem(selection.tree);
+    case ButtonSelection::Of::kReviewTree: {
+      const PMString itemId = GetSelectedReviewNodeId();
+      return StoreSelection(itemId, itemId.IsEmpty() ? nullptr : FindReviewTreeNode(itemId));
+    }
+    case ButtonSelection::Of::kNothing:
+      break;
+  }
+  return false;
 }
 
 }  // namespace
 
-bool StoreSelectedTreeItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+bool StoreSelectedTreeItem(ItemTree tree) {
   // GetSelectedNodeId answers "" unless the first selected node is an item node of the tree.
-  PMString itemId = GetSelectedNodeId(panelWidgetId, treeWidgetId);
-  const ProjectTVDataNode* node = itemId.IsEmpty() ? nullptr : FindTreeNode(itemId, panelWidgetId, treeWidgetId);
-  PMString itemType;
-  if (node)
-    itemType = node->GetItemType();
-  else
-    itemId = PMString();
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  SetOption(facade, kSelectedMasterOptionKey, itemType);
-  SetOption(facade, kSelectedItemIDOptionKey, itemId);
-  return node != nullptr;
+  const PMString itemId = GetSelectedNodeId(tree);
+  return StoreSelection(itemId, itemId.IsEmpty() ? nullptr : FindTreeNode(itemId, tree));
 }
 
 void RunPanelButton(WidgetID button) {
@@ -225,9 +248,10 @@ void RunPanelButton(WidgetID button) {
   if (row->flag == ButtonFlag::kWorkBox) SetOption(facade, kFromWorkBoxOptionKey, PMString("true"));
   // The selection recorded is the row's own tree's, never one another tree left: a row that works
   // on a node does nothing when its tree has none selected.
-  const bool nodeSelected = row->panel != kInvalidWidgetID && StoreSelectedTreeItem(row->panel, row->tree);
-  const bool needsNode = row->panel != kInvalidWidgetID && row->action != ButtonAction::kRefresh &&
-                         row->action != ButtonAction::kLayoutCommand;
+  const bool recordsSelection = row->selection.of != ButtonSelection::Of::kNothing;
+  const bool nodeSelected = StoreRowSelection(row->selection);
+  const bool needsNode =
+      recordsSelection && row->action != ButtonAction::kRefresh && row->action != ButtonAction::kLayoutCommand;
   if (needsNode && !nodeSelected) return;
 
   switch (row->action) {
@@ -239,10 +263,7 @@ void RunPanelButton(WidgetID button) {
       return;
     }
     case ButtonAction::kRefresh: {
-      WidgetID panel;
-      WidgetID tree;
-      RefreshTreeOf(*row, &panel, &tree);
-      const PMString selected = GetSelectedNodeId(panel, tree);
+      const PMString selected = RefreshSelection(*row);
       if (row->run) row->run(selected);
       return;
     }

@@ -6,6 +6,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "item_trees/ItemTrees.h"
 
 // What a press runs after the selection is recorded. The commands, the clipboard rows and paste
 // work on the selected node of the row's own tree: with nothing selected there the press does
@@ -22,12 +23,19 @@ enum class ButtonAction {
 
 enum class ButtonFlag { kNone, kLibraryBrowser, kWorkBox };
 
+// The tree whose selection a press records: none (the command reads its tree itself), one of the
+// item trees (`tree`), or the review panel's tree.
+struct ButtonSelection {
+  enum class Of { kNothing, kItemTree, kReviewTree };
+  Of of;
+  ItemTree tree;  // read for kItemTree only
+};
+
 struct PanelButtonRow {
   WidgetID button;
   const char* tipKey;
   ButtonFlag flag;
-  WidgetID panel;  // kInvalidWidgetID: no selection recorded (the command reads its tree itself)
-  WidgetID tree;
+  ButtonSelection selection;
   ButtonAction action;
   const char* command;  // the command's name; null for the clipboard and tooltip-only rows
   // The command; null for the clipboard and tooltip-only rows. The argument is the selected id of
@@ -45,7 +53,7 @@ const PanelButtonRow* FindPanelButton(WidgetID button);
 // "SelectedItemID", and answers whether there was one. With none (the tree, its selection or the
 // node in its model missing) both are emptied, so that no command takes a node another tree left
 // there for one of this tree.
-bool StoreSelectedTreeItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
+bool StoreSelectedTreeItem(ItemTree tree);
 
 // Runs the press of a button as its observer does on a press (see MTButtonObserver).
 void RunPanelButton(WidgetID button);

@@ -1,7 +1,7 @@
 #include "panel_commands/PanelButtonStates.h"
 
 #include "PMString.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "panel_commands/BrowserButtons.h"
 #include "panel_commands/BrowserCommands.h"
@@ -13,20 +13,20 @@
 namespace {
 
 // The item type of the node selected in the tree; "" when none is.
-PMString SelectedKind(WidgetID panel, WidgetID tree) {
-  const PMString selectedId = GetSelectedNodeId(panel, tree);
-  return selectedId.IsEmpty() ? PMString() : GetNodeItemType(selectedId, panel, tree);
+PMString SelectedKind(ItemTree tree) {
+  const PMString selectedId = GetSelectedNodeId(tree);
+  return selectedId.IsEmpty() ? PMString() : GetNodeItemType(selectedId, tree);
 }
 
 }  // namespace
 
 void AlignEveryPanelsButtons() {
-  UpdateMainPanelButtons(SelectedKind(kMainPanelWidgetID, kProjectTreeWidgetID));
+  UpdateMainPanelButtons(SelectedKind(ItemTree::kProjectTree));
   AlignWorkBoxButtons();
-  UpdateLibraryButtons(SelectedKind(kLibraryBrowserWidgetID, kLibraryTreeWidgetID));
-  UpdateContentBrowserButtons(SelectedKind(kContentBrowserWidgetID, kContentItemsTreeWidgetID));
-  UpdateTemplateSectionButton(SelectedKind(kContentBrowserWidgetID, kContentFieldsTreeWidgetID));
-  UpdateExtensionButtons(SelectedKind(kExtensionBrowserWidgetID, kExtensionTreeWidgetID));
-  UpdateImageViewerButtons(SelectedKind(kImageViewerWidgetID, kImageViewerTreeWidgetID));
+  UpdateLibraryButtons(SelectedKind(ItemTree::kLibraryBrowser));
+  UpdateContentBrowserButtons(SelectedKind(ItemTree::kContentItems));
+  UpdateTemplateSectionButton(SelectedKind(ItemTree::kContentFields));
+  UpdateExtensionButtons(SelectedKind(ItemTree::kExtensionBrowser));
+  UpdateImageViewerButtons(SelectedKind(ItemTree::kImageViewer));
   UpdateReviewButtons();
 }

@@ -28,22 +28,22 @@ namespace {
 
 // One pass of the reveal. `parentWasLoaded` tells whether the parent's node was loaded before
 // the pass: then the pass could only reload the parent, and a second pass would add nothing.
-bool RevealViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId, int32 depth,
+bool RevealViaParents(const PMString& itemId, ItemTree tree, int32 depth,
                       bool* parentWasLoaded) {
   if (depth >= kMaxRevealDepth) return false;
-  PanelTreeView tree(panelWidgetId, treeWidgetId);
-  if (!tree.model || !tree.manager) return false;
+  PanelTreeView view(tree);
+  if (!view.model || !view.manager) return false;
   ServiceClient* client = GetPanelServiceClient();
   if (!client->CheckIfItemExist(itemId).value()) return false;
   const PMString parentId = client->GetParentID(itemId).value();
   if (parentId.IsEmpty()) return false;
-  const bool loaded = tree.model->GetNode(parentId) != nullptr;
+  const bool loaded = view.model->GetNode(parentId) != nullptr;
   if (parentWasLoaded) *parentWasLoaded = loaded;
-  if (!loaded && !RevealViaParents(parentId, panelWidgetId, treeWidgetId, depth + 1, nullptr)) return false;
-  tree.manager->ExpandNode(MakeProjectTVNodeID(parentId));
+  if (!loaded && !RevealViaParents(parentId, tree, depth + 1, nullptr)) return false;
+  view.manager->ExpandNode(MakeProjectTVNodeID(parentId));
   // The expanded parent's children are loaded now, not at the view's next layout, so that the
   // caller finds the item's node at once.
-  tree.model->GetChildCount(parentId);
+  view.model->GetChildCount(parentId);
   ReloadProjectTree(parentId);
   return true;
 }
@@ -52,45 +52,46 @@ bool RevealViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID t
 
 void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
   AcquireWaitCursor wait;
-  PanelTreeView tree(kMainPanelWidgetID, kProjectTreeWidgetID);
-  if (!tree.Complete()) return;
-  if (itemId.IsEmpty() || itemId == tree.model->GetRootId()) {
+  PanelTreeView view(ItemTree::kProjectTree);
+  if (!view.Complete()) return;
+  if (itemId.IsEmpty() || itemId == view.model->GetRootId()) {
     const PMString rootId = OptionValue(kProjectItemIDOptionKey);
-    tree.model->SetRoot(rootId, kFalse, kFalse, kProjectTreeKind);
-    tree.manager->ChangeRoot(kFalse);
-    ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, rootId, ItemKind::kPage);
+    view.model->SetRoot(rootId, kFalse, kFalse, kProjectTreeKind);
+    view.manager->ChangeRoot(kFalse);
+    ExpandTreeToItem(ItemTree::kProjectTree, rootId, ItemKind::kPage);
   } else {
     // Only the server's answer that the item is gone removes its node; a call that failed is told
     // and the tree stays as it is.
     ServiceClient* client = GetPanelServiceClient();
-    switch (AskItemOnServer(client, itemId)) {
+    const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
+    switch (*item) {
       case ItemOnServer::kExists: {
         const NodeID_rv node = MakeProjectTVNodeID(itemId);
-        if (selection == ReloadSelection::kSelectItem) tree.controller->Select(node, kTrue, kTrue);
-        tree.model->ResetChildren(itemId);
-        tree.manager->NodeChanged(node, kTrue);
-        ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, ItemKind::kPage);
+        if (selection == ReloadSelection::kSelectItem) view.controller->Select(node, kTrue, kTrue);
+        view.model->ResetChildren(itemId);
+        view.manager->NodeChanged(node, kTrue);
+        ExpandTreeToItem(ItemTree::kProjectTree, itemId, ItemKind::kPage);
         break;
       }
       case ItemOnServer::kGone:
-        RemoveTreeNode(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
+        RemoveTreeNode(itemId, ItemTree::kProjectTree);
         break;
       case ItemOnServer::kUnanswered:
-        AlertCallFailed(client);
+        AlertCallFailed(item.Outcome());
         break;
     }
   }
   NodeIDList selected;
-  tree.controller->GetSelectedItems(selected);
+  view.controller->GetSelectedItems(selected);
   PMString selectedId;
   if (selected.empty() || !ItemIdOfNode(selected.front(), &selectedId)) return;
-  const ProjectTVDataNode* node = tree.model->GetNode(selectedId);
+  const ProjectTVDataNode* node = view.model->GetNode(selectedId);
   if (node) UpdateMainPanelButtons(node->GetItemType());
 }
 
-bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId, ItemKind stopKind) {
-  PanelTreeView tree(panelWidgetId, treeWidgetId);
-  if (!tree.model || !tree.manager) return false;
+bool ExpandTreeToItem(ItemTree tree, const PMString& itemId, ItemKind stopKind) {
+  PanelTreeView view(tree);
+  if (!view.model || !view.manager) return false;
   // Depth first in child order, each node's children counted when it is reached, as a recursion
   // would go; the nodes still to go on with are kept in a list, so that a tree of any depth is
   // expanded in constant stack. The model never holds a cycle (a child equal to an ancestor is
@@ -100,7 +101,7 @@ bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMStr
     int32 count;
     int32 next;
   };
-  std::vector<Level> levels{{itemId, tree.model->GetChildCount(itemId), 0}};
+  std::vector<Level> levels{{itemId, view.model->GetChildCount(itemId), 0}};
   std::set<PMString> reached{itemId};
   while (!levels.empty()) {
     if (levels.back().next >= levels.back().count) {
@@ -109,51 +110,52 @@ bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMStr
     }
     const PMString parentId = levels.back().id;
     const int32 i = levels.back().next++;
-    const PMString childId = tree.model->GetNthChildId(parentId, i);
-    const ProjectTVDataNode* child = tree.model->GetNode(childId);
+    const PMString childId = view.model->GetNthChildId(parentId, i);
+    const ProjectTVDataNode* child = view.model->GetNode(childId);
     if (child && child->GetItemKind() == stopKind) {
       // A stop node stays collapsed; its children and their children are loaded.
-      const int32 grandCount = tree.model->GetChildCount(childId);
+      const int32 grandCount = view.model->GetChildCount(childId);
       for (int32 g = 0; g < grandCount; ++g) {
-        const PMString grandId = tree.model->GetNthChildId(childId, g);
-        const int32 greatCount = tree.model->GetChildCount(grandId);
-        for (int32 k = 0; k < greatCount; ++k) tree.model->GetNthChildId(grandId, k);
+        const PMString grandId = view.model->GetNthChildId(childId, g);
+        const int32 greatCount = view.model->GetChildCount(grandId);
+        for (int32 k = 0; k < greatCount; ++k) view.model->GetNthChildId(grandId, k);
       }
     } else if (reached.insert(childId).second) {
-      tree.manager->ExpandNode(MakeProjectTVNodeID(childId));
-      levels.push_back({childId, tree.model->GetChildCount(childId), 0});
+      view.manager->ExpandNode(MakeProjectTVNodeID(childId));
+      levels.push_back({childId, view.model->GetChildCount(childId), 0});
     }
   }
   return true;
 }
 
-bool RevealItemViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  return RevealViaParents(itemId, panelWidgetId, treeWidgetId, 0, nullptr);
+bool RevealItemViaParents(const PMString& itemId, ItemTree tree) {
+  return RevealViaParents(itemId, tree, 0, nullptr);
 }
 
-void RevealItemInProjectTree(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+void RevealItemInProjectTree(const PMString& itemId, ItemTree tree) {
   {
     InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
-    if (panels && panels->GetPanelFromWidgetID(panelWidgetId)) panels->ShowPanelByWidgetID(panelWidgetId);
+    const WidgetID panel = PanelTreeOf(tree).panel;
+    if (panels && panels->GetPanelFromWidgetID(panel)) panels->ShowPanelByWidgetID(panel);
   }
-  RevealAndSelectTreeNode(itemId, panelWidgetId, treeWidgetId);
+  RevealAndSelectTreeNode(itemId, tree);
 }
 
-bool RevealAndSelectTreeNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  PanelTreeView tree(panelWidgetId, treeWidgetId);
-  if (!tree.Complete()) return false;
+bool RevealAndSelectTreeNode(const PMString& itemId, ItemTree tree) {
+  PanelTreeView view(tree);
+  if (!view.Complete()) return false;
   // Each pass loads the parent chain and reloads the parent. A pass whose parent was already
   // loaded can add no node, so a parent that does not list the item ends the reveal.
-  for (int32 pass = 0; pass < kMaxRevealDepth && !tree.model->GetNode(itemId); ++pass) {
+  for (int32 pass = 0; pass < kMaxRevealDepth && !view.model->GetNode(itemId); ++pass) {
     bool parentWasLoaded = false;
-    if (!RevealViaParents(itemId, panelWidgetId, treeWidgetId, 0, &parentWasLoaded)) break;
-    if (parentWasLoaded && !tree.model->GetNode(itemId)) break;
+    if (!RevealViaParents(itemId, tree, 0, &parentWasLoaded)) break;
+    if (parentWasLoaded && !view.model->GetNode(itemId)) break;
   }
-  if (!tree.model->GetNode(itemId)) return false;
+  if (!view.model->GetNode(itemId)) return false;
   const NodeID_rv node = MakeProjectTVNodeID(itemId);
-  tree.controller->DeselectAll(kTrue, kTrue);
-  tree.controller->Select(node, kTrue, kTrue);
-  tree.controller->ScrollToNode(node);
+  view.controller->DeselectAll(kTrue, kTrue);
+  view.controller->Select(node, kTrue, kTrue);
+  view.controller->ScrollToNode(node);
   return true;
 }
 
@@ -161,5 +163,5 @@ void FindReferencedItem() {
   AcquireWaitCursor wait;
   const PMString selectedId = OptionValue(kSelectedItemIDOptionKey);
   const PMString referencedId = GetPanelServiceClient()->GetDataFieldValue(selectedId, PMString("Item Reference")).value();
-  RevealItemInProjectTree(referencedId, kContentBrowserWidgetID, kContentItemsTreeWidgetID);
+  RevealItemInProjectTree(referencedId, ItemTree::kContentItems);
 }

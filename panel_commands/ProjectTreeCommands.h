@@ -5,6 +5,7 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "item_trees/ItemTrees.h"
 #include "document_helpers/ItemKind.h"
 
 // Reveals walk the parent chain no deeper than this, and a reveal of an item repeats its step at
@@ -22,15 +23,15 @@ enum class ReloadSelection { kSelectItem, kKeep };
 void ReloadProjectTree(const PMString& itemId, ReloadSelection selection = ReloadSelection::kSelectItem);
 // Expands the tree below the item down to (not including) the nodes of the stop kind, whose
 // children and grandchildren are loaded but stay collapsed. False when the tree is not found.
-bool ExpandTreeToItem(WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId, ItemKind stopKind);
+bool ExpandTreeToItem(ItemTree tree, const PMString& itemId, ItemKind stopKind);
 // Makes the item's node loadable by loading its parent chain from the server; true when the
 // parent was expanded and the project tree reloaded at it.
-bool RevealItemViaParents(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
-// Shows the panel, reveals the item's node, selects it and brings it into view.
-void RevealItemInProjectTree(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+bool RevealItemViaParents(const PMString& itemId, ItemTree tree);
+// Shows the tree's panel, reveals the item's node, selects it and brings it into view.
+void RevealItemInProjectTree(const PMString& itemId, ItemTree tree);
 // The same without showing the panel: reveals the node (at most kMaxRevealDepth passes), then
 // selects it alone and brings it into view. False when the tree or the node could not be had.
-bool RevealAndSelectTreeNode(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId);
+bool RevealAndSelectTreeNode(const PMString& itemId, ItemTree tree);
 // The main panel's find-item button: reveals in the content browser's item tree the item that
 // the selected item's "Item Reference" field names.
 void FindReferencedItem();

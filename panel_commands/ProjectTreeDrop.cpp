@@ -18,7 +18,7 @@
 #include "panel_commands/MainPanelButtons.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
 #include "item_trees/FlowThreading.h"
@@ -46,15 +46,15 @@ struct NodeKind {
   bool held = false;
   ItemKind kind = ItemKind::kUnknown;
 };
-NodeKind KindIn(const PMString& id, WidgetID panel, WidgetID tree) {
-  const ProjectTVDataNode* node = FindTreeNode(id, panel, tree);
+NodeKind KindIn(const PMString& id, ItemTree tree) {
+  const ProjectTVDataNode* node = FindTreeNode(id, tree);
   if (!node || node->GetItemType().IsEmpty()) return NodeKind();
   return NodeKind{true, node->GetItemKind()};
 }
-ItemKind ProjectKind(const PMString& id) { return GetNodeItemKind(id, kMainPanelWidgetID, kProjectTreeWidgetID); }
-NodeKind ContentKind(const PMString& id) { return KindIn(id, kContentBrowserWidgetID, kContentItemsTreeWidgetID); }
-NodeKind LibraryKind(const PMString& id) { return KindIn(id, kLibraryBrowserWidgetID, kLibraryTreeWidgetID); }
-NodeKind ExtensionKind(const PMString& id) { return KindIn(id, kExtensionBrowserWidgetID, kExtensionTreeWidgetID); }
+ItemKind ProjectKind(const PMString& id) { return GetNodeItemKind(id, ItemTree::kProjectTree); }
+NodeKind ContentKind(const PMString& id) { return KindIn(id, ItemTree::kContentItems); }
+NodeKind LibraryKind(const PMString& id) { return KindIn(id, ItemTree::kLibraryBrowser); }
+NodeKind ExtensionKind(const PMString& id) { return KindIn(id, ItemTree::kExtensionBrowser); }
 
 void Information(const char* key) { CAlert::InformationAlert(PMString(key)); }
 
@@ -92,8 +92,8 @@ bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMSt
       Information(kFolionetStringPrefix "kMTDropHandler44StringKey");
       return false;
     }
-    if (GetNodeChildCount(targetId, kMainPanelWidgetID, kProjectTreeWidgetID) > 0) {
-      const PMString first = GetNthChildId(targetId, 0, kMainPanelWidgetID, kProjectTreeWidgetID);
+    if (GetNodeChildCount(targetId, ItemTree::kProjectTree) > 0) {
+      const PMString first = GetNthChildId(targetId, 0, ItemTree::kProjectTree);
       Information(ProjectKind(first) == ItemKind::kText ? kFolionetStringPrefix "kMTDropHandler45StringKey"
                                                          : kFolionetStringPrefix "kMTDropHandler46StringKey");
       return false;
@@ -111,12 +111,12 @@ bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMSt
 // The front document holds the page that the node lies on in the project tree. A node without a
 // page above it is on no page, also when an untagged page would match the empty id.
 bool PageOfNodeIsOpen(const PMString& nodeId) {
-  const PMString page = FindAncestorIdOfKind(nodeId, ItemKind::kPage, kMainPanelWidgetID, kProjectTreeWidgetID);
+  const PMString page = FindAncestorIdOfKind(nodeId, ItemKind::kPage, ItemTree::kProjectTree);
   if (page.IsEmpty()) return false;
   return FindPageItemByServerId(page) != kInvalidUID;
 }
 
-void RefreshNode(const PMString& id) { RefreshPageItemOfNode(id, kMainPanelWidgetID, kProjectTreeWidgetID); }
+void RefreshNode(const PMString& id) { RefreshPageItemOfNode(id, ItemTree::kProjectTree); }
 
 // After the server moved a frame within or into a flow: the dragged frame and the target are
 // refreshed from the server, then every frame of the dragged frame's flow, and the flow threaded
@@ -154,16 +154,16 @@ bool RunDropReply(const ProjectDropReply& reply, const PMString& draggedId, cons
       case DropStep::kReloadProjectTree: ReloadProjectTree(targetId); break;
       case DropStep::kReloadLibrary: ReloadLibraryBrowser(targetId); break;
       case DropStep::kRenderItem:
-        RenderItemIntoDocument(targetId, kMainPanelWidgetID, kProjectTreeWidgetID);
+        RenderItemIntoDocument(targetId, ItemTree::kProjectTree);
         break;
       case DropStep::kRenderPage:
         // Only into the document the page belongs to, when it is open.
-        if (BringDocumentOfNodeToFront(targetId, kMainPanelWidgetID, kProjectTreeWidgetID))
-          RenderPageFromServer(targetId, kMainPanelWidgetID, kProjectTreeWidgetID);
+        if (BringDocumentOfNodeToFront(targetId, ItemTree::kProjectTree))
+          RenderPageFromServer(targetId, ItemTree::kProjectTree);
         break;
       case DropStep::kSnapshotPage:
       case DropStep::kSnapshotDocument:
-        if (!AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, targetId, step == DropStep::kSnapshotDocument,
+        if (!AddPageSnapshot(ItemTree::kProjectTree, targetId, step == DropStep::kSnapshotDocument,
                              draggedId))
           return true;
         break;
@@ -171,7 +171,7 @@ bool RunDropReply(const ProjectDropReply& reply, const PMString& draggedId, cons
         InterfacePtr<IMTFacade> facade(QueryMTFacade());
         if (facade) facade->SetValue(PMString(kProjectItemIDOptionKey), draggedId);
         ReloadProjectTree(PMString());
-        ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, draggedId, ItemKind::kPage);
+        ExpandTreeToItem(ItemTree::kProjectTree, draggedId, ItemKind::kPage);
         break;
       }
       case DropStep::kFlowRefresh:
@@ -201,12 +201,12 @@ namespace {
 // it there, and only while the user holds it. A snippet under no page (as a library holds them) is
 // no page's.
 bool SelectionMayGoUnderTargetsPage(const PMString& targetId) {
-  const PMString page = FindAncestorIdOfKind(targetId, ItemKind::kPage, kMainPanelWidgetID, kProjectTreeWidgetID);
+  const PMString page = FindAncestorIdOfKind(targetId, ItemKind::kPage, ItemTree::kProjectTree);
   if (page.IsEmpty()) return true;
   const UIDList selection = GetSelectedPageItems();
   if (selection.IsEmpty()) return true;  // the save says that nothing was selected
   if (!ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return false;
-  if (!FrontDocumentIsOfNodeOrAlert(page, kMainPanelWidgetID, kProjectTreeWidgetID)) return false;
+  if (!FrontDocumentIsOfNodeOrAlert(page, ItemTree::kProjectTree)) return false;
   return ItemsMayGoUnderPageOrAlert(GetPanelServiceClient(), selection, page);
 }
 
@@ -280,10 +280,10 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
   if (IsHostProduct(HostProduct::kCopyEditing) && !CopyEditingHostTakes(client, draggedId, targetId, targetKind, fromContentBrowser))
     return kFailure;
 
-  const bool16 mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write")).value();
-  if (libraryKind != ItemKind::kProject && !mayWrite) {
+  const ServiceResult<bool16> mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write"));
+  if (libraryKind != ItemKind::kProject && !*mayWrite) {
     // A target another session deleted, or a question that failed, is told as what it is.
-    if (!TellWhyRefused(client, targetId, kMainPanelWidgetID, kProjectTreeWidgetID))
+    if (!TellWhyRefused(client, targetId, mayWrite.Outcome(), ItemTree::kProjectTree))
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
     return kFailure;
   }

@@ -145,7 +145,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   const ObserverDetached detached(observer);
   if (nodeId.IsEmpty()) return;
 
-  PanelTreeView tree(kReviewPanelWidgetID, kReviewTreeWidgetID);
+  ReviewTreeView tree;
   if (!tree.Complete()) return;
   auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
   if (!model || !model->FindReviewNode(nodeId)) return;
@@ -157,12 +157,12 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   K2Vector<PMString> ids;
   const bool group = model->GetParentId(nodeId) == model->GetRootId();
   if (group) {
-    const ItemOnServer content = AskItemOnServer(client, nodeId);
-    if (content == ItemOnServer::kUnanswered) {
-      AlertCallFailed(client);
+    const ServiceResult<ItemOnServer> content = AskItemOnServer(client, nodeId);
+    if (*content == ItemOnServer::kUnanswered) {
+      AlertCallFailed(content.Outcome());
       return;
     }
-    if (content == ItemOnServer::kGone) {
+    if (*content == ItemOnServer::kGone) {
       CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTContentItemDoesNotExistsItemStringKey"));
       return;
     }
@@ -225,7 +225,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
 }
 
 void ShowSelectedFrameInReviewTree() {
-  PanelTreeView tree(kReviewPanelWidgetID, kReviewTreeWidgetID);
+  ReviewTreeView tree;
   if (!tree.Complete()) return;
   tree.controller->DeselectAll(kTrue, kTrue);
   InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());

@@ -29,7 +29,7 @@
 #include "dialogs/ModalDialogs.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -106,7 +106,7 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
 
 // The attributes of the front document's page items linked to the children of the folder's
 // snippets.
-void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+void SaveSnippetsFolder(const PMString& folderId, ItemTree tree) {
   IDocument* front = FrontDocument();
   if (!front) {
     AlertOpenMasterFirst();
@@ -115,14 +115,14 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
   const bool16 copyEditing = IsHostProduct(HostProduct::kCopyEditing) ? kTrue : kFalse;
   bool16 frames = copyEditing ? kFalse : kTrue, content = kFalse;
   if (!AskWhatToSave(&frames, &content, copyEditing, kTrue)) return;
-  const int32 children = GetNodeChildCount(folderId, panelWidgetId, treeWidgetId);
+  const int32 children = GetNodeChildCount(folderId, tree);
   ServerIdList ids;
   for (int32 i = 0; i < children; ++i) {
-    const PMString child = GetNthChildId(folderId, i, panelWidgetId, treeWidgetId);
-    if (GetNodeItemKind(child, panelWidgetId, treeWidgetId) != ItemKind::kSnippet) continue;
-    const int32 members = GetNodeChildCount(child, panelWidgetId, treeWidgetId);
+    const PMString child = GetNthChildId(folderId, i, tree);
+    if (GetNodeItemKind(child, tree) != ItemKind::kSnippet) continue;
+    const int32 members = GetNodeChildCount(child, tree);
     for (int32 j = 0; j < members; ++j) {
-      const PMString member = GetNthChildId(child, j, panelWidgetId, treeWidgetId);
+      const PMString member = GetNthChildId(child, j, tree);
       if (!member.IsEmpty()) ids.push_back(member);
     }
   }
@@ -132,7 +132,7 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
   // One task per item, each done as that item is saved: the bar shows what has been sent so far,
   // and a frame the server did not store is named with the reason.
   TaskProgressBar progress(KeyTextWithNames(kFolionetStringPrefix "kSaveFramesProgressStringKey",
-                                            {GetNodeShownName(folderId, panelWidgetId, treeWidgetId)}),
+                                            {GetNodeShownName(folderId, tree)}),
                            frames ? items.Length() : 0);
   if (items.IsEmpty() || !frames) return;
   std::vector<PMString> notSaved;
@@ -145,7 +145,7 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
       progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {shown}));
       CallFailures calls;
       const NotedCalls noted(calls);
-      if (SaveFramesToServer(panelWidgetId, treeWidgetId, 1, 0, UIDList(items.GetRef(i)))) continue;
+      if (SaveFramesToServer(tree, 1, 0, UIDList(items.GetRef(i)))) continue;
       notSaved.push_back(shown);
       reason = WriteFailureReason(calls);
     }
@@ -158,10 +158,10 @@ void SaveSnippetsFolder(const PMString& folderId, WidgetID panelWidgetId, Widget
 // True when the front document may be saved as the master's file (DocumentMayBeSavedAsMaster), or
 // there is none (the upload then says that nothing was saved). Otherwise the error
 // "kNotTheMasterStringKey" names the master and the front document, and nothing is sent.
-bool FrontDocumentIsMasterOrAlert(const PMString& masterId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
+bool FrontDocumentIsMasterOrAlert(const PMString& masterId, ItemTree tree) {
   IDocument* front = FrontDocument();
   if (!front || DocumentMayBeSavedAsMaster(::GetUIDRef(front), masterId)) return true;
-  AlertDocumentIsNotTheMaster(GetNodeShownName(masterId, panelWidgetId, treeWidgetId), ::GetUIDRef(front));
+  AlertDocumentIsNotTheMaster(GetNodeShownName(masterId, tree), ::GetUIDRef(front));
   return false;
 }
 
@@ -200,7 +200,7 @@ bool SavesUnderDocumentNode(ItemKind kind) {
 
 }  // namespace
 
-void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
+void SaveSelectedItem(ItemTree tree) {
   AcquireWaitCursor wait;
   BoundedUserAction bounded(kFolionetStringPrefix "kSaveActionStringKey");
   const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
@@ -209,18 +209,18 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
   // Every save sends the front document's content: only to the server the document belongs to,
   // and what lies under a document's node only from that document.
   if (IDocument* front = FrontDocument(); front && !ClaimDocumentForSessionOrAlert(::GetUIDRef(front))) return;
-  if (SavesUnderDocumentNode(kind) && !FrontDocumentIsOfNodeOrAlert(id, panelWidgetId, treeWidgetId)) return;
-  if (!CheckRightOrAlert(client, id, "write", panelWidgetId, treeWidgetId) || !CheckEditableOrAlert(client, id)) return;
+  if (SavesUnderDocumentNode(kind) && !FrontDocumentIsOfNodeOrAlert(id, tree)) return;
+  if (!CheckRightOrAlert(client, id, "write", tree) || !CheckEditableOrAlert(client, id)) return;
   switch (kind) {
     case ItemKind::kDocument:
-      SaveDocumentToServer(panelWidgetId, treeWidgetId);
+      SaveDocumentToServer(tree);
       RefreshFrontReviewTree();
       break;
     case ItemKind::kMasterDocument:
     case ItemKind::kFile: {
       // The front document becomes the master's file: only the master itself (or a new document)
       // may, never a document that merely stands in front.
-      if (!FrontDocumentIsMasterOrAlert(id, panelWidgetId, treeWidgetId)) return;
+      if (!FrontDocumentIsMasterOrAlert(id, tree)) return;
       // "Saved" only when the server stored the file and the document's resources and setup.
       const PMString name = client->GetItemNameByID(id).value();
       bool16 attributesStored = kFalse;
@@ -231,7 +231,7 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
       break;
     }
     case ItemKind::kMasterSnippet:
-      SaveFramesDialog(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, id);
+      SaveFramesDialog(ItemTree::kLibraryBrowser, id);
       break;
     case ItemKind::kPage:
       SaveLinkedPage(client, id);
@@ -240,10 +240,10 @@ void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId) {
       UpdateFrameContent(id);
       break;
     case ItemKind::kSnippet:
-      SaveFramesDialog(panelWidgetId, treeWidgetId, id);
+      SaveFramesDialog(tree, id);
       break;
     case ItemKind::kSnippetsFolder:
-      SaveSnippetsFolder(id, panelWidgetId, treeWidgetId);
+      SaveSnippetsFolder(id, tree);
       break;
     default:
       CAlert::WarningAlert(Key(kFolionetStringPrefix "kLevelDeniedStringKey"));
@@ -295,7 +295,7 @@ void SaveSelectedContent() {
 void SelectFrameInTree() {
   AcquireWaitCursor wait;
   ServiceClient* client = GetPanelServiceClient();
-  if (!PanelTreeView(kMainPanelWidgetID, kProjectTreeWidgetID).Complete()) return;
+  if (!PanelTreeView(ItemTree::kProjectTree).Complete()) return;
   InterfacePtr<ISelectionSuite> suite(QuerySelectionSuite());
   if (!suite) {
     CAlert::InformationAlert(Key(kFolionetStringPrefix "kNoSelectedFrameInDocStringKey"));
@@ -306,7 +306,7 @@ void SelectFrameInTree() {
   for (int32 i = 0; i < selected.Length(); ++i) {
     const PMString id = GetPageItemServerId(selected.GetRef(i));
     if (id.IsEmpty() || !client->CheckIfItemExist(id).value()) continue;
-    RevealAndSelectTreeNode(id, kMainPanelWidgetID, kProjectTreeWidgetID);
+    RevealAndSelectTreeNode(id, ItemTree::kProjectTree);
     return;
   }
 }

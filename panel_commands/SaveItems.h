@@ -4,6 +4,7 @@
 #pragma once
 
 #include "IDTypes.h"
+#include "item_trees/ItemTrees.h"
 
 // Saves the item of the options "SelectedItemID" and "SelectedMaster" under the wait cursor,
 // after the "write" right and the edit lock: a document with its master and linked pages, a
@@ -14,7 +15,7 @@
 // the error "kItemNotSavedBecauseStringKey" with the reason (AlertItemNotSaved); the snippets
 // folder's frames are saved one at a time, each as its progress task is shown, and those the
 // server did not store are named with the reason in one error ("kFramesNotSavedBecauseStringKey").
-void SaveSelectedItem(WidgetID panelWidgetId, WidgetID treeWidgetId);
+void SaveSelectedItem(ItemTree tree);
 
 // Saves the tagged page items of the layout selection under the wait cursor, in two passes: first
 // their attribute XML in one SetItemsByXml with the data fields of each (image frames their media

@@ -18,7 +18,7 @@
 #include "dialogs/ModalDialogs.h"
 #include "item_trees/PanelServerAccess.h"
 #include "plugin_frame/ProjectFolder.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"

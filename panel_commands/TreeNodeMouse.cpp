@@ -24,12 +24,10 @@
 #include "plugin_frame/FolionetID.h"
 #include "item_trees/PageItemCollections.h"
 
-namespace {
-
 // The review tree: a frame stands for its own page item, any other node (a "Content" group, a
 // shape) for its children's.
 void SelectReviewNodePageItems(const PMString& itemId) {
-  const auto* node = dynamic_cast<const RVDataNode*>(FindTreeNode(itemId, kReviewPanelWidgetID, kReviewTreeWidgetID));
+  const auto* node = dynamic_cast<const RVDataNode*>(FindReviewTreeNode(itemId));
   IDocument* document = FrontDocument();
   if (!node || !document) return;
   UIDList items(document->GetDocDataBase());
@@ -41,8 +39,7 @@ void SelectReviewNodePageItems(const PMString& itemId) {
       break;
     default:
       for (int32 i = 0; i < node->GetChildCount(); ++i) {
-        const auto* child = dynamic_cast<const RVDataNode*>(
-            FindTreeNode(node->GetChild(i).GetItemID(), kReviewPanelWidgetID, kReviewTreeWidgetID));
+        const auto* child = dynamic_cast<const RVDataNode*>(FindReviewTreeNode(node->GetChild(i).GetItemID()));
         if (child) items.Append(child->GetPageItemRef().GetUID());
       }
       break;
@@ -50,43 +47,41 @@ void SelectReviewNodePageItems(const PMString& itemId) {
   SelectPageItems(items, kTrue);
 }
 
-}  // namespace
-
 bool FindRowTree(IPMUnknown* row, RowTree* out) {
   InterfacePtr<IPMUnknown> adapter(QueryRowTreeView(row));
   InterfacePtr<IControlView> treeView(adapter, kControlViewIID);
   if (!treeView) return false;
-  const WidgetID tree = treeView->GetWidgetID();
-  if (tree == kReviewTreeWidgetID) {
-    *out = {kReviewPanelWidgetID, tree};
+  return FindTreeOfView(treeView->GetWidgetID(), out);
+}
+
+bool FindTreeOfView(WidgetID treeWidgetId, RowTree* out) {
+  if (treeWidgetId == kReviewTreeWidgetID) {
+    *out = RowTree{true, ItemTree::kProjectTree};
     return true;
   }
-  for (const PanelTree& known : kPanelTrees) {
-    if (known.tree != tree) continue;
-    *out = {known.panel, tree};
-    return true;
-  }
-  return false;
+  ItemTree tree = ItemTree::kProjectTree;
+  if (!FindItemTree(treeWidgetId, &tree)) return false;
+  *out = RowTree{false, tree};
+  return true;
 }
 
 void SelectNodePageItems(IPMUnknown* row) {
   PMString itemId;
   RowTree tree;
   if (!ReadRowItemId(row, &itemId) || !FindRowTree(row, &tree)) return;
-  SelectTreeNodePageItems(itemId, tree.panel, tree.tree);
-}
-
-void SelectTreeNodePageItems(const PMString& itemId, WidgetID panelWidgetId, WidgetID treeWidgetId) {
-  if (panelWidgetId == kReviewPanelWidgetID) {
+  if (tree.review)
     SelectReviewNodePageItems(itemId);
-    return;
-  }
-  const ProjectTVDataNode* node = FindTreeNode(itemId, panelWidgetId, treeWidgetId);
-  if (!node || node->GetItemType().IsEmpty()) return;
-  SelectNodePageItemsByKind(node->GetItemKind(), panelWidgetId, treeWidgetId, itemId);
+  else
+    SelectTreeNodePageItems(itemId, tree.tree);
 }
 
-void SelectNodePageItemsByKind(ItemKind kind, WidgetID panelWidgetId, WidgetID treeWidgetId, const PMString& itemId) {
+void SelectTreeNodePageItems(const PMString& itemId, ItemTree tree) {
+  const ProjectTVDataNode* node = FindTreeNode(itemId, tree);
+  if (!node || node->GetItemType().IsEmpty()) return;
+  SelectNodePageItemsByKind(node->GetItemKind(), tree, itemId);
+}
+
+void SelectNodePageItemsByKind(ItemKind kind, ItemTree tree, const PMString& itemId) {
   ServerIdList ids;
   switch (kind) {
     case ItemKind::kPage:
@@ -95,9 +90,9 @@ void SelectNodePageItemsByKind(ItemKind kind, WidgetID panelWidgetId, WidgetID t
       return;
     case ItemKind::kSnippet:
     case ItemKind::kMasterSnippet: {
-      const int32 count = GetNodeChildCount(itemId, panelWidgetId, treeWidgetId);
+      const int32 count = GetNodeChildCount(itemId, tree);
       for (int32 i = 0; i < count; ++i) {
-        const PMString child = GetNthChildId(itemId, i, panelWidgetId, treeWidgetId);
+        const PMString child = GetNthChildId(itemId, i, tree);
         if (!child.IsEmpty()) ids.push_back(child);
       }
       break;
@@ -115,7 +110,7 @@ void SelectNodePageItemsByKind(ItemKind kind, WidgetID panelWidgetId, WidgetID t
       break;
     case ItemKind::kText:
     case ItemKind::kImage: {
-      const PMString parent = GetParentNodeId(itemId, panelWidgetId, treeWidgetId);
+      const PMString parent = GetParentNodeId(itemId, tree);
       if (!parent.IsEmpty()) ids.push_back(parent);
       break;
     }
@@ -131,15 +126,19 @@ void ShowEditedRowItem(IPMUnknown* row, const RowTree& tree, bool reload) {
   if (!ReadRowItemId(row, &itemId)) return;
   if (reload)
     ReloadTreeAtItem(tree, itemId);
-  else
-    RefreshTreeNode(itemId, tree.panel, tree.tree);
+  else if (!tree.review)
+    RefreshTreeNode(itemId, tree.tree);
 }
 
 void ReloadTreeAtItem(const RowTree& tree, const PMString& itemId) {
-  if (tree.panel == kMainPanelWidgetID) ReloadProjectTree(itemId);
-  else if (tree.panel == kContentBrowserWidgetID) ReloadContentBrowser(itemId);
-  else if (tree.panel == kImageViewerWidgetID) ReloadImageViewer(itemId);
-  else if (tree.panel == kWorkBoxWidgetID) ReloadWorkBox(itemId);
-  else if (tree.panel == kLibraryBrowserWidgetID) ReloadLibraryBrowser(itemId);
-  else if (tree.panel == kExtensionBrowserWidgetID) ReloadExtensionBrowser(itemId);
+  if (tree.review) return;
+  switch (tree.tree) {
+    case ItemTree::kProjectTree: ReloadProjectTree(itemId); return;
+    case ItemTree::kContentItems:
+    case ItemTree::kContentFields: ReloadContentBrowser(itemId); return;
+    case ItemTree::kImageViewer: ReloadImageViewer(itemId); return;
+    case ItemTree::kWorkBox: ReloadWorkBox(itemId); return;
+    case ItemTree::kLibraryBrowser: ReloadLibraryBrowser(itemId); return;
+    case ItemTree::kExtensionBrowser: ReloadExtensionBrowser(itemId); return;
+  }
 }

@@ -21,7 +21,7 @@
 #include "panel_commands/ProjectTreeCommands.h"
 #include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -206,9 +206,9 @@ void UpdateWorkBoxButtons(const PMString& itemType) {
 }
 
 void AlignWorkBoxButtons() {
-  const PMString selectedId = GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+  const PMString selectedId = GetSelectedNodeId(ItemTree::kWorkBox);
   const PMString itemType = selectedId.IsEmpty() ? PMString()
-                                                 : GetNodeItemType(selectedId, kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+                                                 : GetNodeItemType(selectedId, ItemTree::kWorkBox);
   if (itemType.IsEmpty()) {
     UpdateWorkBoxButtons(PMString());
     return;
@@ -231,14 +231,14 @@ void ReloadWorkBox(const PMString& itemId) {
     if (rootId.IsEmpty()) return;
     model->SetRoot(rootId, kTrue, kFalse, kWorkBoxTreeKind);
     manager->ChangeRoot(kFalse);
-  } else if (const ItemOnServer state = AskItemOnServer(GetPanelServiceClient(), itemId);
-             state == ItemOnServer::kExists) {
+  } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(GetPanelServiceClient(), itemId);
+             *state == ItemOnServer::kExists) {
     model->ResetChildren(itemId);
     manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
-  } else if (state == ItemOnServer::kUnanswered) {
-    AlertCallFailed(GetPanelServiceClient());  // told; the tree stays as it is
+  } else if (*state == ItemOnServer::kUnanswered) {
+    AlertCallFailed(state.Outcome());  // told; the tree stays as it is
   } else {
-    RemoveTreeNode(itemId, kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+    RemoveTreeNode(itemId, ItemTree::kWorkBox);
   }
   NodeIDList selected;
   controller->GetSelectedItems(selected);
@@ -260,7 +260,7 @@ void RunWorkflowCommand() {
                         PMString(kFolionetStringPrefix "kMTCommentTitle"), &comment))
     return;
   // The item as the work box shows it, read before the reload.
-  const PMString item = GetNodeShownName(itemId, kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+  const PMString item = GetNodeShownName(itemId, ItemTree::kWorkBox);
   const PMString result = GetPanelServiceClient()->ExecuteWorkflowCommand(itemId, commandId, comment).value();
   // An empty reply is a failed command (the transport or the server failed): the user is told.
   // A command done is told too, by its name and the item's.
@@ -278,12 +278,12 @@ void RunWorkflowCommand() {
 
 void LookupProjectOfDocument() {
   ServiceClient* client = GetPanelServiceClient();
-  const PMString itemId = GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+  const PMString itemId = GetSelectedNodeId(ItemTree::kWorkBox);
   const PMString project = client->LookupProject(itemId).value();
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) facade->SetValue(PMString(kProjectItemIDOptionKey), project);
   ReloadProjectTree(PMString());
-  ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, itemId, ItemKind::kPage);
+  ExpandTreeToItem(ItemTree::kProjectTree, itemId, ItemKind::kPage);
   HidePanel(kMainPanelWidgetID, kFalse);
-  RevealItemInProjectTree(itemId, kMainPanelWidgetID, kProjectTreeWidgetID);
+  RevealItemInProjectTree(itemId, ItemTree::kProjectTree);
 }

@@ -1,6 +1,6 @@
 #include "panels/CBFieldsTreeviewWidgetMgr.h"
 
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/ImplementationGlue.h"
@@ -11,9 +11,8 @@ PMString CBFieldsTreeviewWidgetMgr::GetNodeText(const ProjectTVDataNode* node) c
   return node ? node->GetDisplayName() : PMString();
 }
 
-bool CBFieldsTreeviewWidgetMgr::IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const {
-  *panel = kContentBrowserWidgetID;
-  *tree = kContentFieldsTreeWidgetID;
+bool CBFieldsTreeviewWidgetMgr::IconTree(ItemTree* tree, IconColumn* column) const {
+  *tree = ItemTree::kContentFields;
   *column = IconColumn::kContentFields;
   return true;
 }

@@ -1,6 +1,6 @@
 #include "panels/CBTreeviewWidgetMgr.h"
 
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/ImplementationGlue.h"
@@ -11,9 +11,8 @@ PMString CBTreeviewWidgetMgr::GetNodeText(const ProjectTVDataNode* node) const {
   return node ? node->GetDisplayName() : PMString();
 }
 
-bool CBTreeviewWidgetMgr::IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const {
-  *panel = kContentBrowserWidgetID;
-  *tree = kContentItemsTreeWidgetID;
+bool CBTreeviewWidgetMgr::IconTree(ItemTree* tree, IconColumn* column) const {
+  *tree = ItemTree::kContentItems;
   *column = IconColumn::kContentItems;
   return true;
 }

@@ -13,5 +13,5 @@ class CBTreeviewWidgetMgr : public ProjectTVWidgetMgr {
   PMString GetNodeText(const ProjectTVDataNode* node) const override;
 
  protected:
-  bool IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const override;
+  bool IconTree(ItemTree* tree, IconColumn* column) const override;
 };

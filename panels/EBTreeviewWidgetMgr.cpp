@@ -1,6 +1,6 @@
 #include "panels/EBTreeviewWidgetMgr.h"
 
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/ImplementationGlue.h"
@@ -11,9 +11,8 @@ PMString EBTreeviewWidgetMgr::GetNodeText(const ProjectTVDataNode* node) const {
   return node ? node->GetDisplayName() : PMString();
 }
 
-bool EBTreeviewWidgetMgr::IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const {
-  *panel = kExtensionBrowserWidgetID;
-  *tree = kExtensionTreeWidgetID;
+bool EBTreeviewWidgetMgr::IconTree(ItemTree* tree, IconColumn* column) const {
+  *tree = ItemTree::kExtensionBrowser;
   *column = IconColumn::kExtension;
   return true;
 }

@@ -3,7 +3,7 @@
 #include "InterfacePtr.h"
 #include "panels/ImageViewerGrid.h"
 #include "plugin_frame/OptionKeys.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/ImplementationGlue.h"
 #include "plugin_frame/MTFacade.h"

@@ -10,7 +10,7 @@
 #include "UtilsBoss.h"
 #include "WidgetBaseIds.h"
 #include "panels/ImageViewerGrid.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/ImplementationGlue.h"
 #include "dialogs/WidgetHelpers.h"
 

@@ -25,7 +25,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
 #include "plugin_frame/ProjectFolder.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"

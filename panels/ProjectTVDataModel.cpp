@@ -27,8 +27,8 @@ ItemTreeModel& ProjectTVDataModel::Model() {
   InterfacePtr<IControlView> view(this);
   const WidgetID widget = view ? view->GetWidgetID() : kInvalidWidgetID;
   if (widget == kInvalidWidgetID) return fModel;
-  for (const PanelTree& tree : kPanelTrees)
-    if (tree.tree == widget) fModel.SetImagesViewerTree(tree.fromImagesViewer);
+  ItemTree tree = ItemTree::kProjectTree;
+  if (FindItemTree(widget, &tree)) fModel.SetImagesViewerTree(TraitsOf(tree).fromImagesViewer);
   fSettled = true;
   return fModel;
 }

@@ -8,7 +8,7 @@
 #include "document_helpers/StringHelpers.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/IProjectTVDataModel.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -153,35 +153,33 @@ PMString ProjectTVWidgetMgr::GetNodeText(const ProjectTVDataNode* node) const {
   return text;
 }
 
-bool ProjectTVWidgetMgr::IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const {
+bool ProjectTVWidgetMgr::IconTree(ItemTree* tree, IconColumn* column) const {
   InterfacePtr<IControlView> view(this);
   const WidgetID id = view ? view->GetWidgetID() : kInvalidWidgetID;
   if (id == kProjectTreeWidgetID) {
-    *panel = kMainPanelWidgetID;
+    *tree = ItemTree::kProjectTree;
     *column = IconColumn::kMain;
   } else if (id == kWorkBoxTreeWidgetID) {
-    *panel = kWorkBoxWidgetID;
+    *tree = ItemTree::kWorkBox;
     *column = IconColumn::kWorkBox;
   } else if (id == kLibraryTreeWidgetID) {
-    *panel = kLibraryBrowserWidgetID;
+    *tree = ItemTree::kLibraryBrowser;
     *column = IconColumn::kLibrary;
   } else if (id == kImageViewerTreeWidgetID) {
-    *panel = kImageViewerWidgetID;
+    *tree = ItemTree::kImageViewer;
     *column = IconColumn::kImageViewer;
   } else {
     return false;
   }
-  *tree = id;
   return true;
 }
 
 void ProjectTVWidgetMgr::ApplyNodeIcon(IControlView* iconWidget, const PMString& itemId) const {
-  WidgetID panel;
-  WidgetID tree;
+  ItemTree tree = ItemTree::kProjectTree;
   IconColumn column = IconColumn::kMain;
-  if (!iconWidget || !IconTree(&panel, &tree, &column)) return;
-  const bool16 normal = NodeHasRights(itemId, kNormalIconRight, panel, tree);
-  iconWidget->SetRsrcID(IconResourceOf(column, GetNodeIconName(itemId, panel, tree), normal));
+  if (!iconWidget || !IconTree(&tree, &column)) return;
+  const bool16 normal = NodeHasRights(itemId, kNormalIconRight, tree);
+  iconWidget->SetRsrcID(IconResourceOf(column, GetNodeIconName(itemId, tree), normal));
 }
 
 DEFINE_IMPLEMENTATION_GLUE(ProjectTVWidgetMgr)

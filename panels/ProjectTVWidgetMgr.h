@@ -8,6 +8,7 @@
 #include "CTreeViewWidgetMgr.h"
 #include "IDTypes.h"
 #include "PMString.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
 #include "WidgetBaseIds.h"
 
@@ -47,5 +48,5 @@ class ProjectTVWidgetMgr : public CTreeViewWidgetMgr {
   virtual bool RowTextNeedsSession() const { return true; }
   // The tree whose icon list this manager uses: false (icon left unchanged) for a tree view
   // that is none of the four trees this class serves.
-  virtual bool IconTree(WidgetID* panel, WidgetID* tree, IconColumn* column) const;
+  virtual bool IconTree(ItemTree* tree, IconColumn* column) const;
 };

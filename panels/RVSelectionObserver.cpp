@@ -8,7 +8,7 @@
 #include "ISession.h"
 #include "ISubject.h"
 #include "InterfacePtr.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -113,9 +113,9 @@ void RVSelectionObserver::SelectionChangeHook(const ISelectionMessage*) {
   if (!suite) return;
   const UIDList items = suite->GetSelectedItems();
   if (items.Length() == 1) {
-    if (!IsTreeEmpty(kReviewPanelWidgetID, kReviewTreeWidgetID))
+    if (!IsReviewTreeEmpty())
       EnablePanelWidget(kReviewSelectFrameButtonWidgetID, kTrue, kReviewPanelWidgetID);
-    if (!IsTreeEmpty(kMainPanelWidgetID, kProjectTreeWidgetID))
+    if (!IsTreeEmpty(ItemTree::kProjectTree))
       EnablePanelWidget(kSelectFrameButtonWidgetID, kTrue, kMainPanelWidgetID);
   }
   for (int32 i = 0; i < items.Length(); ++i) {

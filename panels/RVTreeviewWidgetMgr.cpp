@@ -14,7 +14,7 @@ PMString RVTreeviewWidgetMgr::GetNodeText(const ProjectTVDataNode* node) const {
 }
 
 void RVTreeviewWidgetMgr::ApplyNodeIcon(IControlView* iconWidget, const PMString& itemId) const {
-  const auto* node = dynamic_cast<const RVDataNode*>(FindTreeNode(itemId, kReviewPanelWidgetID, kReviewTreeWidgetID));
+  const auto* node = dynamic_cast<const RVDataNode*>(FindReviewTreeNode(itemId));
   if (iconWidget && node) iconWidget->SetRsrcID(node->GetIconId());
 }
 

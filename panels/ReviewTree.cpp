@@ -7,6 +7,7 @@
 
 #include "AcquireWaitCursor.h"
 #include "HostIds.h"
+#include "IControlView.h"
 #include "IDocument.h"
 #include "IObserver.h"
 #include "ISubject.h"
@@ -49,6 +50,8 @@ bool DocumentWatched(IDocument* document) {
                              IID_IMTDOCUMENTOBSERVER);
 }
 
+IControlView* FindReviewTreeView() { return FindPanelWidget(kReviewTreeWidgetID, kReviewPanelWidgetID); }
+
 void ShowReviewTree(const PanelTreeView& tree) {
   // The view forgets its rows and selection and shows the tree from the model's root.
   tree.manager->ChangeRoot(kTrue);
@@ -57,10 +60,31 @@ void ShowReviewTree(const PanelTreeView& tree) {
 
 }  // namespace
 
+ReviewTreeView::ReviewTreeView() : PanelTreeView(FindReviewTreeView()) {}
+
+IProjectTVDataModel* QueryReviewTreeDataModel() {
+  IControlView* view = FindReviewTreeView();
+  return view ? static_cast<IProjectTVDataModel*>(view->QueryInterface(IID_IPROJECTTVDATAMODEL)) : nullptr;
+}
+
+const ProjectTVDataNode* FindReviewTreeNode(const PMString& itemId) {
+  // The model lives on the tree view's boss, which the panel keeps: the node outlives the query.
+  InterfacePtr<IProjectTVDataModel> model(QueryReviewTreeDataModel());
+  return model ? model->GetNode(itemId) : nullptr;
+}
+
+PMString GetSelectedReviewNodeId() { return ReviewTreeView().SelectedItemId(); }
+
+bool16 IsReviewTreeEmpty() {
+  ReviewTreeView tree;
+  if (!tree.model || !tree.controller) return kFalse;
+  return tree.model->IsEmpty();
+}
+
 void RefreshReviewTree(IDocument* document) {
   TakeNotedChanges();
   AcquireWaitCursor waitCursor;
-  PanelTreeView tree(kReviewPanelWidgetID, kReviewTreeWidgetID);
+  ReviewTreeView tree;
   if (!tree.Complete()) return;
   tree.model->Rebuild(document);
   ShowReviewTree(tree);
@@ -69,7 +93,7 @@ void RefreshReviewTree(IDocument* document) {
 void UpdateReviewTree(IDocument* document) {
   const NotedChanges noted = TakeNotedChanges();
   AcquireWaitCursor waitCursor;
-  PanelTreeView tree(kReviewPanelWidgetID, kReviewTreeWidgetID);
+  ReviewTreeView tree;
   if (!tree.Complete()) return;
   auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
   if (model && document && !noted.unknown && DocumentWatched(document)) {
@@ -99,12 +123,12 @@ void NoteReviewTreeUnknownChange() {
 bool ReviewTreeRebuildsNext() { return Noted().unknown; }
 
 void UpdateReviewButtons() {
-  const PMString id = GetSelectedNodeId(kReviewPanelWidgetID, kReviewTreeWidgetID);
+  const PMString id = GetSelectedReviewNodeId();
   if (id.IsEmpty()) {
     EnablePanelWidget(kReviewUpdateButtonWidgetID, kFalse, kReviewPanelWidgetID);
     return;
   }
-  if (const auto* node = dynamic_cast<const RVDataNode*>(FindTreeNode(id, kReviewPanelWidgetID, kReviewTreeWidgetID)))
+  if (const auto* node = dynamic_cast<const RVDataNode*>(FindReviewTreeNode(id)))
     EnableReviewButton(node->GetPageItemType());
 }
 

@@ -6,11 +6,29 @@
 #include "IDTypes.h"
 #include "K2Vector.h"
 #include "PMString.h"
+#include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 
 class IDataBase;
 class IDocument;
-// The main panel's select-frame button.
+class IProjectTVDataModel;
+class ProjectTVDataNode;
+
+// The review panel's tree view with its data model (an RVDataModel), manager and controller; each
+// null when the panel, the tree view or the interface is missing.
+struct ReviewTreeView : PanelTreeView {
+  ReviewTreeView();
+};
+
+// The review tree's data model, with a reference; null when the panel or the tree is missing.
+IProjectTVDataModel* QueryReviewTreeDataModel();
+// The review tree's node of the id, owned by its model (an RVDataNode once the tree was built);
+// null when it is not loaded.
+const ProjectTVDataNode* FindReviewTreeNode(const PMString& itemId);
+// The item id of the review tree's first selected node; "" when nothing is selected.
+PMString GetSelectedReviewNodeId();
+// The review model's IsEmpty; false when the tree or its controller is missing.
+bool16 IsReviewTreeEmpty();
 
 // Rebuilds the review tree's data model (RVDataModel) from the document's linked page items (a
 // null document empties it), has the tree view show it from its new root and updates the update

@@ -56,7 +56,7 @@ class DocumentObserversTest : public CollectionsFixture {
   }
   // The review tree's data model, found as the plug-in finds it.
   static InterfacePtr<IProjectTVDataModel> ReviewModel() {
-    return InterfacePtr<IProjectTVDataModel>(QueryTreeDataModel(kReviewPanelWidgetID, kReviewTreeWidgetID));
+    return InterfacePtr<IProjectTVDataModel>(QueryReviewTreeDataModel());
   }
   // Links the item to a content item by writing its tags directly (which rebuilds nothing), so
   // that a rebuild of the review tree from its document lists it; then empties the review tree.
@@ -79,11 +79,11 @@ class DocumentObserversTest : public CollectionsFixture {
     const ProjectTVDataNode* rootNode = model->GetNode(root);
     if (!rootNode) return items;
     for (const PMString& group : Split(rootNode->GetChildIDs())) {
-      EXPECT_EQ(GetParentNodeId(group, kReviewPanelWidgetID, kReviewTreeWidgetID), root);
+      EXPECT_EQ(model->GetParentId(group), root);
       const ProjectTVDataNode* groupNode = model->GetNode(group);
       if (!groupNode) continue;
       for (const PMString& frame : Split(groupNode->GetChildIDs())) {
-        EXPECT_EQ(GetParentNodeId(frame, kReviewPanelWidgetID, kReviewTreeWidgetID), group);
+        EXPECT_EQ(model->GetParentId(frame), group);
         if (auto* node = dynamic_cast<const RVDataNode*>(model->GetNode(frame))) items.push_back(node->GetPageItemRef());
       }
     }

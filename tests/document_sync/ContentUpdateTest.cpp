@@ -24,7 +24,7 @@ class ContentUpdateTest : public LinkedPagesFixture {
  protected:
   void RootTreeAt(const char* id) {
     Model()->SetRoot(PMString(id), kFalse, kFalse, 0);
-    EXPECT_GT(GetNodeChildCount(PMString(id), kMainPanelWidgetID, kProjectTreeWidgetID), 0);
+    EXPECT_GT(GetNodeChildCount(PMString(id), ItemTree::kProjectTree), 0);
   }
   static std::string Key(const char* kind, const char* key) { return std::string(kind) + " " kFolionetStringPrefix + key; }
   UIDList Linked(const char* id) const { return FindLinkedPageItems(fDoc, PMString(id)); }

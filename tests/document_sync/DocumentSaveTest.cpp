@@ -63,7 +63,7 @@ class DocumentSaveTest : public SaveFixture {
 TEST_F(DocumentSaveTest, ADocumentWithoutAMasterOnlyWarns) {
   ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"), PMString("")).value(), 1);
   const size_t from = JournalSize();
-  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  SaveDocumentToServer(ItemTree::kProjectTree);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{std::string("warning " kFolionetStringPrefix "kNoMasterAssignedStringKey")});
   EXPECT_EQ(host::QueuedAnswers(), 0u);  // no dialog was shown
   for (const char* op : {"SaveMediaDocumentByteArray", "SetAttributesByXml", "SetDataFieldsValues", "SetItemsByXml"})
@@ -76,7 +76,7 @@ TEST_F(DocumentSaveTest, ADocumentWithoutAMasterOnlyWarns) {
 TEST_F(DocumentSaveTest, AMasterOpenedFromAnotherMasterIsNotSavedAsTheDocumentsMaster) {
   SetPageItemTag(fDoc, "QuorvaneMasterID", "master-letter");
   size_t from = JournalSize();
-  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  SaveDocumentToServer(ItemTree::kProjectTree);
   InterfacePtr<IDocument> document(fDoc, kDocumentIID);
   ASSERT_TRUE(document);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"error The master document \"A4 portrait\" was not saved: the front "
@@ -91,7 +91,7 @@ TEST_F(DocumentSaveTest, AMasterOpenedFromAnotherMasterIsNotSavedAsTheDocumentsM
   SetPageItemTag(fDoc, "QuorvaneMasterID", "master-a4");
   Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});
   from = JournalSize();
-  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  SaveDocumentToServer(ItemTree::kProjectTree);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{Info("kMTID1StringKey")});
   EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
 }
@@ -100,7 +100,7 @@ TEST_F(DocumentSaveTest, SavingMasterAndPagesLeavesFieldsItemsAndMasterAtTheServ
   // Both boxes stay checked; the outer bar, the pages folder's bar and each page's own bar.
   Answer({"ok"}, {"never", "never", "never", "never"});
   const size_t from = JournalSize();
-  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  SaveDocumentToServer(ItemTree::kProjectTree);
   EXPECT_EQ(host::QueuedAnswers(), 0u);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{});  // no "master saved" alert when pages are saved too
 
@@ -171,7 +171,7 @@ TEST_F(DocumentSaveTest, ACancelInThePageLoopShowsThePagesSavedWithTheCurrentOne
     if (!c.script.empty()) progress.push_back("never");  // the refused page's own bar
     Answer({host::ui::DialogAction("check", kSaveFirstCheckWidgetID, "off"), "ok"}, progress);
     const size_t from = JournalSize();
-    SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+    SaveDocumentToServer(ItemTree::kProjectTree);
     EXPECT_EQ(host::QueuedAnswers(), 0u);
     std::vector<std::string> stored;
     for (const char* page : {"page-cover", "page-2"})
@@ -191,7 +191,7 @@ TEST_F(DocumentSaveTest, AMasterTheUserMayNotWriteIsOfferedOffAndDisabled) {
   server->Script(R"({"op": "CheckIfItemCanBeEdited", "reply": {"CheckIfItemCanBeEditedResult": false}})");
   Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});
   const size_t from = JournalSize();
-  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  SaveDocumentToServer(ItemTree::kProjectTree);
   EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 0u);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{});
   std::string opened;
@@ -203,7 +203,7 @@ TEST_F(DocumentSaveTest, AMasterTheUserMayNotWriteIsOfferedOffAndDisabled) {
   // A writable master saved alone: the master alert.
   Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});
   const size_t second = JournalSize();
-  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  SaveDocumentToServer(ItemTree::kProjectTree);
   EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 1u);
   EXPECT_EQ(Alerts(second), std::vector<std::string>{Info("kMTID1StringKey")});
   EXPECT_EQ(PagesWithFields(), std::vector<std::string>{});
@@ -234,7 +234,7 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
     server->Script(f.script);
     Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});  // the master alone
     const size_t from = JournalSize();
-    SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+    SaveDocumentToServer(ItemTree::kProjectTree);
     EXPECT_EQ(host::QueuedAnswers(), 0u);
     EXPECT_EQ(Alerts(from), std::vector<std::string>{"error " kFolionetStringPrefix "kMasterNotSavedStringKey"});
   }
@@ -247,7 +247,7 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
   ASSERT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
   server->Script(failures[0].script);
   Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});
-  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  SaveDocumentToServer(ItemTree::kProjectTree);
   EXPECT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
 }
 
@@ -257,7 +257,7 @@ TEST_F(DocumentSaveTest, PagesTheServerDidNotStoreAreNamed) {
   server->Script(R"({"op": "SetDataFieldsValues", "match": {"itemID": "page-2"}, "times": -1, "reply": {"SetDataFieldsValuesResult": 0}})");
   Answer({host::ui::DialogAction("check", kSaveFirstCheckWidgetID, "off"), "ok"}, {"never", "never", "never", "never"});
   const size_t from = JournalSize();
-  SaveDocumentToServer(kMainPanelWidgetID, kProjectTreeWidgetID);
+  SaveDocumentToServer(ItemTree::kProjectTree);
   EXPECT_EQ(host::QueuedAnswers(), 0u);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"error " + PagesNotSavedMessage({PMString("Page 2")}).GetUTF8String()});
   EXPECT_EQ(Field("page-cover", "Margin"), "12.7|12.7|12.7|12.7");

@@ -84,7 +84,7 @@ TEST_F(FrameSaveTest, FrameSaveSendsLinkedItemsAndReportsWhatTheServerDidNotKeep
   SetText(fTitle, "Spring & summer");
   UIDList items(fDoc.GetDataBase());
   for (const UIDRef& item : {fTitle, fRect, photo}) items.Append(item.GetUID());
-  EXPECT_TRUE(SaveFramesToServer(kMainPanelWidgetID, kProjectTreeWidgetID, 1, 1, items));
+  EXPECT_TRUE(SaveFramesToServer(ItemTree::kProjectTree, 1, 1, items));
   EXPECT_EQ(ServerItem("frame-cover-title")["attributes_xml"].AsString(), Str(ExportTextFrameAttrs(fTitle)));
   EXPECT_EQ(ServerItem("frame-cover-photo")["attributes_xml"].AsString(),
             Str(ExportImageFrameXml(photo, PMString("frame-cover-photo-image"))));
@@ -97,7 +97,7 @@ TEST_F(FrameSaveTest, FrameSaveSendsLinkedItemsAndReportsWhatTheServerDidNotKeep
 
   // Text only, and no text frame among the items: nothing is sent.
   server->Control("POST", "reset", R"({"what": ["requests"]})");
-  EXPECT_TRUE(SaveFramesToServer(kMainPanelWidgetID, kProjectTreeWidgetID, 0, 1, UIDList(photo)));
+  EXPECT_TRUE(SaveFramesToServer(ItemTree::kProjectTree, 0, 1, UIDList(photo)));
   EXPECT_EQ(Requests("SetItemsByXml") + Requests("SetItemsContentByXml") + Requests("CreateStaticTextItem"), 0);
 
   // Failures of the attribute list or of the text make the save false; an empty list is told and
@@ -107,11 +107,11 @@ TEST_F(FrameSaveTest, FrameSaveSendsLinkedItemsAndReportsWhatTheServerDidNotKeep
                             R"({"op": "CreateStaticTextItem", "reply": {"CreateStaticTextItemResult": false}})"};
   for (const char* failure : failures) {
     server->Script(failure);
-    EXPECT_FALSE(SaveFramesToServer(kMainPanelWidgetID, kProjectTreeWidgetID, 1, 1, items)) << failure;
+    EXPECT_FALSE(SaveFramesToServer(ItemTree::kProjectTree, 1, 1, items)) << failure;
   }
   server->Control("POST", "reset", R"({"what": ["requests"]})");
   const size_t from = JournalSize();
-  EXPECT_FALSE(SaveFramesToServer(kMainPanelWidgetID, kProjectTreeWidgetID, 1, 1, UIDList(fDoc.GetDataBase())));
+  EXPECT_FALSE(SaveFramesToServer(ItemTree::kProjectTree, 1, 1, UIDList(fDoc.GetDataBase())));
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning 0x149700kNoFramesToSaveStringKey"});
   EXPECT_EQ(server->Requests().size(), 0u);
 }
@@ -162,7 +162,7 @@ TEST_F(FrameSaveTest, TheFramesDialogSavesWhatTheUserChoseAndTellsTheOutcome) {
     for (const auto& [question, answer] : c.answers) host::QueueAnswer(question, answer);
     if (c.failure) server->Script(c.failure);
     const size_t from = JournalSize();
-    EXPECT_EQ(SaveFramesDialog(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("page-cover")), 0);
+    EXPECT_EQ(SaveFramesDialog(ItemTree::kProjectTree, PMString("page-cover")), 0);
     EXPECT_EQ(Requests("SetItemsByXml"), c.attributeLists);
     // The title's text goes into its static-text item.
     EXPECT_EQ(Requests("CreateStaticTextItem"), c.textLists);

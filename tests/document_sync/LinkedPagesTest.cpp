@@ -52,7 +52,7 @@ TEST_F(LinkedPagesTest, ClearingAFolderEmptiesThePagesBelowItDepthFirstAndKeepsT
   Serve("page-cover|sub", Item("page-cover", "P_Page") + "#" + Item("sub", "Folder", "page-2"));
   Serve("page-2", Item("page-2", "p_page"));
   Tree("page-cover|sub");
-  ClearPagesUnderItem(PMString("r"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  ClearPagesUnderItem(PMString("r"), ItemTree::kProjectTree);
   EXPECT_TRUE(OnPage(0).IsEmpty());
   EXPECT_TRUE(OnPage(1).IsEmpty());
   EXPECT_FALSE(Exists(fRect));
@@ -66,7 +66,7 @@ TEST_F(LinkedPagesTest, DeletingChildLinkedPagesDeletesTheFirstLinkedPageOfEachC
   Serve("page-cover|page-2|nowhere", Item("page-cover", "P_Page") + "#" + Item("page-2", "P_Page") + "#" +
                                          Item("nowhere", "P_Page"));
   Tree("page-cover|page-2|nowhere");
-  DeleteChildLinkedPages(PMString("r"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  DeleteChildLinkedPages(PMString("r"), ItemTree::kProjectTree);
   ASSERT_EQ(PageCount(), 1);
   InterfacePtr<IPageList> pages(fDoc, kPageListIID);
   EXPECT_EQ(pages->GetNthPageUID(0), fPage[2].GetUID());
@@ -88,7 +88,7 @@ TEST_F(LinkedPagesTest, DeletingLinkedPageItemsTakesTheTaggedItemsOfTheChildren)
   Serve("frame-cover-title|frame-cover-photo",
         Item("frame-cover-title", "P_TextFrame") + "#" + Item("frame-cover-photo", "P_ImageFrame"));
   Tree("frame-cover-title|frame-cover-photo");
-  DeleteAllChildLinkedPageItems(PMString("r"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  DeleteAllChildLinkedPageItems(PMString("r"), ItemTree::kProjectTree);
   EXPECT_FALSE(Exists(fTitle));
   EXPECT_FALSE(Exists(fEllipse));  // a group's member
   EXPECT_TRUE(Exists(fRect));
@@ -105,7 +105,7 @@ TEST_F(LinkedPagesTest, ChildLinkedPageItemsAreTheFrontDocumentsItemsTaggedWithA
   Serve("empty", Item("empty", "Folder"));
   Tree("frame-cover-photo|frame-cover-title|page-cover|empty");
   const size_t from = JournalSize();
-  const UIDList found = FindChildLinkedPageItems(PMString("r"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  const UIDList found = FindChildLinkedPageItems(PMString("r"), ItemTree::kProjectTree);
   // Collection order (spread by spread, groups as their members), not child order; the page
   // tagged "page-cover" is no page item.
   std::vector<UID> uids;
@@ -114,8 +114,8 @@ TEST_F(LinkedPagesTest, ChildLinkedPageItemsAreTheFrontDocumentsItemsTaggedWithA
   EXPECT_EQ(found.GetDataBase(), fDoc.GetDataBase());
 
   // A node without children, and a node not in the tree, give nothing and show nothing.
-  EXPECT_TRUE(FindChildLinkedPageItems(PMString("empty"), kMainPanelWidgetID, kProjectTreeWidgetID).IsEmpty());
-  EXPECT_TRUE(FindChildLinkedPageItems(PMString("unknown"), kMainPanelWidgetID, kProjectTreeWidgetID).IsEmpty());
+  EXPECT_TRUE(FindChildLinkedPageItems(PMString("empty"), ItemTree::kProjectTree).IsEmpty());
+  EXPECT_TRUE(FindChildLinkedPageItems(PMString("unknown"), ItemTree::kProjectTree).IsEmpty());
   EXPECT_TRUE(Alerts(from).empty());
 }
 
@@ -130,7 +130,7 @@ TEST_F(LinkedPagesTest, WithoutAFrontDocumentTheCommandsWarnAndTheClearingsSayNo
   ClearPageItemsOfPage(PMString("page-2"));
   DeleteLinkedPageItems(PMString("snippet-offer"));
   DeletePageByUid(fPage[0].GetUID());
-  EXPECT_TRUE(FindChildLinkedPageItems(PMString("r"), kMainPanelWidgetID, kProjectTreeWidgetID).IsEmpty());
+  EXPECT_TRUE(FindChildLinkedPageItems(PMString("r"), ItemTree::kProjectTree).IsEmpty());
   const std::string warning = "warning " kFolionetStringPrefix "kOpenMasterFirstStringKey";
   EXPECT_EQ(Alerts(from), (std::vector<std::string>{warning, warning, warning, warning}));
   EXPECT_EQ(server->Requests("CheckOutPageItem").size(), 0u);

@@ -268,7 +268,7 @@ TEST_F(MasterDocumentsTest, OpeningRefusesGoneItemsAndDocumentsWithoutAMaster) {
     SetOption("SelectedMaster", c.kind);
     SetOption("SelectedItemID", c.id);
     const size_t from = JournalSize();
-    OpenMasterOfSelectedDocument(kMainPanelWidgetID, kProjectTreeWidgetID);
+    OpenMasterOfSelectedDocument(ItemTree::kProjectTree);
     EXPECT_EQ(Alerts(from), c.alerts);
     EXPECT_EQ(server->Requests("DownloadMaster").size(), c.downloads);
     EXPECT_EQ(OpenDocuments(), 1);
@@ -284,16 +284,16 @@ TEST_F(MasterDocumentsTest, AnUploadedMasterOpensAsANewNamedDocumentAndItsDownlo
 
   // From the library browser: stored under its selected node, named after the master's node.
   ShowPanel(kLibraryBrowserWidgetID);
-  Model(kLibraryBrowserWidgetID, kLibraryTreeWidgetID)->SetRoot(PMString("library"), kFalse, kFalse, kLibraryTreeKind);
-  GetNodeChildCount(PMString("library"), kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
-  GetNodeChildCount(PMString("masters"), kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  Model(ItemTree::kLibraryBrowser)->SetRoot(PMString("library"), kFalse, kFalse, kLibraryTreeKind);
+  GetNodeChildCount(PMString("library"), ItemTree::kLibraryBrowser);
+  GetNodeChildCount(PMString("masters"), ItemTree::kLibraryBrowser);
   InterfacePtr<ITreeViewController>(host::ui::FindWidget(host::ui::GetPanel(kLibraryBrowserWidgetID), kLibraryTreeWidgetID),
                                     kTreeViewControllerIID)
       ->Select(MakeProjectTVNodeID(PMString("masters")), kTrue, kFalse);
   SetOption("SelectedMaster", "P_MasterDocument");
   SetOption("SelectedItemID", "master-a4");
   size_t from = JournalSize();
-  OpenMasterOfSelectedDocument(kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  OpenMasterOfSelectedDocument(ItemTree::kLibraryBrowser);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{});
   ASSERT_EQ(OpenDocuments(), 2);
   const UIDRef master = Front();
@@ -313,7 +313,7 @@ TEST_F(MasterDocumentsTest, AnUploadedMasterOpensAsANewNamedDocumentAndItsDownlo
   SetOption("SelectedMaster", "P_Document");
   SetOption("SelectedItemID", "doc-brochure");
   from = JournalSize();
-  OpenMasterOfSelectedDocument(kMainPanelWidgetID, kProjectTreeWidgetID);
+  OpenMasterOfSelectedDocument(ItemTree::kProjectTree);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{});
   EXPECT_EQ(OpenDocuments(), 3);
   EXPECT_TRUE(fs::is_directory(cache + "projects"));

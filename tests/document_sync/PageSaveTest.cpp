@@ -35,7 +35,7 @@ class PageSaveTest : public SaveFixture {
   }
   // The name the project tree shows for the item.
   static std::string ShownName(const std::string& id) {
-    return Str(GetNodeShownName(PMString(id.c_str()), kMainPanelWidgetID, kProjectTreeWidgetID));
+    return Str(GetNodeShownName(PMString(id.c_str()), ItemTree::kProjectTree));
   }
   std::vector<std::string> Snippets() {
     std::vector<std::string> snippets = ServerChildren("page-2");
@@ -108,7 +108,7 @@ TEST_F(PageSaveTest, APageThatCannotBeReadDeletesNothing) {
   const std::string snippet = NewServerItem("P_Snippet", "page-2", "Kept");
   const std::string kept = NewServerItem("P_Rectangle", snippet, "Rectangle");
   ReloadProjectTree(PMString("page-2"));
-  ASSERT_EQ(GetNodeChildCount(PMString(snippet.c_str()), kMainPanelWidgetID, kProjectTreeWidgetID), 1);
+  ASSERT_EQ(GetNodeChildCount(PMString(snippet.c_str()), ItemTree::kProjectTree), 1);
   InterfacePtr<IHierarchy> hierarchy(fPage[1], kHierarchyIID);
   const UIDRef spread(fDoc.GetDataBase(), hierarchy->GetSpreadUID());
   host::RemoveInterface(spread, kSpreadIID);
@@ -244,7 +244,7 @@ TEST_F(PageSaveTest, LinkedItemsSendTheFieldsOfTheirKindAndVanishedNotesGo) {
   SetPageItemTag(note, "QuorvaneID", noteId.c_str());
   RecordPageGot(fDoc, fPage[1].GetUID(), PMString());
   Items()->Delete(UIDList(note));
-  const int children = GetNodeChildCount(PMString("page-2"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  const int children = GetNodeChildCount(PMString("page-2"), ItemTree::kProjectTree);
   const UIDRef frame = Items()->CreateTextFrame(host::SpreadLayerOf(fDoc, 1), PMRect(50, 200, 250, 300));
   const UIDRef photo = Items()->CreateGraphicFrame(host::SpreadLayerOf(fDoc, 1), PMRect(-250, 100, -150, 200));
   SetPageItemTag(frame, "QuorvaneID", textId.c_str());
@@ -261,7 +261,7 @@ TEST_F(PageSaveTest, LinkedItemsSendTheFieldsOfTheirKindAndVanishedNotesGo) {
   std::vector<std::string> read;
   for (int i = 0; i < children; ++i)
     read.push_back("Reading from the server: " +
-                   ShownName(Str(GetNthChildId(PMString("page-2"), i, kMainPanelWidgetID, kProjectTreeWidgetID))));
+                   ShownName(Str(GetNthChildId(PMString("page-2"), i, ItemTree::kProjectTree))));
   const std::string title = "Saving the page: " + ShownName("page-2");
   ASSERT_NE(ShownName("page-2"), "");
   const size_t from = JournalSize();

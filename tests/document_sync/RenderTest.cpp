@@ -89,13 +89,13 @@ class RenderTest : public LinkedPagesFixture {
   // The renders a rendition file is tried with: the page render of page-cover, the pages render of
   // doc-brochure-pages and the item render of page-cover (which gives no answer: false).
   static bool RenderCoverPage() {
-    return RenderPageFromServer(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID);
+    return RenderPageFromServer(PMString("page-cover"), ItemTree::kProjectTree);
   }
   static bool RenderAllPages() {
-    return RenderPagesOfItemFromServer(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID);
+    return RenderPagesOfItemFromServer(PMString("doc-brochure-pages"), ItemTree::kProjectTree);
   }
   static bool RenderItemsOfCover() {
-    RenderItemIntoDocument(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID);
+    RenderItemIntoDocument(PMString("page-cover"), ItemTree::kProjectTree);
     return false;
   }
   // Serves the text as the rendition of every BuildPublishXml, runs the render and checks that it
@@ -123,7 +123,7 @@ class RenderTest : public LinkedPagesFixture {
   // The main panel's project tree rooted at the item, its children loaded from the demo data.
   void RootTreeAt(const char* id) {
     Model()->SetRoot(PMString(id), kFalse, kFalse, 0);
-    EXPECT_GT(GetNodeChildCount(PMString(id), kMainPanelWidgetID, kProjectTreeWidgetID), 0);
+    EXPECT_GT(GetNodeChildCount(PMString(id), ItemTree::kProjectTree), 0);
   }
 
   // The item render of page-cover (its children frame-cover-title and frame-cover-photo) from
@@ -132,7 +132,7 @@ class RenderTest : public LinkedPagesFixture {
     RootTreeAt("page-cover");
     ServeRendition("page-cover", "page-cover-items.xml");
     SetPageItemTag(item, "QuorvaneID", id);
-    RenderItemIntoDocument(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID);
+    RenderItemIntoDocument(PMString("page-cover"), ItemTree::kProjectTree);
   }
 
   // The spread layer of the first spread that the fixture's items lie on (a render may add the
@@ -142,7 +142,7 @@ class RenderTest : public LinkedPagesFixture {
 
 TEST_F(RenderTest, PageRenderReplacesTheItemsOfTheLinkedPageOnly) {
   const std::vector<std::string> xmlBefore = XmlRootChildren();
-  EXPECT_TRUE(RenderPageFromServer(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID));
+  EXPECT_TRUE(RenderPageFromServer(PMString("page-cover"), ItemTree::kProjectTree));
   for (const UIDRef& old : {fTitle, fRect, fEllipse, fGroup}) EXPECT_FALSE(Exists(old));
   const UIDRef title = OneLinked("frame-cover-title");
   const UIDRef photo = OneLinked("frame-cover-photo");
@@ -160,7 +160,7 @@ TEST_F(RenderTest, PageRenderReplacesTheItemsOfTheLinkedPageOnly) {
 
 TEST_F(RenderTest, PagesRenderRebuildsEveryLinkedPageBelowTheNode) {
   RootTreeAt("doc-brochure-pages");
-  EXPECT_TRUE(RenderPagesOfItemFromServer(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID));
+  EXPECT_TRUE(RenderPagesOfItemFromServer(PMString("doc-brochure-pages"), ItemTree::kProjectTree));
   for (const UIDRef& old : {fTitle, fRect, fEllipse, fOffer}) EXPECT_FALSE(Exists(old));
   EXPECT_EQ(StoryText(OneLinked("frame-cover-title")), "Spring chairs\rfrom the new collection\r");
   // Page 2's snippet holds no frame on the server: the page is left without items.
@@ -187,12 +187,12 @@ TEST_F(RenderTest, AFailedFetchOrAnEmptyRenditionKeepsTheOldContent) {
     const char* what;
     std::function<void()> render;
   } renders[] = {
-      {"page", [] { EXPECT_FALSE(RenderPageFromServer(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID)); }},
+      {"page", [] { EXPECT_FALSE(RenderPageFromServer(PMString("page-cover"), ItemTree::kProjectTree)); }},
       {"pages",
        [] {
-         EXPECT_FALSE(RenderPagesOfItemFromServer(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID));
+         EXPECT_FALSE(RenderPagesOfItemFromServer(PMString("doc-brochure-pages"), ItemTree::kProjectTree));
        }},
-      {"item", [] { RenderItemIntoDocument(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID); }},
+      {"item", [] { RenderItemIntoDocument(PMString("page-cover"), ItemTree::kProjectTree); }},
       {"refresh", [this] { RefreshPageItemFromServer(fDoc, PMString("frame-cover-title")); }},
   };
   const std::vector<std::string> xmlBefore = XmlRootChildren();
@@ -402,13 +402,13 @@ TEST_F(RenderTest, NodeRefreshRunsOnlyForPageItemKinds) {
   // frame-cover-title is a P_TextFrame node, frame-cover-photo a P_ImageFrame one.
   ServeRendition("frame-cover-photo", "frame-cover-title.xml");
   SetPageItemTag(fRect, "QuorvaneID", "frame-cover-photo");
-  RefreshPageItemOfNode(PMString("frame-cover-title"), kMainPanelWidgetID, kProjectTreeWidgetID);
-  RefreshPageItemOfNode(PMString("frame-cover-photo"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  RefreshPageItemOfNode(PMString("frame-cover-title"), ItemTree::kProjectTree);
+  RefreshPageItemOfNode(PMString("frame-cover-photo"), ItemTree::kProjectTree);
   EXPECT_FALSE(Exists(fTitle));
   EXPECT_FALSE(Exists(fRect));
   // The page node is no page-item kind: nothing is fetched for it.
   const size_t fetches = server->Requests("BuildPublishXml").size();
-  RefreshPageItemOfNode(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  RefreshPageItemOfNode(PMString("page-cover"), ItemTree::kProjectTree);
   EXPECT_EQ(server->Requests("BuildPublishXml").size(), fetches);
 }
 

@@ -21,12 +21,12 @@ class TreeNodeAttributeXmlTest : public LinkedPagesFixture {
     const std::string file = host::WriteImageFile(FileRootPath() + "/photo.dat", host::TestImage::kNoImage);
     ASSERT_TRUE(Items()->PlaceImage(fPhoto, IDFile(PMString(file.c_str()))).IsValid());
   }
-  // Loads the panel's tree with root "r" whose children are the nodes of the reply.
-  void Tree(WidgetID panel, WidgetID tree, const std::string& children, const std::string& reply) {
+  // Loads the tree with root "r" whose children are the nodes of the reply.
+  void Tree(ItemTree tree, const std::string& children, const std::string& reply) {
     Serve("r", Item("r", "Folder", children));
     Serve(children, reply);
-    Model(panel, tree)->SetRoot(PMString("r"), kFalse, kFalse, 0);
-    ASSERT_GT(GetNodeChildCount(PMString("r"), panel, tree), 0);  // the root's children are loaded
+    Model(tree)->SetRoot(PMString("r"), kFalse, kFalse, 0);
+    ASSERT_GT(GetNodeChildCount(PMString("r"), tree), 0);  // the root's children are loaded
   }
   static std::string Str(const PMString& text) { return text.GetUTF8String(); }
 
@@ -34,7 +34,7 @@ class TreeNodeAttributeXmlTest : public LinkedPagesFixture {
 };
 
 TEST_F(TreeNodeAttributeXmlTest, TheNodeChoosesTheWriterAndAnImageFramesFirstChildIsItsImage) {
-  Tree(kMainPanelWidgetID, kProjectTreeWidgetID, "photo|empty|bare|nullchild|title|rect|folder",
+  Tree(ItemTree::kProjectTree, "photo|empty|bare|nullchild|title|rect|folder",
        Item("photo", "P_ImageFrame", "img-1") + "#" + Item("empty", "p_emptyimageframe", "img-2") + "#" +
            Item("bare", "P_ImageFrame") + "#" + Item("nullchild", "P_ImageFrame", "null") + "#" +
            Item("title", "P_TextFrame", "story-1") + "#" + Item("rect", "P_RECTANGLE") + "#" +
@@ -68,7 +68,7 @@ TEST_F(TreeNodeAttributeXmlTest, TheNodeChoosesTheWriterAndAnImageFramesFirstChi
       {"rect", fRect, Str(ExportRectangleAttrs(fRect))},  // the kind in another case
   };
   for (const Row& row : rows)
-    EXPECT_EQ(Str(ExportItemAttrs(row.item, row.node, kMainPanelWidgetID, kProjectTreeWidgetID)), row.xml) << row.node;
+    EXPECT_EQ(Str(ExportItemAttrs(row.item, row.node, ItemTree::kProjectTree)), row.xml) << row.node;
   EXPECT_EQ(Str(ExportSelectedItemAttrs(fRect, "rect")).rfind("<attrs><attr name=", 0), 0u);
 
   // Only the image frames' nodes were asked for their children.
@@ -80,17 +80,17 @@ TEST_F(TreeNodeAttributeXmlTest, TheNodeChoosesTheWriterAndAnImageFramesFirstChi
 
 TEST_F(TreeNodeAttributeXmlTest, TheKindGivenWinsAndTheGivenTreeIsAsked) {
   ShowPanel(kLibraryBrowserWidgetID);
-  Tree(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "lib-photo", Item("lib-photo", "P_ImageFrame", "lib-img"));
+  Tree(ItemTree::kLibraryBrowser, "lib-photo", Item("lib-photo", "P_ImageFrame", "lib-img"));
   Serve("lib-img", Item("lib-img", "P_Image"));
   // Not on the main panel's tree: the project tree knows no such node.
   EXPECT_EQ(Str(ExportSelectedItemAttrs(fPhoto, "lib-photo")), "");
-  EXPECT_NE(Str(ExportItemAttrs(fPhoto, "lib-photo", kLibraryBrowserWidgetID, kLibraryTreeWidgetID))
+  EXPECT_NE(Str(ExportItemAttrs(fPhoto, "lib-photo", ItemTree::kLibraryBrowser))
                 .find("<attrs itemId=\"lib-img\">"),
             std::string::npos);
   // The kind given, not the node's item type, chooses the writer.
-  EXPECT_EQ(Str(ExportAttrsByKind(fPhoto, "lib-photo", "P_Rectangle", kLibraryBrowserWidgetID, kLibraryTreeWidgetID)),
+  EXPECT_EQ(Str(ExportAttrsByKind(fPhoto, "lib-photo", "P_Rectangle", ItemTree::kLibraryBrowser)),
             Str(ExportRectangleAttrs(fPhoto)));
-  EXPECT_EQ(Str(ExportAttrsByKind(fTitle, "lib-photo", "P_Page", kLibraryBrowserWidgetID, kLibraryTreeWidgetID)), "");
+  EXPECT_EQ(Str(ExportAttrsByKind(fTitle, "lib-photo", "P_Page", ItemTree::kLibraryBrowser)), "");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "host/Faults.h"
 #include "host/Journal.h"
 #include "item_trees/IProjectTVDataModel.h"
+#include "item_trees/ProjectTVDataNode.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
 #include "item_trees/PageItemCollections.h"
@@ -402,23 +403,29 @@ TEST(AncestorOfKind, EndsOnATreeThatLeadsBackToANodeAlreadyPassed) {
 }
 
 TEST_F(PageItemCollectionsTest, AncestorInAPanelTreeThatIsNotLoadedIsTheStartNode) {
-  EXPECT_EQ(FindAncestorOfKind("node-1", "P_Page", kMainPanelWidgetID, kProjectTreeWidgetID), PMString("node-1"));
+  EXPECT_EQ(FindAncestorOfKind("node-1", "P_Page", ItemTree::kProjectTree), PMString("node-1"));
   // The review tree is found and holds its nodes, but has no node of that id: the walk stops at
   // the start, whose type and parent are empty.
   SetTag(fT1, "QuorvaneFieldname", "Body");
   SetTag(fT1, "ItemReferenceID", "c1");
   RefreshReviewTree(Document());
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kReviewPanelWidgetID, kReviewTreeWidgetID));
+  InterfacePtr<IProjectTVDataModel> model(QueryReviewTreeDataModel());
   ASSERT_TRUE(model);
   ASSERT_TRUE(model->GetNode("t1"));
   EXPECT_FALSE(model->GetNode("node-1"));
-  EXPECT_EQ(GetNodeItemType("node-1", kReviewPanelWidgetID, kReviewTreeWidgetID), PMString());
-  EXPECT_EQ(GetParentNodeId("node-1", kReviewPanelWidgetID, kReviewTreeWidgetID), PMString());
-  EXPECT_EQ(FindAncestorOfKind("node-1", "Content", kReviewPanelWidgetID, kReviewTreeWidgetID), PMString("node-1"));
+  // The review tree's type and parent of a node, as the walk reads them.
+  const NodeQuery typeOf = [&model](const PMString& id) {
+    const ProjectTVDataNode* node = model->GetNode(id);
+    return node ? node->GetItemType() : PMString();
+  };
+  const NodeQuery parentOf = [&model](const PMString& id) { return model->GetParentId(id); };
+  EXPECT_EQ(typeOf("node-1"), PMString());
+  EXPECT_EQ(parentOf("node-1"), PMString());
+  EXPECT_EQ(WalkToAncestorOfKind("node-1", "Content", typeOf, parentOf), PMString("node-1"));
   // A loaded node answers its parent: the frame its group, the group the root, the root nothing.
-  EXPECT_EQ(GetParentNodeId("t1", kReviewPanelWidgetID, kReviewTreeWidgetID), PMString("c1"));
-  EXPECT_EQ(GetParentNodeId("c1", kReviewPanelWidgetID, kReviewTreeWidgetID), model->GetRootId());
-  EXPECT_EQ(GetParentNodeId(model->GetRootId(), kReviewPanelWidgetID, kReviewTreeWidgetID), PMString());
+  EXPECT_EQ(parentOf("t1"), PMString("c1"));
+  EXPECT_EQ(parentOf("c1"), model->GetRootId());
+  EXPECT_EQ(parentOf(model->GetRootId()), PMString());
 }
 
 }  // namespace

@@ -44,12 +44,12 @@ class BrowsersTest : public SessionFixture {
   // Rebuilds the browser and loads the children of the given nodes, in order.
   static void Load(const BrowserTree& browser, std::initializer_list<const char*> expand = {}) {
     ReloadBrowser(browser, PMString());
-    GetNodeChildCount(GetTreeRootId(browser.panel, browser.tree), browser.panel, browser.tree);
-    for (const char* id : expand) GetNodeChildCount(PMString(id), browser.panel, browser.tree);
+    GetNodeChildCount(GetTreeRootId(browser.tree), browser.tree);
+    for (const char* id : expand) GetNodeChildCount(PMString(id), browser.tree);
   }
   static InterfacePtr<ITreeViewController> Controller(const BrowserTree& browser) {
     return InterfacePtr<ITreeViewController>(
-        host::ui::FindWidget(host::ui::GetPanel(browser.panel), browser.tree), kTreeViewControllerIID);
+        host::ui::FindWidget(host::ui::GetPanel(PanelTreeOf(browser.tree).panel), PanelTreeOf(browser.tree).tree), kTreeViewControllerIID);
   }
   // Selects the node as the user does: the selection observer records it and updates the buttons.
   static void Select(const BrowserTree& browser, const char* id) {
@@ -57,13 +57,13 @@ class BrowsersTest : public SessionFixture {
     controller->Select(MakeProjectTVNodeID(PMString(id)), kTrue, kTrue);
   }
   static bool Loaded(const BrowserTree& browser, const char* id) {
-    return FindTreeNode(PMString(id), browser.panel, browser.tree) != nullptr;
+    return FindTreeNode(PMString(id), browser.tree) != nullptr;
   }
   // The loaded children of the node, in order.
   static std::vector<std::string> Children(const BrowserTree& browser, const char* id) {
     std::vector<std::string> children;
-    const int32 count = GetNodeChildCount(PMString(id), browser.panel, browser.tree);
-    for (int32 i = 0; i < count; ++i) children.push_back(Str(GetNthChildId(PMString(id), i, browser.panel, browser.tree)));
+    const int32 count = GetNodeChildCount(PMString(id), browser.tree);
+    for (int32 i = 0; i < count; ++i) children.push_back(Str(GetNthChildId(PMString(id), i, browser.tree)));
     return children;
   }
   static bool Enabled(WidgetID panel, WidgetID widget) {
@@ -167,23 +167,23 @@ TEST_F(BrowsersTest, EachBrowserReloadsFromItsRootAtAnItemAndLoggedOut) {
     SetOption("Username", "demo");
     ReloadBrowser(c.browser, PMString("not-loaded-anywhere"));  // a tree without root: the server decides
     Load(c.browser, {c.folder});
-    EXPECT_EQ(Str(GetTreeRootId(c.browser.panel, c.browser.tree)), c.root);
+    EXPECT_EQ(Str(GetTreeRootId(c.browser.tree)), c.root);
     ASSERT_TRUE(Loaded(c.browser, c.child));
     // The root's own id is a rebuild: the folder's children are no longer loaded.
     ReloadBrowser(c.browser, PMString(c.root));
-    GetNodeChildCount(PMString(c.root), c.browser.panel, c.browser.tree);
+    GetNodeChildCount(PMString(c.root), c.browser.tree);
     EXPECT_FALSE(Loaded(c.browser, c.child));
 
     // At an existing folder: one existence check and no data string; its children are read
     // again when next shown.
-    GetNodeChildCount(PMString(c.folder), c.browser.panel, c.browser.tree);
+    GetNodeChildCount(PMString(c.folder), c.browser.tree);
     const int asked = Calls();
     const int checks = Calls("CheckIfItemExist");
     ReloadBrowser(c.browser, PMString(c.folder));
     EXPECT_EQ(Calls(), asked);
     EXPECT_EQ(Calls("CheckIfItemExist"), checks + 1);
     EXPECT_FALSE(Loaded(c.browser, c.child));
-    GetNodeChildCount(PMString(c.folder), c.browser.panel, c.browser.tree);
+    GetNodeChildCount(PMString(c.folder), c.browser.tree);
     EXPECT_TRUE(Loaded(c.browser, c.child));
 
     // At the selected item the server no longer knows: the node goes, and nothing is selected in
@@ -193,13 +193,13 @@ TEST_F(BrowsersTest, EachBrowserReloadsFromItsRootAtAnItemAndLoggedOut) {
                    R"(}, "reply": {"CheckIfItemExistResult": false}})");
     ReloadBrowser(c.browser, PMString(c.child));
     EXPECT_FALSE(Loaded(c.browser, c.child));
-    EXPECT_EQ(Str(GetSelectedNodeId(c.browser.panel, c.browser.tree)), "");
+    EXPECT_EQ(Str(GetSelectedNodeId(c.browser.tree)), "");
 
     // Logged out: emptied without asking the server.
     SetOption("Username", "");
     const int calls = static_cast<int>(server->Control("GET", "stats")["soap_requests"].AsNumber());
     ReloadBrowser(c.browser, PMString());
-    EXPECT_TRUE(IsTreeEmpty(c.browser.panel, c.browser.tree));
+    EXPECT_TRUE(IsTreeEmpty(c.browser.tree));
     EXPECT_EQ(static_cast<int>(server->Control("GET", "stats")["soap_requests"].AsNumber()), calls);
   }
 }
@@ -212,8 +212,8 @@ TEST_F(BrowsersTest, EachBrowserReloadsFromItsRootAtAnItemAndLoggedOut) {
 TEST_F(BrowsersTest, TheFieldTreeFollowsTheSelectedContentItem) {
   Load(kContentBrowser);
   Select(kContentBrowser, "content-chair");
-  EXPECT_EQ(Str(GetTreeRootId(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)), "template-product");
-  const BrowserTree fields{kContentBrowserWidgetID, kContentFieldsTreeWidgetID, 0, kContentFieldsTreeKind};
+  EXPECT_EQ(Str(GetTreeRootId(ItemTree::kContentFields)), "template-product");
+  const BrowserTree fields{ItemTree::kContentFields, 0};
   EXPECT_EQ(Children(fields, "template-product"),
             (std::vector<std::string>{"template-product-title", "template-product-body", "template-product-price",
                                       "template-product-picture"}));
@@ -228,14 +228,14 @@ TEST_F(BrowsersTest, TheFieldTreeFollowsTheSelectedContentItem) {
 
   Reply("GetItemTemplateID", "GetItemTemplateIDResult", "\"\"");
   Select(kContentBrowser, "content-lamp");
-  EXPECT_EQ(Str(GetTreeRootId(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)), "template-product");
+  EXPECT_EQ(Str(GetTreeRootId(ItemTree::kContentFields)), "template-product");
 
   LoadContentItemFields(PMString("content"));  // a folder: no content item
-  EXPECT_TRUE(IsTreeEmpty(kContentBrowserWidgetID, kContentFieldsTreeWidgetID));
+  EXPECT_TRUE(IsTreeEmpty(ItemTree::kContentFields));
 
   Select(kContentBrowser, "content-chair");
   ReloadContentBrowser(PMString());  // a rebuild leaves nothing selected
-  EXPECT_TRUE(IsTreeEmpty(kContentBrowserWidgetID, kContentFieldsTreeWidgetID));
+  EXPECT_TRUE(IsTreeEmpty(ItemTree::kContentFields));
 
   for (const char* kind : {"Folder", "P_Text"}) {
     UpdateContentBrowserButtons(PMString(kind));
@@ -251,8 +251,8 @@ TEST_F(BrowsersTest, TheFieldTreeFollowsTheSelectedContentItem) {
 TEST_F(BrowsersTest, InsertingAFieldNeedsACursorAndLeavesNoStrayVariable) {
   Load(kContentBrowser);
   Select(kContentBrowser, "content-chair");
-  const BrowserTree fields{kContentBrowserWidgetID, kContentFieldsTreeWidgetID, 0, kContentFieldsTreeKind};
-  GetNodeChildCount(PMString("template-product"), fields.panel, fields.tree);
+  const BrowserTree fields{ItemTree::kContentFields, 0};
+  GetNodeChildCount(PMString("template-product"), fields.tree);
 
   size_t from = JournalSize();
   Select(fields, "template-product-title");
@@ -506,7 +506,7 @@ TEST_F(BrowsersTest, LibraryPasteRepliesByCode) {
     SetOption("cpCommand", "copy");
     SetOption("cpItemID", "soft-texts-seasonal");
     SetOption("SelectedItemID", "masters");
-    GetNodeChildCount(PMString("soft-texts"), kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+    GetNodeChildCount(PMString("soft-texts"), ItemTree::kLibraryBrowser);
     Reply("ProcessCopyAndPasteCommand", "ProcessCopyAndPasteCommandResult", std::to_string(c.code));
     server->Control("POST", "reset", R"({"what": ["requests"]})");
     const size_t from = JournalSize();
@@ -598,7 +598,7 @@ TEST_F(BrowsersTest, DeletingAnExtensionItemAsksAndReportsAFailure) {
   RunPanelButton(kExtensionDeleteButtonWidgetID);
   EXPECT_FALSE(Loaded(kExtensionBrowser, "merge-signature"));
   EXPECT_EQ(ServerChildren("merge-folder"), (std::vector<std::string>{"merge-greeting", "merge-archive"}));
-  EXPECT_EQ(Str(GetSelectedNodeId(kExtensionBrowserWidgetID, kExtensionTreeWidgetID)), "");  // not the folder
+  EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kExtensionBrowser)), "");  // not the folder
 
   Select(kExtensionBrowser, "merge-greeting");
   Reply("DeleteItem", "DeleteItemResult", "\"\"");
@@ -778,7 +778,7 @@ TEST_F(BrowsersTest, ExtensionPasteAndMoves) {
   Select(kExtensionBrowser, "merge-signature");
   RunPanelButton(kExtensionCutButtonWidgetID);
   EXPECT_EQ(Get("fromLibraryBrowser"), "true");
-  GetNodeChildCount(PMString("merge-archive"), kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
+  GetNodeChildCount(PMString("merge-archive"), ItemTree::kExtensionBrowser);
   Select(kExtensionBrowser, "merge-archive");
   size_t from = JournalSize();
   RunPanelButton(kExtensionPasteButtonWidgetID);
@@ -827,11 +827,11 @@ TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
     std::vector<std::string> alerts;
   } cases[] = {
       {"GetLibrariesSettingsItemId", [] { ReloadLibraryBrowser(PMString()); },
-       [] { EXPECT_TRUE(IsTreeEmpty(kLibraryBrowserWidgetID, kLibraryTreeWidgetID)); }, {}},
+       [] { EXPECT_TRUE(IsTreeEmpty(ItemTree::kLibraryBrowser)); }, {}},
       {"CheckIfItemExist", [] { ReloadExtensionBrowser(PMString("merge-greeting")); },
        [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting")); }, {"error kServerUnansweredStringKey"}},
       {"CheckIfContentItem", [] { LoadContentItemFields(PMString("content-chair")); },
-       [] { EXPECT_TRUE(IsTreeEmpty(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)); }, {}},
+       [] { EXPECT_TRUE(IsTreeEmpty(ItemTree::kContentFields)); }, {}},
       {"ProcessCopyAndPasteCommand",
        [] {
          SetOption("SelectedItemID", "masters");

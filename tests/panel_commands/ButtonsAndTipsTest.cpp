@@ -8,6 +8,7 @@
 #include "host/Faults.h"
 #include "host/UI.h"
 #include "dialogs/MTDialogController.h"
+#include "item_trees/PanelTrees.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "tests/panel_commands/SessionFixture.h"
 
@@ -15,10 +16,12 @@ namespace {
 
 class ButtonsTest : public SessionFixture {
  protected:
-  // Shows the panel's tree with one served root row of the id and kind, and selects that row. The
+  // Shows the tree with one served root row of the id and kind, and selects that row. The
   // server lists the item, so it says that the item exists; it grants no right on it.
-  void SelectRootRow(WidgetID panel, WidgetID treeId, const char* id, const char* kind) {
-    InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panel, treeId));
+  void SelectRootRow(ItemTree itemTree, const char* id, const char* kind) {
+    const WidgetID panel = PanelTreeOf(itemTree).panel;
+    const WidgetID treeId = PanelTreeOf(itemTree).tree;
+    InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(itemTree));
     ASSERT_TRUE(model);
     Serve(id, Item(id, kind));
     server->Script(std::string(R"({"op": "CheckIfItemExist", "match": {"itemPath": ")") + id +
@@ -31,7 +34,7 @@ class ButtonsTest : public SessionFixture {
     ASSERT_TRUE(host::ui::SelectTreeRow(tree, 0));
   }
   // Shows the main panel's project tree with the demo root and selects its first row.
-  void SelectProjectRoot() { SelectRootRow(kMainPanelWidgetID, kProjectTreeWidgetID, "root-1", "P_Page"); }
+  void SelectProjectRoot() { SelectRootRow(ItemTree::kProjectTree, "root-1", "P_Page"); }
 };
 
 // Each press: the flags it leaves, the clipboard, and the command it reached on the node selected in
@@ -71,8 +74,8 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
     EXPECT_EQ(Alerts(from), c.alerts);
   };
   for (const Case& c : refreshes) press(c);
-  SelectRootRow(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "item-7", "P_MasterSnippet");
-  SelectRootRow(kExtensionBrowserWidgetID, kExtensionTreeWidgetID, "item-8", "ContentMerge");
+  SelectRootRow(ItemTree::kLibraryBrowser, "item-7", "P_MasterSnippet");
+  SelectRootRow(ItemTree::kExtensionBrowser, "item-8", "ContentMerge");
   SelectProjectRoot();
   for (const Case& c : cases) press(c);
   EXPECT_EQ(Get("SelectedItemID"), "root-1");  // the check-out's own tree's node
@@ -190,8 +193,10 @@ TEST_F(ButtonsTest, TipsOfButtonsAreTheirKeysAndOtherWidgetsHaveNone) {
 // A tree row's tip is its item's tool-tip text from the main project tree, never translated; an
 // item that tree has not loaded has none, whichever tree the row is in.
 TEST_F(ButtonsTest, ARowsTipComesFromTheMainProjectTree) {
-  auto firstRow = [](WidgetID panelId, WidgetID treeId, const std::string& root) -> IPMUnknown* {
-    InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(panelId, treeId));
+  auto firstRow = [](ItemTree itemTree, const std::string& root) -> IPMUnknown* {
+    const WidgetID panelId = PanelTreeOf(itemTree).panel;
+    const WidgetID treeId = PanelTreeOf(itemTree).tree;
+    InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(itemTree));
     if (!model) return nullptr;
     model->SetRoot(PMString(root.c_str()), kFalse, kFalse, kProjectTreeKind);
     IControlView* tree = host::ui::FindWidget(ShowPanel(panelId), treeId);
@@ -204,11 +209,11 @@ TEST_F(ButtonsTest, ARowsTipComesFromTheMainProjectTree) {
   };
   Serve("tip-root", "tip-root;Spring;;Folder;Spring catalogue, 2 pages;;;;48;;;;;;;");
   Serve("lib-root", "lib-root;Library;;Folder;Only in the library;;;;48;;;;;;;");
-  IPMUnknown* projectRow = firstRow(kMainPanelWidgetID, kProjectTreeWidgetID, "tip-root");
+  IPMUnknown* projectRow = firstRow(ItemTree::kProjectTree, "tip-root");
   ASSERT_TRUE(projectRow);
   const PMString tip = GetTreeNodeTip(projectRow);
   EXPECT_EQ(Str(tip), "Spring catalogue, 2 pages");
-  IPMUnknown* libraryRow = firstRow(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "lib-root");
+  IPMUnknown* libraryRow = firstRow(ItemTree::kLibraryBrowser, "lib-root");
   ASSERT_TRUE(libraryRow);
   EXPECT_EQ(Str(GetTreeNodeTip(libraryRow)), "");
 }

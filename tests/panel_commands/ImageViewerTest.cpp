@@ -357,12 +357,12 @@ class ImageViewerCommandsTest : public ImageViewerTest {
     host::ui::TreeRows(W(kImageViewerTreeWidgetID));
     Controller()->Select(MakeProjectTVNodeID(PMString(id)), kTrue, kTrue);
   }
-  std::string Selected() const { return Str(GetSelectedNodeId(kImageViewerWidgetID, kImageViewerTreeWidgetID)); }
+  std::string Selected() const { return Str(GetSelectedNodeId(ItemTree::kImageViewer)); }
 };
 
 TEST_F(ImageViewerCommandsTest, ReloadBuildsTheTreeFromTheLibrarysStartNodeAndShowsTheSelectedFolder) {
   ReloadImageViewer(PMString());
-  EXPECT_EQ(Str(GetTreeRootId(kImageViewerWidgetID, kImageViewerTreeWidgetID)), "media");
+  EXPECT_EQ(Str(GetTreeRootId(ItemTree::kImageViewer)), "media");
   EXPECT_EQ(Calls("GetImagesLibraryStartNodeId"), 1);
   EXPECT_TRUE(Cells().empty());  // nothing selected yet
   // Selecting the library's media folder shows its thumbnails, downloaded with their display names.
@@ -381,7 +381,7 @@ TEST_F(ImageViewerCommandsTest, ReloadBuildsTheTreeFromTheLibrarysStartNodeAndSh
   ResetScripts();
   server->Script(R"({"op": "GetImagesLibraryStartNodeId", "reply": {"GetImagesLibraryStartNodeIdResult": ""}})");
   ReloadImageViewer(PMString());
-  EXPECT_EQ(Str(GetTreeRootId(kImageViewerWidgetID, kImageViewerTreeWidgetID)), "");
+  EXPECT_EQ(Str(GetTreeRootId(ItemTree::kImageViewer)), "");
   EXPECT_EQ(Cells().size(), 2u);
 
   // Logged out: the tree and the grid are emptied without asking the server.
@@ -393,7 +393,7 @@ TEST_F(ImageViewerCommandsTest, ReloadBuildsTheTreeFromTheLibrarysStartNodeAndSh
   ResetScripts();
   ReloadImageViewer(PMString("media"));
   EXPECT_TRUE(Cells().empty());
-  EXPECT_TRUE(IsTreeEmpty(kImageViewerWidgetID, kImageViewerTreeWidgetID));
+  EXPECT_TRUE(IsTreeEmpty(ItemTree::kImageViewer));
   EXPECT_EQ(server->Requests().size(), 0u);
 }
 
@@ -402,11 +402,11 @@ TEST_F(ImageViewerCommandsTest, ReloadBuildsTheTreeFromTheLibrarysStartNodeAndSh
 TEST_F(ImageViewerCommandsTest, ReloadOfAnItemTheServerNoLongerKnowsDropsItAndSelectsNothingInItsPlace) {
   ReloadImageViewer(PMString());
   host::ui::TreeRows(W(kImageViewerTreeWidgetID));
-  ASSERT_TRUE(FindTreeNode(PMString("media-lamp"), kImageViewerWidgetID, kImageViewerTreeWidgetID));
+  ASSERT_TRUE(FindTreeNode(PMString("media-lamp"), ItemTree::kImageViewer));
   Select("media-lamp");
   server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": "media-lamp"}, "reply": {"CheckIfItemExistResult": false}})");
   ReloadImageViewer(PMString("media-lamp"));
-  EXPECT_FALSE(FindTreeNode(PMString("media-lamp"), kImageViewerWidgetID, kImageViewerTreeWidgetID));
+  EXPECT_FALSE(FindTreeNode(PMString("media-lamp"), ItemTree::kImageViewer));
   EXPECT_EQ(Selected(), "");
   EXPECT_FALSE(InfoShown());
 }
@@ -512,7 +512,7 @@ TEST_F(ImageViewerCommandsTest, LogOffEmptiesTheGridAndShowingThePanelClearsItWh
   host::QueueAnswer("alert", "Yes");
   ASSERT_TRUE(LogOffFromServer());
   EXPECT_TRUE(Cells().empty());
-  EXPECT_TRUE(IsTreeEmpty(kImageViewerWidgetID, kImageViewerTreeWidgetID));
+  EXPECT_TRUE(IsTreeEmpty(ItemTree::kImageViewer));
   EXPECT_FALSE(W(kImageViewerFindButtonWidgetID)->IsEnabled());
 }
 

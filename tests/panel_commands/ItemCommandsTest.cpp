@@ -39,18 +39,19 @@ class ItemCommandsTest : public LinkedPagesFixture {
     ReloadProjectTree(PMString());
     ReloadBrowser(kLibraryBrowser, PMString());
     for (const char* id : {"library", "masters", "master-snippets", "soft-texts", "snapshots"})
-      GetNodeChildCount(PMString(id), kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+      GetNodeChildCount(PMString(id), ItemTree::kLibraryBrowser);
   }
 
   // Selects the node as the user does; the selection observer records it.
-  static void Select(const char* id, WidgetID panel = kMainPanelWidgetID, WidgetID tree = kProjectTreeWidgetID) {
-    InterfacePtr<ITreeViewController> controller(host::ui::FindWidget(host::ui::GetPanel(panel), tree),
-                                                  kTreeViewControllerIID);
+  static void Select(const char* id, ItemTree tree = ItemTree::kProjectTree) {
+    InterfacePtr<ITreeViewController> controller(
+        host::ui::FindWidget(host::ui::GetPanel(PanelTreeOf(tree).panel), PanelTreeOf(tree).tree),
+        kTreeViewControllerIID);
     ASSERT_TRUE(controller);
     controller->Select(MakeProjectTVNodeID(PMString(id)), kTrue, kTrue);
   }
-  static bool InTree(const char* id, WidgetID panel = kMainPanelWidgetID, WidgetID tree = kProjectTreeWidgetID) {
-    return FindTreeNode(PMString(id), panel, tree) != nullptr;
+  static bool InTree(const char* id, ItemTree tree = ItemTree::kProjectTree) {
+    return FindTreeNode(PMString(id), tree) != nullptr;
   }
   // The command works on what the options name, as after a press on the node.
   static void Target(const char* id, const char* kind) {
@@ -145,12 +146,12 @@ TEST_F(ItemCommandsTest, EachKindMakesItsItemBelowTheSelectedNode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> before = ServerChildren(c.id);
-    const WidgetID tree = c.panel == main ? kProjectTreeWidgetID : kLibraryTreeWidgetID;
-    const bool shownInTree = InTree(c.id, c.panel, tree);
+    const ItemTree tree = c.panel == main ? ItemTree::kProjectTree : ItemTree::kLibraryBrowser;
+    const bool shownInTree = InTree(c.id, tree);
     Target(c.id, c.kind);
     Answers(c.dialog, c.alerts);
     const size_t from = JournalSize();
-    AddNewItem(c.panel, c.panel == main ? kProjectTreeWidgetID : kLibraryTreeWidgetID);
+    AddNewItem(tree);
     EXPECT_EQ(AlertKeys(from), c.shown);
     const std::vector<std::string> after = ServerChildren(c.id);
     ASSERT_EQ(after.size(), before.size() + 1);
@@ -160,8 +161,8 @@ TEST_F(ItemCommandsTest, EachKindMakesItsItemBelowTheSelectedNode) {
     EXPECT_EQ(made["display_name"].AsString(), c.newDisplayName);
     // The tree that shows the parent was reloaded there: the new node is in it.
     if (!shownInTree) continue;
-    GetNodeChildCount(PMString(c.id), c.panel, tree);
-    EXPECT_TRUE(InTree(after.back().c_str(), c.panel, tree));
+    GetNodeChildCount(PMString(c.id), tree);
+    EXPECT_TRUE(InTree(after.back().c_str(), tree));
   }
   // The chosen branch reached the server with the page.
   const std::vector<std::string> pages = ServerChildren("doc-brochure-pages");
@@ -176,7 +177,7 @@ TEST_F(ItemCommandsTest, TheAddButtonsWorkOnTheirOwnTrees) {
   RunPanelButton(kAddButtonWidgetID);
   EXPECT_EQ(ServerItem(ServerChildren("doc-brochure").back())["kind"].AsString(), "Pages folder");
 
-  Select("soft-texts", kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  Select("soft-texts", ItemTree::kLibraryBrowser);
   Answers({}, {"OK"});
   RunPanelButton(kLibraryAddButtonWidgetID);
   EXPECT_EQ(ServerItem(ServerChildren("soft-texts").back())["kind"].AsString(), "P_Text");
@@ -238,7 +239,7 @@ TEST_F(ItemCommandsTest, RefusalsMakeNothingAndSayWhy) {
     Target(c.id, c.kind);
     Answers(c.dialog, c.alerts);
     const size_t from = JournalSize();
-    AddNewItem(kMainPanelWidgetID, kProjectTreeWidgetID);
+    AddNewItem(ItemTree::kProjectTree);
     EXPECT_EQ(AlertKeys(from), c.expected);
     EXPECT_EQ(ServerChildren(c.id), before);
     server->Control("POST", "reset", R"({"what": ["scripts"]})");
@@ -249,10 +250,10 @@ TEST_F(ItemCommandsTest, RefusalsMakeNothingAndSayWhy) {
         Item("masters", "Master documents folder") + "#" + Item("master-snippets", "Master snippets folder", "", 16) +
             "#" + Item("soft-texts", "Soft texts folder") + "#" + Item("snapshots", "Snapshots folder"));
   ReloadBrowser(kLibraryBrowser, PMString());
-  GetNodeChildCount(PMString("library"), kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  GetNodeChildCount(PMString("library"), ItemTree::kLibraryBrowser);
   Target("master-snippets", "Master snippets folder");
   const size_t from = JournalSize();
-  AddNewItem(kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  AddNewItem(ItemTree::kLibraryBrowser);
   EXPECT_EQ(AlertKeys(from), One("error kNoPermissionStringKey"));
   EXPECT_TRUE(ServerChildren("master-snippets").empty());
 }
@@ -262,7 +263,7 @@ TEST_F(ItemCommandsTest, AMasterDocumentNeedsAFrontDocument) {
   CloseFrontDocument();
   Target("masters", "Master documents folder");
   const size_t from = JournalSize();
-  AddNewItem(kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  AddNewItem(ItemTree::kLibraryBrowser);
   EXPECT_EQ(AlertKeys(from), One("information kOpenMasterFirstStringKey"));
   EXPECT_EQ(ServerChildren("masters"), std::vector<std::string>{"master-a4"});
 }
@@ -343,7 +344,7 @@ TEST_F(ItemCommandsTest, SnapshotNamesAreCheckedBeforeAnyFileIsWritten) {
     SCOPED_TRACE(refused);
     Answers({host::ui::DialogAction("set", kEntryTextWidgetID, refused), "ok"});
     const size_t from = JournalSize();
-    EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+    EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
                                  PMString("master-a4")));
     EXPECT_EQ(AlertKeys(from), One("warning kNoValidNameStringKey"));
   }
@@ -354,7 +355,7 @@ TEST_F(ItemCommandsTest, SnapshotNamesAreCheckedBeforeAnyFileIsWritten) {
   // A name the server refuses (it is longer than the server's limit) is refused after its check.
   Answers({host::ui::DialogAction("set", kEntryTextWidgetID, std::string(120, 'x')), "ok"});
   size_t from = JournalSize();
-  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+  EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
                                PMString("master-a4")));
   EXPECT_EQ(AlertKeys(from), One("warning kNoValidNameStringKey"));
   EXPECT_EQ(Requests("IsItemNameValid"), 1);
@@ -362,12 +363,12 @@ TEST_F(ItemCommandsTest, SnapshotNamesAreCheckedBeforeAnyFileIsWritten) {
   // Without the right on the parent, or without a document, no dialog is shown.
   Refuse("CheckRequestedPrivelege", "CheckRequestedPrivelegeResult", "false");
   from = JournalSize();
-  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+  EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
                                PMString("master-a4")));
   EXPECT_EQ(AlertKeys(from), One("error kNoPermissionStringKey"));
   CloseFrontDocument();
   from = JournalSize();
-  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), false,
+  EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), false,
                                PMString("master-a4")));
   EXPECT_EQ(AlertKeys(from), One("warning kOpenMasterFirstStringKey"));
 }
@@ -388,7 +389,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
     Answers({host::ui::DialogAction("set", kEntryTextWidgetID, c.name),
              host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Shown " + std::string(c.name)), "ok"});
     const size_t from = JournalSize();
-    EXPECT_TRUE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), c.wholeDocument,
+    EXPECT_TRUE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), c.wholeDocument,
                                 PMString("master-a4")));
     EXPECT_TRUE(AlertKeys(from).empty());
     IDFile file(folder);
@@ -407,7 +408,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   Answers({"ok"});
   size_t from = JournalSize();
   server->Control("POST", "reset", R"({"what": ["requests"]})");
-  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+  EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
                                PMString("master-a4")));
   EXPECT_EQ(AlertKeys(from), One("warning kMTID4StringKey"));
   EXPECT_EQ(Requests("SetDataFieldValue"), 0);
@@ -415,7 +416,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   // The preview write failing in transport makes the snapshot count as not made, though uploaded.
   server->Script(R"({"op": "SetDataFieldValue", "drop": true})");
   Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Lost preview"), "ok"});
-  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+  EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
                                PMString("master-a4")));
   EXPECT_EQ(ServerItem(ServerChildren("snapshots").back())["name"].AsString(), "Lost preview.jpg");
 
@@ -423,7 +424,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   const std::string preview = Field("master-a4", "Preview Reference");
   server->Script(R"({"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 0}})");
   Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Refused preview"), "ok"});
-  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+  EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
                                PMString("master-a4")));
   EXPECT_EQ(Field("master-a4", "Preview Reference"), preview);
 
@@ -443,7 +444,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   host::NewTestDocument("Empty");
   Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Empty"), "ok"});
   from = JournalSize();
-  EXPECT_FALSE(AddPageSnapshot(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("snapshots"), true,
+  EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
                                PMString("master-a4")));
   EXPECT_EQ(AlertKeys(from), One("information kMTButtonEvents26StringKey"));
 }
@@ -479,7 +480,7 @@ TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhen
   EXPECT_FALSE(InTree("text-cover-title"));
   EXPECT_FALSE(ServerHas("frame-cover-title"));
   // The deleted node's selection goes with it; its parent is not selected in its place.
-  EXPECT_EQ(Str(GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID)), "");
+  EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kProjectTree)), "");
 
   // Cancel: nothing, locally or on the server.
   Select("frame-cover-photo");
@@ -572,16 +573,16 @@ TEST_F(ItemCommandsTest, EachKindIsDeletedOnlyFromItsPanel) {
     Target(c.id, c.kind);
     if (deletes) Answers({}, {"OK"});
     const size_t from = JournalSize();
-    DeleteSelectedItem(c.panel, c.panel == kMainPanelWidgetID ? kProjectTreeWidgetID : kLibraryTreeWidgetID);
+    DeleteSelectedItem(c.panel == kMainPanelWidgetID ? ItemTree::kProjectTree : ItemTree::kLibraryBrowser);
     EXPECT_EQ(Shown(from), deletes ? One("question") : One(c.alert));
     EXPECT_EQ(ServerHas(c.id), !deletes);
   }
   // The library's button deletes from the library tree.
-  Select("master-a4", kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+  Select("master-a4", ItemTree::kLibraryBrowser);
   Answers({}, {"OK"});
   RunPanelButton(kLibraryDeleteButtonWidgetID);
   EXPECT_FALSE(ServerHas("master-a4"));
-  EXPECT_FALSE(InTree("master-a4", kLibraryBrowserWidgetID, kLibraryTreeWidgetID));
+  EXPECT_FALSE(InTree("master-a4", ItemTree::kLibraryBrowser));
 }
 
 // ---- Duplicating ------------------------------------------------------------------------------------
@@ -645,8 +646,8 @@ TEST_F(ItemCommandsTest, MovesReorderTheServerAndRebuildTheTree) {
     RunPanelButton(m.button);
     EXPECT_EQ(ServerChildren("doc-brochure-pages"), m.order);
     std::vector<std::string> shown;
-    for (int32 i = 0; i < GetNodeChildCount(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID); ++i)
-      shown.push_back(Str(GetNthChildId(PMString("doc-brochure-pages"), i, kMainPanelWidgetID, kProjectTreeWidgetID)));
+    for (int32 i = 0; i < GetNodeChildCount(PMString("doc-brochure-pages"), ItemTree::kProjectTree); ++i)
+      shown.push_back(Str(GetNthChildId(PMString("doc-brochure-pages"), i, ItemTree::kProjectTree)));
     EXPECT_EQ(shown, m.order);
   }
   const std::vector<std::string> order = ServerChildren("doc-brochure-pages");

@@ -37,8 +37,10 @@ class ItemPropertiesTest : public LinkedPagesFixture {
   }
 
   // The row widget of the item in the tree as laid out; null when it shows no such row.
-  static IControlView* Row(const char* id, WidgetID panel = kMainPanelWidgetID, WidgetID tree = kProjectTreeWidgetID) {
-    for (const host::ui::TreeRow& row : host::ui::TreeRows(host::ui::FindWidget(host::ui::GetPanel(panel), tree))) {
+  static IControlView* Row(const char* id, ItemTree tree = ItemTree::kProjectTree) {
+    const PanelTree& widgets = PanelTreeOf(tree);
+    for (const host::ui::TreeRow& row :
+         host::ui::TreeRows(host::ui::FindWidget(host::ui::GetPanel(widgets.panel), widgets.tree))) {
       PMString itemId;
       if (ItemIdOfNode(row.node, &itemId) && itemId == PMString(id)) return row.widget;
     }
@@ -99,7 +101,7 @@ TEST_F(ItemPropertiesTest, ThePageEditorWritesOnlyWhatChanged) {
   EXPECT_EQ(Writes(), (std::vector<std::string>{"MasterPrefix=B", "FlowMasterPrefix=F"}));
   EXPECT_EQ(Field("page-2", "Flow"), "TRUE");
   // The clicked row is the tree's selection afterwards.
-  EXPECT_EQ(Str(GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID)), "page-2");
+  EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kProjectTree)), "page-2");
 
   // The flow box turned off is written as "False"; the page's spread as typed.
   server->Control("POST", "reset", R"({"what": ["requests"]})");
@@ -136,26 +138,25 @@ TEST_F(ItemPropertiesTest, AShortFieldReplyEndsTheEditWithoutAChange) {
   const struct {
     const char* name;
     const char* id;
-    WidgetID panel;
-    WidgetID tree;
+    ItemTree tree;
     std::string script;
   } cases[] = {
-      {"page, five values", "page-2", kMainPanelWidgetID, kProjectTreeWidgetID,
+      {"page, five values", "page-2", ItemTree::kProjectTree,
        R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "A|B|C|D|s-1"}})"},
-      {"page, one value", "page-2", kMainPanelWidgetID, kProjectTreeWidgetID,
+      {"page, one value", "page-2", ItemTree::kProjectTree,
        R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "A"}})"},
-      {"page, failed call", "page-2", kMainPanelWidgetID, kProjectTreeWidgetID,
+      {"page, failed call", "page-2", ItemTree::kProjectTree,
        R"({"op": "GetDataFieldsValues", "fault": {"code": "Receiver", "reason": "down"}})"},
-      {"text frame, four values", "frame-cover-title", kMainPanelWidgetID, kProjectTreeWidgetID,
+      {"text frame, four values", "frame-cover-title", ItemTree::kProjectTree,
        R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "main|1|1|Title"}})"},
-      {"text frame, empty reply", "frame-cover-title", kMainPanelWidgetID, kProjectTreeWidgetID,
+      {"text frame, empty reply", "frame-cover-title", ItemTree::kProjectTree,
        R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": ""}})"},
-      {"content merge, two values", "merge-greeting", kExtensionBrowserWidgetID, kExtensionTreeWidgetID,
+      {"content merge, two values", "merge-greeting", ItemTree::kExtensionBrowser,
        R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "1|/p"}})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    IControlView* row = Row(c.id, c.panel, c.tree);
+    IControlView* row = Row(c.id, c.tree);
     server->Control("POST", "reset", R"({"what": ["requests"]})");
     Script(c.script);
     const size_t from = JournalSize();
@@ -195,12 +196,12 @@ TEST_F(ItemPropertiesTest, TheTextFrameEditorWritesItsThreeFieldsTogether) {
 TEST_F(ItemPropertiesTest, TheContentMergeEditorWritesTheChosenScalingsFirstElement) {
   SetFields("merge-greeting", "Image scaling|Path|Field|Child items|Single table", "Fill frame|/p|Body|1|0");
   Answers({"ok"});
-  EXPECT_TRUE(EditRow(Row("merge-greeting", kExtensionBrowserWidgetID, kExtensionTreeWidgetID)).changed);
+  EXPECT_TRUE(EditRow(Row("merge-greeting", ItemTree::kExtensionBrowser)).changed);
   EXPECT_EQ(Writes(), std::vector<std::string>{"Image scaling|Path|Field|Child items|Single table=2|/p|Body|1|0"});
 
   server->Control("POST", "reset", R"({"what": ["requests"]})");
   Answers({host::ui::DialogAction("check", kSingleTableCheckWidgetID, "on"), host::ui::DialogAction("set", kSnippetFieldWidgetID, "Title"), "ok"});
-  EXPECT_TRUE(EditRow(Row("merge-greeting", kExtensionBrowserWidgetID, kExtensionTreeWidgetID)).changed);
+  EXPECT_TRUE(EditRow(Row("merge-greeting", ItemTree::kExtensionBrowser)).changed);
   EXPECT_EQ(Writes(), std::vector<std::string>{"Image scaling|Path|Field|Child items|Single table=2|/p|Title|1|1"});
 }
 
@@ -277,7 +278,7 @@ TEST_F(ItemPropertiesTest, RenumberingSetsTheReloadFlag) {
 TEST_F(ItemPropertiesTest, EditsEndBeforeTheDialogWhereNothingMayChange) {
   ReloadWorkBox(PMString());
   size_t from = JournalSize();
-  EXPECT_FALSE(EditRow(Row("prj-spring", kWorkBoxWidgetID, kWorkBoxTreeWidgetID)).changed);
+  EXPECT_FALSE(EditRow(Row("prj-spring", ItemTree::kWorkBox)).changed);
   EXPECT_EQ(AlertKeys(from), One("error kNoChangesFromWorkBoxKey"));
   // A row of another tree is edited again: its selection resets the work-box mark.
   Answers({"ok"});
@@ -316,7 +317,7 @@ TEST_F(ItemPropertiesTest, EditsEndBeforeTheDialogWhereNothingMayChange) {
       kTreeViewControllerIID);
   items->Select(MakeProjectTVNodeID(PMString("content-chair")), kTrue, kTrue);
   server->Control("POST", "reset", R"({"what": ["requests"]})");
-  EXPECT_FALSE(EditRow(Row("template-product-title", kContentBrowserWidgetID, kContentFieldsTreeWidgetID)).changed);
+  EXPECT_FALSE(EditRow(Row("template-product-title", ItemTree::kContentFields)).changed);
   EXPECT_EQ(server->Requests("GetItemTemplateName").size(), 0u);
 }
 

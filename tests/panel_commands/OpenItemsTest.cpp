@@ -45,7 +45,7 @@ class OpenItemsTest : public SaveFixture {
   void Open(const char* kind, const char* id) {
     SetOption("SelectedMaster", kind);
     SetOption("SelectedItemID", id);
-    OpenSelectedItem(kMainPanelWidgetID, kProjectTreeWidgetID);
+    OpenSelectedItem(ItemTree::kProjectTree);
   }
   static std::vector<IDocument*> OpenDocuments() {
     std::vector<IDocument*> open;

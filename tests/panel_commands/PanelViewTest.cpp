@@ -19,7 +19,7 @@
 #include "panel_commands/SessionCommands.h"
 #include "tests/panel_commands/SessionFixture.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ TEST_F(PanelViewTest, ShowingAnyPanelLoggedInSetsEveryPanelsButtonsByItsOwnTrees
 // own tree, so its buttons stay off.
 TEST_F(PanelViewTest, ShowingAPanelTakesEachPanelsSelectionFromItsOwnTree) {
   ShowPanel(kMainPanelWidgetID);
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kMainPanelWidgetID, kProjectTreeWidgetID));
+  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(ItemTree::kProjectTree));
   ASSERT_TRUE(model);
   model->SetRoot(PMString("page-2"), kFalse, kFalse, kProjectTreeKind);
   IControlView* tree = Widget(kMainPanelWidgetID, kProjectTreeWidgetID);

@@ -62,16 +62,16 @@ class ProjectTreeDropTest : public LinkedPagesFixture {
     SetOption("ProjectItemID", "prj-spring");
     ReloadProjectTree(PMString());
     for (const char* id : {"page-cover", "page-2", "frame-cover-title"})
-      GetNodeChildCount(PMString(id), kMainPanelWidgetID, kProjectTreeWidgetID);
+      GetNodeChildCount(PMString(id), ItemTree::kProjectTree);
     ReloadBrowser(kLibraryBrowser, PMString());
     for (const char* id : {"library", "masters", "master-snippets", "soft-texts", "soft-texts-seasonal"})
-      GetNodeChildCount(PMString(id), kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+      GetNodeChildCount(PMString(id), ItemTree::kLibraryBrowser);
     ReloadBrowser(kContentBrowser, PMString());
     for (const char* id : {"content", "content-seasonal"})
-      GetNodeChildCount(PMString(id), kContentBrowserWidgetID, kContentItemsTreeWidgetID);
+      GetNodeChildCount(PMString(id), ItemTree::kContentItems);
     ReloadBrowser(kExtensionBrowser, PMString());
     for (const char* id : {"extensions", "merge-folder"})
-      GetNodeChildCount(PMString(id), kExtensionBrowserWidgetID, kExtensionTreeWidgetID);
+      GetNodeChildCount(PMString(id), ItemTree::kExtensionBrowser);
   }
 
   int Requests(const std::string& op) { return static_cast<int>(server->Requests(op).size()); }
@@ -191,7 +191,7 @@ TEST_F(ProjectTreeDropTest, LayoutPageItemsAreSavedIntoASnippetOrAsNewSnippetsOf
   EXPECT_EQ(snippet["kind"].AsString(), "P_Snippet");
   EXPECT_EQ(snippet["children"].size(), 2u);
   // The tree was reloaded at the page: it shows the new snippet.
-  EXPECT_NE(FindTreeNode(PMString(after.back().c_str()), kMainPanelWidgetID, kProjectTreeWidgetID), nullptr);
+  EXPECT_NE(FindTreeNode(PMString(after.back().c_str()), ItemTree::kProjectTree), nullptr);
 
   // Into a snippet of page 2: the untagged frame on page 2 is stored below it; the cover's title
   // is not.
@@ -372,7 +372,7 @@ TEST_F(ProjectTreeDropTest, AMoveTheServerMadeShowsInTheReloadedTree) {
   EXPECT_EQ(Drop("snippet-offer", "page-cover"), kSuccess);
   EXPECT_EQ(AlertKeys(from), One("information kMTDropHandler4StringKey"));
   EXPECT_EQ(ServerItem("snippet-offer")["parent"].AsString(), "page-cover");
-  EXPECT_EQ(Str(GetParentNodeId(PMString("snippet-offer"), kMainPanelWidgetID, kProjectTreeWidgetID)), "page-cover");
+  EXPECT_EQ(Str(GetParentNodeId(PMString("snippet-offer"), ItemTree::kProjectTree)), "page-cover");
 }
 
 // Answer 9 makes the dragged item the project tree's root, rebuilt and expanded to its pages.
@@ -383,8 +383,8 @@ TEST_F(ProjectTreeDropTest, AnswerNineMakesTheDraggedItemTheProjectRoot) {
   EXPECT_EQ(AlertKeys(from), None());
   EXPECT_EQ(Get("ProjectItemID"), "doc-brochure");
   EXPECT_EQ(Str(GetProjectTreeRootId()), "doc-brochure");
-  EXPECT_NE(FindTreeNode(PMString("page-cover"), kMainPanelWidgetID, kProjectTreeWidgetID), nullptr);
-  EXPECT_EQ(FindTreeNode(PMString("prj-spring-docs"), kMainPanelWidgetID, kProjectTreeWidgetID), nullptr);
+  EXPECT_NE(FindTreeNode(PMString("page-cover"), ItemTree::kProjectTree), nullptr);
+  EXPECT_EQ(FindTreeNode(PMString("prj-spring-docs"), ItemTree::kProjectTree), nullptr);
   EXPECT_EQ(Get("dragItemId"), "");
 }
 
@@ -587,9 +587,8 @@ class DropTargetTest : public ProjectTreeDropTest {
     manager->ExpandNode(MakeProjectTVNodeID(PMString("page-cover")));
   }
   // The row of the item in the tree; null without one.
-  static IControlView* Row(const std::string& id, WidgetID panel = kMainPanelWidgetID,
-                           WidgetID treeId = kProjectTreeWidgetID) {
-    return FindTreeRow(panel, treeId, id);
+  static IControlView* Row(const std::string& id, ItemTree tree = ItemTree::kProjectTree) {
+    return FindTreeRow(tree, id);
   }
   static InterfacePtr<IDragDropTarget> TargetOf(IControlView* row) {
     return InterfacePtr<IDragDropTarget>(row, PMIID(IDragDropTarget::kDefaultIID));
@@ -604,31 +603,26 @@ TEST_F(DropTargetTest, ARowTakesItsFlavorsInOrderByTheKindRulesAndOnlyInTheProje
     std::vector<PMFlavor> flavors;
     std::string dragged;
     std::string target;
-    WidgetID panel, tree;
+    ItemTree tree;
     DragDrop::TargetResponse expected;
   } cases[] = {
-      {"content item onto a page", {kCBTreeNodeFlavor}, "content-chair", "page-2", kMainPanelWidgetID,
-       kProjectTreeWidgetID, {1, 1, 1}},
-      {"content item onto a frame", {kCBTreeNodeFlavor}, "content-chair", "frame-cover-title", kMainPanelWidgetID,
-       kProjectTreeWidgetID, DragDrop::kWontAcceptTargetResponse},
+      {"content item onto a page", {kCBTreeNodeFlavor}, "content-chair", "page-2", ItemTree::kProjectTree, {1, 1, 1}},
+      {"content item onto a frame", {kCBTreeNodeFlavor}, "content-chair", "frame-cover-title", ItemTree::kProjectTree, DragDrop::kWontAcceptTargetResponse},
       {"content items come before master snippets", {kMTProjectFlavor, kCBTreeNodeFlavor}, "content-chair", "page-2",
-       kMainPanelWidgetID, kProjectTreeWidgetID, {2, 1, 1}},
-      {"master snippet onto a page", {kMTProjectFlavor}, masterSnippet, "page-2", kMainPanelWidgetID,
-       kProjectTreeWidgetID, {1, 1, 1}},
+       ItemTree::kProjectTree, {2, 1, 1}},
+      {"master snippet onto a page", {kMTProjectFlavor}, masterSnippet, "page-2", ItemTree::kProjectTree, {1, 1, 1}},
       {"a tree node as a page-item drag", {kCBFieldFlavor, kPageItemFlavor}, "master-a4", "prj-spring-docs",
-       kMainPanelWidgetID, kProjectTreeWidgetID, {2, 1, 1}},
-      {"an xml rendering as a page-item drag", {kPageItemFlavor}, "render-price-tag", "page-2", kMainPanelWidgetID,
-       kProjectTreeWidgetID, DragDrop::kWontAcceptTargetResponse},
-      {"nothing dragged by a tree", {kPageItemFlavor}, "", "frame-cover-title", kMainPanelWidgetID,
-       kProjectTreeWidgetID, {1, 1, 1}},
+       ItemTree::kProjectTree, {2, 1, 1}},
+      {"an xml rendering as a page-item drag", {kPageItemFlavor}, "render-price-tag", "page-2", ItemTree::kProjectTree, DragDrop::kWontAcceptTargetResponse},
+      {"nothing dragged by a tree", {kPageItemFlavor}, "", "frame-cover-title", ItemTree::kProjectTree, {1, 1, 1}},
       {"a field, a rendering or a thumbnail", {kCBFieldFlavor, kEBTreeNodeFlavor, kIVCustomFlavor}, "", "page-2",
-       kMainPanelWidgetID, kProjectTreeWidgetID, DragDrop::kWontAcceptTargetResponse},
-      {"a row of the library browser", {kPageItemFlavor}, "", "masters", kLibraryBrowserWidgetID, kLibraryTreeWidgetID,
+       ItemTree::kProjectTree, DragDrop::kWontAcceptTargetResponse},
+      {"a row of the library browser", {kPageItemFlavor}, "", "masters", ItemTree::kLibraryBrowser,
        DragDrop::kWontAcceptTargetResponse},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    IControlView* row = Row(c.target, c.panel, c.tree);
+    IControlView* row = Row(c.target, c.tree);
     ASSERT_NE(row, nullptr);
     InterfacePtr<IDragDropTarget> target = TargetOf(row);
     ASSERT_TRUE(target);

@@ -32,21 +32,17 @@ class ProjectTreeTest : public SessionFixture {
     SessionFixture::TearDown();
   }
 
-  static InterfacePtr<ITreeViewMgr> Manager(WidgetID panel = kMainPanelWidgetID, WidgetID tree = kProjectTreeWidgetID) {
-    return InterfacePtr<ITreeViewMgr>(host::ui::FindWidget(host::ui::GetPanel(panel), tree), kTreeViewMgrIID);
+  static InterfacePtr<ITreeViewMgr> Manager(ItemTree tree = ItemTree::kProjectTree) {
+    return InterfacePtr<ITreeViewMgr>(TreeViewOf(tree), kTreeViewMgrIID);
   }
-  static InterfacePtr<ITreeViewController> Controller(WidgetID panel = kMainPanelWidgetID,
-                                                      WidgetID tree = kProjectTreeWidgetID) {
-    return InterfacePtr<ITreeViewController>(host::ui::FindWidget(host::ui::GetPanel(panel), tree),
-                                             kTreeViewControllerIID);
+  static InterfacePtr<ITreeViewController> Controller(ItemTree tree = ItemTree::kProjectTree) {
+    return InterfacePtr<ITreeViewController>(TreeViewOf(tree), kTreeViewControllerIID);
   }
-  static bool Loaded(const char* id, WidgetID panel = kMainPanelWidgetID, WidgetID tree = kProjectTreeWidgetID) {
-    return Model(panel, tree)->GetNode(PMString(id)) != nullptr;
+  static bool Loaded(const char* id, ItemTree tree = ItemTree::kProjectTree) {
+    return Model(tree)->GetNode(PMString(id)) != nullptr;
   }
   static bool Expanded(const char* id) { return Manager()->IsNodeExpanded(MakeProjectTVNodeID(PMString(id))); }
-  static std::string Selected(WidgetID panel = kMainPanelWidgetID, WidgetID tree = kProjectTreeWidgetID) {
-    return Str(GetSelectedNodeId(panel, tree));
-  }
+  static std::string Selected(ItemTree tree = ItemTree::kProjectTree) { return Str(GetSelectedNodeId(tree)); }
   static bool Enabled(WidgetID widget) {
     IControlView* view = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), widget);
     return view && view->IsEnabled();
@@ -112,7 +108,7 @@ TEST_F(ProjectTreeTest, RevealLoadsTheParentChainAndSelectsTheItem) {
   SetOption("ProjectItemID", "prj-spring");
   Model()->SetRoot(PMString("prj-spring"), kFalse, kFalse, kProjectTreeKind);
   Manager()->ChangeRoot(kFalse);
-  RevealItemInProjectTree(PMString("doc-brochure-pages"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  RevealItemInProjectTree(PMString("doc-brochure-pages"), ItemTree::kProjectTree);
   EXPECT_EQ(Selected(), "doc-brochure-pages");
   EXPECT_EQ(Calls("GetParentID"), 3);  // doc-brochure-pages, doc-brochure, prj-spring-docs
   EXPECT_TRUE(Loaded("page-cover"));   // the reload at each parent expanded down to the pages
@@ -127,14 +123,14 @@ TEST_F(ProjectTreeTest, RevealOfAnItemItsParentDoesNotListEnds) {
   ReloadProjectTree(PMString());
   Controller()->DeselectAll(kTrue, kFalse);
   ASSERT_FALSE(Loaded("page-2"));
-  RevealItemInProjectTree(PMString("page-2"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  RevealItemInProjectTree(PMString("page-2"), ItemTree::kProjectTree);
   EXPECT_FALSE(Loaded("page-2"));
   EXPECT_EQ(Selected(), "doc-brochure-pages");
   EXPECT_EQ(Calls("GetParentID"), 1);
 
   // A parent chain that never reaches a loaded node ends at the server's top: false.
-  EXPECT_FALSE(RevealItemViaParents(PMString("media-chair"), kMainPanelWidgetID, kProjectTreeWidgetID));
-  EXPECT_FALSE(RevealItemViaParents(PMString("no-such-item"), kMainPanelWidgetID, kProjectTreeWidgetID));
+  EXPECT_FALSE(RevealItemViaParents(PMString("media-chair"), ItemTree::kProjectTree));
+  EXPECT_FALSE(RevealItemViaParents(PMString("no-such-item"), ItemTree::kProjectTree));
 }
 
 // A parent chain that turns back on itself is walked no deeper than the fixed depth.
@@ -150,7 +146,7 @@ TEST_F(ProjectTreeTest, RevealOfACyclicParentChainStopsAtTheDepthBound) {
   }
   SetOption("ProjectItemID", "prj-spring");
   ReloadProjectTree(PMString());
-  RevealItemInProjectTree(PMString("x"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  RevealItemInProjectTree(PMString("x"), ItemTree::kProjectTree);
   EXPECT_FALSE(Loaded("x"));
   EXPECT_EQ(Calls("GetParentID"), kMaxRevealDepth);
 }
@@ -159,26 +155,28 @@ TEST_F(ProjectTreeTest, RevealOfACyclicParentChainStopsAtTheDepthBound) {
 TEST_F(ProjectTreeTest, ExpandingStopsAtTheStopKindInAnyCase) {
   Model()->SetRoot(PMString("prj-spring"), kFalse, kFalse, kProjectTreeKind);
   Manager()->ChangeRoot(kFalse);
-  EXPECT_TRUE(ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("prj-spring"), ItemKind::kPage));
+  EXPECT_TRUE(ExpandTreeToItem(ItemTree::kProjectTree, PMString("prj-spring"), ItemKind::kPage));
   EXPECT_TRUE(Expanded("doc-brochure-pages"));
   EXPECT_FALSE(Expanded("page-cover"));
-  EXPECT_FALSE(ExpandTreeToItem(WidgetID(0x123), kProjectTreeWidgetID, PMString("prj-spring"), ItemKind::kPage));
+  const TreeViewMissing missing(ItemTree::kProjectTree);
+  ASSERT_TRUE(missing.Changed());
+  EXPECT_FALSE(ExpandTreeToItem(ItemTree::kProjectTree, PMString("prj-spring"), ItemKind::kPage));
 }
 
 // The find-item button reveals the selected item's "Item Reference" in the content browser's item
 // tree; an item without one selects nothing there.
 TEST_F(ProjectTreeTest, FindItemRevealsTheReferencedItemInTheContentBrowser) {
-  Model(kContentBrowserWidgetID, kContentItemsTreeWidgetID)
+  Model(ItemTree::kContentItems)
       ->SetRoot(PMString("content"), kFalse, kFalse, kContentItemsTreeKind);
   SetOption("SelectedItemID", "page-2");
   FindReferencedItem();
-  EXPECT_EQ(Selected(kContentBrowserWidgetID, kContentItemsTreeWidgetID), "");
+  EXPECT_EQ(Selected(ItemTree::kContentItems), "");
 
   SetOption("ProjectItemID", "prj-spring");
   ReloadProjectTree(PMString());
   Controller()->Select(MakeProjectTVNodeID(PMString("frame-cover-title")), kTrue, kFalse);
   RunPanelButton(kFindItemButtonWidgetID);
-  EXPECT_EQ(Selected(kContentBrowserWidgetID, kContentItemsTreeWidgetID), "content-chair");
+  EXPECT_EQ(Selected(ItemTree::kContentItems), "content-chair");
 }
 
 // The main panel's buttons by kind, host product and session, as one table. The tree below the
@@ -201,9 +199,9 @@ TEST_F(ProjectTreeTest, MainPanelButtonsFollowTheKindTheHostAndTheSession) {
   Manager()->ChangeRoot(kFalse);
   // Loaded down to the pages, as the reload that shows a tree loads it: the states are decided from
   // the loaded nodes.
-  ASSERT_TRUE(ExpandTreeToItem(kMainPanelWidgetID, kProjectTreeWidgetID, PMString("r"), ItemKind::kPage));
-  ASSERT_EQ(GetNodeChildCount(PMString("r"), kMainPanelWidgetID, kProjectTreeWidgetID), 14);
-  ASSERT_EQ(GetNodeChildCount(PMString("sf"), kMainPanelWidgetID, kProjectTreeWidgetID), 1);
+  ASSERT_TRUE(ExpandTreeToItem(ItemTree::kProjectTree, PMString("r"), ItemKind::kPage));
+  ASSERT_EQ(GetNodeChildCount(PMString("r"), ItemTree::kProjectTree), 14);
+  ASSERT_EQ(GetNodeChildCount(PMString("sf"), ItemTree::kProjectTree), 1);
 
   const WidgetID columns[] = {kAddButtonWidgetID, kLoadButtonWidgetID, kSaveButtonWidgetID, kSaveContentButtonWidgetID,
                               kDeleteButtonWidgetID, kDuplicateButtonWidgetID, kMoveFirstButtonWidgetID, kUpButtonWidgetID,
@@ -269,8 +267,8 @@ TEST_F(ProjectTreeTest, MainPanelButtonsAreDecidedFromTheLoadedNodesAndLoadNothi
   Serve("l5", Item("l5", "P_Page"));
   Model()->SetRoot(PMString("deep"), kFalse, kFalse, kProjectTreeKind);
   Manager()->ChangeRoot(kFalse);
-  ASSERT_EQ(GetNodeChildCount(PMString("deep"), kMainPanelWidgetID, kProjectTreeWidgetID), 1);
-  ASSERT_EQ(GetNodeChildCount(PMString("l1"), kMainPanelWidgetID, kProjectTreeWidgetID), 1);
+  ASSERT_EQ(GetNodeChildCount(PMString("deep"), ItemTree::kProjectTree), 1);
+  ASSERT_EQ(GetNodeChildCount(PMString("l1"), ItemTree::kProjectTree), 1);
   // Each selection in turn: the Load button's state, and no call for item data on the way.
   const auto selectEach = [this](bool loadOn) {
     const struct {

@@ -120,7 +120,6 @@ class ReviewTreeTest : public SessionFixture {
   static IControlView* ReviewButton(WidgetID button) {
     return host::ui::FindWidget(host::ui::GetPanel(kReviewPanelWidgetID), button);
   }
-  static InterfacePtr<IProjectTVDataModel> ReviewModel() { return Model(kReviewPanelWidgetID, kReviewTreeWidgetID); }
   static RVSelectionObserver* Observer(IControlView* tree) {
     InterfacePtr<IObserver> observer(tree, kActiveSelectionObserverIID);
     return dynamic_cast<RVSelectionObserver*>(observer.get());
@@ -333,7 +332,7 @@ TEST_F(ReviewTreeTest, ALayoutSelectionOfOneFrameEnablesTheSelectFrameButtonsOfT
         << name;
   }
   // One item: the review tree holds nodes, the main project tree none.
-  ClearTreeView(kMainPanelWidgetID, kProjectTreeWidgetID);
+  ClearTreeView(ItemTree::kProjectTree);
   SelectInLayout({"b"});
   EXPECT_TRUE(reviewButton->IsEnabled());
   EXPECT_FALSE(mainButton->IsEnabled());

@@ -46,7 +46,7 @@ class ReviewTreeUpdateTest : public SessionFixture {
     return InterfacePtr<IPageItemUtils>(UtilsBoss::QueryUtils<IPageItemUtils>());
   }
   static RVDataModel* Model() {
-    InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(kReviewPanelWidgetID, kReviewTreeWidgetID));
+    InterfacePtr<IProjectTVDataModel> model(QueryReviewTreeDataModel());
     return dynamic_cast<RVDataModel*>(model.get());  // the tree view keeps it alive
   }
   IDocument* Document() const {

@@ -48,7 +48,7 @@ class SaveItemsTest : public SaveFixture {
   void Save(const char* kind, const char* id) {
     SetOption("SelectedMaster", kind);
     SetOption("SelectedItemID", id);
-    SaveSelectedItem(kMainPanelWidgetID, kProjectTreeWidgetID);
+    SaveSelectedItem(ItemTree::kProjectTree);
   }
   void Select(std::initializer_list<UIDRef> items) {
     UIDList list(fDoc.GetDataBase());
@@ -472,7 +472,7 @@ TEST_F(SaveItemsTest, TheFirstSelectedFrameTheServerKnowsIsSelectedInTheTree) {
   SetPageItemTag(fRect, "QuorvaneID", "gone-from-server");
   Select({fThird, fRect, fTitle, fOffer});
   RunPanelButton(kSelectFrameButtonWidgetID);
-  EXPECT_EQ(GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID).GetUTF8String(), "frame-cover-title");
+  EXPECT_EQ(GetSelectedNodeId(ItemTree::kProjectTree).GetUTF8String(), "frame-cover-title");
 
   host::MakeUtilityMissing(kSelectionUtilsIID);
   const size_t from = JournalSize();

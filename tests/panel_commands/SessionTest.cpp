@@ -95,13 +95,13 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   InterfacePtr<IProjectTVDataModel> model(Model());
   Serve("after-login", Item("after-login"));
   model->SetRoot(PMString("after-login"), kFalse, kFalse, kProjectTreeKind);
-  EXPECT_EQ(GetTreeRootId(kMainPanelWidgetID, kProjectTreeWidgetID), PMString("after-login"));
+  EXPECT_EQ(GetTreeRootId(ItemTree::kProjectTree), PMString("after-login"));
   // The browsers are rebuilt from their settings items; the panels of later commands are
   // refreshed through their reloads.
-  EXPECT_EQ(Str(GetTreeRootId(kLibraryBrowserWidgetID, kLibraryTreeWidgetID)), "library");
-  EXPECT_EQ(Str(GetTreeRootId(kContentBrowserWidgetID, kContentItemsTreeWidgetID)), "content");
-  EXPECT_EQ(Str(GetTreeRootId(kExtensionBrowserWidgetID, kExtensionTreeWidgetID)), "extensions");
-  EXPECT_EQ(Str(GetTreeRootId(kImageViewerWidgetID, kImageViewerTreeWidgetID)), "media");
+  EXPECT_EQ(Str(GetTreeRootId(ItemTree::kLibraryBrowser)), "library");
+  EXPECT_EQ(Str(GetTreeRootId(ItemTree::kContentItems)), "content");
+  EXPECT_EQ(Str(GetTreeRootId(ItemTree::kExtensionBrowser)), "extensions");
+  EXPECT_EQ(Str(GetTreeRootId(ItemTree::kImageViewer)), "media");
   // The review panel's update button follows its tree: nothing is selected there, so it is off.
   IControlView* update = host::ui::FindWidget(host::ui::GetPanel(kReviewPanelWidgetID), kReviewUpdateButtonWidgetID);
   ASSERT_TRUE(update);
@@ -268,7 +268,7 @@ TEST_F(SessionTest, LogOffResetsTheSessionInOrderEmptiesTheTreesAndRebuildsTheMe
                                       "cpCommand", "cpID", "CookiesCollection"}));
   EXPECT_EQ(Get("Username"), "");
   EXPECT_EQ(Get("cpItemID"), "kept");
-  EXPECT_TRUE(GetTreeRootId(kMainPanelWidgetID, kProjectTreeWidgetID).IsEmpty());
+  EXPECT_TRUE(GetTreeRootId(ItemTree::kProjectTree).IsEmpty());
   EXPECT_EQ(PopupMenu(), MenuWith({"2.0 0x149706 Log In..."}));
 }
 

@@ -129,9 +129,9 @@ TEST_F(TreeNodeMouseTest, AReviewTreeNodeSelectsItsOwnOrItsChildrensPageItems) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    ASSERT_TRUE(FindTreeNode(PMString(c.id), kReviewPanelWidgetID, kReviewTreeWidgetID));
+    ASSERT_TRUE(FindReviewTreeNode(PMString(c.id)));
     SelectAll();
-    SelectTreeNodePageItems(PMString(c.id), kReviewPanelWidgetID, kReviewTreeWidgetID);
+    SelectReviewNodePageItems(PMString(c.id));
     EXPECT_EQ(SelectedUIDs(), c.selected);
   }
 }
@@ -184,8 +184,8 @@ TEST_F(TreeNodeMouseTest, AnEditedRowIsRefreshedOrItsTreeReloaded) {
   ASSERT_TRUE(row);
   RowTree tree;
   ASSERT_TRUE(FindRowTree(row, &tree));
-  EXPECT_EQ(tree.panel, kMainPanelWidgetID);
-  EXPECT_EQ(tree.tree, kProjectTreeWidgetID);
+  EXPECT_FALSE(tree.review);
+  EXPECT_EQ(tree.tree, ItemTree::kProjectTree);
   for (const bool reload : {false, true}) {
     SCOPED_TRACE(reload);
     server->Control("POST", "reset", R"({"what": ["requests"]})");

@@ -13,17 +13,16 @@ namespace {
 
 class TreeSelectionTest : public SessionFixture {
  protected:
-  // Shows the panel and loads its tree from the root.
-  void LoadTree(WidgetID panel, WidgetID tree, const char* root, int32 kind) {
-    ShowPanel(panel);
-    Model(panel, tree)->SetRoot(PMString(root), kFalse, kFalse, kind);
-    InterfacePtr<ITreeViewMgr>(host::ui::FindWidget(host::ui::GetPanel(panel), tree), kTreeViewMgrIID)->ChangeRoot(kFalse);
-    GetNodeChildCount(PMString(root), panel, tree);
+  // Shows the tree's panel and loads the tree from the root.
+  void LoadTree(ItemTree tree, const char* root, int32 kind) {
+    ShowPanel(PanelTreeOf(tree).panel);
+    Model(tree)->SetRoot(PMString(root), kFalse, kFalse, kind);
+    InterfacePtr<ITreeViewMgr>(TreeViewOf(tree), kTreeViewMgrIID)->ChangeRoot(kFalse);
+    GetNodeChildCount(PMString(root), tree);
   }
   // Selects the node as the user does: the tree tells its observers.
-  static void Select(WidgetID panel, WidgetID tree, const char* id) {
-    InterfacePtr<ITreeViewController> controller(host::ui::FindWidget(host::ui::GetPanel(panel), tree),
-                                                 kTreeViewControllerIID);
+  static void Select(ItemTree tree, const char* id) {
+    InterfacePtr<ITreeViewController> controller(TreeViewOf(tree), kTreeViewControllerIID);
     if (*id)
       controller->Select(MakeProjectTVNodeID(PMString(id)), kTrue, kTrue);
     else
@@ -38,24 +37,23 @@ class TreeSelectionTest : public SessionFixture {
 // Each selection resets both flags, records the item and its kind, and sets the flag of the
 // library browser or the work box; an empty selection clears the recorded item.
 TEST_F(TreeSelectionTest, ASelectionRecordsTheItemAndTheFlagOfItsPanel) {
-  LoadTree(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "library", kLibraryTreeKind);
-  LoadTree(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content", kContentItemsTreeKind);
-  LoadTree(kWorkBoxWidgetID, kWorkBoxTreeWidgetID, "projects", kWorkBoxTreeKind);
+  LoadTree(ItemTree::kLibraryBrowser, "library", kLibraryTreeKind);
+  LoadTree(ItemTree::kContentItems, "content", kContentItemsTreeKind);
+  LoadTree(ItemTree::kWorkBox, "projects", kWorkBoxTreeKind);
   const struct {
-    WidgetID panel;
-    WidgetID tree;
+    ItemTree tree;
     const char* id;
     const char* master;
     const char* library;
     const char* workBox;
   } cases[] = {
-      {kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "masters", "Master documents folder", "true", "false"},
-      {kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content-lamp", "ContentMerge", "false", "false"},
-      {kWorkBoxWidgetID, kWorkBoxTreeWidgetID, "prj-spring", "P_Project", "false", "true"},
-      {kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "", "", "false", "false"},
+      {ItemTree::kLibraryBrowser, "masters", "Master documents folder", "true", "false"},
+      {ItemTree::kContentItems, "content-lamp", "ContentMerge", "false", "false"},
+      {ItemTree::kWorkBox, "prj-spring", "P_Project", "false", "true"},
+      {ItemTree::kLibraryBrowser, "", "", "false", "false"},
   };
   for (const auto& c : cases) {
-    Select(c.panel, c.tree, c.id);
+    Select(c.tree, c.id);
     EXPECT_EQ(Get("SelectedItemID"), c.id);
     EXPECT_EQ(Get("SelectedMaster"), c.master) << c.id;
     EXPECT_EQ(Get("fromLibraryBrowser"), c.library) << c.id;
@@ -67,11 +65,11 @@ TEST_F(TreeSelectionTest, ASelectionRecordsTheItemAndTheFlagOfItsPanel) {
 // A node whose item was deleted on the server gives the warning and is still recorded; the main
 // panel's buttons follow its kind.
 TEST_F(TreeSelectionTest, AnItemDeletedOnTheServerWarnsAndIsStillRecorded) {
-  LoadTree(kMainPanelWidgetID, kProjectTreeWidgetID, "prj-spring", kProjectTreeKind);
-  GetNodeChildCount(PMString("prj-spring-docs"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  LoadTree(ItemTree::kProjectTree, "prj-spring", kProjectTreeKind);
+  GetNodeChildCount(PMString("prj-spring-docs"), ItemTree::kProjectTree);
   server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": "prj-spring-docs"}, "reply": {"CheckIfItemExistResult": false}})");
   const size_t from = JournalSize();
-  Select(kMainPanelWidgetID, kProjectTreeWidgetID, "prj-spring-docs");
+  Select(ItemTree::kProjectTree, "prj-spring-docs");
   ASSERT_EQ(Alerts(from).size(), 1u);
   EXPECT_NE(Alerts(from)[0].find("kInvalidMasterSnippetReference"), std::string::npos) << Alerts(from)[0];
   EXPECT_EQ(Get("SelectedItemID"), "prj-spring-docs");
@@ -80,25 +78,25 @@ TEST_F(TreeSelectionTest, AnItemDeletedOnTheServerWarnsAndIsStillRecorded) {
 
   // The same item again, still on the server: no warning.
   const size_t again = JournalSize();
-  Select(kMainPanelWidgetID, kProjectTreeWidgetID, "prj-spring");
-  Select(kMainPanelWidgetID, kProjectTreeWidgetID, "prj-spring-docs");
+  Select(ItemTree::kProjectTree, "prj-spring");
+  Select(ItemTree::kProjectTree, "prj-spring-docs");
   EXPECT_TRUE(Alerts(again).empty());
   EXPECT_EQ(Calls("CheckIfItemExist"), 3);
 
-  Select(kMainPanelWidgetID, kProjectTreeWidgetID, "");
+  Select(ItemTree::kProjectTree, "");
   EXPECT_EQ(Get("SelectedItemID"), "");
   EXPECT_FALSE(Enabled(kRefreshButtonWidgetID));  // nothing selected: every button off
 }
 
 // Clearing the content browser's item selection empties its field tree.
 TEST_F(TreeSelectionTest, ClearingTheContentItemSelectionEmptiesTheFieldTree) {
-  LoadTree(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content", kContentItemsTreeKind);
-  LoadTree(kContentBrowserWidgetID, kContentFieldsTreeWidgetID, "template-product", kContentFieldsTreeKind);
-  ASSERT_FALSE(Model(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)->IsEmpty());
-  Select(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content-chair");
-  EXPECT_FALSE(Model(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)->IsEmpty());
-  Select(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "");
-  EXPECT_TRUE(Model(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)->IsEmpty());
+  LoadTree(ItemTree::kContentItems, "content", kContentItemsTreeKind);
+  LoadTree(ItemTree::kContentFields, "template-product", kContentFieldsTreeKind);
+  ASSERT_FALSE(Model(ItemTree::kContentFields)->IsEmpty());
+  Select(ItemTree::kContentItems, "content-chair");
+  EXPECT_FALSE(Model(ItemTree::kContentFields)->IsEmpty());
+  Select(ItemTree::kContentItems, "");
+  EXPECT_TRUE(Model(ItemTree::kContentFields)->IsEmpty());
   EXPECT_EQ(Get("SelectedMaster"), "");
 }
 

@@ -161,22 +161,22 @@ TEST_F(WorkBoxTest, RunningAWorkflowCommandSendsTheChosenIdAndReportsAFailure) {
 // projects root (the tree and its selection stay).
 TEST_F(WorkBoxTest, ReloadFromTheRootAtADeletedItemAndWithoutARoot) {
   ReloadWorkBox(PMString());
-  EXPECT_EQ(Str(GetTreeRootId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)), "projects");
-  GetNodeChildCount(PMString("projects"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
-  GetNodeChildCount(PMString("prj-spring"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+  EXPECT_EQ(Str(GetTreeRootId(ItemTree::kWorkBox)), "projects");
+  GetNodeChildCount(PMString("projects"), ItemTree::kWorkBox);
+  GetNodeChildCount(PMString("prj-spring"), ItemTree::kWorkBox);
   InterfacePtr<ITreeViewController> controller(Widget(kWorkBoxTreeWidgetID), kTreeViewControllerIID);
   ASSERT_TRUE(controller);
   controller->Select(MakeProjectTVNodeID(PMString("prj-spring-docs")), kTrue, kTrue);
   server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": "prj-spring-docs"}, "reply": {"CheckIfItemExistResult": false}})");
   ReloadWorkBox(PMString("prj-spring-docs"));
-  EXPECT_EQ(FindTreeNode(PMString("prj-spring-docs"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID), nullptr);
-  EXPECT_EQ(Str(GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)), "");
+  EXPECT_EQ(FindTreeNode(PMString("prj-spring-docs"), ItemTree::kWorkBox), nullptr);
+  EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kWorkBox)), "");
 
   controller->Select(MakeProjectTVNodeID(PMString("prj-spring")), kTrue, kTrue);
   Reply("GetDefaultSettingRootItemId", "GetDefaultSettingRootItemIdResult", "");
   ReloadWorkBox(PMString());
-  EXPECT_EQ(Str(GetSelectedNodeId(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)), "prj-spring");
-  EXPECT_NE(FindTreeNode(PMString("prj-spring"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID), nullptr);
+  EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kWorkBox)), "prj-spring");
+  EXPECT_NE(FindTreeNode(PMString("prj-spring"), ItemTree::kWorkBox), nullptr);
 }
 
 // The buttons: an empty type keeps Refresh while logged in and disables Open project; logged out
@@ -199,15 +199,15 @@ TEST_F(WorkBoxTest, ButtonsFollowTheTypeAndTheSession) {
 // revealed and selected there.
 TEST_F(WorkBoxTest, OpenProjectShowsTheItemInTheMainTree) {
   ReloadWorkBox(PMString());
-  GetNodeChildCount(PMString("projects"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
-  GetNodeChildCount(PMString("prj-spring"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
-  GetNodeChildCount(PMString("prj-spring-docs"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
+  GetNodeChildCount(PMString("projects"), ItemTree::kWorkBox);
+  GetNodeChildCount(PMString("prj-spring"), ItemTree::kWorkBox);
+  GetNodeChildCount(PMString("prj-spring-docs"), ItemTree::kWorkBox);
   Select("doc-brochure");
-  ASSERT_NE(FindTreeNode(PMString("doc-brochure"), kWorkBoxWidgetID, kWorkBoxTreeWidgetID), nullptr);
+  ASSERT_NE(FindTreeNode(PMString("doc-brochure"), ItemTree::kWorkBox), nullptr);
   RunPanelButton(kWorkBoxOpenProjectButtonWidgetID);
   EXPECT_EQ(Get("ProjectItemID"), "prj-spring");
   EXPECT_EQ(Str(GetProjectTreeRootId()), "prj-spring");
-  EXPECT_EQ(Str(GetSelectedNodeId(kMainPanelWidgetID, kProjectTreeWidgetID)), "doc-brochure");
+  EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kProjectTree)), "doc-brochure");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class CBFieldDropTest : public DropFixture {
   void SetUp() override {
     DropFixture::SetUp();
     // The content browser's field tree shows the drop template's fields.
-    InterfacePtr<IProjectTVDataModel> fields = Model(kContentBrowserWidgetID, kContentFieldsTreeWidgetID);
+    InterfacePtr<IProjectTVDataModel> fields = Model(ItemTree::kContentFields);
     ASSERT_TRUE(fields);
     fields->SetRoot(PMString("template-drop"), kFalse, kFalse, kContentFieldsTreeKind);
     ASSERT_EQ(fields->GetChildCount(PMString("template-drop")), 4);

@@ -40,15 +40,15 @@ class DragAndDropTest : public RenderingMediaDropFixture {
  protected:
   void SetUp() override {
     RenderingMediaDropFixture::SetUp();
-    ShowTree(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content", kContentItemsTreeKind);
-    SelectNode(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content-chair");
-    ShowTree(kContentBrowserWidgetID, kContentFieldsTreeWidgetID, "templates", kContentFieldsTreeKind,
+    ShowTree(ItemTree::kContentItems, "content", kContentItemsTreeKind);
+    SelectNode(ItemTree::kContentItems, "content-chair");
+    ShowTree(ItemTree::kContentFields, "templates", kContentFieldsTreeKind,
              {"template-drop"});
-    ShowTree(kExtensionBrowserWidgetID, kExtensionTreeWidgetID, "extensions", kExtensionTreeKind);
-    ShowTree(kMainPanelWidgetID, kProjectTreeWidgetID, "page-cover", kProjectTreeKind, {"page-cover"});
+    ShowTree(ItemTree::kExtensionBrowser, "extensions", kExtensionTreeKind);
+    ShowTree(ItemTree::kProjectTree, "page-cover", kProjectTreeKind, {"page-cover"});
     ServeMasterSnippet();
-    ShowTree(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "master-snippets", kLibraryTreeKind, {"master-snippets"});
-    ShowTree(kWorkBoxWidgetID, kWorkBoxTreeWidgetID, "content", kWorkBoxTreeKind, {"content"});
+    ShowTree(ItemTree::kLibraryBrowser, "master-snippets", kLibraryTreeKind, {"master-snippets"});
+    ShowTree(ItemTree::kWorkBox, "content", kWorkBoxTreeKind, {"content"});
     ForgetRequests();
   }
   void TearDown() override {
@@ -59,12 +59,12 @@ class DragAndDropTest : public RenderingMediaDropFixture {
   }
 
   static IControlView* Field(const char* id) {
-    return Row(kContentBrowserWidgetID, kContentFieldsTreeWidgetID, id);
+    return Row(ItemTree::kContentFields, id);
   }
   static IControlView* ContentItem(const char* id) {
-    return Row(kContentBrowserWidgetID, kContentItemsTreeWidgetID, id);
+    return Row(ItemTree::kContentItems, id);
   }
-  static IControlView* Extension(const char* id) { return Row(kExtensionBrowserWidgetID, kExtensionTreeWidgetID, id); }
+  static IControlView* Extension(const char* id) { return Row(ItemTree::kExtensionBrowser, id); }
   // A thumbnail cell of the image viewer keeping the media id.
   IControlView* Thumbnail(const char* mediaId) {
     ShowPanel(kImageViewerWidgetID);
@@ -135,17 +135,17 @@ TEST_F(DragAndDropTest, EachSourceStartsItsDragsAndPutsItsDataOnTheDrag) {
        "media-chair|||", "media-chair", "earlier", "earlier"},
       {"a thumbnail without a media id", [this] { return Thumbnail(""); }, nullptr, false, false, {}, "", "earlier",
        "earlier", "earlier"},
-      {"a master snippet", [] { return Row(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "snippet-banner"); }, nullptr,
+      {"a master snippet", [] { return Row(ItemTree::kLibraryBrowser, "snippet-banner"); }, nullptr,
        true, true, {kMTProjectFlavor}, "snippet-banner|||", "snippet-banner", "earlier", "earlier"},
-      {"a project-tree frame", [] { return Row(kMainPanelWidgetID, kProjectTreeWidgetID, "frame-cover-title"); },
+      {"a project-tree frame", [] { return Row(ItemTree::kProjectTree, "frame-cover-title"); },
        nullptr, true, true, {kPageItemFlavor}, "", "frame-cover-title", "earlier", "earlier"},
-      {"a work-box row", [] { return Row(kWorkBoxWidgetID, kWorkBoxTreeWidgetID, "content-chair"); }, nullptr,
+      {"a work-box row", [] { return Row(ItemTree::kWorkBox, "content-chair"); }, nullptr,
        false, false, {}, "", "earlier", "earlier", "earlier"},
       {"a field while no item is selected", [] { return Field("field-drop-title"); },
        [] {
-         PanelTreeView items(kContentBrowserWidgetID, kContentItemsTreeWidgetID);
+         PanelTreeView items(ItemTree::kContentItems);
          items.controller->DeselectAll(kTrue, kTrue);
-         ShowTree(kContentBrowserWidgetID, kContentFieldsTreeWidgetID, "templates", kContentFieldsTreeKind,
+         ShowTree(ItemTree::kContentFields, "templates", kContentFieldsTreeKind,
                   {"template-drop"});
        },
        false, false, {}, "", "field-drop-title", "earlier", "earlier"},
@@ -182,7 +182,7 @@ TEST_F(DragAndDropTest, AFieldNotLoadedInTheFieldTreeAddsNoContent) {
   ASSERT_TRUE(row);
   InterfacePtr<IDragDropSource> source(row, kDragDropSourceIID);
   ASSERT_TRUE(source && source->WillDrag(nullptr));
-  Model(kContentBrowserWidgetID, kContentFieldsTreeWidgetID)->RemoveNodes(K2Vector<PMString>{PMString("field-drop-price")});
+  Model(ItemTree::kContentFields)->RemoveNodes(K2Vector<PMString>{PMString("field-drop-price")});
   EXPECT_FALSE(source->DoAddDragContent(Controller()));
   EXPECT_TRUE(Offered().empty());
   EXPECT_EQ(DragData(kCBFieldFlavor), "field-drop-price|content-chair||");
@@ -241,7 +241,7 @@ TEST_F(DragAndDropTest, EveryDropRunsInTheFrameWithItsFlavorsRules) {
       {"field", &field, Field("field-drop-title"), kFailure, true, true},
       {"item", &item, ContentItem("content-lamp"), kFailure, true, true},
       {"rendering", &rendering, Extension("render-price-tag"), kSuccess, false, true},
-      {"master snippet", &snippet, Row(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "snippet-banner"), kSuccess, true,
+      {"master snippet", &snippet, Row(ItemTree::kLibraryBrowser, "snippet-banner"), kSuccess, true,
        false},
       {"media", &media, thumbnail, kSuccess, true, false},
   };
@@ -334,8 +334,8 @@ TEST_F(DragAndDropTest, FieldsDraggedFromTheFieldTreeRenderOntoTheLayout) {
   EXPECT_EQ(Tag(photo, "QuorvaneMediaID"), "media-chair");
 
   server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})");
-  SelectNode(kContentBrowserWidgetID, kContentItemsTreeWidgetID, "content-lamp");
-  ShowTree(kContentBrowserWidgetID, kContentFieldsTreeWidgetID, "templates", kContentFieldsTreeKind,
+  SelectNode(ItemTree::kContentItems, "content-lamp");
+  ShowTree(ItemTree::kContentFields, "templates", kContentFieldsTreeKind,
            {"template-drop"});
   const std::string before = ImageFileOf(photo);
   drag = DragTo(Field("field-drop-picture"), Over(photo));
@@ -404,7 +404,7 @@ TEST_F(DragAndDropTest, ARenderingDraggedOntoATextFrameKeepsItsStyle) {
 // A master snippet dragged from the library lands with its left-top corner at the point.
 TEST_F(DragAndDropTest, AMasterSnippetDraggedFromTheLibraryLandsAtThePoint) {
   const PMPoint point(-250, 120);
-  const host::DragResult drag = DragTo(Row(kLibraryBrowserWidgetID, kLibraryTreeWidgetID, "snippet-banner"), point);
+  const host::DragResult drag = DragTo(Row(ItemTree::kLibraryBrowser, "snippet-banner"), point);
   EXPECT_TRUE(drag.dropped);
   EXPECT_EQ(drag.helper, kMTProjectFlavorHelperBoss);
   EXPECT_EQ(drag.result, kSuccess);
@@ -444,8 +444,8 @@ TEST_F(DragAndDropTest, AThumbnailDraggedOntoAFrameOrEmptyLayoutPlacesItsMedia) 
 // saved under the page even while an earlier drag's "dragItemId" is left, and a project-tree node
 // (offered as page items without data) is a node drop even while page items are selected.
 TEST_F(DragAndDropTest, DragsOntoTheProjectTreeAreTakenByWhatTheyCarry) {
-  ShowTree(kMainPanelWidgetID, kProjectTreeWidgetID, "doc-brochure-pages", kProjectTreeKind, {"doc-brochure-pages"});
-  IControlView* page2 = Row(kMainPanelWidgetID, kProjectTreeWidgetID, "page-2");
+  ShowTree(ItemTree::kProjectTree, "doc-brochure-pages", kProjectTreeKind, {"doc-brochure-pages"});
+  IControlView* page2 = Row(ItemTree::kProjectTree, "page-2");
   ASSERT_TRUE(page2);
   host::QueueAnswer("alert", "OK");
   size_t from = JournalSize();
@@ -464,7 +464,7 @@ TEST_F(DragAndDropTest, DragsOntoTheProjectTreeAreTakenByWhatTheyCarry) {
   SetOption("dragItemId", "content-chair");
   ForgetRequests();
   from = JournalSize();
-  drag = host::DragSelectionToWidget(Row(kMainPanelWidgetID, kProjectTreeWidgetID, "page-2"));
+  drag = host::DragSelectionToWidget(Row(ItemTree::kProjectTree, "page-2"));
   EXPECT_TRUE(drag.dropped);
   EXPECT_EQ(drag.result, kFailure);
   EXPECT_EQ(server->Requests("ProcessDragAndDropCommand").size(), 0u);
@@ -474,8 +474,8 @@ TEST_F(DragAndDropTest, DragsOntoTheProjectTreeAreTakenByWhatTheyCarry) {
   SelectPageItems(UIDList(frame), kTrue);
   ASSERT_EQ(GetSelectedPageItems().Length(), 1);
   ForgetRequests();
-  drag = host::DragToWidget(Row(kMainPanelWidgetID, kProjectTreeWidgetID, "page-3"),
-                            Row(kMainPanelWidgetID, kProjectTreeWidgetID, "page-2"));
+  drag = host::DragToWidget(Row(ItemTree::kProjectTree, "page-3"),
+                            Row(ItemTree::kProjectTree, "page-2"));
   EXPECT_TRUE(drag.dropped);
   const qvtest::Json sent = server->Requests("ProcessDragAndDropCommand");
   ASSERT_EQ(sent.size(), 1u);

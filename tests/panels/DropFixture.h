@@ -157,22 +157,21 @@ class DropFixture : public ItemTreeFixture {
     panels->ShowPanelByWidgetID(panel);
   }
   // The panel shows its tree with the root (loaded anew) and the nodes expanded.
-  static void ShowTree(WidgetID panel, WidgetID tree, const char* root, int32 kind,
-                       std::initializer_list<const char*> expand = {}) {
-    ShowPanel(panel);
-    PanelTreeView view(panel, tree);
+  static void ShowTree(ItemTree tree, const char* root, int32 kind, std::initializer_list<const char*> expand = {}) {
+    ShowPanel(PanelTreeOf(tree).panel);
+    PanelTreeView view(tree);
     ASSERT_TRUE(view.Complete());
     view.model->SetRoot(PMString(root), kFalse, kFalse, kind);
     view.manager->ChangeRoot(kTrue);
     for (const char* id : expand) view.manager->ExpandNode(MakeProjectTVNodeID(PMString(id)));
   }
-  static void SelectNode(WidgetID panel, WidgetID tree, const char* id) {
-    PanelTreeView view(panel, tree);
+  static void SelectNode(ItemTree tree, const char* id) {
+    PanelTreeView view(tree);
     ASSERT_TRUE(view.Complete());
     view.controller->Select(MakeProjectTVNodeID(PMString(id)), kTrue, kTrue);
   }
   // The row of the item in the tree; null without one.
-  static IControlView* Row(WidgetID panel, WidgetID tree, const std::string& id) { return FindTreeRow(panel, tree, id); }
+  static IControlView* Row(ItemTree tree, const std::string& id) { return FindTreeRow(tree, id); }
   // The front layout view's point of the pasteboard point.
   static PMPoint ViewPoint(const PMPoint& pasteboard) {
     InterfacePtr<IControlView> view(Layout(), kControlViewIID);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ContentServer.h"
+#include "host/UI.h"
 #include "HostIds.h"
 #include "IControlView.h"
 #include "IPanelMgr.h"
@@ -15,7 +16,9 @@
 #include "InterfacePtr.h"
 #include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/PanelServerAccess.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/PanelTrees.h"
+#include "panels/ReviewTree.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/IMTFacade.h"
@@ -77,10 +80,35 @@ class ItemTreeFixture : public FolionetTest {
     return ids;
   }
 
-  static InterfacePtr<IProjectTVDataModel> Model(WidgetID panel = kMainPanelWidgetID,
-                                                 WidgetID tree = kProjectTreeWidgetID) {
-    return InterfacePtr<IProjectTVDataModel>(QueryTreeDataModel(panel, tree));
+  static InterfacePtr<IProjectTVDataModel> Model(ItemTree tree = ItemTree::kProjectTree) {
+    return InterfacePtr<IProjectTVDataModel>(QueryTreeDataModel(tree));
   }
+  static InterfacePtr<IProjectTVDataModel> ReviewModel() {
+    return InterfacePtr<IProjectTVDataModel>(QueryReviewTreeDataModel());
+  }
+
+  // The view of the tree in its panel; null when not found.
+  static IControlView* TreeViewOf(ItemTree tree) {
+    return host::ui::FindWidget(host::ui::GetPanel(PanelTreeOf(tree).panel), PanelTreeOf(tree).tree);
+  }
+  // While it lives, the tree's view is not found in its panel: its widget answers to another id.
+  class TreeViewMissing {
+   public:
+    explicit TreeViewMissing(ItemTree tree) : fTree(tree), fView(TreeViewOf(tree)) {
+      if (fView) host::ui::SetWidgetIDOf(fView, WidgetID(0x123456));
+    }
+    ~TreeViewMissing() {
+      if (fView) host::ui::SetWidgetIDOf(fView, PanelTreeOf(fTree).tree);
+    }
+    TreeViewMissing(const TreeViewMissing&) = delete;
+    TreeViewMissing& operator=(const TreeViewMissing&) = delete;
+    // False when the view was not found to begin with (nothing was changed).
+    bool Changed() const { return fView != nullptr; }
+
+   private:
+    ItemTree fTree;
+    IControlView* fView;
+  };
 
   static std::string Str(const PMString& text) { return text.GetUTF8String(); }
 

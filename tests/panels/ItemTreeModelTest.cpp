@@ -58,21 +58,20 @@ TEST_F(ItemTreeModelTest, ChildrenLoadInOneCallWhenFirstNeededAndNeverAgain) {
 
 TEST_F(ItemTreeModelTest, TheServerIsAskedWithTheTreesKindAndFlags) {
   const struct {
-    WidgetID panel;
-    WidgetID tree;
+    ItemTree tree;
     bool fromWorkBox;
     bool fromImagesViewer;
     int kind;
     bool childrenFromImagesViewer;
   } cases[] = {
-      {kMainPanelWidgetID, kProjectTreeWidgetID, false, false, 0, false},
-      {kWorkBoxWidgetID, kWorkBoxTreeWidgetID, true, false, 4, false},
-      {kImageViewerWidgetID, kImageViewerTreeWidgetID, false, true, 5, true},
-      {kExtensionBrowserWidgetID, kExtensionTreeWidgetID, false, false, 3, false},
+      {ItemTree::kProjectTree, false, false, 0, false},
+      {ItemTree::kWorkBox, true, false, 4, false},
+      {ItemTree::kImageViewer, false, true, 5, true},
+      {ItemTree::kExtensionBrowser, false, false, 3, false},
   };
   for (const auto& c : cases) {
     server->Control("POST", "reset", R"({"what": ["requests"]})");
-    InterfacePtr<IProjectTVDataModel> model = Model(c.panel, c.tree);
+    InterfacePtr<IProjectTVDataModel> model = Model(c.tree);
     ASSERT_TRUE(model);
     model->SetRoot(PMString("prj-spring"), c.fromWorkBox, c.fromImagesViewer, c.kind);
     model->GetChildCount(PMString("prj-spring"));

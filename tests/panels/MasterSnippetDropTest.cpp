@@ -14,7 +14,7 @@
 #include "drag_and_drop/MTProjectFlavorHelper.h"
 #include "tests/panels/OfferedFlavors.h"
 #include "drag_and_drop/MasterSnippetDrop.h"
-#include "item_trees/PanelTrees.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "tests/panels/RenderingMediaDropFixture.h"
 #include "item_trees/PageItemCollections.h"
@@ -30,11 +30,11 @@ class MasterSnippetDropTest : public RenderingMediaDropFixture {
     RenderingMediaDropFixture::SetUp();
     ServeMasterSnippet();
     // The library browser shows the master snippets, as when the user drags one of its rows.
-    InterfacePtr<IProjectTVDataModel> library = Model(kLibraryBrowserWidgetID, kLibraryTreeWidgetID);
+    InterfacePtr<IProjectTVDataModel> library = Model(ItemTree::kLibraryBrowser);
     ASSERT_TRUE(library);
     library->SetRoot(PMString("master-snippets"), kFalse, kFalse, 0);
     ASSERT_EQ(Str(library->GetNthChildId(PMString("master-snippets"), 0)), kSnippet);
-    ASSERT_EQ(GetNodeChildCount(PMString(kSnippet), kLibraryBrowserWidgetID, kLibraryTreeWidgetID), 2);
+    ASSERT_EQ(GetNodeChildCount(PMString(kSnippet), ItemTree::kLibraryBrowser), 2);
     server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
   }
 

@@ -1,5 +1,5 @@
-// The panels' trees and the tree queries: every tree is found by its panel and tree-view ids,
-// every query answers empty without its tree, and the delete question is built from the server.
+// The item trees and the tree queries: every tree is found through the panel-tree table, every
+// query answers empty without its tree view, and the delete question is built from the server.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -10,6 +10,7 @@
 #include "panels/CBFieldsTreeviewWidgetMgr.h"
 #include "panels/CBTreeviewWidgetMgr.h"
 #include "panels/EBTreeviewWidgetMgr.h"
+#include "item_trees/PanelTrees.h"
 #include "panels/ReviewTree.h"
 #include "tests/panels/ItemTreeFixture.h"
 
@@ -24,11 +25,9 @@ class TreeQueriesTest : public ItemTreeFixture {
     model->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
     ASSERT_EQ(model->GetChildCount(PMString("doc-brochure-pages")), 3);
   }
-  static const WidgetID kPanel;
-  static const WidgetID kTree;
+  static constexpr ItemTree kTree = ItemTree::kProjectTree;
+  static IControlView* TreeView() { return TreeViewOf(kTree); }
 };
-const WidgetID TreeQueriesTest::kPanel = kMainPanelWidgetID;
-const WidgetID TreeQueriesTest::kTree = kProjectTreeWidgetID;
 
 TEST_F(TreeQueriesTest, EveryTreeOfTheTableHasItsModelAdapterAndRowManager) {
   const struct {
@@ -43,79 +42,76 @@ TEST_F(TreeQueriesTest, EveryTreeOfTheTableHasItsModelAdapterAndRowManager) {
   ASSERT_EQ(std::size(kPanelTrees), std::size(managers));
   for (size_t i = 0; i < std::size(kPanelTrees); ++i) {
     const PanelTree& tree = kPanelTrees[i];
-    EXPECT_EQ(tree.tree, managers[i].tree) << tree.name;
-    InterfacePtr<IProjectTVDataModel> model = Model(tree.panel, tree.tree);
-    ASSERT_TRUE(model) << tree.name;
+    const ItemTreeTraits& traits = TraitsOf(tree.item);
+    const char* name = traits.name;
+    EXPECT_EQ(tree.tree, managers[i].tree) << name;
+    InterfacePtr<IProjectTVDataModel> model = Model(tree.item);
+    ASSERT_TRUE(model) << name;
     EXPECT_TRUE(model->IsEmpty());
     IControlView* view = host::ui::FindWidget(host::ui::GetPanel(tree.panel), tree.tree);
-    ASSERT_TRUE(view) << tree.name;
+    ASSERT_TRUE(view) << name;
     InterfacePtr<ITreeViewHierarchyAdapter> adapter(view);
-    EXPECT_TRUE(adapter) << tree.name;
+    EXPECT_TRUE(adapter) << name;
     InterfacePtr<ITreeViewWidgetMgr> manager(view);
-    ASSERT_TRUE(manager) << tree.name;
+    ASSERT_TRUE(manager) << name;
     const std::string kind = managers[i].manager;
     auto* mgr = static_cast<ITreeViewWidgetMgr*>(manager.get());
-    EXPECT_EQ(dynamic_cast<CBTreeviewWidgetMgr*>(mgr) != nullptr, kind == "content items") << tree.name;
-    EXPECT_EQ(dynamic_cast<CBFieldsTreeviewWidgetMgr*>(mgr) != nullptr, kind == "content fields") << tree.name;
-    EXPECT_EQ(dynamic_cast<EBTreeviewWidgetMgr*>(mgr) != nullptr, kind == "extension") << tree.name;
-    EXPECT_TRUE(dynamic_cast<ProjectTVWidgetMgr*>(mgr) != nullptr) << tree.name;
-    EXPECT_EQ(tree.fromWorkBox, tree.kind == kWorkBoxTreeKind ? kTrue : kFalse);
-    EXPECT_EQ(tree.fromImagesViewer, tree.kind == kImageViewerTreeKind ? kTrue : kFalse);
+    EXPECT_EQ(dynamic_cast<CBTreeviewWidgetMgr*>(mgr) != nullptr, kind == "content items") << name;
+    EXPECT_EQ(dynamic_cast<CBFieldsTreeviewWidgetMgr*>(mgr) != nullptr, kind == "content fields") << name;
+    EXPECT_EQ(dynamic_cast<EBTreeviewWidgetMgr*>(mgr) != nullptr, kind == "extension") << name;
+    EXPECT_TRUE(dynamic_cast<ProjectTVWidgetMgr*>(mgr) != nullptr) << name;
+    EXPECT_EQ(traits.fromWorkBox, traits.kind == kWorkBoxTreeKind ? kTrue : kFalse);
+    EXPECT_EQ(traits.fromImagesViewer, traits.kind == kImageViewerTreeKind ? kTrue : kFalse);
   }
-  EXPECT_TRUE(Model(kReviewPanelWidgetID, kReviewTreeWidgetID));
+  EXPECT_TRUE(ReviewModel());
 }
 
 TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
   LoadPages();
-  const int calls = Calls();
-  // A missing panel, a tree view that is not in the panel, and the right tree for comparison.
-  const struct {
-    const char* what;
-    WidgetID panel;
-    WidgetID tree;
-  } places[] = {
-      {"no panel", WidgetID(0x123456), kTree},
-      {"no tree view", kPanel, WidgetID(0x123456)},
-      {"tree of another panel", kWorkBoxWidgetID, kTree},
-  };
-  for (const auto& p : places) {
+  int calls = 0;
+  // The tree view is not found in its panel: the queries of the tree have nothing to ask. (Finding
+  // the view lays its rows out, which reads children: the count starts after.)
+  {
+    const TreeViewMissing missing(kTree);
+    ASSERT_TRUE(missing.Changed());
+    calls = Calls();
     const PMString id("page-2");
-    EXPECT_EQ(FindTreeNode(id, p.panel, p.tree), nullptr) << p.what;
-    EXPECT_EQ(Str(GetNodeDisplayName(id, p.panel, p.tree)), "") << p.what;
-    EXPECT_EQ(Str(GetNodeName(id, p.panel, p.tree)), "") << p.what;
-    EXPECT_EQ(Str(GetNodeItemType(id, p.panel, p.tree)), "") << p.what;
-    EXPECT_EQ(Str(GetNodeIconName(id, p.panel, p.tree)), "") << p.what;
-    EXPECT_EQ(Str(GetNodeToolTip(id, p.panel, p.tree)), "") << p.what;
-    EXPECT_EQ(NodeHasRights(id, 16, p.panel, p.tree), kFalse) << p.what;
-    EXPECT_EQ(GetNodeChildCount(id, p.panel, p.tree), 0) << p.what;
-    EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 0, p.panel, p.tree)), "") << p.what;
-    EXPECT_EQ(Str(GetParentNodeId(id, p.panel, p.tree)), "") << p.what;
-    EXPECT_EQ(Str(GetTreeRootId(p.panel, p.tree)), "") << p.what;
-    EXPECT_TRUE(GetNodeIdsOfType(PMString("P_Page"), p.panel, p.tree).empty()) << p.what;
-    EXPECT_EQ(NodeHasDescendantOfType(PMString("doc-brochure-pages"), PMString("P_Page"), p.panel, p.tree), kFalse);
-    EXPECT_EQ(Str(FindAncestorIdOfType(id, PMString("P_Page"), p.panel, p.tree)), "") << p.what;
-    EXPECT_EQ(IsTreeEmpty(p.panel, p.tree), kFalse) << p.what;
-    EXPECT_EQ(Str(GetSelectedNodeId(p.panel, p.tree)), "") << p.what;
-    ClearTreeView(p.panel, p.tree);
-    RemoveTreeNode(id, p.panel, p.tree);
-    RefreshTreeNode(id, p.panel, p.tree);
+    EXPECT_EQ(FindTreeNode(id, kTree), nullptr);
+    EXPECT_EQ(Str(GetNodeDisplayName(id, kTree)), "");
+    EXPECT_EQ(Str(GetNodeName(id, kTree)), "");
+    EXPECT_EQ(Str(GetNodeItemType(id, kTree)), "");
+    EXPECT_EQ(Str(GetNodeIconName(id, kTree)), "");
+    EXPECT_EQ(Str(GetNodeToolTip(id, kTree)), "");
+    EXPECT_EQ(NodeHasRights(id, 16, kTree), kFalse);
+    EXPECT_EQ(GetNodeChildCount(id, kTree), 0);
+    EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 0, kTree)), "");
+    EXPECT_EQ(Str(GetParentNodeId(id, kTree)), "");
+    EXPECT_EQ(Str(GetTreeRootId(kTree)), "");
+    EXPECT_TRUE(GetNodeIdsOfType(PMString("P_Page"), kTree).empty());
+    EXPECT_EQ(NodeHasDescendantOfType(PMString("doc-brochure-pages"), PMString("P_Page"), kTree), kFalse);
+    EXPECT_EQ(Str(FindAncestorIdOfType(id, PMString("P_Page"), kTree)), "");
+    EXPECT_EQ(IsTreeEmpty(kTree), kFalse);
+    EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
+    ClearTreeView(kTree);
+    RemoveTreeNode(id, kTree);
+    RefreshTreeNode(id, kTree);
   }
   EXPECT_EQ(Calls(), calls);
   // The tree itself was left as it was, and answers.
-  EXPECT_EQ(Str(GetNodeDisplayName(PMString("page-3"), kPanel, kTree)), "Page 3");
-  EXPECT_EQ(Str(GetNodeName(PMString("page-2"), kPanel, kTree)), "Page 2");
-  EXPECT_EQ(Str(GetNodeItemType(PMString("page-2"), kPanel, kTree)), "P_Page");
-  EXPECT_EQ(Str(GetNodeIconName(PMString("page-2"), kPanel, kTree)), "page.png");
+  EXPECT_EQ(Str(GetNodeDisplayName(PMString("page-3"), kTree)), "Page 3");
+  EXPECT_EQ(Str(GetNodeName(PMString("page-2"), kTree)), "Page 2");
+  EXPECT_EQ(Str(GetNodeItemType(PMString("page-2"), kTree)), "P_Page");
+  EXPECT_EQ(Str(GetNodeIconName(PMString("page-2"), kTree)), "page.png");
   EXPECT_EQ(Str(GetProjectTreeRootId()), "doc-brochure-pages");
-  EXPECT_EQ(IsTreeEmpty(kPanel, kTree), kFalse);
-  EXPECT_EQ(IsTreeEmpty(kWorkBoxWidgetID, kWorkBoxTreeWidgetID), kTrue);
+  EXPECT_EQ(IsTreeEmpty(kTree), kFalse);
+  EXPECT_EQ(IsTreeEmpty(ItemTree::kWorkBox), kTrue);
 }
 
 TEST_F(TreeQueriesTest, RightsAreTestedByEveryBitOfTheMask) {
   Serve("r", Item("r", "Folder", "a|b"));
   Serve("a|b", Item("a", "Folder", "", 48) + "#" + Item("b", "Folder", "", 16));
   Model()->SetRoot(PMString("r"), kFalse, kFalse, 0);
-  ASSERT_EQ(GetNodeChildCount(PMString("r"), kPanel, kTree), 2);
+  ASSERT_EQ(GetNodeChildCount(PMString("r"), kTree), 2);
   const struct {
     const char* id;
     int32 mask;
@@ -123,23 +119,23 @@ TEST_F(TreeQueriesTest, RightsAreTestedByEveryBitOfTheMask) {
   } cases[] = {{"a", 16, kTrue}, {"a", 48, kTrue}, {"b", 48, kFalse}, {"b", 16, kTrue}, {"b", 32, kFalse},
                {"missing", 0, kFalse}, {"missing", 16, kFalse}};
   for (const auto& c : cases)
-    EXPECT_EQ(NodeHasRights(PMString(c.id), c.mask, kPanel, kTree), c.has) << c.id << " " << c.mask;
+    EXPECT_EQ(NodeHasRights(PMString(c.id), c.mask, kTree), c.has) << c.id << " " << c.mask;
 }
 
 TEST_F(TreeQueriesTest, NthChildPastTheCountAsksNothing) {
   LoadPages();
   const int calls = Calls();
-  EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 2, kPanel, kTree)), "page-3");
-  EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 3, kPanel, kTree)), "");
-  EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), -1, kPanel, kTree)), "");
+  EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 2, kTree)), "page-3");
+  EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 3, kTree)), "");
+  EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), -1, kTree)), "");
   EXPECT_EQ(Calls(), calls);
-  EXPECT_EQ(GetNodeChildCount(PMString("page-cover"), kPanel, kTree), 2);
+  EXPECT_EQ(GetNodeChildCount(PMString("page-cover"), kTree), 2);
   EXPECT_EQ(Calls(), calls + 1);
 }
 
 TEST_F(TreeQueriesTest, AncestorsOfAKindAndDescendantsOfAKind) {
   Model()->SetRoot(PMString("prj-spring"), kFalse, kFalse, 0);
-  EXPECT_EQ(NodeHasDescendantOfType(PMString("prj-spring"), PMString("P_Page"), kPanel, kTree), kTrue);
+  EXPECT_EQ(NodeHasDescendantOfType(PMString("prj-spring"), PMString("P_Page"), kTree), kTrue);
   const struct {
     const char* id;
     const char* type;
@@ -153,8 +149,8 @@ TEST_F(TreeQueriesTest, AncestorsOfAKindAndDescendantsOfAKind) {
       {"not-loaded", "P_Page", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Str(FindAncestorIdOfType(PMString(c.id), PMString(c.type), kPanel, kTree)), c.found) << c.type;
-  const K2Vector<PMString> pages = GetNodeIdsOfType(PMString("p_page"), kPanel, kTree);
+    EXPECT_EQ(Str(FindAncestorIdOfType(PMString(c.id), PMString(c.type), kTree)), c.found) << c.type;
+  const K2Vector<PMString> pages = GetNodeIdsOfType(PMString("p_page"), kTree);
   EXPECT_EQ(pages.size(), 3u);  // the search loaded the pages with one call and stopped at the first
 }
 
@@ -163,9 +159,9 @@ TEST_F(TreeQueriesTest, AncestorsOfAKindAndDescendantsOfAKind) {
 // does not know.
 TEST_F(TreeQueriesTest, AncestorsAndDescendantsByKind) {
   Model()->SetRoot(PMString("prj-spring"), kFalse, kFalse, 0);
-  ASSERT_EQ(NodeHasDescendantOfType(PMString("prj-spring"), PMString("P_Page"), kPanel, kTree), kTrue);
-  EXPECT_EQ(GetNodeItemKind(PMString("page-cover"), kPanel, kTree), ItemKind::kPage);
-  EXPECT_EQ(GetNodeItemKind(PMString("not-loaded"), kPanel, kTree), ItemKind::kUnknown);
+  ASSERT_EQ(NodeHasDescendantOfType(PMString("prj-spring"), PMString("P_Page"), kTree), kTrue);
+  EXPECT_EQ(GetNodeItemKind(PMString("page-cover"), kTree), ItemKind::kPage);
+  EXPECT_EQ(GetNodeItemKind(PMString("not-loaded"), kTree), ItemKind::kUnknown);
   const struct {
     const char* id;
     ItemKind kind;
@@ -179,55 +175,55 @@ TEST_F(TreeQueriesTest, AncestorsAndDescendantsByKind) {
       {"not-loaded", ItemKind::kPage, ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Str(FindAncestorIdOfKind(PMString(c.id), c.kind, kPanel, kTree)), c.found) << WireName(c.kind);
-  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("prj-spring"), ItemKind::kPage, kPanel, kTree), kTrue);
-  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("prj-spring"), ItemKind::kDocument, kPanel, kTree), kTrue);
-  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("page-cover"), ItemKind::kPage, kPanel, kTree), kFalse);
-  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("prj-spring"), ItemKind::kUnknown, kPanel, kTree), kFalse);
-  EXPECT_EQ(GetNodeIdsOfKind(ItemKind::kPage, kPanel, kTree).size(), GetNodeIdsOfType(PMString("P_Page"), kPanel, kTree).size());
-  EXPECT_FALSE(GetNodeIdsOfKind(ItemKind::kPage, kPanel, kTree).empty());
-  EXPECT_TRUE(GetNodeIdsOfKind(ItemKind::kUnknown, kPanel, kTree).empty());
+    EXPECT_EQ(Str(FindAncestorIdOfKind(PMString(c.id), c.kind, kTree)), c.found) << WireName(c.kind);
+  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("prj-spring"), ItemKind::kPage, kTree), kTrue);
+  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("prj-spring"), ItemKind::kDocument, kTree), kTrue);
+  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("page-cover"), ItemKind::kPage, kTree), kFalse);
+  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("prj-spring"), ItemKind::kUnknown, kTree), kFalse);
+  EXPECT_EQ(GetNodeIdsOfKind(ItemKind::kPage, kTree).size(), GetNodeIdsOfType(PMString("P_Page"), kTree).size());
+  EXPECT_FALSE(GetNodeIdsOfKind(ItemKind::kPage, kTree).empty());
+  EXPECT_TRUE(GetNodeIdsOfKind(ItemKind::kUnknown, kTree).empty());
 }
 
 TEST_F(TreeQueriesTest, SelectionRemovalAndRefresh) {
   LoadPages();
-  IControlView* tree = host::ui::FindWidget(host::ui::GetPanel(kPanel), kTree);
+  IControlView* tree = TreeView();
   ASSERT_TRUE(tree);
   InterfacePtr<ITreeViewController> controller(tree);
   ASSERT_TRUE(controller);
-  EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "");
+  EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
   controller->Select(MakeProjectTVNodeID(PMString("page-2")), kTrue, kFalse);
-  EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "page-2");
+  EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "page-2");
 
   // Removing the selected page leaves nothing selected: its parent is not selected in its place.
-  RemoveTreeNode(PMString("page-2"), kPanel, kTree);
-  EXPECT_EQ(FindTreeNode(PMString("page-2"), kPanel, kTree), nullptr);
-  EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "");
+  RemoveTreeNode(PMString("page-2"), kTree);
+  EXPECT_EQ(FindTreeNode(PMString("page-2"), kTree), nullptr);
+  EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
   NodeIDList selected;
   controller->GetSelectedItems(selected);
   EXPECT_TRUE(selected.empty());
   // Removing a node other than the selected one (nor one above it) keeps the selection.
   controller->Select(MakeProjectTVNodeID(PMString("page-3")), kTrue, kFalse);
-  RemoveTreeNode(PMString("page-cover"), kPanel, kTree);
-  EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "page-3");
+  RemoveTreeNode(PMString("page-cover"), kTree);
+  EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "page-3");
 
   // Refreshing re-reads the node with one call.
   const int calls = Calls();
   server->Control("POST", "reset", R"({"what": ["requests"]})");
-  RefreshTreeNode(PMString("page-3"), kPanel, kTree);
+  RefreshTreeNode(PMString("page-3"), kTree);
   EXPECT_EQ(Calls(), calls + 1);
   EXPECT_EQ(AskedIds(), std::vector<std::string>{"page-3"});
 
   // Removing the root leaves no root and selects nothing.
   controller->DeselectAll(kTrue, kFalse);
-  RemoveTreeNode(PMString("doc-brochure-pages"), kPanel, kTree);
-  EXPECT_EQ(Str(GetTreeRootId(kPanel, kTree)), "");
-  EXPECT_EQ(Str(GetSelectedNodeId(kPanel, kTree)), "");
-  EXPECT_EQ(IsTreeEmpty(kPanel, kTree), kTrue);
+  RemoveTreeNode(PMString("doc-brochure-pages"), kTree);
+  EXPECT_EQ(Str(GetTreeRootId(kTree)), "");
+  EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
+  EXPECT_EQ(IsTreeEmpty(kTree), kTrue);
 
   LoadPages();
-  ClearTreeView(kPanel, kTree);
-  EXPECT_EQ(IsTreeEmpty(kPanel, kTree), kTrue);
+  ClearTreeView(kTree);
+  EXPECT_EQ(IsTreeEmpty(kTree), kTrue);
   // What is left is the row of the empty root.
   const std::vector<host::ui::TreeRow> rows = host::ui::TreeRows(tree);
   ASSERT_EQ(rows.size(), 1u);
@@ -238,7 +234,7 @@ TEST_F(TreeQueriesTest, SelectionRemovalAndRefresh) {
 
 TEST_F(TreeQueriesTest, DeleteConfirmationNamesFlowChildrenAndLinks) {
   LoadPages();
-  ASSERT_EQ(GetNodeChildCount(PMString("page-cover"), kPanel, kTree), 2);
+  ASSERT_EQ(GetNodeChildCount(PMString("page-cover"), kTree), 2);
   const std::string first = "Do you want to delete \"Cover page\"?";
   const std::string flow = "The item belongs to a content flow: every item of the flow is deleted with it.";
   const std::string children = "Its sub-items are deleted too.";
@@ -260,7 +256,7 @@ TEST_F(TreeQueriesTest, DeleteConfirmationNamesFlowChildrenAndLinks) {
                    qvtest::Json::Quote(c.fields) + "}}");
     server->Script("{\"op\": \"GetNumberOfLinksForItem\", \"reply\": {\"GetNumberOfLinksForItemResult\": " +
                    std::to_string(c.links) + "}}");
-    EXPECT_EQ(Str(BuildDeleteConfirmation(PMString(c.id), kPanel, kTree)), c.text) << c.id << " " << c.fields;
+    EXPECT_EQ(Str(BuildDeleteConfirmation(PMString(c.id), kTree)), c.text) << c.id << " " << c.fields;
   }
   const qvtest::Json asked = server->Requests("GetDataFieldsValues");
   ASSERT_GT(asked.size(), 0u);
@@ -270,13 +266,13 @@ TEST_F(TreeQueriesTest, DeleteConfirmationNamesFlowChildrenAndLinks) {
 
 TEST_F(TreeQueriesTest, DeleteConfirmationWithEveryServerCallFailing) {
   LoadPages();
-  ASSERT_EQ(GetNodeChildCount(PMString("page-cover"), kPanel, kTree), 2);
+  ASSERT_EQ(GetNodeChildCount(PMString("page-cover"), kTree), 2);
   server->Script(R"({"op": "*", "fault": {"code": "Receiver", "reason": "down"}, "times": -1})");
   // The name comes from the tree's node; the loaded children still count.
-  EXPECT_EQ(Str(BuildDeleteConfirmation(PMString("page-cover"), kPanel, kTree)),
+  EXPECT_EQ(Str(BuildDeleteConfirmation(PMString("page-cover"), kTree)),
             "Do you want to delete \"Cover\"?\nIts sub-items are deleted too.");
-  EXPECT_EQ(Str(BuildDeleteConfirmation(PMString("page-3"), kPanel, kTree)), "Do you want to delete \"Page 3\"?");
-  EXPECT_EQ(Str(BuildDeleteConfirmation(PMString("unknown"), kPanel, kTree)), "Do you want to delete \"\"?");
+  EXPECT_EQ(Str(BuildDeleteConfirmation(PMString("page-3"), kTree)), "Do you want to delete \"Page 3\"?");
+  EXPECT_EQ(Str(BuildDeleteConfirmation(PMString("unknown"), kTree)), "Do you want to delete \"\"?");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "InterfacePtr.h"
 #include "PMString.h"
 #include "host/UI.h"
+#include "item_trees/PanelTrees.h"
 #include "item_trees/TreeQueries.h"
 
 // The row of the item in the tree (the tree lays its rows out when asked); null without one.
@@ -21,4 +22,9 @@ inline IControlView* FindTreeRow(WidgetID panel, WidgetID tree, const std::strin
     if (ReadRowItemId(row, &itemId) && itemId == PMString(id.c_str())) return row;
   }
   return nullptr;
+}
+
+// The same for one of the item trees.
+inline IControlView* FindTreeRow(ItemTree tree, const std::string& id) {
+  return FindTreeRow(PanelTreeOf(tree).panel, PanelTreeOf(tree).tree, id);
 }

@@ -17,9 +17,7 @@ namespace {
 
 class TreeRowsTest : public ItemTreeFixture {
  protected:
-  static IControlView* TreeView(WidgetID panel, WidgetID tree) {
-    return host::ui::FindWidget(host::ui::GetPanel(panel), tree);
-  }
+  static IControlView* TreeView(ItemTree tree) { return TreeViewOf(tree); }
 
   // Each row shown: depth, text and icon.
   struct Row {
@@ -93,8 +91,8 @@ TEST_F(TreeRowsTest, RowTextsShowNoteInfoReferenceAndField) {
       {"", "", "", "", D},
   };
   host::ui::GetPanel(kMainPanelWidgetID);
-  IControlView* main = TreeView(kMainPanelWidgetID, kProjectTreeWidgetID);
-  IControlView* content = TreeView(kContentBrowserWidgetID, kContentItemsTreeWidgetID);
+  IControlView* main = TreeView(ItemTree::kProjectTree);
+  IControlView* content = TreeView(ItemTree::kContentItems);
   InterfacePtr<ITreeViewWidgetMgr> mainMgr(main);
   InterfacePtr<ITreeViewWidgetMgr> contentMgr(content);
   auto* project = dynamic_cast<ProjectTVWidgetMgr*>(static_cast<ITreeViewWidgetMgr*>(mainMgr.get()));
@@ -116,7 +114,7 @@ TEST_F(TreeRowsTest, RowTextsShowNoteInfoReferenceAndField) {
 TEST_F(TreeRowsTest, TheTreeShowsTheRootAndLoadsEachShownRowsChildren) {
   InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
   panels->ShowPanelByWidgetID(kMainPanelWidgetID);
-  IControlView* tree = TreeView(kMainPanelWidgetID, kProjectTreeWidgetID);
+  IControlView* tree = TreeView(ItemTree::kProjectTree);
   Model()->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
   InterfacePtr<ITreeViewMgr> manager(tree);
   manager->ChangeRoot(kTrue);
@@ -157,31 +155,30 @@ TEST_F(TreeRowsTest, IconsFollowTheTreeAndTheRight) {
   Serve("r", "r;Root;;Folder;;;;a|b|c;48;x/folder.png;;;;;;");
   Serve("a|b|c", "a;A;;Folder;;;;;16;folder.png;;;;;;#b;B;;Folder;;;;;32;folder.png;;;;;;#c;C;;Folder;;;;;48;jar.png;;;;;;");
   const struct {
-    WidgetID panel;
-    WidgetID tree;
+    ItemTree tree;
     std::vector<int32> icons;
   } cases[] = {
-      {kMainPanelWidgetID, kProjectTreeWidgetID, {302, 302, 332, 300}},
-      {kWorkBoxWidgetID, kWorkBoxTreeWidgetID, {302, 302, 332, 401}},
-      {kContentBrowserWidgetID, kContentFieldsTreeWidgetID, {300, 300, 300}},  // no root row
+      {ItemTree::kProjectTree, {302, 302, 332, 300}},
+      {ItemTree::kWorkBox, {302, 302, 332, 401}},
+      {ItemTree::kContentFields, {300, 300, 300}},  // no root row
   };
   for (const auto& c : cases) {
-    IControlView* tree = TreeView(c.panel, c.tree);
+    IControlView* tree = TreeView(c.tree);
     ASSERT_TRUE(tree);
-    InterfacePtr<IProjectTVDataModel> model = Model(c.panel, c.tree);
+    InterfacePtr<IProjectTVDataModel> model = Model(c.tree);
     model->SetRoot(PMString("r"), kFalse, kFalse, 0);
     InterfacePtr<ITreeViewMgr> manager(tree);
     manager->ChangeRoot(kTrue);
     manager->ExpandNode(MakeProjectTVNodeID(PMString("r")));
     std::vector<int32> icons;
     for (const Row& row : Rows(tree)) icons.push_back(row.icon);
-    EXPECT_EQ(icons, c.icons) << c.tree.Get();
+    EXPECT_EQ(icons, c.icons) << TraitsOf(c.tree).name;
   }
 }
 
 TEST_F(TreeRowsTest, TheWorkBoxRootShowsItsTitleAndLoggedOutRowsReadRefresh) {
-  IControlView* tree = TreeView(kWorkBoxWidgetID, kWorkBoxTreeWidgetID);
-  Model(kWorkBoxWidgetID, kWorkBoxTreeWidgetID)->SetRoot(PMString("projects"), kTrue, kFalse, 4);
+  IControlView* tree = TreeView(ItemTree::kWorkBox);
+  Model(ItemTree::kWorkBox)->SetRoot(PMString("projects"), kTrue, kFalse, 4);
   InterfacePtr<ITreeViewMgr> manager(tree);
   manager->ChangeRoot(kTrue);
   manager->ExpandNode(MakeProjectTVNodeID(PMString("projects")));
@@ -199,19 +196,19 @@ TEST_F(TreeRowsTest, TheWorkBoxRootShowsItsTitleAndLoggedOutRowsReadRefresh) {
 }
 
 TEST_F(TreeRowsTest, ARefreshedNodeShowsWhatTheServerHasNow) {
-  IControlView* tree = TreeView(kMainPanelWidgetID, kProjectTreeWidgetID);
+  IControlView* tree = TreeView(ItemTree::kProjectTree);
   Model()->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
   InterfacePtr<ITreeViewMgr> manager(tree);
   manager->ChangeRoot(kTrue);
   ASSERT_EQ(Rows(tree)[2].text, "Page 2");
   ASSERT_EQ(GetPanelServiceClient()->SetItemDisplayName(PMString("page-2"), PMString("Offers")).value(), kTrue);
   EXPECT_EQ(Rows(tree)[2].text, "Page 2");  // nothing asks the server by itself
-  RefreshTreeNode(PMString("page-2"), kMainPanelWidgetID, kProjectTreeWidgetID);
+  RefreshTreeNode(PMString("page-2"), ItemTree::kProjectTree);
   EXPECT_EQ(Rows(tree)[2].text, "Offers");
 }
 
 TEST_F(TreeRowsTest, TheAdapterAnswersOnlyItemNodes) {
-  IControlView* tree = TreeView(kMainPanelWidgetID, kProjectTreeWidgetID);
+  IControlView* tree = TreeView(ItemTree::kProjectTree);
   InterfacePtr<ITreeViewHierarchyAdapter> adapter(tree);
   ASSERT_TRUE(adapter);
   Model()->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
