@@ -96,12 +96,17 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   AcquireWaitCursor wait;
   ServiceClient* client = GetServiceClient(user, 0, url, folder, serverHost);
   bool accepted = false;
+  // A log in whose call failed for want of an answer the client could read (a dropped connection,
+  // an HTTP error, a reply that is no SOAP) was not refused by the server: it is told as such.
+  bool unanswered = false;
   if (client) {
     TaskProgressBar waiting(PMString(kFolionetStringPrefix "kMTLogInDialogTitleKey"), 1, kFalse);
     PMString task = FormatTranslated(kFolionetStringPrefix "kLogInWaitingStringKey", {url});
     task.SetTranslatable(kFalse);
     waiting.DoTask(task);
-    accepted = client->LogIn(password).value();
+    const ServiceResult<bool16> answer = client->LogIn(password);
+    accepted = answer.Done() && *answer;
+    unanswered = answer.Status() == CallStatus::kUnanswered || answer.Status() == CallStatus::kMalformedReply;
   }
   if (!accepted) {
     // The user action ran past its time bound: it stops, and its end says so.
@@ -114,6 +119,7 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
     CAlert::ErrorAlert(PMString(unreached     ? kFolionetStringPrefix "kServerNotReachedStringKey"
                                 : silent      ? kFolionetStringPrefix "kServerDidNotAnswerStringKey"
                                 : certificate ? kFolionetStringPrefix "kServerCertificateRefusedStringKey"
+                                : unanswered  ? kFolionetStringPrefix "kServerUnansweredStringKey"
                                               : kFolionetStringPrefix "kLoginFailedStringKey"));
     return Attempt::kRefused;
   }
