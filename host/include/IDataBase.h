@@ -32,6 +32,11 @@ class IDataBase {
 
   // A new object of the class; kInvalidUID when the class is unknown.
   UID NewUID(ClassID classID);
+  // The same for an object whose state all lies elsewhere (in a document's model): its boss is
+  // made when the object is instantiated and goes when the last reference is released, unless it
+  // came to hold something of its own (host::Boss::Keep). For the many small objects of a
+  // document that are read now and then.
+  UID NewUIDMadeWhenAsked(ClassID classID);
   // Removes the object. References still held keep its boss alive until they are released; it is
   // no longer found through this database.
   void DeleteUID(UID uid);
@@ -41,10 +46,14 @@ class IDataBase {
 
   // The object's interface with a reference; null when there is no such object or interface.
   IPMUnknown* Instantiate(UID uid, PMIID interfaceID) const;
+  // The object's boss; null when there is no such object, and for an object made when asked
+  // for while nobody holds it.
   host::Boss* GetBoss(UID uid) const {
     const uint32 at = uid.Get();
     return at < fObjects.size() ? fObjects[at] : nullptr;
   }
+  // Called by an object made when asked for as it goes: its UID has no boss until asked again.
+  void ForgetObject(UID uid, const host::Boss* boss);
   // The database's root object: a document's database has the document there. Until set, the
   // first object the database holds.
   UID GetRootUID() const;
@@ -77,9 +86,18 @@ class IDataBase {
   bool fModified = false;
   int32 fTransactionDepth = 0;
   UID fRoot;
+  // The class of a UID whose object is made when asked for (NewUIDMadeWhenAsked); kInvalidClass
+  // for any other UID.
+  ClassID WhenAskedClass(UID uid) const {
+    const uint32 at = uid.Get();
+    return at < fWhenAsked.size() ? fWhenAsked[at] : kInvalidClass;
+  }
   // The objects by UID (UIDs are handed out in order from 1, never again): the boss of each UID
-  // the database holds, null for one deleted (and for 0).
-  std::vector<host::Boss*> fObjects{nullptr};
+  // the database holds, null for one deleted (and for 0) and for one made when asked for that
+  // nobody holds now. Made when asked for, in const calls too.
+  mutable std::vector<host::Boss*> fObjects{nullptr};
+  // The classes of the UIDs whose objects are made when asked for, up to the last of them.
+  std::vector<ClassID> fWhenAsked;
 };
 
 #pragma GCC visibility pop

@@ -118,6 +118,10 @@ class ObjectModel {
   // A new object owned by its maker (a database, the session): it starts without references and
   // stays when they all are released; the owner calls Boss::Discard to end it.
   Boss* NewOwnedBoss(ClassID classID, IDataBase* db = nullptr, UID uid = kInvalidUID);
+  // The object of a database's UID whose object is made only while it is asked for
+  // (IDataBase::NewUIDMadeWhenAsked): it starts without references and goes with the last one,
+  // unless it came to hold something of its own first (Boss::Keep).
+  Boss* NewBossWhenAsked(ClassID classID, IDataBase* db, UID uid);
 
   // ---- Fault injection ----
   // Objects of the class made from now on, and those that exist, lack the interface.
@@ -217,7 +221,17 @@ class Boss final : public IPMUnknown {
 
   // Set by a subject when the object's observer attaches to it: the object is then taken out of
   // the subjects it observes when it goes (an object that never observed has nothing to undo).
-  void NoteObserving() const { fObserving = true; }
+  // An object made when asked for is kept from then on.
+  void NoteObserving() const {
+    fObserving = true;
+    Keep();
+  }
+  // An object made only while it is asked for (ObjectModel::NewBossWhenAsked) stays with its
+  // database from now on, as the database's other objects do: it holds something that is not in
+  // the document's state (an observer, an interface removed from it, a change of a persistent
+  // implementation). Nothing for any other object.
+  void Keep() const;
+  bool IsMadeWhenAsked() const { return fMadeWhenAsked; }
 
   // Objects are made by the object model only and end through Release or Discard.
   static void operator delete(void* memory) { ::operator delete(memory); }
@@ -272,6 +286,7 @@ class Boss final : public IPMUnknown {
   bool fDiscarded : 1;
   mutable bool fObserving : 1;
   bool fHasRemoved : 1;  // RemoveInterface was called: its interfaces are kept apart (RemovedOf)
+  mutable bool fMadeWhenAsked : 1;  // goes with its last reference and leaves its database's slot
   friend struct LiveList;
 };
 

@@ -207,8 +207,11 @@ void RemoveInterface(const IPMUnknown* object, PMIID interfaceID) {
   if (Boss* boss = BossOf(object)) boss->RemoveInterface(interfaceID);
 }
 void RemoveInterface(const UIDRef& object, PMIID interfaceID) {
-  if (object.GetDataBase())
-    if (Boss* boss = object.GetDataBase()->GetBoss(object.GetUID())) boss->RemoveInterface(interfaceID);
+  if (!object.GetDataBase()) return;
+  // The object is asked for, so that one made only when asked for is there (and kept from then on).
+  IPMUnknown* held = object.GetDataBase()->Instantiate(object.GetUID(), kIPMUnknownIID);
+  if (Boss* boss = BossOf(held)) boss->RemoveInterface(interfaceID);
+  if (held) held->Release();
 }
 void RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID) {
   if (ObjectModel* model = CurrentObjectModel()) model->RemoveInterfaceFromClass(classID, interfaceID);

@@ -48,37 +48,64 @@ UID IDataBase::NewUID(ClassID classID) {
   return uid;
 }
 
+UID IDataBase::NewUIDMadeWhenAsked(ClassID classID) {
+  if (!fModel || !fModel->HasClass(classID)) return kInvalidUID;
+  UID uid(fNextUID);
+  ++fNextUID;
+  if (fObjects.size() <= uid.Get()) fObjects.resize(static_cast<size_t>(uid.Get()) + 1, nullptr);
+  if (fWhenAsked.size() <= uid.Get()) fWhenAsked.resize(static_cast<size_t>(uid.Get()) + 1, kInvalidClass);
+  fWhenAsked[uid.Get()] = classID;
+  return uid;
+}
+
 void IDataBase::DeleteUID(UID uid) {
+  if (WhenAskedClass(uid) != kInvalidClass) fWhenAsked[uid.Get()] = kInvalidClass;
   host::Boss* boss = GetBoss(uid);
   if (!boss) return;
   fObjects[uid.Get()] = nullptr;
   boss->Discard();
 }
 
-bool16 IDataBase::IsValidUID(UID uid) const { return GetBoss(uid) ? kTrue : kFalse; }
+void IDataBase::ForgetObject(UID uid, const host::Boss* boss) {
+  if (GetBoss(uid) == boss) fObjects[uid.Get()] = nullptr;
+}
+
+bool16 IDataBase::IsValidUID(UID uid) const {
+  return GetBoss(uid) || WhenAskedClass(uid) != kInvalidClass ? kTrue : kFalse;
+}
 
 ClassID IDataBase::GetClass(UID uid) const {
   const host::Boss* boss = GetBoss(uid);
-  return boss ? boss->GetClass() : kInvalidClass;
+  return boss ? boss->GetClass() : WhenAskedClass(uid);
 }
 
 std::vector<UID> IDataBase::GetUIDs() const {
   std::vector<UID> result;
   for (size_t i = 0; i < fObjects.size(); ++i)
-    if (fObjects[i]) result.push_back(UID(static_cast<uint32>(i)));
+    if (IsValidUID(UID(static_cast<uint32>(i)))) result.push_back(UID(static_cast<uint32>(i)));
   return result;
 }
 
 UID IDataBase::GetRootUID() const {
   if (fRoot != kInvalidUID) return fRoot;
   for (size_t i = 0; i < fObjects.size(); ++i)
-    if (fObjects[i]) return UID(static_cast<uint32>(i));
+    if (IsValidUID(UID(static_cast<uint32>(i)))) return UID(static_cast<uint32>(i));
   return kInvalidUID;
 }
 
 IPMUnknown* IDataBase::Instantiate(UID uid, PMIID interfaceID) const {
   host::Boss* boss = GetBoss(uid);
-  return boss ? boss->QueryInterface(interfaceID) : nullptr;
+  if (boss) return boss->QueryInterface(interfaceID);
+  const ClassID whenAsked = WhenAskedClass(uid);
+  if (whenAsked == kInvalidClass || !fModel) return nullptr;
+  // Made now and held while the interface is built: without the interface it goes again here.
+  boss = fModel->NewBossWhenAsked(whenAsked, const_cast<IDataBase*>(this), uid);
+  if (!boss) return nullptr;
+  fObjects[uid.Get()] = boss;
+  boss->AddRef();
+  IPMUnknown* result = boss->QueryInterface(interfaceID);
+  boss->Release();
+  return result;
 }
 
 void IDataBase::ClearModified() {

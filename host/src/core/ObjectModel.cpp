@@ -322,6 +322,14 @@ Boss* ObjectModel::NewOwnedBoss(ClassID classID, IDataBase* db, UID uid) {
   return MakeBoss(classID, info, db, uid, true);
 }
 
+Boss* ObjectModel::NewBossWhenAsked(ClassID classID, IDataBase* db, UID uid) {
+  BossClassInfo& info = InfoOf(classID);
+  if (!info.defined) return nullptr;
+  Boss* boss = MakeBoss(classID, info, db, uid, false);
+  boss->fMadeWhenAsked = true;
+  return boss;
+}
+
 void ObjectModel::RemoveInterfaceFromClass(ClassID classID, PMIID interfaceID) {
   gInterfacesRemoved = true;
   fRemoved.insert({classID, interfaceID});
@@ -345,12 +353,14 @@ Boss::Boss(ObjectModel* model, ClassID classID, IDataBase* db, UID uid, bool own
       fDirty(false),
       fDiscarded(false),
       fObserving(false),
-      fHasRemoved(false) {
+      fHasRemoved(false),
+      fMadeWhenAsked(false) {
   LiveList::Add(this);
 }
 
 Boss::~Boss() {
   LiveList::Remove(this);
+  if (fMadeWhenAsked && fDB) fDB->ForgetObject(fUID, this);
   if (fObserving) detail::ForgetObserverBoss(this);
   if (fHasRemoved) RemovedOf().erase(this);
   // Implementations go in the reverse order of their building.
@@ -473,7 +483,14 @@ void Boss::Release() const {
   if (--fRefCount == 0 && (!fOwned || fDiscarded)) Destroy();
 }
 
+void Boss::Keep() const {
+  if (!fMadeWhenAsked) return;
+  fMadeWhenAsked = false;
+  const_cast<Boss*>(this)->fOwned = true;
+}
+
 void Boss::Discard() {
+  fMadeWhenAsked = false;
   fOwned = true;
   fDiscarded = true;
   fDB = nullptr;
@@ -482,6 +499,7 @@ void Boss::Discard() {
 }
 
 void Boss::MarkDirty() {
+  Keep();
   fDirty = true;
   if (fDB) fDB->SetModified();
 }
@@ -499,6 +517,7 @@ void Boss::ReadWrite(IPMStream* stream) {
 }
 
 void Boss::RemoveInterface(PMIID interfaceID) {
+  Keep();
   gInterfacesRemoved = true;
   fHasRemoved = true;
   std::vector<PMIID>& removed = RemovedOf()[this];

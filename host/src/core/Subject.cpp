@@ -103,6 +103,8 @@ class SubjectImpl : public CPMUnknown<ISubject> {
 
   void AttachObserver(AttachmentType type, IObserver* observer, PMIID protocol, PMIID attachIID) override {
     if (!observer) return;
+    // The attachment lives in this object: one made only when asked for stays from now on.
+    if (const host::Boss* own = host::AsBoss(GetBoss())) own->Keep();
     if (Attachment* found = Find(observer, protocol, attachIID)) {
       found->bits |= BitsOf(type);
       return;

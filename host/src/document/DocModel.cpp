@@ -154,10 +154,10 @@ UID Model::New(ClassID cls, NodeKind kind) {
   return uid;
 }
 
-bool Model::ClaimUID(UID uid, ClassID cls) {
+bool Model::ClaimUID(UID uid, ClassID cls, bool madeWhenAsked) {
   if (fDB->IsValidUID(uid)) return false;
   for (;;) {
-    const UID made = fDB->NewUID(cls);
+    const UID made = madeWhenAsked ? fDB->NewUIDMadeWhenAsked(cls) : fDB->NewUID(cls);
     if (made == kInvalidUID) return false;
     if (made == uid) return true;
     if (uid < made) {  // the database is already past uid
@@ -175,7 +175,7 @@ UID Model::LargestUID() const {
 }
 
 UID Model::NewElement() {
-  const UID uid = fDB->NewUID(kXMLElementBoss);
+  const UID uid = fDB->NewUIDMadeWhenAsked(kXMLElementBoss);
   if (uid == kInvalidUID) return kInvalidUID;
   elements.Make(uid);
   Touch();
@@ -183,13 +183,13 @@ UID Model::NewElement() {
 }
 
 bool Model::NewElementAt(UID uid, std::unique_ptr<XMLElement> element) {
-  if (!ClaimUID(uid, kXMLElementBoss)) return false;
+  if (!ClaimUID(uid, kXMLElementBoss, true)) return false;
   elements.Make(uid, std::move(element));
   return true;
 }
 
 bool Model::NewAt(UID uid, ClassID cls, NodeKind kind) {
-  if (!ClaimUID(uid, cls)) return false;
+  if (!ClaimUID(uid, cls, false)) return false;
   Node* node = nodes.Make(uid);
   node->kind = kind;
   node->cls = cls;

@@ -745,8 +745,9 @@ struct NodeCensus {
 
 // An element of the XML structure. A structure holds an element for every tag of the XML it was
 // made from, far more of them than the document has page objects, and an element has nothing of a
-// page object: it is a record of its own (Model::Element), not a node. The tag and the
-// attributes' names are indices of the model's xmlNames.
+// page object: it is a record of its own (Model::Element), not a node, and its object in the
+// database is made only while it is asked for (IDataBase::NewUIDMadeWhenAsked), its state being
+// all here. The tag and the attributes' names are indices of the model's xmlNames.
 struct XMLElement {
   UID parent;               // kInvalidUID: the structure's root
   uint32 tag = 0;
@@ -1021,8 +1022,9 @@ class Model {
   mutable std::unique_ptr<TextLayoutCache> textLayouts;
 
  private:
-  // Makes the database's next UIDs up to uid for an object of the class (NewAt).
-  bool ClaimUID(UID uid, ClassID cls);
+  // Makes the database's next UIDs up to uid for an object of the class (NewAt), one made when
+  // asked for (IDataBase::NewUIDMadeWhenAsked) or not.
+  bool ClaimUID(UID uid, ClassID cls, bool madeWhenAsked);
   void IndexName(UID uid, const Node& node);
   void UnindexName(UID uid, const Node& node);
 

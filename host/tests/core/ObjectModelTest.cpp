@@ -539,3 +539,102 @@ TEST_F(ObjectModelTest, ClassOfAnInterface) {
   EXPECT_EQ(GetClass(label), kBigThingBoss);
   EXPECT_EQ(GetClass(nullptr), kInvalidClass);
 }
+
+// An object made when asked for has its UID and class from the start, a boss only while it is
+// held (one for all its holders), and goes with the last reference; once it holds something of its
+// own (a changed persistent implementation) it stays with its state as the database's other
+// objects do, until deleted.
+TEST_F(ObjectModelTest, AnObjectMadeWhenAskedIsThereWhileHeldAndStaysOnceItChanges) {
+  RegisterTestClasses();
+  Census::Built() = Census::Destroyed() = 0;
+  const int32 before = host::LiveObjectCount();
+  IDataBase db("doc");
+  const UID plain = db.NewUID(kThingBoss);
+  const UID asked = db.NewUIDMadeWhenAsked(kBigThingBoss);
+  const UID last = db.NewUID(kThingBoss);
+  ASSERT_NE(asked, kInvalidUID);
+  EXPECT_EQ(db.NewUIDMadeWhenAsked(ClassID(0x9999)), kInvalidUID);  // an unknown class
+  EXPECT_EQ(asked.Get(), plain.Get() + 1);
+  EXPECT_EQ(last.Get(), asked.Get() + 1);
+  EXPECT_TRUE(db.IsValidUID(asked));
+  EXPECT_EQ(db.GetClass(asked), kBigThingBoss);
+  EXPECT_EQ(db.GetUIDs(), (std::vector<UID>{plain, asked, last}));
+  EXPECT_EQ(db.GetBoss(asked), nullptr);
+  EXPECT_EQ(host::LiveObjectCount(), before + 2);
+  {
+    InterfacePtr<ILabel> label(UIDRef(&db, asked), kLabelIID);
+    ASSERT_TRUE(label);
+    InterfacePtr<ICounter> counter(UIDRef(&db, asked), kCounterIID);
+    ASSERT_TRUE(counter);
+    EXPECT_EQ(host::BossOf(label), host::BossOf(counter));  // one object for all its holders
+    EXPECT_EQ(db.GetBoss(asked), host::BossOf(label));
+    EXPECT_EQ(GetUIDRef(label), UIDRef(&db, asked));
+    EXPECT_EQ(host::LiveObjectCount(), before + 3);
+  }
+  EXPECT_EQ(db.GetBoss(asked), nullptr);
+  EXPECT_EQ(host::LiveObjectCount(), before + 2);
+  EXPECT_EQ(Census::Destroyed(), Census::Built());
+  EXPECT_TRUE(db.IsValidUID(asked));
+  // Asked for an interface its class lacks: nothing, and nothing stays.
+  EXPECT_EQ(db.Instantiate(asked, kTestObserverIID), nullptr);
+  EXPECT_EQ(db.GetBoss(asked), nullptr);
+  EXPECT_EQ(host::LiveObjectCount(), before + 2);
+
+  EXPECT_FALSE(db.IsModified());
+  InterfacePtr<ICounter>(UIDRef(&db, asked), kCounterIID)->Set(5);
+  EXPECT_TRUE(db.IsModified());
+  ASSERT_NE(db.GetBoss(asked), nullptr);
+  EXPECT_EQ(InterfacePtr<ICounter>(UIDRef(&db, asked), kCounterIID)->Get(), 5);
+  EXPECT_EQ(host::LiveObjectCount(), before + 3);
+
+  db.DeleteUID(asked);
+  EXPECT_FALSE(db.IsValidUID(asked));
+  EXPECT_EQ(db.GetClass(asked), kInvalidClass);
+  EXPECT_FALSE(InterfacePtr<ICounter>(UIDRef(&db, asked), kCounterIID));
+  EXPECT_EQ(db.GetUIDs(), (std::vector<UID>{plain, last}));
+  EXPECT_EQ(host::LiveObjectCount(), before + 2);
+}
+
+// What an object made when asked for holds of its own keeps it: an interface removed from it and
+// an observer attached to its subject last past every reference. Held past its deletion and past
+// its database, it lives on until released, and its going then touches neither.
+TEST_F(ObjectModelTest, AnObjectMadeWhenAskedKeepsWhatItHoldsAndOutlivesItsDatabaseWhileHeld) {
+  RegisterTestClasses();
+  const int32 before = host::LiveObjectCount();
+  InterfacePtr<ICounter> pastDatabase;
+  {
+    IDataBase db("doc");
+    const UID removed = db.NewUIDMadeWhenAsked(kThingBoss);
+    host::RemoveInterface(UIDRef(&db, removed), kCounterIID);
+    EXPECT_FALSE(InterfacePtr<ICounter>(UIDRef(&db, removed), kCounterIID));
+    EXPECT_NE(db.GetBoss(removed), nullptr);
+
+    const UID observed = db.NewUIDMadeWhenAsked(kObservedThingBoss);
+    {
+      InterfacePtr<ISubject> subject(UIDRef(&db, observed), kSubjectIID);
+      InterfacePtr<IObserver> observer(subject, kTestObserverIID);
+      subject->AttachObserver(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID);
+    }
+    EXPECT_NE(db.GetBoss(observed), nullptr);
+    TestObserver::Heard().clear();
+    InterfacePtr<ISubject>(UIDRef(&db, observed), kSubjectIID)->ModelChange(ClassID(0x55), kCounterProtocol);
+    EXPECT_EQ(TestObserver::Heard(), (std::vector<std::string>{"update 0x55 on 7001"}));
+
+    const UID deleted = db.NewUIDMadeWhenAsked(kThingBoss);
+    InterfacePtr<ICounter> held(UIDRef(&db, deleted), kCounterIID);
+    ASSERT_TRUE(held);
+    db.DeleteUID(deleted);
+    EXPECT_FALSE(db.IsValidUID(deleted));
+    EXPECT_FALSE(InterfacePtr<ICounter>(UIDRef(&db, deleted), kCounterIID));  // no second object
+    EXPECT_EQ(held->Get(), 0);  // still usable
+    held.reset();
+
+    const UID outliving = db.NewUIDMadeWhenAsked(kThingBoss);
+    pastDatabase.reset(static_cast<ICounter*>(db.Instantiate(outliving, kCounterIID)));
+    ASSERT_TRUE(pastDatabase);
+  }
+  EXPECT_EQ(host::LiveObjectCount(), before + 1);
+  EXPECT_EQ(pastDatabase->Get(), 0);
+  pastDatabase.reset();
+  EXPECT_EQ(host::LiveObjectCount(), before);
+}
