@@ -96,6 +96,9 @@ bool16 CheckOutSelectedPageItem() {
   if (update == PageUpdate::kRefreshed)
     CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kPageBroughtUpToDateStringKey",
                                               {GetNodeShownName(itemId, ItemTree::kProjectTree)}));
+  if (update == PageUpdate::kRefreshedNotKnown)
+    CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kPageNotKnownBroughtUpToDateStringKey",
+                                              {GetNodeShownName(itemId, ItemTree::kProjectTree)}));
   return kTrue;
 }
 

@@ -119,6 +119,8 @@ PMString Tag(const UIDRef& document, UID page, const char* key) {
 
 }  // namespace
 
+const char kPageStateNotKnown[] = "not read";
+
 ServerIdList PageItemsGot(const UIDRef& document, UID page) {
   ServerIdList ids;
   for (const PMString& id : SplitString(Tag(document, page, kItemsKey), PMString(kIdSeparator, kFalse)))
@@ -137,7 +139,8 @@ void RecordPageGot(const UIDRef& document, UID page, const PMString& serverState
     if (!ids.IsEmpty()) ids.Append(PMString(kIdSeparator, kFalse));
     ids.Append(id);
   }
-  SetPageItemTag(pageRef, PMString(kStateKey), serverState);
+  SetPageItemTag(pageRef, PMString(kStateKey),
+                 serverState.IsEmpty() ? PMString(kPageStateNotKnown, kFalse) : serverState);
   SetPageItemTag(pageRef, PMString(kItemsKey), ids);
   SetPageItemTag(pageRef, PMString(kContentKey), PageContentState(document, page));
 }

@@ -2,7 +2,8 @@
 // that the document file keeps it): the server's page as the document last got it (a digest of the
 // page's rendition, "ServerPageState"), the server items the document got for the page or made on
 // it with a save ("ServerPageItems", ids joined by "|"), and the page's own content as it was then
-// ("PageContentState"). A check-out tells from the first whether the server's page changed since;
+// ("PageContentState"). A check-out tells from the first whether the server's page changed since
+// (a page whose server state was not read then is taken as changed);
 // a save deletes on the server only items of the second that the user removed; a Load tells from
 // the third whether the page holds edits not saved.
 #pragma once
@@ -17,11 +18,19 @@
 // predates the record): then a save deletes nothing on the server.
 ServerIdList PageItemsGot(const UIDRef& document, UID page);
 
-// The server's page as the document last got it; "" when not known.
+// The server's page as the document last got it: the digest of its rendition; "" when the document
+// keeps no record of it (a file of an older version); kPageStateNotKnown when the server's page
+// could not be read when the document last got it.
 PMString PageStateGot(const UIDRef& document, UID page);
 
-// Records that the document now holds the page as the server has it: the server's state (""
-// when not known), the server ids linked on the page now, and the page's content.
+// The state recorded for a page whose server page could not be read when the document got or
+// saved it. No digest reads so, so a check-out finds the server's page changed and rebuilds the
+// page from it, rather than taking the server's page as it is then for what the document got.
+extern const char kPageStateNotKnown[];
+
+// Records that the document now holds the page as the server has it: the server's state, the
+// server ids linked on the page now, and the page's content. A state of "" (the server's page
+// could not be read) is recorded as kPageStateNotKnown, never as no record.
 void RecordPageGot(const UIDRef& document, UID page, const PMString& serverState);
 
 // Whether the page's content (its items, their attributes and texts, their links) differs from

@@ -574,20 +574,24 @@ PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageI
   if (!server.read) return PageUpdate::kNotRead;
   const PMString got = PageStateGot(document, page);
   if (got.IsEmpty()) {
-    // What the document got of the page is not known (a document that kept no record): the
-    // server's page as it is now is taken for it from here on, and the page is left as it is.
+    // A document that kept no record of the page (a file of an older version): the server's page
+    // as it is now is taken for what it got from here on, and the page is left as it is.
     RecordPageGot(document, page, server.state);
     return PageUpdate::kUpToDate;
   }
   if (got == server.state) return PageUpdate::kUpToDate;
+  // The server's page changed, or could not be read when the document got it: either way the
+  // document's page may not hold what the server holds, and is rebuilt from it.
+  const PageUpdate refreshed = got == PMString(kPageStateNotKnown, kFalse) ? PageUpdate::kRefreshedNotKnown
+                                                                           : PageUpdate::kRefreshed;
   if (server.itemIds.empty()) {
     // The server's page holds nothing now: so does the document's.
     const UIDList items = PageItemsOfLinkedPage(document, pageId);
     if (!items.IsEmpty()) DeletePageItems(items);
     RecordPageGot(document, page, server.state);
-    return PageUpdate::kRefreshed;
+    return refreshed;
   }
-  return RenderPageFromFile(document, pageId, server.path) ? PageUpdate::kRefreshed : PageUpdate::kNotBuilt;
+  return RenderPageFromFile(document, pageId, server.path) ? refreshed : PageUpdate::kNotBuilt;
 }
 
 void RecordServerStateOfPages(const UIDRef& document) {
@@ -596,6 +600,8 @@ void RecordServerStateOfPages(const UIDRef& document) {
   for (const PMString& id : ListDocumentServerIds(doc.get())) {
     const UID page = FindLinkedPage(document, id);
     if (page == kInvalidUID) continue;
+    // A page the server's read fails for is recorded as not known, so that its check-out
+    // rebuilds it from the server.
     RecordPageGot(document, page, ReadServerPage(document, id).state);
   }
 }

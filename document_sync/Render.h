@@ -113,15 +113,19 @@ enum class PageUpdate {
   kNoLinkedPage,  // the document has no page linked to the id: nothing to bring up to date
   kUpToDate,      // the server's page is what the document last got
   kRefreshed,     // the server's page had changed: the document's page was rebuilt from it
+  kRefreshedNotKnown,  // the server's page could not be read when the document got it: the
+                       // document's page was rebuilt from the server's page as it is now
   kNotRead,       // the server's page could not be fetched or read
   kNotBuilt,      // it had changed, and its rendition could not be built whole (told by the render)
 };
 // Compares the server's page with what the document last got of it and, when it changed, rebuilds
-// the linked page from it as the page render does (a page the server holds empty is emptied). A
-// page without a record of what the document got is left as it is, and the server's page as it is
-// now recorded as got.
+// the linked page from it as the page render does (a page the server holds empty is emptied); a
+// page whose server state could not be read when the document got it is rebuilt in the same way.
+// A page without a record of what the document got is left as it is, and the server's page as it
+// is now recorded as got.
 PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageId);
 
 // Records, for every page of the document linked to a server page, the server's page as it is now
-// and the items the document holds on it: what the document got, once a Load built it.
+// (not known, when it cannot be read) and the items the document holds on it: what the document
+// got, once a Load built it.
 void RecordServerStateOfPages(const UIDRef& document);

@@ -87,6 +87,17 @@ class OtherSession {
     _ns1__SetItemsContentByXmlResponse response;
     return fProxy.SetItemsContentByXml(&request, response) == SOAP_OK && response.SetItemsContentByXmlResult == 1;
   }
+  // Stores the story XML in the frame's static-text item (made when the frame has none), where a
+  // frame loaded from the server keeps its text; whether the server took it.
+  bool StoreStaticText(const std::string& frameId, const std::string& story) {
+    _ns1__CreateStaticTextItem request;
+    request.username = fUser;
+    request.itemID = Wide(frameId);
+    request.value = Wide(story);
+    request.itemName = Wide("text");
+    _ns1__CreateStaticTextItemResponse response;
+    return fProxy.CreateStaticTextItem(&request, response) == SOAP_OK && response.CreateStaticTextItemResult;
+  }
 
  private:
   static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }

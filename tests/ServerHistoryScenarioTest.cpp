@@ -5,6 +5,7 @@
 // server only what the user removed from what the document got, leaves every frame of the page
 // under it with its text, and keeps each item's server id and each text in one place.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ using namespace scenario;
 const char kSaved[] = "The items were saved.";
 const char kRefreshed[] =
     "The page had changed on the server since this document got it, and now shows what the server holds: Cover page";
+const char kRefreshedNotKnown[] =
+    "The server's page could not be read when this document last got it, so the page was brought up to date and "
+    "now shows what the server holds: Cover page";
 
 // The attribute XML of a text frame as a page save stores it, on the cover's empty space.
 const char kNoteAttrs[] =
@@ -172,6 +176,135 @@ TEST_F(ServerHistoryScenarioTest, UsersHoldingThePageInTurnKeepEachOthersTextAnd
   ASSERT_TRUE(title.IsValid()) << seen;
   EXPECT_EQ(StoryText(title), "Editor's title\r");
 }
+
+// The server's page read fails once: at the Load (the call dropped, refused, or its rendition not
+// served), or after the first save (the call dropped). Another user then adds a frame to the cover
+// and retypes its title. The document did not learn what it got of the cover, and the next
+// check-out brings the cover up to date all the same, saying why: the document shows the other
+// user's frame and title, and the save keeps both on the server.
+enum class ReadFailure { kDropped, kRefused, kNotServed };
+struct PageReadFailedCase {
+  const char* what;
+  const char* script;
+  const char* failAt;    // the marker after which the read fails; "" when before the first step
+  const char* handOver;  // the marker where another user changes the cover
+  const char* title;     // the cover's title on the server; "" for the one the first save made
+  ReadFailure failure;
+};
+void PrintTo(const PageReadFailedCase& c, std::ostream* os) { *os << c.what; }
+const char kLoadReadAt[] = "";
+const char kStaleCheckOut[] = "scenario-stale-check-out.txt";
+const char kFrameAdded[] = "# another user adds a frame to the cover";
+const char kHandOver[] = "scenario-hand-over.txt";
+const char kTitleRetyped[] = "# another user retypes the title";
+const PageReadFailedCase kPageReadFailedCases[] = {
+    {"the Load's read dropped", kStaleCheckOut, kLoadReadAt, kFrameAdded, "frame-cover-title", ReadFailure::kDropped},
+    {"the Load's read refused", kStaleCheckOut, kLoadReadAt, kFrameAdded, "frame-cover-title", ReadFailure::kRefused},
+    {"the Load's rendition not served", kStaleCheckOut, kLoadReadAt, kFrameAdded, "frame-cover-title",
+     ReadFailure::kNotServed},
+    {"the save's read dropped", kHandOver, "# the cover saved", kTitleRetyped, "", ReadFailure::kDropped},
+};
+
+class PageReadFailedTest : public ServerHistoryScenarioTest,
+                           public ::testing::WithParamInterface<PageReadFailedCase> {
+ protected:
+  // The next BuildPublishXml of the cover fails as the case has it.
+  void FailNextReadOfTheCover(ReadFailure failure) {
+    const std::string entry = R"({"op": "BuildPublishXml", "match": {"itemID": "page-cover"}, )";
+    const std::string missing = "quillworks/files/renditions/cover-not-served.xml";
+    switch (failure) {
+      case ReadFailure::kDropped:
+        fServer.Script(entry + R"("drop": true})");
+        break;
+      case ReadFailure::kRefused:
+        fServer.Script(entry + R"("reply": {"BuildPublishXmlResult": ""}})");
+        break;
+      case ReadFailure::kNotServed:
+        fServer.Script(entry + R"("reply": {"BuildPublishXmlResult": ")" + fServer.Url() + missing + R"("}})");
+        fServer.Script(R"({"path": "/)" + missing + R"(", "http_status": 404})");
+        break;
+    }
+  }
+  // How many reads of the cover the scripted failure answered.
+  size_t FailedReadsOfTheCover() {
+    size_t count = 0;
+    const qvtest::Json requests = fServer.Requests("BuildPublishXml");
+    for (const qvtest::Json& request : requests.AsArray())
+      count += request["values"]["itemID"].AsString() == "page-cover" && request["answer"].AsString() == "script";
+    return count;
+  }
+  // The id of the frame's static-text item; "" when it has none.
+  std::string StaticTextOf(const std::string& frameId) {
+    for (const std::string& child : Strings(Item(frameId)["children"]))
+      if (Item(child)["kind"].AsString() == "P_Text") return child;
+    return std::string();
+  }
+  // The frame's text as the server gives it out: its static-text item's, else its content.
+  std::string ServerText(const std::string& frameId) {
+    const std::string text = StaticTextOf(frameId);
+    return text.empty() ? Item(frameId)["content_xml"].AsString() : Item(text)["fields"]["Content"].AsString();
+  }
+};
+
+TEST_P(PageReadFailedTest, ACheckOutAfterAFailedReadOfThePageBringsItUpToDateAndTheSaveKeepsIt) {
+  const PageReadFailedCase& c = GetParam();
+  std::string seen;
+  if (std::string(c.failAt).empty()) {
+    FailNextReadOfTheCover(c.failure);
+    seen = PlayedPart(c.script, c.handOver);
+  } else {
+    seen = PlayedPart(c.script, c.failAt);
+    ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    FailNextReadOfTheCover(c.failure);
+    seen = PlayedPart(c.script, c.handOver, c.failAt);
+  }
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  ASSERT_EQ(FailedReadsOfTheCover(), 1u) << seen;
+  std::string title = c.title;
+  if (title.empty()) {
+    const std::vector<std::string> members = SnippetMembers("page-cover");
+    ASSERT_EQ(members.size(), 2u) << AllItems();
+    title = members[1];
+  }
+  ASSERT_EQ(Item(title)["kind"].AsString(), "P_TextFrame") << AllItems();
+
+  OtherSession editor(fServer.Url(), "editor", "editor-password");
+  ASSERT_TRUE(editor.LoggedIn());
+  ASSERT_TRUE(editor.CheckOut("page-cover"));
+  const std::string snippet = editor.Add("P_Snippet", "page-cover", "New snippet");
+  const std::string note = editor.Add("P_TextFrame", snippet, "TextFrame");
+  ASSERT_FALSE(note.empty());
+  ASSERT_TRUE(editor.StoreAttributes(note, kNoteAttrs));
+  ASSERT_TRUE(editor.StoreText(note, Paragraph("Editor's note")));
+  const bool staticText = !StaticTextOf(title).empty();
+  ASSERT_TRUE(staticText ? editor.StoreStaticText(title, Paragraph("Editor's title"))
+                         : editor.StoreText(title, Paragraph("Editor's title")));
+  ASSERT_TRUE(editor.CheckIn("page-cover"));
+  const double handedOver = LastRequest();
+
+  seen = PlayedPart(c.script, "", c.handOver);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, kRefreshedNotKnown), 1u) << seen;
+  EXPECT_EQ(seen.find(kRefreshed), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, kSaved), 1u) << seen;
+  EXPECT_EQ(RequestsAfter("DeleteItem", handedOver), 0u);
+  // The server keeps the other user's frame and title text.
+  EXPECT_EQ(Strings(Item(snippet)["children"]), std::vector<std::string>{note}) << AllItems();
+  EXPECT_NE(ServerText(note).find("Editor's note"), std::string::npos) << AllItems();
+  const std::string text = ServerText(title);
+  EXPECT_NE(text.find("Editor's title"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Spring chairs"), std::string::npos) << text;
+  // The document shows them.
+  const UIDRef noteFrame = Linked(note);
+  ASSERT_TRUE(noteFrame.IsValid()) << seen;
+  EXPECT_EQ(StoryText(noteFrame), "Editor's note\r");
+  const UIDRef titleFrame = Linked(title);
+  ASSERT_TRUE(titleFrame.IsValid()) << seen;
+  EXPECT_EQ(StoryText(titleFrame), "Editor's title\r");
+}
+INSTANTIATE_TEST_SUITE_P(ServerHistoryScenarioTest, PageReadFailedTest, ::testing::ValuesIn(kPageReadFailedCases),
+                         CaseName<PageReadFailedCase>);
 
 // The brochure closed after a save and loaded again: the server composes it from what it holds, so
 // the frames come back linked to the items the save made, and the next save changes those items

@@ -3,6 +3,7 @@
 // replies), with helpers that read what the server holds and received.
 #pragma once
 
+#include <cctype>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -59,5 +60,15 @@ class SyncScenarioTest : public ScenarioTest {
     for (const char* op : ops) EXPECT_EQ(RequestsAfter(op, logIns[1]["seq"].AsNumber()), 0u) << op;
   }
 };
+
+// A case's name in the test's name: its what, with a "_" for each character other than a letter
+// or a digit.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.what;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
 
 }  // namespace scenario

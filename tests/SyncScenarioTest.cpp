@@ -171,16 +171,6 @@ TEST_F(SyncScenarioTest, ASaveWritesNothingIntoAnItemMovedToAnotherPage) {
 template <typename Case>
 class SyncScenarioCases : public SyncScenarioTest, public ::testing::WithParamInterface<Case> {};
 
-// A case's name in the test's name: its what, with a "_" for each character other than a letter
-// or a digit.
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  std::string name = info.param.what;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-}
-
 // The cover page deleted by another session while the user holds it checked out with an edit: the
 // check-in (in one test) or the save (in the other) says that the page no longer exists on the
 // server, the tree drops it, nothing is sent for it, and the edited frame stays unlocked.

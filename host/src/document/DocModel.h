@@ -1,8 +1,8 @@
 // The state of one open document, kept in one place: every object of the document's database
-// (spreads, pages, layers, page items, stories, links, swatches, XML elements) has one Node here,
-// found by its UID. The host interfaces on the objects' bosses are thin views over these nodes,
-// so that the document file can be written and read in one pass and every interface of an object
-// sees the same state.
+// (spreads, pages, layers, page items, stories, links, swatches) has one Node here, and every XML
+// element one XMLElement record, found by its UID. The host interfaces on the objects' bosses are
+// thin views over these records, so that the document file can be written and read in one pass
+// and every interface of an object sees the same state.
 #pragma once
 
 #include <atomic>
