@@ -1,10 +1,12 @@
 #include "item_trees/ItemTreeModel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "document_helpers/StringHelpers.h"
 #include "item_trees/ItemDataRecord.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/PanelServerAccess.h"
 #include "plugin_frame/FolionetID.h"
 #include "service_client/ServiceClient.h"
@@ -31,7 +33,19 @@ std::vector<PMString> LoadedChildIdsOf(const ProjectTVDataNode& node) {
   return ids;
 }
 
+// The registered model of each tree, by the tree's place in ItemTree.
+ItemTreeModel* gItemTreeModels[std::size(kItemTrees)] = {};
+
 }  // namespace
+
+ItemTreeModel* FindItemTreeModel(ItemTree tree) { return gItemTreeModels[static_cast<size_t>(tree)]; }
+
+void RegisterItemTreeModel(ItemTree tree, ItemTreeModel* model) { gItemTreeModels[static_cast<size_t>(tree)] = model; }
+
+void UnregisterItemTreeModel(ItemTree tree, const ItemTreeModel* model) {
+  ItemTreeModel*& registered = gItemTreeModels[static_cast<size_t>(tree)];
+  if (registered == model) registered = nullptr;
+}
 
 ItemDataFetch PanelItemDataFetch() {
   return [](const PMString& itemIds, bool16 fromWorkBox, bool16 fromImagesViewer, int32 treeKind) {

@@ -61,3 +61,14 @@ constexpr bool RowsFollowTheEnum() {
 static_assert(item_trees_detail::RowsFollowTheEnum(), "kItemTrees lists the trees in the order of ItemTree");
 static_assert(std::size(kItemTrees) == static_cast<std::size_t>(ItemTree::kExtensionBrowser) + 1,
               "kItemTrees has a row for every ItemTree");
+
+class ItemTreeModel;
+
+// The model of each tree, registered by the view that owns it for as long as that view lives, so
+// that code working with the items asks the model and never looks a widget up.
+// The tree's model; null while no view of the tree has one.
+ItemTreeModel* FindItemTreeModel(ItemTree tree);
+// Makes the model the tree's, in place of any other.
+void RegisterItemTreeModel(ItemTree tree, ItemTreeModel* model);
+// Forgets the model when it is the tree's (a model registered since in its place stays).
+void UnregisterItemTreeModel(ItemTree tree, const ItemTreeModel* model);

@@ -10,7 +10,6 @@
 #include "IPanelControlData.h"
 #include "IPanelMgr.h"
 #include "ISession.h"
-#include "ISubject.h"
 #include "ITreeNodeIDData.h"
 #include "ITreeViewHierarchyAdapter.h"
 #include "IWidgetParent.h"
@@ -19,6 +18,7 @@
 #include "ITreeViewMgr.h"
 #include "InterfacePtr.h"
 #include "item_trees/IProjectTVDataModel.h"
+#include "item_trees/ItemTreeModel.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/PanelTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
@@ -56,10 +56,8 @@ PanelTreeView::PanelTreeView(IPMUnknown* view) {
 }
 
 void NotifyTreeNodeChanged(const PMString& itemId, ItemTree tree) {
-  InterfacePtr<ISubject> subject(FindTreeView(tree), kSubjectIID);
-  if (!subject) return;
-  PMString changed(itemId);
-  subject->ModelChange(kMTTreeNodeChangedMessage, IID_IPROJECTTVDATAMODEL, &changed);
+  // The tree's view passes the notice on to its observers.
+  if (ItemTreeModel* model = FindItemTreeModel(tree)) model->NoteNodeChanged(itemId);
 }
 
 IProjectTVDataModel* QueryTreeDataModel(ItemTree tree) {
@@ -69,8 +67,8 @@ IProjectTVDataModel* QueryTreeDataModel(ItemTree tree) {
 }
 
 const ProjectTVDataNode* FindTreeNode(PMString itemId, ItemTree tree) {
-  // The model lives on the tree view's boss, which the panel keeps: the node outlives the query.
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
+  // The model lives as long as its view, which the panel keeps: the node outlives the query.
+  const ItemTreeModel* model = FindItemTreeModel(tree);
   return model ? model->GetNode(itemId) : nullptr;
 }
 
@@ -117,30 +115,30 @@ bool16 NodeHasRights(PMString itemId, int32 mask, ItemTree tree) {
 }
 
 int32 GetNodeChildCount(PMString itemId, ItemTree tree) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
+  ItemTreeModel* model = FindItemTreeModel(tree);
   return model ? model->GetChildCount(itemId) : 0;
 }
 
 PMString GetNthChildId(PMString parentId, int32 n, ItemTree tree) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
+  ItemTreeModel* model = FindItemTreeModel(tree);
   if (!model || n < 0 || n >= model->GetChildCount(parentId)) return PMString();
   return model->GetNthChildId(parentId, n);
 }
 
 PMString GetParentNodeId(PMString nodeId, ItemTree tree) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
+  const ItemTreeModel* model = FindItemTreeModel(tree);
   return model ? model->GetParentId(nodeId) : PMString();
 }
 
 PMString GetTreeRootId(ItemTree tree) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
+  const ItemTreeModel* model = FindItemTreeModel(tree);
   return model ? model->GetRootId() : PMString();
 }
 
 PMString GetProjectTreeRootId() { return GetTreeRootId(ItemTree::kProjectTree); }
 
 K2Vector<PMString> GetNodeIdsOfType(PMString itemType, ItemTree tree) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
+  const ItemTreeModel* model = FindItemTreeModel(tree);
   return model ? model->GetNodeIdsOfType(itemType) : K2Vector<PMString>();
 }
 
@@ -151,7 +149,7 @@ K2Vector<PMString> GetNodeIdsOfKind(ItemKind kind, ItemTree tree) {
 }
 
 bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, ItemTree tree) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
+  ItemTreeModel* model = FindItemTreeModel(tree);
   return model ? model->HasDescendantOfType(itemId, itemType) : kFalse;
 }
 
@@ -161,7 +159,7 @@ namespace {
 // depth is searched in the memory of its loaded nodes. True when a loaded descendant matches.
 template <class Matches>
 bool16 HasLoadedDescendantWhere(const PMString& itemId, Matches matches, ItemTree tree) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
+  const ItemTreeModel* model = FindItemTreeModel(tree);
   const ProjectTVDataNode* start = model ? model->GetNode(itemId) : nullptr;
   if (!start) return kFalse;
   std::set<PMString> visited{itemId};
@@ -186,7 +184,7 @@ bool16 HasLoadedDescendantWhere(const PMString& itemId, Matches matches, ItemTre
 // nodes or comes round to a node it passed.
 template <class Matches>
 PMString FindAncestorIdWhere(const PMString& itemId, Matches matches, ItemTree tree) {
-  InterfacePtr<IProjectTVDataModel> model(QueryTreeDataModel(tree));
+  const ItemTreeModel* model = FindItemTreeModel(tree);
   if (!model) return PMString();
   std::set<PMString> visited;
   const ProjectTVDataNode* node = model->GetNode(itemId);
@@ -223,6 +221,7 @@ PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, ItemTree tree) {
 }
 
 bool16 IsTreeEmpty(ItemTree tree) {
+  // Whether the tree view shows nothing: a question of the view, which decides the panel's buttons.
   PanelTreeView view(tree);
   if (!view.model || !view.controller) return kFalse;
   return view.model->IsEmpty();

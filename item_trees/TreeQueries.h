@@ -1,7 +1,8 @@
-// Queries of the server-fed item trees. A tree is named by what it shows (ItemTree, ItemTrees.h);
-// its nodes are reached through the tree's data model (IProjectTVDataModel), its rows through the
-// tree view's manager and controller. When the tree is not shown (its panel or tree view is
-// missing) or an interface a query needs is missing, the query does nothing and gives its empty
+// Queries of the server-fed item trees. A tree is named by what it shows (ItemTree, ItemTrees.h).
+// Questions about its items go to the tree's model (ItemTreeModel, found by FindItemTreeModel:
+// no widget is looked up for them); the selection and the rows are the tree view's (its manager
+// and controller, found by the tree's widgets). When the tree has no model, or its view or an
+// interface a query of the view needs is missing, the query does nothing and gives its empty
 // answer: "", 0, false, null or an empty list.
 #pragma once
 
@@ -40,11 +41,12 @@ struct PanelTreeView {
 // node's item id (a PMString). The panel commands' tree observer reloads the node from the server.
 constexpr ClassID kMTTreeNodeChangedMessage{kFolionetPrefix + 0x90};
 
-// Tells the observers of the tree's view that the server item of the node changed; nothing when
-// the tree is not shown.
+// Tells the tree's model that the server item of the node changed; its view passes that on to
+// the tree view's observers. Nothing when the tree has no model.
 void NotifyTreeNodeChanged(const PMString& itemId, ItemTree tree);
 
-// The data model of the tree, with a reference; null when the tree is not shown or has no model.
+// The data model of the tree's view, with a reference; null when the tree is not shown or has no
+// model.
 IProjectTVDataModel* QueryTreeDataModel(ItemTree tree);
 
 // The model's node of the id, owned by the model; null when not loaded.
@@ -88,7 +90,8 @@ bool16 NodeHasLoadedDescendantOfKind(PMString itemId, ItemKind kind, ItemTree tr
 PMString FindAncestorIdOfType(PMString itemId, PMString itemType, ItemTree tree);
 // The same for a kind; "" for kUnknown.
 PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, ItemTree tree);
-// The model's IsEmpty; false when the tree or its controller is missing.
+// Whether the tree view shows no node (its model's IsEmpty); false when the tree view or its
+// controller is missing.
 bool16 IsTreeEmpty(ItemTree tree);
 // The item id of the tree's first selected node; "" when nothing is selected or it is no item node.
 PMString GetSelectedNodeId(ItemTree tree);

@@ -16,20 +16,31 @@
 ProjectTVDataModel::ProjectTVDataModel(IPMUnknown* boss, ItemDataFetch fetch)
     : CPMUnknown<IProjectTVDataModel>(boss), fModel(std::move(fetch)) {
   fModel.AddListener(this);
+  Settle();
 }
 
-ProjectTVDataModel::~ProjectTVDataModel() { fModel.RemoveListener(this); }
+ProjectTVDataModel::~ProjectTVDataModel() {
+  if (fRegistered) UnregisterItemTreeModel(fTree, &fModel);
+  fModel.RemoveListener(this);
+}
 
-ItemTreeModel& ProjectTVDataModel::Model() {
-  if (fSettled) return fModel;
+bool ProjectTVDataModel::Settle() {
+  if (fSettled) return true;
   // The tree is known by the widget this view is: its entry in the table of the panels' trees
-  // gives the model its settings.
+  // names the tree, whose settings the model takes.
   InterfacePtr<IControlView> view(this);
   const WidgetID widget = view ? view->GetWidgetID() : kInvalidWidgetID;
-  if (widget == kInvalidWidgetID) return fModel;
-  ItemTree tree = ItemTree::kProjectTree;
-  if (FindItemTree(widget, &tree)) fModel.SetImagesViewerTree(TraitsOf(tree).fromImagesViewer);
+  if (widget == kInvalidWidgetID) return false;
   fSettled = true;
+  if (!FindItemTree(widget, &fTree)) return true;  // the review tree is no server-fed tree
+  fModel.SetImagesViewerTree(TraitsOf(fTree).fromImagesViewer);
+  RegisterItemTreeModel(fTree, &fModel);
+  fRegistered = true;
+  return true;
+}
+
+ItemTreeModel& ProjectTVDataModel::Model() {
+  Settle();
   return fModel;
 }
 

@@ -1,6 +1,7 @@
 // ProjectTVDataModel: the tree view's side of a server-fed item tree. The nodes, the lazy fetches
 // and the cycle guards are the tree's ItemTreeModel (item_trees/ItemTreeModel.h), which this view
-// owns for as long as the tree view lives; IProjectTVDataModel is answered from it for the hierarchy
+// owns for as long as the tree view lives and registers as its tree's model (FindItemTreeModel)
+// meanwhile; IProjectTVDataModel is answered from it for the hierarchy
 // adapter, the widget managers and the commands. As the model's listener the view tells the user
 // when the children of a node could not be read, and passes a change of a node's server item on to
 // the tree view's subject, whose observers reload the node.
@@ -11,6 +12,7 @@
 #include "CPMUnknown.h"
 #include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/ItemTreeModel.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 
 class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel>, private ItemTreeListener {
@@ -45,7 +47,8 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel>, private ItemT
   bool16 IsEmpty() const override { return fModel.IsEmpty(); }
 
  protected:
-  // The model, with the settings of the tree this view shows once the view knows its widget.
+  // The model, with the settings of the tree this view shows and registered as that tree's, once
+  // the view knows its widget.
   ItemTreeModel& Model();
   const ItemTreeModel& Model() const { return fModel; }
   // A view that builds its tree by hand (the review tree) changes the model's nodes directly.
@@ -57,9 +60,14 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel>, private ItemT
   ProjectTVDataNode* Root() const { return fModel.Root(); }
 
  private:
+  // Gives the model the settings of the tree this view's widget shows and registers it; false
+  // while the widget has no id yet.
+  bool Settle();
   void NodeChanged(const PMString& itemId) override;
   void FetchFailed(const PMString& itemId, const ServiceOutcome& outcome) override;
 
   ItemTreeModel fModel;
-  bool fSettled = false;  // the model has the settings of the tree this view shows
+  bool fSettled = false;     // the model has the settings of the tree this view shows
+  bool fRegistered = false;  // ... and is registered as the model of fTree
+  ItemTree fTree = ItemTree::kProjectTree;
 };

@@ -15,6 +15,8 @@
 #include "ITreeViewWidgetMgr.h"
 #include "InterfacePtr.h"
 #include "item_trees/IProjectTVDataModel.h"
+#include "item_trees/ItemTreeModel.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/PanelTrees.h"
@@ -108,6 +110,26 @@ class ItemTreeFixture : public FolionetTest {
    private:
     ItemTree fTree;
     IControlView* fView;
+  };
+
+  // While it lives, the tree has no model to ask: its model is taken out of the registry, as when
+  // no view of the tree holds one, and put back after.
+  class ModelMissing {
+   public:
+    explicit ModelMissing(ItemTree tree) : fTree(tree), fModel(FindItemTreeModel(tree)) {
+      if (fModel) UnregisterItemTreeModel(tree, fModel);
+    }
+    ~ModelMissing() {
+      if (fModel) RegisterItemTreeModel(fTree, fModel);
+    }
+    ModelMissing(const ModelMissing&) = delete;
+    ModelMissing& operator=(const ModelMissing&) = delete;
+    // False when the tree had no model to begin with (nothing was changed).
+    bool Changed() const { return fModel != nullptr; }
+
+   private:
+    ItemTree fTree;
+    ItemTreeModel* fModel;
   };
 
   static std::string Str(const PMString& text) { return text.GetUTF8String(); }

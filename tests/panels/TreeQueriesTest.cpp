@@ -69,11 +69,14 @@ TEST_F(TreeQueriesTest, EveryTreeOfTheTableHasItsModelAdapterAndRowManager) {
 TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
   LoadPages();
   int calls = 0;
-  // The tree view is not found in its panel: the queries of the tree have nothing to ask. (Finding
-  // the view lays its rows out, which reads children: the count starts after.)
+  // The tree view is not found in its panel and the tree has no model: the queries of the tree
+  // have nothing to ask. (Finding the view lays its rows out, which reads children: the count
+  // starts after.)
   {
     const TreeViewMissing missing(kTree);
     ASSERT_TRUE(missing.Changed());
+    const ModelMissing noModel(kTree);
+    ASSERT_TRUE(noModel.Changed());
     calls = Calls();
     const PMString id("page-2");
     EXPECT_EQ(FindTreeNode(id, kTree), nullptr);
@@ -105,6 +108,56 @@ TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
   EXPECT_EQ(Str(GetProjectTreeRootId()), "doc-brochure-pages");
   EXPECT_EQ(IsTreeEmpty(kTree), kFalse);
   EXPECT_EQ(IsTreeEmpty(ItemTree::kWorkBox), kTrue);
+}
+
+// The items of a tree are the model's: asking about them looks no widget up, so they are answered
+// while the tree view is not found; what the view holds (the selection, the rows) is not.
+TEST_F(TreeQueriesTest, QuestionsAboutTheItemsAreAnsweredByTheModelWithoutItsView) {
+  LoadPages();
+  ASSERT_EQ(GetNodeChildCount(PMString("page-cover"), kTree), 2);
+  InterfacePtr<ITreeViewController> controller(TreeView(), kTreeViewControllerIID);
+  ASSERT_TRUE(controller);
+  controller->Select(MakeProjectTVNodeID(PMString("page-2")), kTrue, kFalse);
+  ASSERT_EQ(Str(GetSelectedNodeId(kTree)), "page-2");
+  const TreeViewMissing missing(kTree);
+  ASSERT_TRUE(missing.Changed());
+  const PMString id("page-2");
+  ASSERT_NE(FindTreeNode(id, kTree), nullptr);
+  EXPECT_EQ(Str(GetNodeDisplayName(id, kTree)), "Page 2");
+  EXPECT_EQ(Str(GetNodeItemType(id, kTree)), "P_Page");
+  EXPECT_EQ(Str(GetParentNodeId(id, kTree)), "doc-brochure-pages");
+  EXPECT_EQ(Str(GetTreeRootId(kTree)), "doc-brochure-pages");
+  EXPECT_EQ(GetNodeChildCount(PMString("doc-brochure-pages"), kTree), 3);
+  EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 2, kTree)), "page-3");
+  EXPECT_EQ(GetNodeIdsOfType(PMString("P_Page"), kTree).size(), 3u);
+  EXPECT_EQ(NodeHasLoadedDescendantOfType(PMString("doc-brochure-pages"), PMString("P_TextFrame"), kTree), kTrue);
+  // The selection and the rows are the view's: not found, nothing is selected and nothing removed.
+  EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
+  RemoveTreeNode(id, kTree);
+  EXPECT_NE(FindTreeNode(id, kTree), nullptr);
+}
+
+// A lower layer tells the tree that a node's server item changed: the tree's model passes it on
+// to the tree view's observers, which read the node and its children again.
+TEST_F(TreeQueriesTest, ANodeChangedOnTheServerIsReadAgainByTheTreesObservers) {
+  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
+  panels->ShowPanelByWidgetID(kMainPanelWidgetID);  // its tree's observer attaches
+  LoadPages();
+  ASSERT_EQ(GetNodeChildCount(PMString("page-cover"), kTree), 2);
+  ASSERT_EQ(Str(GetNthChildId(PMString("page-cover"), 0, kTree)), "frame-cover-title");
+  Serve("page-cover", Item("page-cover", "P_Page", "frame-new"));
+  Serve("frame-new", Item("frame-new", "P_TextFrame"));
+  const int calls = Calls();
+  NotifyTreeNodeChanged(PMString("page-cover"), kTree);
+  EXPECT_GT(Calls(), calls);
+  EXPECT_EQ(FindTreeNode(PMString("frame-cover-title"), kTree), nullptr);
+  EXPECT_EQ(GetNodeChildCount(PMString("page-cover"), kTree), 1);
+  EXPECT_EQ(Str(GetNthChildId(PMString("page-cover"), 0, kTree)), "frame-new");
+  // Without a model of the tree there is nobody to tell, and nothing is read.
+  const ModelMissing noModel(ItemTree::kWorkBox);
+  const int after = Calls();
+  NotifyTreeNodeChanged(PMString("doc-brochure-pages"), ItemTree::kWorkBox);
+  EXPECT_EQ(Calls(), after);
 }
 
 TEST_F(TreeQueriesTest, RightsAreTestedByEveryBitOfTheMask) {
