@@ -1,8 +1,9 @@
-// The data model of an item tree, on the tree-view widget's boss: the tree's loaded nodes by item
-// id and its root. It is the only place that asks the server for item data strings: a node's
-// children are loaded, with one server call for all of them, the first time somebody needs them.
-// The hierarchy adapter, the tree queries, the review tree and the panel commands reach the
-// tree's nodes through it.
+// The data model of an item tree as its tree view offers it, on the tree-view widget's boss: the
+// tree's loaded nodes by item id and its root. The server-fed trees' views answer it from their
+// ItemTreeModel (ItemTreeModel.h), which loads a node's children with one server call the first
+// time somebody needs them; the review tree's view builds its nodes from the front document. The
+// hierarchy adapter, the widget managers and the panel commands reach a tree's nodes through it;
+// the tree queries ask the model itself.
 #pragma once
 
 #include "IPMUnknown.h"
