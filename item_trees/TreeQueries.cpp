@@ -288,11 +288,13 @@ bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree) {
   return true;
 }
 
-void RefreshTreeNode(PMString itemId, ItemTree tree) {
+ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree) {
+  ItemTreeModel* model = FindItemTreeModel(tree);
   PanelTreeView view(tree);
-  if (!view.model || !view.manager) return;
-  view.model->RefreshNode(itemId);
-  view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kFalse, kFalse);
+  if (!model || !view.manager) return ServiceOutcome();
+  const ServiceOutcome read = model->RefreshNode(itemId);
+  if (read.Done()) view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kFalse, kFalse);
+  return read;
 }
 
 PMString BuildDeleteConfirmation(PMString itemId, ItemTree tree) {

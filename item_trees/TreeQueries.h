@@ -16,11 +16,11 @@
 #include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
+#include "service_client/ServiceResult.h"
 
 class IPMUnknown;
 class ProjectTVDataNode;
 class ServiceClient;
-class ServiceOutcome;
 
 // The tree view showing a tree, with its data model, manager and controller; each null when the
 // tree is not shown or the interface is missing.
@@ -113,8 +113,10 @@ bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const Service
 // (IProjectTVDataModel::ReloadChildren); false, with the tree as it was, when the tree is not
 // shown, the node is missing or the server answered either read with nothing.
 bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree);
-// Re-reads the node's data string from the server and redraws its row.
-void RefreshTreeNode(PMString itemId, ItemTree tree);
+// Re-reads the node's data string from the server and redraws its row. Answers the call's outcome:
+// after a failed call the node and its row stay as they were, for the caller to tell why; done
+// without a call when the tree is not shown or the node is not loaded.
+ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree);
 // The question shown before the item is deleted: its name, then a line on its content flow, or
 // lines on its children and on its links.
 PMString BuildDeleteConfirmation(PMString itemId, ItemTree tree);

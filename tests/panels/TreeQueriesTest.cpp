@@ -97,7 +97,7 @@ TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
     EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
     ClearTreeView(kTree);
     RemoveTreeNode(id, kTree);
-    RefreshTreeNode(id, kTree);
+    EXPECT_TRUE(RefreshTreeNode(id, kTree).Done());
   }
   EXPECT_EQ(Calls(), calls);
   // The tree itself was left as it was, and answers.
@@ -263,7 +263,7 @@ TEST_F(TreeQueriesTest, SelectionRemovalAndRefresh) {
   // Refreshing re-reads the node with one call.
   const int calls = Calls();
   server->Control("POST", "reset", R"({"what": ["requests"]})");
-  RefreshTreeNode(PMString("page-3"), kTree);
+  EXPECT_TRUE(RefreshTreeNode(PMString("page-3"), kTree).Done());
   EXPECT_EQ(Calls(), calls + 1);
   EXPECT_EQ(AskedIds(), std::vector<std::string>{"page-3"});
 
