@@ -90,6 +90,15 @@ bool16 NodeHasLoadedDescendantOfKind(PMString itemId, ItemKind kind, ItemTree tr
 PMString FindAncestorIdOfType(PMString itemId, PMString itemType, ItemTree tree);
 // The same for a kind; "" for kUnknown.
 PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, ItemTree tree);
+// Answers that tell a read that failed from "none": what a decision to delete, or to let a
+// destructive command go on, asks instead of the counts above. A read of the children that failed
+// now, or failed before and was not reset since (ItemTreeModel::FailedRead), says nothing about
+// them: the answer carries its outcome.
+// The number of the node's children, fetched as GetNodeChildCount fetches them, with the read's
+// outcome; -1 with the outcome when the read failed, and -1 with a done outcome when the tree has no
+// model or the node is not loaded in it.
+ServiceResult<int32> CountNodeChildren(PMString itemId, ItemTree tree);
+
 // Whether the tree view shows no node (its model's IsEmpty); false when the tree view or its
 // controller is missing.
 bool16 IsTreeEmpty(ItemTree tree);
