@@ -220,6 +220,15 @@ PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, ItemTree tree) {
       itemId, [kind](const ProjectTVDataNode& node) { return node.GetItemKind() == kind; }, tree);
 }
 
+ServiceResult<int32> CountNodeChildren(PMString itemId, ItemTree tree) {
+  ItemTreeModel* model = FindItemTreeModel(tree);
+  if (!model || !model->GetNode(itemId)) return ServiceResult<int32>(ServiceOutcome(), -1);
+  const ServiceOutcome read = model->LoadChildren(itemId);
+  if (read.Failed()) return ServiceResult<int32>(read, -1);
+  const ProjectTVDataNode* node = model->GetNode(itemId);
+  return ServiceResult<int32>(read, node ? node->GetChildCount() : -1);
+}
+
 bool16 IsTreeEmpty(ItemTree tree) {
   // Whether the tree view shows nothing: a question of the view, which decides the panel's buttons.
   PanelTreeView view(tree);
@@ -288,15 +297,18 @@ bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree) {
   return true;
 }
 
-void RefreshTreeNode(PMString itemId, ItemTree tree) {
+ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree) {
+  ItemTreeModel* model = FindItemTreeModel(tree);
   PanelTreeView view(tree);
-  if (!view.model || !view.manager) return;
-  view.model->RefreshNode(itemId);
-  view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kFalse, kFalse);
+  if (!model || !view.manager) return ServiceOutcome();
+  const ServiceOutcome read = model->RefreshNode(itemId);
+  if (read.Done()) view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kFalse, kFalse);
+  return read;
 }
 
-PMString BuildDeleteConfirmation(PMString itemId, ItemTree tree) {
+ServiceResult<PMString> BuildDeleteConfirmation(PMString itemId, ItemTree tree) {
   ServiceClient* client = GetPanelServiceClient();
+  // A failed read of the name changes no line of what goes: the node's name stands in for it.
   PMString name = client->GetItemDisplayNameByID(itemId).value();
   if (name.IsEmpty()) name = GetNodeName(itemId, tree);
   name.SetTranslatable(kFalse);
@@ -304,25 +316,31 @@ PMString BuildDeleteConfirmation(PMString itemId, ItemTree tree) {
   PMString text = Translated(kFolionetStringPrefix "kDeleteSelectedItemStringKey");
   StringUtils::ReplaceStringParameters(&text, name);
 
-  const PMString flow = client->GetDataFieldsValues(itemId, PMString("FlowName|FlowOrder"), PMString("|")).value();
-  if (!flow.IsEmpty()) {
-    const K2Vector<PMString> values = SplitString(flow, PMString("|"));
+  // The lines say what goes with the item. A read behind one of them that failed says nothing of
+  // that, so no question is built: a user must not confirm a delete whose extent was not read.
+  const ServiceResult<PMString> flow = client->GetDataFieldsValues(itemId, PMString("FlowName|FlowOrder"), PMString("|"));
+  if (flow.Failed()) return ServiceResult<PMString>(flow.Outcome(), PMString());
+  if (!flow.value().IsEmpty()) {
+    const K2Vector<PMString> values = SplitString(flow.value(), PMString("|"));
     if (!values.empty() && !IsNullOrEmpty(values.front())) {
       text.Append(PMString("\n", kFalse));
       text.Append(Translated(kFolionetStringPrefix "kDeleteContentFlowStringKey"));
-      return text;
+      return ServiceResult<PMString>(ServiceOutcome(), text);
     }
   }
-  const int32 links = client->GetNumberOfLinksForItem(itemId).value();
-  if (GetNodeChildCount(itemId, tree) > 0) {
+  const ServiceResult<int32> links = client->GetNumberOfLinksForItem(itemId);
+  if (links.Failed()) return ServiceResult<PMString>(links.Outcome(), PMString());
+  const ServiceResult<int32> children = CountNodeChildren(itemId, tree);
+  if (children.Failed()) return ServiceResult<PMString>(children.Outcome(), PMString());
+  if (*children > 0) {
     text.Append(PMString("\n", kFalse));
     text.Append(Translated(kFolionetStringPrefix "kDeleteSelectedItemWithChildsStringKey"));
   }
-  if (links > 0) {
+  if (*links > 0) {
     text.Append(PMString("\n", kFalse));
     text.Append(Translated(kFolionetStringPrefix "kDeleteSelectedItemWithLinksStringKey"));
   }
-  return text;
+  return ServiceResult<PMString>(ServiceOutcome(), text);
 }
 
 bool ReadRowItemId(const IPMUnknown* row, PMString* itemId) {
