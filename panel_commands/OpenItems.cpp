@@ -89,17 +89,18 @@ void RefreshFrontReviewTree() {
 // an answer without a publish file, or the download of the file the server named.
 PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromLibrary) {
   ServiceClient* client = GetPanelServiceClient();
-  const PMString reply = client->SendBuildPublishXml(id, highRes, fromLibrary).value();
+  const ServiceResult<PMString> sent = client->SendBuildPublishXml(id, highRes, fromLibrary);
+  const PMString& reply = sent.value();
   if (reply.IsEmpty()) {
     // A call the Load's time bound refused or cut: the end of the Load names it.
-    if (client->LastCallPastActionBound()) return PMString();
-    const PMString reason = client->GetLastFaultReason();
+    if (sent.Status() == CallStatus::kPastActionBound) return PMString();
+    const PMString& reason = sent.Answer();
     if (!reason.IsEmpty()) {
       PMString message = FormatTranslated(kFolionetStringPrefix "kPublishXmlRefusedStringKey",
                                           {CutServerText(reason, kShownServerTextCharacters)});
       message.SetTranslatable(kFalse);
       CAlert::ErrorAlert(message);
-    } else if (client->LastCallFoundNoServer()) {
+    } else if (sent.Status() == CallStatus::kNoServer) {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kServerNotReachedStringKey"));
     } else {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kPublishXmlNotSentStringKey"));
