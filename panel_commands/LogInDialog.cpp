@@ -103,7 +103,7 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
     task.SetTranslatable(kFalse);
     waiting.DoTask(task);
     const ServiceResult<bool16> answer = client->LogIn(password);
-    accepted = answer.value();
+    accepted = answer.Done() && *answer;
     ended = answer.Status();
   }
   if (!accepted) {
@@ -114,9 +114,13 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
     const bool unreached = ended == CallStatus::kNoServer;
     const bool silent = ended == CallStatus::kTimedOut;
     const bool certificate = ended == CallStatus::kCertificateRefused;
+    // A call that got no answer the client could read (a dropped connection, an HTTP error, a
+    // reply that is no SOAP) was not refused either.
+    const bool unanswered = ended == CallStatus::kUnanswered || ended == CallStatus::kMalformedReply;
     CAlert::ErrorAlert(PMString(unreached     ? kFolionetStringPrefix "kServerNotReachedStringKey"
                                 : silent      ? kFolionetStringPrefix "kServerDidNotAnswerStringKey"
                                 : certificate ? kFolionetStringPrefix "kServerCertificateRefusedStringKey"
+                                : unanswered  ? kFolionetStringPrefix "kServerUnansweredStringKey"
                                               : kFolionetStringPrefix "kLoginFailedStringKey"));
     return Attempt::kRefused;
   }
