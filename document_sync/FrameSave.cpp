@@ -89,7 +89,14 @@ int32 SaveFramesDialog(ItemTree tree, const PMString& nodeId) {
                                    &saveText, kFalse, kFalse)) {
     return 0;
   }
-  const UIDList items = FindChildLinkedPageItems(nodeId, tree);
+  // A snippet whose children could not be read has frames that are not known: nothing is saved
+  // and the user is told why, rather than told that the frames found were all of them.
+  UnreadChildren unread;
+  const UIDList items = FindChildLinkedPageItems(nodeId, tree, &unread);
+  if (unread.Any()) {
+    AlertChildrenNotRead(kFolionetStringPrefix "kFramesNotReadStringKey", unread);
+    return 0;
+  }
   ServiceClient* client = GetPanelServiceClient();
   // The frames go into the pages they stand on: only while the user holds each of them.
   if (!ItemPagesHeldOrAlert(client, items)) return 0;

@@ -31,7 +31,8 @@ bool16 SaveFramesToServer(ItemTree tree, int16 saveAttributes, int16 saveText,
 // host the save-options dialog (frames on, content off); on the copy-editing host an OK/Cancel
 // question, and text only. Then "kItemsSavedRemindMasterStringKey" when saved, or
 // the error of AlertItemNotSaved, with its reason, when the server did not store what was sent.
-// Always 0.
+// When the node's children could not be read (now, or before and kept on the node), nothing is
+// sent and the error "kFramesNotReadStringKey" names the node with the reason. Always 0.
 int32 SaveFramesDialog(ItemTree tree, const PMString& nodeId);
 
 // Records on the server whether a linked text frame shows static text or a field. A frame marked

@@ -14,16 +14,27 @@
 #include "document_helpers/PageItemTags.h"
 #include "plugin_frame/FolionetID.h"
 #include "item_trees/PageItemCollections.h"
+#include "item_trees/PanelServerAccess.h"
 #include "item_trees/TreeQueries.h"
+#include "document_helpers/StringHelpers.h"
 #include "ISpread.h"
 #include "document_helpers/PageItemTags.h"
 
 namespace {
 
-// Calls visit with the id of every child of the item's node that has one, in tree order.
+// Calls visit with the id of every child of the item's node that has one, in tree order. A read of
+// the children that failed, now or before, visits none and is noted in unread (when given).
 void ForEachChildId(const PMString& itemId, ItemTree tree,
-                    const std::function<void(const PMString&)>& visit) {
-  const int32 count = GetNodeChildCount(itemId, tree);
+                    const std::function<void(const PMString&)>& visit, UnreadChildren* unread = nullptr) {
+  const ServiceResult<int32> counted = CountNodeChildren(itemId, tree);
+  if (counted.Failed()) {
+    if (unread) {
+      unread->reads.Note(counted.Outcome());
+      unread->names.push_back(GetNodeShownName(itemId, tree));
+    }
+    return;
+  }
+  const int32 count = *counted;
   for (int32 i = 0; i < count; ++i) {
     const PMString child = GetNthChildId(itemId, i, tree);
     if (!child.IsEmpty()) visit(child);
@@ -33,13 +44,16 @@ void ForEachChildId(const PMString& itemId, ItemTree tree,
 // Calls visit with the id of every page node below the item's node, depth first in tree order;
 // the walk does not go below a page.
 void ForEachPageNodeUnder(const PMString& itemId, ItemTree tree,
-                          const std::function<void(const PMString&)>& visit) {
-  ForEachChildId(itemId, tree, [&](const PMString& child) {
-    if (GetNodeItemKind(child, tree) == ItemKind::kPage)
-      visit(child);
-    else
-      ForEachPageNodeUnder(child, tree, visit);
-  });
+                          const std::function<void(const PMString&)>& visit, UnreadChildren* unread = nullptr) {
+  ForEachChildId(
+      itemId, tree,
+      [&](const PMString& child) {
+        if (GetNodeItemKind(child, tree) == ItemKind::kPage)
+          visit(child);
+        else
+          ForEachPageNodeUnder(child, tree, visit, unread);
+      },
+      unread);
 }
 
 // Deletes every page item on the page (groups by their members); nothing for kInvalidUID.
@@ -105,15 +119,31 @@ UIDList PageItemsOfLinkedPage(const UIDRef& document, const PMString& itemId) {
   return page == kInvalidUID ? UIDList(document.GetDataBase()) : CollectPageItemsOnPageFlattened(page, document);
 }
 
-UIDList PageItemsOfPagesUnderItem(const UIDRef& document, const PMString& itemId, ItemTree tree) {
+UIDList PageItemsOfPagesUnderItem(const UIDRef& document, const PMString& itemId, ItemTree tree,
+                                  UnreadChildren* unread) {
   UIDList items(document.GetDataBase());
   std::set<uint32> taken;  // two nodes can name one linked page
-  ForEachPageNodeUnder(itemId, tree, [&](const PMString& page) {
-    const UIDList onPage = PageItemsOfLinkedPage(document, page);
-    for (int32 i = 0; i < onPage.Length(); ++i)
-      if (taken.insert(onPage[i].Get()).second) items.Append(onPage[i]);
-  });
+  ForEachPageNodeUnder(
+      itemId, tree,
+      [&](const PMString& page) {
+        const UIDList onPage = PageItemsOfLinkedPage(document, page);
+        for (int32 i = 0; i < onPage.Length(); ++i)
+          if (taken.insert(onPage[i].Get()).second) items.Append(onPage[i]);
+      },
+      unread);
   return items;
+}
+
+void AlertChildrenNotRead(const char* key, const UnreadChildren& unread) {
+  if (!unread.Any()) return;
+  CAlert::ErrorAlert(KeyTextWithParameters(key, {CallFailureReason(unread.reads.Latest())}, unread.names));
+  FollowSessionEnded(unread.reads.Latest());
+}
+
+ServerIdList ChildIdsOf(const PMString& itemId, ItemTree tree, UnreadChildren* unread) {
+  ServerIdList ids;
+  ForEachChildId(itemId, tree, [&ids](const PMString& child) { ids.push_back(child); }, unread);
+  return ids;
 }
 
 UID FindLinkedPage(const UIDRef& document, const PMString& itemId) {
@@ -158,13 +188,12 @@ void DeleteAllChildLinkedPageItems(const PMString& itemId, ItemTree tree) {
   ForEachChildId(itemId, tree, [](const PMString& child) { DeleteLinkedPageItems(child); });
 }
 
-UIDList FindChildLinkedPageItems(const PMString& itemId, ItemTree tree) {
+UIDList FindChildLinkedPageItems(const PMString& itemId, ItemTree tree, UnreadChildren* unread) {
   IDocument* document = GetFrontDocument();
   if (!document) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kOpenMasterFirstStringKey"));
     return UIDList();
   }
-  ServerIdList ids;
-  ForEachChildId(itemId, tree, [&ids](const PMString& child) { ids.push_back(child); });
-  return FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(document), kFalse), ids);
+  return FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(document), kFalse),
+                                    ChildIdsOf(itemId, tree, unread));
 }

@@ -16,6 +16,7 @@
 #include "document_sync/FrameSave.h"
 #include "document_sync/HeldPages.h"
 #include "document_sync/ItemListXml.h"
+#include "document_sync/LinkedPages.h"
 #include "document_sync/MasterDocuments.h"
 #include "document_sync/PageItemAttributes.h"
 #include "item_trees/DocumentServer.h"
@@ -115,16 +116,13 @@ void SaveSnippetsFolder(const PMString& folderId, ItemTree tree) {
   const bool16 copyEditing = IsHostProduct(HostProduct::kCopyEditing) ? kTrue : kFalse;
   bool16 frames = copyEditing ? kFalse : kTrue, content = kFalse;
   if (!AskWhatToSave(&frames, &content, copyEditing, kTrue)) return;
-  const int32 children = GetNodeChildCount(folderId, tree);
+  // A folder or snippet whose children could not be read has frames that are not known: the others
+  // are saved, and those nodes are named with the reason in place of a save that looks whole.
+  UnreadChildren unread;
   ServerIdList ids;
-  for (int32 i = 0; i < children; ++i) {
-    const PMString child = GetNthChildId(folderId, i, tree);
+  for (const PMString& child : ChildIdsOf(folderId, tree, &unread)) {
     if (GetNodeItemKind(child, tree) != ItemKind::kSnippet) continue;
-    const int32 members = GetNodeChildCount(child, tree);
-    for (int32 j = 0; j < members; ++j) {
-      const PMString member = GetNthChildId(child, j, tree);
-      if (!member.IsEmpty()) ids.push_back(member);
-    }
+    for (const PMString& member : ChildIdsOf(child, tree, &unread)) ids.push_back(member);
   }
   const UIDList items = FilterPageItemsByServerIds(CollectDocumentPageItems(::GetUIDRef(front), kFalse), ids);
   ServiceClient* client = GetPanelServiceClient();
@@ -134,7 +132,11 @@ void SaveSnippetsFolder(const PMString& folderId, ItemTree tree) {
   TaskProgressBar progress(KeyTextWithNames(kFolionetStringPrefix "kSaveFramesProgressStringKey",
                                             {GetNodeShownName(folderId, tree)}),
                            frames ? items.Length() : 0);
-  if (items.IsEmpty() || !frames) return;
+  if (!frames) return;
+  if (items.IsEmpty()) {
+    AlertChildrenNotRead(kFolionetStringPrefix "kFramesNotReadStringKey", unread);
+    return;
+  }
   std::vector<PMString> notSaved;
   PMString reason;
   CallFailures saves;
@@ -150,9 +152,11 @@ void SaveSnippetsFolder(const PMString& folderId, ItemTree tree) {
       reason = WriteFailureReason(calls);
     }
   }
-  if (notSaved.empty()) return;
-  CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kFramesNotSavedBecauseStringKey", {reason}, notSaved));
-  if (saves.Any()) FollowSessionEnded(saves.Latest());
+  if (!notSaved.empty()) {
+    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kFramesNotSavedBecauseStringKey", {reason}, notSaved));
+    if (saves.Any()) FollowSessionEnded(saves.Latest());
+  }
+  AlertChildrenNotRead(kFolionetStringPrefix "kFramesNotReadStringKey", unread);
 }
 
 // True when the front document may be saved as the master's file (DocumentMayBeSavedAsMaster), or

@@ -14,7 +14,9 @@
 // content, or the frames of a snippets folder's snippets. A save the server did not store shows
 // the error "kItemNotSavedBecauseStringKey" with the reason (AlertItemNotSaved); the snippets
 // folder's frames are saved one at a time, each as its progress task is shown, and those the
-// server did not store are named with the reason in one error ("kFramesNotSavedBecauseStringKey").
+// server did not store are named with the reason in one error ("kFramesNotSavedBecauseStringKey");
+// the folder or snippets whose children could not be read are named with the reason in the error
+// "kFramesNotReadStringKey", their frames not saved.
 void SaveSelectedItem(ItemTree tree);
 
 // Saves the tagged page items of the layout selection under the wait cursor, in two passes: first

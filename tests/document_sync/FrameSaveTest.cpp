@@ -10,6 +10,7 @@
 #include "document_sync/FrameSave.h"
 #include "document_sync/ItemListXml.h"
 #include "document_sync/PageItemAttributeXml.h"
+#include "item_trees/TreeQueries.h"
 #include "tests/document_sync/SaveFixture.h"
 
 namespace {
@@ -171,6 +172,31 @@ TEST_F(FrameSaveTest, TheFramesDialogSavesWhatTheUserChoseAndTellsTheOutcome) {
   }
   host::SetLocaleFeatureSet(0x0100);
   EXPECT_NE(Field("text-cover-title", "Content").find("Chosen"), std::string::npos);
+}
+
+// The frames of a snippet are those linked to its children: when the read of its children fails,
+// now or before the save (kept on the node), they are not known. Nothing is sent, and the error
+// names the snippet with the reason instead of saying there were no frames to save.
+TEST_F(FrameSaveTest, TheFramesDialogTellsASnippetWhoseChildrenCouldNotBeRead) {
+  Hold({"page-cover"});
+  for (const bool failedBefore : {false, true}) {
+    SCOPED_TRACE(failedBefore ? "read failed before" : "read failed now");
+    ResetTreeNodeChildren(PMString("page-cover"), ItemTree::kProjectTree);
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    server->Script(R"({"op": "CollectDataStringCaller", "fault": {"code": "Receiver", "reason": "index rebuilding"}})");
+    if (failedBefore) {
+      ASSERT_TRUE(CountNodeChildren(PMString("page-cover"), ItemTree::kProjectTree).Failed());
+    }
+    host::QueueAnswer("dialog", "ok");
+    const size_t from = JournalSize();
+    EXPECT_EQ(SaveFramesDialog(ItemTree::kProjectTree, PMString("page-cover")), 0);
+    EXPECT_EQ(Requests("CollectDataStringCaller"), 1);
+    EXPECT_EQ(Requests("SetItemsByXml"), 0);
+    const std::vector<std::string> alerts = Alerts(from);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back(), "error What these hold could not be read from the server (the server refused it: index "
+                             "rebuilding), so the frames linked to it were not saved: Cover page");
+  }
 }
 
 // The switch: a marked frame loses its static-text item; a frame without one records its field, or

@@ -16,6 +16,7 @@
 #include "tests/document_sync/SaveFixture.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "panel_commands/SaveItems.h"
+#include "item_trees/TreeQueries.h"
 #include "plugin_frame/ISelectionSuite.h"
 
 namespace {
@@ -269,6 +270,47 @@ TEST_F(SaveItemsTest, ASnippetsFolderSaveAdvancesItsBarAsItSavesAndNamesWhatFail
     EXPECT_EQ(Alerts(from), c.alerts);
     EXPECT_EQ(Xml(offer, "attributes_xml").find("<attrs>") != std::string::npos, c.failure == nullptr);
     EXPECT_NE(Xml(strip, "attributes_xml").find("<attrs>"), std::string::npos);
+  }
+}
+
+// A snippets folder with two snippets, one frame linked below each: when the read of one
+// snippet's children fails, now or before the save (kept on the node), the other snippet's frame
+// is saved and the error names the unread snippet with the reason; its frame is not sent.
+TEST_F(SaveItemsTest, ASnippetsFolderSaveNamesTheSnippetWhoseChildrenCouldNotBeRead) {
+  Hold({"page-2"});
+  for (const bool failedBefore : {false, true}) {
+    SCOPED_TRACE(failedBefore ? "read failed before" : "read failed now");
+    const std::string offer = NewServerItem("P_Rectangle", "snippet-offer", "Offer");
+    const char* stripsName = failedBefore ? "Strips read before" : "Strips read now";
+    const std::string strips = NewServerItem("P_Snippet", "page-2", stripsName);
+    const std::string strip = NewServerItem("P_Rectangle", strips, "Strip");
+    SetPageItemTag(fOffer, "QuorvaneID", offer.c_str());
+    SetPageItemTag(fThird, "QuorvaneID", strip.c_str());
+    ReloadProjectTree(PMString("page-2"));
+    ASSERT_GT(*CountNodeChildren(PMString("page-2"), ItemTree::kProjectTree), 1);
+    // The snippet's children are read again at their next count: the read the script fails.
+    ResetTreeNodeChildren(PMString(strips.c_str()), ItemTree::kProjectTree);
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    server->Script(R"({"op": "CollectDataStringCaller", "match": {"itemID": ")" + strip + R"("}, "drop": true})");
+    if (failedBefore) {
+      ASSERT_TRUE(CountNodeChildren(PMString(strips.c_str()), ItemTree::kProjectTree).Failed());
+    }
+    host::QueueAnswer("dialog", "ok");
+    host::QueueAnswer("progress", "never");
+    const size_t from = JournalSize();
+    Save("Snippets folder", "page-2");
+    size_t failedReads = 0;
+    const qvtest::Json reads = server->Requests("CollectDataStringCaller");
+    for (const qvtest::Json& request : reads.AsArray())
+      failedReads += request["answer"].AsString() == "script";
+    EXPECT_EQ(failedReads, 1u);
+    const std::vector<std::string> alerts = Alerts(from);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back(), std::string("error What these hold could not be read from the server (the server gave no "
+                                         "answer), so the frames linked to it were not saved: ") +
+                                 stripsName);
+    EXPECT_NE(Xml(offer, "attributes_xml").find("<attrs>"), std::string::npos);
+    EXPECT_EQ(Xml(strip, "attributes_xml").find("<attrs>"), std::string::npos);
   }
 }
 
