@@ -125,3 +125,19 @@ bool AlertIfCallFailed(const ServiceOutcome& call) {
   AlertCallFailed(call);
   return true;
 }
+
+bool AlertIfCallUnanswered(const ServiceOutcome& call) {
+  switch (call.Status()) {
+    case CallStatus::kDone:
+    case CallStatus::kNotDownloaded:
+    case CallStatus::kNotSent:
+      return false;
+    case CallStatus::kRefused:
+      if (!call.Answer().IsEmpty()) return false;
+      break;
+    default:
+      break;
+  }
+  AlertCallFailed(call);
+  return true;
+}
