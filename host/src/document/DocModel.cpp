@@ -106,16 +106,25 @@ void NodeTable::End(UID uid) {
   delete node;
 }
 
+// The elements are counted with the nodes (NodeCensus) as they come into and leave the table.
+XMLElementTable::~XMLElementTable() {
+  for (const std::unique_ptr<XMLElement>& element : fByUid)
+    if (element) --NodeCensus::Alive();
+}
+
 XMLElement* XMLElementTable::Make(UID uid, std::unique_ptr<XMLElement> element) {
   const size_t at = uid.Get();
   if (at >= fByUid.size()) fByUid.resize(std::max(at + 1, 2 * fByUid.size()));
+  if (!fByUid[at]) ++NodeCensus::Alive();
   fByUid[at] = std::move(element);
   return fByUid[at].get();
 }
 
 void XMLElementTable::End(UID uid) {
   const size_t at = uid.Get();
-  if (at < fByUid.size()) fByUid[at].reset();
+  if (at >= fByUid.size() || !fByUid[at]) return;
+  fByUid[at].reset();
+  --NodeCensus::Alive();
 }
 
 UID XMLElementTable::Largest() const {

@@ -645,14 +645,15 @@ class XMLAttributes {
   uint64_t fMarks = 0;
 };
 
-// The lengths of an element's own texts, which are one more than its children, placed by index.
-// Most elements of a large structure have at most one child: up to two lengths are held in place,
-// more in an allocation of their own.
-class XMLSegments {
+// A short list of plain values placed by index, for the many elements of an XML structure: up to
+// two values are held in place, more in an allocation of their own. Most elements of a large
+// structure have at most one child, so most lists take no allocation.
+template <class T>
+class InPlaceList {
  public:
-  XMLSegments() = default;
-  XMLSegments(const XMLSegments& other) { *this = other; }
-  XMLSegments& operator=(const XMLSegments& other) {
+  InPlaceList() = default;
+  InPlaceList(const InPlaceList& other) { *this = other; }
+  InPlaceList& operator=(const InPlaceList& other) {
     if (this == &other) return *this;
     clear();
     reserve(other.fSize);
@@ -660,8 +661,8 @@ class XMLSegments {
     fSize = other.fSize;
     return *this;
   }
-  XMLSegments(XMLSegments&& other) noexcept { *this = std::move(other); }
-  XMLSegments& operator=(XMLSegments&& other) noexcept {
+  InPlaceList(InPlaceList&& other) noexcept { *this = std::move(other); }
+  InPlaceList& operator=(InPlaceList&& other) noexcept {
     if (this == &other) return *this;
     Free();
     fCapacity = other.fCapacity;
@@ -672,49 +673,57 @@ class XMLSegments {
     other.fSize = 0;
     return *this;
   }
-  ~XMLSegments() { Free(); }
+  ~InPlaceList() { Free(); }
 
   size_t size() const { return fSize; }
-  int32& operator[](size_t index) { return Data()[index]; }
-  int32 operator[](size_t index) const { return Data()[index]; }
-  int32& back() { return Data()[fSize - 1]; }
+  bool empty() const { return fSize == 0; }
+  T& operator[](size_t index) { return Data()[index]; }
+  const T& operator[](size_t index) const { return Data()[index]; }
+  T& back() { return Data()[fSize - 1]; }
+  T* begin() { return Data(); }
+  T* end() { return Data() + fSize; }
+  const T* begin() const { return Data(); }
+  const T* end() const { return Data() + fSize; }
   void clear() { fSize = 0; }
   void reserve(size_t count) {
     if (count <= fCapacity) return;
-    int32* held = new int32[count];
+    T* held = new T[count];
     std::copy_n(Data(), fSize, held);
     Free();
     fHeld = held;
     fCapacity = static_cast<uint32>(count);
   }
+  // New values are T().
   void resize(size_t count) {
     Grow(count);
-    if (count > fSize) std::fill(Data() + fSize, Data() + count, 0);
+    if (count > fSize) std::fill(Data() + fSize, Data() + count, T());
     fSize = static_cast<uint32>(count);
   }
-  void push_back(int32 value) {
+  void push_back(T value) {
     Grow(fSize + size_t{1});
     Data()[fSize++] = value;
   }
-  void insert(size_t at, int32 value) {
+  void insert(size_t at, T value) {
     Grow(fSize + size_t{1});
-    int32* data = Data();
+    T* data = Data();
     std::copy_backward(data + at, data + fSize, data + fSize + 1);
     data[at] = value;
     ++fSize;
   }
   void erase(size_t at) {
-    int32* data = Data();
+    T* data = Data();
     std::copy(data + at + 1, data + fSize, data + at);
     --fSize;
   }
 
  private:
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T> && sizeof(T) <= 4,
+                "two values lie where an allocation's address would");
   static constexpr uint32 kInPlace = 2;
   bool Held() const { return fCapacity > kInPlace; }
-  int32* Data() { return Held() ? fHeld : fInPlace; }
-  const int32* Data() const { return Held() ? fHeld : fInPlace; }
-  // Room for at least count lengths, twice as much as before when it grows.
+  T* Data() { return Held() ? fHeld : fInPlace; }
+  const T* Data() const { return Held() ? fHeld : fInPlace; }
+  // Room for at least count values, twice as much as before when it grows.
   void Grow(size_t count) {
     if (count > fCapacity) reserve(std::max<size_t>(count, 2 * size_t{fCapacity}));
   }
@@ -723,15 +732,18 @@ class XMLSegments {
     fCapacity = kInPlace;
   }
   union {
-    int32 fInPlace[kInPlace] = {0, 0};
-    int32* fHeld;
+    T fInPlace[kInPlace] = {T(), T()};
+    T* fHeld;
   };
   uint32 fSize = 0;
   uint32 fCapacity = kInPlace;
 };
 
-// Counts the nodes and XML elements alive in the process (host::LiveDocumentNodes): a closed
-// document leaves none.
+// The lengths of an element's own texts, which are one more than its children, placed by index.
+using XMLSegments = InPlaceList<int32>;
+
+// Counts the nodes and the model's XML elements alive in the process (host::LiveDocumentNodes): a
+// closed document leaves none.
 struct NodeCensus {
   NodeCensus() { ++Alive(); }
   NodeCensus(const NodeCensus&) { ++Alive(); }
@@ -753,10 +765,9 @@ struct XMLElement {
   uint32 tag = 0;
   int32 textStart = 0;      // range in the XML story, children's ranges included
   int32 textEnd = 0;
-  std::vector<UID> children;
+  InPlaceList<UID> children;
   XMLAttributes attrs;
   XMLSegments segments;     // lengths of the own text before each child and after the last (in the story)
-  NodeCensus census;
 };
 
 struct Node {
@@ -859,6 +870,7 @@ class NodeTable {
 class XMLElementTable {
  public:
   XMLElementTable() = default;
+  ~XMLElementTable();
   XMLElementTable(const XMLElementTable&) = delete;
   XMLElementTable& operator=(const XMLElementTable&) = delete;
 

@@ -1821,7 +1821,8 @@ struct Reader {
       children.push_back(XML(c, uid, depth + 1, names));
       if (!ok()) return kInvalidUID;
     }
-    e->children = std::move(children);
+    e->children.reserve(children.size());
+    for (UID child : children) e->children.push_back(child);
     return uid;
   }
 

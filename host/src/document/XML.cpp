@@ -602,7 +602,7 @@ XMLElement* Element(Model* m, const UIDRef& ref) { return m ? m->Element(ref.Get
 void DeleteElementTree(Model& m, UID uid) {
   XMLElement* e = m.Element(uid);
   if (!e) return;
-  for (UID child : std::vector<UID>(e->children)) DeleteElementTree(m, child);
+  for (UID child : std::vector<UID>(e->children.begin(), e->children.end())) DeleteElementTree(m, child);
   m.Delete(uid);
 }
 
@@ -623,7 +623,7 @@ void DoXMLCreate(ICommand*, DocCmdArgs& a, const UIDList&) {
   int32 index = a.integer;
   if (index < 0 || index > static_cast<int32>(parent->children.size())) index = static_cast<int32>(parent->children.size());
   // The new child goes between the own texts before and after its place; the story's text stays.
-  parent->children.insert(parent->children.begin() + index, uid);
+  parent->children.insert(static_cast<size_t>(index), uid);
   parent->segments.insert(static_cast<size_t>(index) + 1, 0);
   RelayoutXML(*m);
   a.result = UIDRef(m->DB(), uid);
@@ -646,7 +646,7 @@ void DoXMLDelete(ICommand*, DocCmdArgs& a, const UIDList&) {
   }
   parent->segments[static_cast<size_t>(at)] += parent->segments[static_cast<size_t>(at + 1)];
   parent->segments.erase(static_cast<size_t>(at) + 1);
-  parent->children.erase(parent->children.begin() + at);
+  parent->children.erase(static_cast<size_t>(at));
   DeleteElementTree(*m, a.target.GetUID());
   RelayoutXML(*m);
   a.deleted.push_back(a.target.GetUID());

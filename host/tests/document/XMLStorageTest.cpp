@@ -132,59 +132,69 @@ TEST(XMLStorageTest, SegmentsGrowAndAreInsertedErasedAndCopied) {
   }
 }
 
-// Lengths held in place (up to two) and in a block of their own read alike: every operation at
+// Values held in place (up to two) and in a block of their own read alike: every operation at
 // every size around that edge gives what a plain list gives, and copies and moves each way keep
-// them, leaving a moved-from list empty and usable.
-TEST(XMLStorageTest, SegmentsInPlaceAndHeldReadAlike) {
-  const auto same = [](const XMLSegments& segments, const std::vector<int32>& expected) {
-    std::vector<int32> read;
-    for (size_t i = 0; i < segments.size(); ++i) read.push_back(segments[i]);
-    return read == expected;
+// them, leaving a moved-from list empty and usable. For the own-text lengths and for the children.
+template <class T>
+void InPlaceAndHeldReadAlike(T (*value)(int32)) {
+  using List = host::doc::InPlaceList<T>;
+  const auto same = [](const List& list, const std::vector<T>& expected) {
+    std::vector<T> read, walked(list.begin(), list.end());
+    for (size_t i = 0; i < list.size(); ++i) read.push_back(list[i]);
+    return read == expected && walked == expected && list.empty() == expected.empty();
   };
   for (size_t size = 0; size <= 5; ++size) {
     SCOPED_TRACE(size);
-    XMLSegments segments;
-    std::vector<int32> expected;
+    List list;
+    std::vector<T> expected;
     for (size_t i = 0; i < size; ++i) {
-      segments.push_back(static_cast<int32>(10 * i + 1));
-      expected.push_back(static_cast<int32>(10 * i + 1));
+      list.push_back(value(static_cast<int32>(10 * i + 1)));
+      expected.push_back(value(static_cast<int32>(10 * i + 1)));
     }
-    ASSERT_TRUE(same(segments, expected));
+    ASSERT_TRUE(same(list, expected));
     for (size_t at = 0; at <= size; ++at) {
-      XMLSegments changed(segments);
-      std::vector<int32> list = expected;
-      changed.insert(at, 7);
-      list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), 7);
-      EXPECT_TRUE(same(changed, list)) << "insert at " << at;
+      List changed(list);
+      std::vector<T> plain = expected;
+      changed.insert(at, value(7));
+      plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(at), value(7));
+      EXPECT_TRUE(same(changed, plain)) << "insert at " << at;
       changed.erase(at);
       EXPECT_TRUE(same(changed, expected)) << "erase at " << at;
     }
-    // Shrunk and grown again, the new lengths are 0.
-    XMLSegments resized(segments);
+    // Shrunk and grown again, the new values are T().
+    List resized(list);
     resized.resize(size / 2);
     resized.resize(size + 2);
-    std::vector<int32> list(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(size / 2));
-    list.resize(size + 2, 0);
-    EXPECT_TRUE(same(resized, list));
-    EXPECT_EQ(resized.back(), 0);
+    std::vector<T> plain(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(size / 2));
+    plain.resize(size + 2, T());
+    EXPECT_TRUE(same(resized, plain));
+    EXPECT_EQ(resized.back(), T());
     // Moves and copies over lists of every other size.
     for (size_t other = 0; other <= 5; ++other) {
-      XMLSegments target;
-      for (size_t i = 0; i < other; ++i) target.push_back(-1);
-      XMLSegments source(segments);
+      List target;
+      for (size_t i = 0; i < other; ++i) target.push_back(value(-1));
+      List source(list);
       target = std::move(source);
       EXPECT_TRUE(same(target, expected)) << "moved over " << other;
       EXPECT_EQ(source.size(), 0u);
-      source.push_back(3);
-      EXPECT_TRUE(same(source, {3}));
-      XMLSegments copied;
-      for (size_t i = 0; i < other; ++i) copied.push_back(-2);
+      source.push_back(value(3));
+      EXPECT_TRUE(same(source, {value(3)}));
+      List copied;
+      for (size_t i = 0; i < other; ++i) copied.push_back(value(-2));
       copied = target;
       EXPECT_TRUE(same(copied, expected)) << "copied over " << other;
-      XMLSegments constructed(std::move(copied));
+      List constructed(std::move(copied));
       EXPECT_TRUE(same(constructed, expected));
     }
   }
+}
+
+TEST(XMLStorageTest, SegmentsInPlaceAndHeldReadAlike) {
+  InPlaceAndHeldReadAlike<int32>([](int32 n) { return n; });
+}
+
+TEST(XMLStorageTest, ChildrenInPlaceAndHeldReadAlike) {
+  InPlaceAndHeldReadAlike<UID>([](int32 n) { return UID(static_cast<uint32>(n)); });
 }
 
 }  // namespace
