@@ -126,18 +126,21 @@ bool AlertIfCallFailed(const ServiceOutcome& call) {
   return true;
 }
 
-bool AlertIfCallUnanswered(const ServiceOutcome& call) {
+bool CallWentUnanswered(const ServiceOutcome& call) {
   switch (call.Status()) {
     case CallStatus::kDone:
     case CallStatus::kNotDownloaded:
     case CallStatus::kNotSent:
       return false;
     case CallStatus::kRefused:
-      if (!call.Answer().IsEmpty()) return false;
-      break;
+      return call.Answer().IsEmpty();
     default:
-      break;
+      return true;
   }
+}
+
+bool AlertIfCallUnanswered(const ServiceOutcome& call) {
+  if (!CallWentUnanswered(call)) return false;
   AlertCallFailed(call);
   return true;
 }
