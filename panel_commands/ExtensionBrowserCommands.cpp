@@ -46,9 +46,10 @@ void CreateInContentMergeFolder(bool folder) {
   const PMString title(folder ? kFolionetStringPrefix "kLBAddNewFolderStringKey" : kFolionetStringPrefix "kAddItemStringKey");
   if (!AskNewItemName(client, title, PMString(folder ? "New folder" : "New item"), &name, &displayName)) return;
   // A folder's template name is the kind as the option holds it.
-  const PMString newId = folder ? client->AddLibraryFolder(folderId, name, displayName, kind).value()
-                                : client->AddContentMergeItem(folderId, name, displayName).value();
-  if (newId.IsEmpty()) {
+  const ServiceResult<PMString> newId = folder ? client->AddLibraryFolder(folderId, name, displayName, kind)
+                                               : client->AddContentMergeItem(folderId, name, displayName);
+  if (AlertIfCallFailed(newId.Outcome())) return;
+  if (newId.value().IsEmpty()) {
     CAlert::WarningAlert(PMString(folder ? kFolionetStringPrefix "kMTButtonEvents4StringKey"
                                          : kFolionetStringPrefix "kEBButtonEvents2StringKey"));
     return;
@@ -75,9 +76,11 @@ void DeleteExtensionItem() {
   PMString question = BuildDeleteConfirmation(itemId, ItemTree::kExtensionBrowser);
   // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
   if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
-  const PMString reply = client->DeleteItem(itemId).value();
-  if (reply.IsEmpty()) {
-    // The server refused or the call failed: the item is still there, and the user is told.
+  const ServiceResult<PMString> reply = client->DeleteItem(itemId);
+  // A failed call is told by its cause; the item stays in the tree, as after a refusal.
+  if (AlertIfCallFailed(reply.Outcome())) return;
+  if (reply.value().IsEmpty()) {
+    // The server refused: the item is still there, and the user is told.
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
     return;
   }
@@ -179,7 +182,13 @@ void SaveExtensionItem() {
   }
   // The first selected frame names the item, whether or not it is one of the tagged ones.
   const PMString linkedId = GetPageItemTag(selection.GetRef(0), PMString(kServerIdTagKey));
-  if (linkedId.IsEmpty() || ParseItemKindWithCase(client->GetItemTemplateName(linkedId).value()) != ItemKind::kContentMergeNode) {
+  if (linkedId.IsEmpty()) {
+    CAlert::WarningAlert(nothingToSave);
+    return;
+  }
+  const ServiceResult<PMString> linkedKind = client->GetItemTemplateName(linkedId);
+  if (AlertIfCallFailed(linkedKind.Outcome())) return;
+  if (ParseItemKindWithCase(*linkedKind) != ItemKind::kContentMergeNode) {
     CAlert::WarningAlert(nothingToSave);
     return;
   }
@@ -191,7 +200,11 @@ bool PasteExtensionItem() {
   if (!ReadPasteRequest(kExtensionBrowser, &paste)) return false;
   const PMString& sourceId = paste.sourceId;
   const PMString& targetId = paste.targetId;
-  const int32 code = paste.client->ProcessCopyAndPasteCommandExtensionBrowser(sourceId, targetId, paste.command).value();
+  const ServiceResult<int32> answer =
+      paste.client->ProcessCopyAndPasteCommandExtensionBrowser(sourceId, targetId, paste.command);
+  // A failed call pasted nothing: it is told by its cause and nothing is reloaded.
+  if (AlertIfCallFailed(answer.Outcome())) return false;
+  const int32 code = *answer;
   if (code == 0) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLBButtonEvents38StringKey"));
     return false;

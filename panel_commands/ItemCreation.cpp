@@ -42,8 +42,9 @@ void AddItemInPlainFolder(const PMString& parentId, const char* questionKey, con
                           const char* name, const char* successKey) {
   if (!Confirmed(questionKey)) return;
   ServiceClient* client = GetPanelServiceClient();
-  const PMString newId = client->AddItem(PMString(templateName), parentId, PMString(name), PMString()).value();
-  if (newId.IsEmpty()) {
+  const ServiceResult<PMString> newId = client->AddItem(PMString(templateName), parentId, PMString(name), PMString());
+  if (AlertIfCallFailed(newId.Outcome())) return;
+  if (newId.value().IsEmpty()) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
   }
@@ -62,19 +63,28 @@ struct BranchRow {
 
 void AddItemFromBranch(const PMString& parentId, const BranchRow& row) {
   ServiceClient* client = GetPanelServiceClient();
-  const PMString branches = client->FetchBranchesFromFolder(PMString(row.branchType)).value();
-  if (branches.IsEmpty()) return;
+  const ServiceResult<PMString> branches = client->FetchBranchesFromFolder(PMString(row.branchType));
+  if (AlertIfCallFailed(branches.Outcome()) || branches.value().IsEmpty()) return;
   PMString name;
   PMString displayName;
   PMString branch;
   if (!RunAddItemDialog(PMString(row.titleKey), PMString(row.defaultName), PMString(), PMString(kFolionetStringPrefix "kMTBranchLabelKey"),
-                        branches, &name, &displayName, &branch))
+                        *branches, &name, &displayName, &branch))
     return;
-  if (branch.IsEmpty() || !client->IsItemNameValid(name).value()) {
+  if (branch.IsEmpty()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents32StringKey"));
     return;
   }
-  if (!client->AddItemFromBranch(PMString(row.branchType), branch, name, displayName, parentId).value()) {
+  const ServiceResult<bool16> valid = client->IsItemNameValid(name);
+  if (AlertIfCallFailed(valid.Outcome())) return;
+  if (!*valid) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents32StringKey"));
+    return;
+  }
+  const ServiceResult<bool16> added =
+      client->AddItemFromBranch(PMString(row.branchType), branch, name, displayName, parentId);
+  if (AlertIfCallFailed(added.Outcome())) return;
+  if (!*added) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
   }
@@ -122,8 +132,9 @@ void AddMasterSnippet(const PMString& parentId, ItemTree tree) {
 
 void AddSoftText(const PMString& parentId) {
   if (!Confirmed(kFolionetStringPrefix "kMTButtonEvents1StringKey")) return;
-  const PMString newId = GetPanelServiceClient()->AddSoftTextItem(parentId, PMString("New Text item")).value();
-  if (newId.IsEmpty()) {
+  const ServiceResult<PMString> newId = GetPanelServiceClient()->AddSoftTextItem(parentId, PMString("New Text item"));
+  if (AlertIfCallFailed(newId.Outcome())) return;
+  if (newId.value().IsEmpty()) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
   }
@@ -202,7 +213,9 @@ void AddNoteToPage() {
   PMString name;
   PMString displayName;
   if (!AskNewItemName(client, PMString(kFolionetStringPrefix "kMTAddNoteTitle"), PMString("New note"), &name, &displayName)) return;
-  if (client->AddStickyNote(pageId, name, displayName).value().IsEmpty()) {
+  const ServiceResult<PMString> note = client->AddStickyNote(pageId, name, displayName);
+  if (AlertIfCallFailed(note.Outcome())) return;
+  if (note.value().IsEmpty()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kEBButtonEvents2StringKey"));
     return;
   }
@@ -234,7 +247,13 @@ bool AddPageSnapshot(ItemTree, const PMString& parentId, bool wholeDocument, con
     return false;
   // The name becomes a file name in the snapshot folder: it is checked here before the server's
   // own check, so that no name leads out of that folder.
-  if (!IsValidSnapshotName(name) || !client->IsItemNameValid(name).value()) {
+  if (!IsValidSnapshotName(name)) {
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
+    return false;
+  }
+  const ServiceResult<bool16> valid = client->IsItemNameValid(name);
+  if (AlertIfCallFailed(valid.Outcome())) return false;
+  if (!*valid) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
     return false;
   }
@@ -271,12 +290,16 @@ bool AddPageSnapshot(ItemTree, const PMString& parentId, bool wholeDocument, con
   // Only the service's answer of a new item's id made the snapshot, as for a master's upload: any
   // other ("FAILED" among them) made nothing, and nothing follows it, the preview's reference least
   // of all.
-  const PMString newId = client->AddOrSaveMediaDocumentByteArray(parentId, fileName, written, kTrue).value();
+  const ServiceResult<PMString> uploaded = client->AddOrSaveMediaDocumentByteArray(parentId, fileName, written, kTrue);
+  if (AlertIfCallFailed(uploaded.Outcome())) return false;
+  const PMString& newId = *uploaded;
   if (!UploadAnswerStored(newId, parentId, kTrue)) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTID4StringKey"));
     return false;
   }
   // The item is made under its name; a display name the server refuses leaves it showing that name.
   static_cast<void>(client->SetItemDisplayName(newId, displayName));
-  return FieldWriteStored(client->SetDataFieldValue(previewId, PMString("Preview Reference"), newId).value());
+  const ServiceResult<int32> preview = client->SetDataFieldValue(previewId, PMString("Preview Reference"), newId);
+  if (AlertIfCallFailed(preview.Outcome())) return false;
+  return FieldWriteStored(*preview);
 }

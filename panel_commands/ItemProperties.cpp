@@ -1,5 +1,7 @@
 #include "panel_commands/ItemProperties.h"
 
+#include <utility>
+
 #include "CAlert.h"
 #include "ITreeNodeIDData.h"
 #include "ITreeViewController.h"
@@ -33,10 +35,13 @@ struct ItemNames {
 };
 
 // The field values of the reply, by position, an empty last one included. False when the reply
-// holds fewer values than the count of names asked for; a failed call answers "".
+// holds fewer values than the count of names asked for, or when the call failed: that is told by
+// its cause, since no values were read.
 bool ReadFields(ServiceClient* client, const PMString& itemId, const char* names, size_t count,
                 K2Vector<PMString>* values) {
-  *values = SplitReplyValues(client->GetDataFieldsValues(itemId, PMString(names), kSeparator).value(), kSeparator);
+  const ServiceResult<PMString> reply = client->GetDataFieldsValues(itemId, PMString(names), kSeparator);
+  if (AlertIfCallFailed(reply.Outcome())) return false;
+  *values = SplitReplyValues(*reply, kSeparator);
   return values->size() >= count;
 }
 
@@ -52,20 +57,33 @@ const char* TrueFalse(bool16 on) { return on ? "True" : "False"; }
 bool Stored(int32 answer) { return FieldWriteStored(answer); }
 
 // Writes the changed name and display name. False when a write was refused (a refused name shows
-// the error alert "kNoValidNameStringKey"); *changed is set by each write made.
+// the error alert "kNoValidNameStringKey") or failed (told by its cause: the name may be valid);
+// *changed is set by each write made.
 bool WriteNames(ServiceClient* client, const PMString& itemId, const ItemNames& names, bool* changed) {
   if (names.newName != names.name) {
-    if (!client->SetItemName(itemId, names.newName).value()) {
+    const ServiceResult<bool16> named = client->SetItemName(itemId, names.newName);
+    if (AlertIfCallFailed(named.Outcome())) return false;
+    if (!*named) {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
       return false;
     }
     *changed = true;
   }
   if (names.newDisplayName != names.displayName) {
-    if (!client->SetItemDisplayName(itemId, names.newDisplayName).value()) return false;
+    const ServiceResult<bool16> named = client->SetItemDisplayName(itemId, names.newDisplayName);
+    if (AlertIfCallFailed(named.Outcome()) || !*named) return false;
     *changed = true;
   }
   return true;
+}
+
+// A field write the server stored; a failed call is told by its cause, a refusal by the alert of
+// refusedKey when one is given.
+bool FieldStoredOrAlert(const ServiceResult<int32>& written, const char* refusedKey) {
+  if (AlertIfCallFailed(written.Outcome())) return false;
+  if (Stored(*written)) return true;
+  if (refusedKey) CAlert::ErrorAlert(PMString(refusedKey));
+  return false;
 }
 
 // A document or a pages folder: names, and a renumbering from the start number when asked.
@@ -79,10 +97,12 @@ bool EditRenumbered(ServiceClient* client, const PMString& itemId, ItemNames* na
   bool changed = false;
   if (!WriteNames(client, itemId, *names, &changed)) return false;
   if (!renumber) return changed;
-  const bool16 renumbered = document ? client->RenumberPagesInDocument(itemId, newStart).value()
-                                     : client->RenumberPagesInFolder(itemId, newStart).value();
-  *reload = renumbered;
-  return renumbered;
+  const ServiceResult<bool16> renumbered = document ? client->RenumberPagesInDocument(itemId, newStart)
+                                                     : client->RenumberPagesInFolder(itemId, newStart);
+  *reload = renumbered.Done() && *renumbered;
+  // The names written stay written: the edit changed the item even when the renumbering failed.
+  if (AlertIfCallFailed(renumbered.Outcome())) return changed;
+  return *reload;
 }
 
 // A page field written alone when the user changed it, with the field's error alert when refused.
@@ -117,14 +137,14 @@ bool EditPage(ServiceClient* client, const PMString& itemId, ItemNames* names) {
   if (!WriteNames(client, itemId, *names, &changed)) return false;
   for (const PageField& field : kPageFields) {
     if (edited[field.position] == texts[field.position]) continue;
-    if (!Stored(client->SetDataFieldValue(itemId, PMString(field.name), edited[field.position]).value())) {
-      CAlert::ErrorAlert(PMString(field.errorKey));
+    if (!FieldStoredOrAlert(client->SetDataFieldValue(itemId, PMString(field.name), edited[field.position]),
+                            field.errorKey))
       return false;
-    }
     changed = true;
   }
   if (newFlow != flow) {
-    if (!Stored(client->SetDataFieldValue(itemId, PMString("Flow"), PMString(TrueFalse(newFlow))).value())) return false;
+    if (!FieldStoredOrAlert(client->SetDataFieldValue(itemId, PMString("Flow"), PMString(TrueFalse(newFlow))), nullptr))
+      return false;
     changed = true;
   }
   return changed;
@@ -152,14 +172,19 @@ bool EditTextFrame(ServiceClient* client, const PMString& itemId, ItemNames* nam
   values.Append(kSeparator);
   values.Append(TrueFalse(newFit));
   // The fields' answer stands for the whole edit.
-  changed = Stored(client->SetDataFieldsValues(itemId, PMString("FlowName|FlowOrder|FitFrame"), values, kSeparator).value());
+  const ServiceResult<int32> written =
+      client->SetDataFieldsValues(itemId, PMString("FlowName|FlowOrder|FitFrame"), values, kSeparator);
+  if (AlertIfCallFailed(written.Outcome())) return changed;
+  changed = Stored(*written);
   // A frame taken out of its flow is shown in the layout.
   if (newFlowName.IsEmpty()) RevealPageItemByServerId(itemId);
   return changed;
 }
 
 bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* names) {
-  const PMString scalingPairs = client->FetchImageScalingMethods().value();
+  const ServiceResult<PMString> scalings = client->FetchImageScalingMethods();
+  if (AlertIfCallFailed(scalings.Outcome())) return false;
+  const PMString& scalingPairs = *scalings;
   K2Vector<PMString> read;
   if (!ReadFields(client, itemId, "Image scaling|Path|Field|Child items|Single table", 5, &read)) return false;
   const PMString scaling = TextValue(read[0]);
@@ -187,8 +212,10 @@ bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* 
     values.Append(kSeparator);
     values.Append(value);
   }
-  return Stored(client->SetDataFieldsValues(itemId, PMString("Image scaling|Path|Field|Child items|Single table"),
-                                            values, kSeparator).value());
+  const ServiceResult<int32> written = client->SetDataFieldsValues(
+      itemId, PMString("Image scaling|Path|Field|Child items|Single table"), values, kSeparator);
+  if (AlertIfCallFailed(written.Outcome())) return changed;
+  return Stored(*written);
 }
 
 // Any other kind: the name dialog (or the rename dialog of a master snippet) and the names alone.
@@ -233,9 +260,9 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
   if (!GetNodeItemType(itemId, ItemTree::kContentFields).IsEmpty()) return false;
 
   ServiceClient* client = GetPanelServiceClient();
-  const PMString kindName = client->GetItemTemplateName(itemId).value();
-  if (kindName.IsEmpty()) return false;
-  const ItemKind kind = ParseItemKind(kindName);
+  const ServiceResult<PMString> kindName = client->GetItemTemplateName(itemId);
+  if (AlertIfCallFailed(kindName.Outcome()) || kindName.value().IsEmpty()) return false;
+  const ItemKind kind = ParseItemKind(*kindName);
   if (!CheckRightOrAlert(client, itemId, "rename") || !CheckRightOrAlert(client, itemId, "write")) return false;
   switch (kind) {
     case ItemKind::kContentBrowserSettings:
@@ -247,9 +274,14 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
       break;
   }
   ItemNames names;
-  names.name = client->GetItemNameByID(itemId).value();
+  // Names that were not read would show empty in the dialog and be taken for the item's own.
+  ServiceResult<PMString> name = client->GetItemNameByID(itemId);
+  if (AlertIfCallFailed(name.Outcome())) return false;
+  ServiceResult<PMString> displayName = client->GetItemDisplayNameByID(itemId);
+  if (AlertIfCallFailed(displayName.Outcome())) return false;
+  names.name = std::move(name).value();
   names.name.SetTranslatable(kFalse);
-  names.displayName = client->GetItemDisplayNameByID(itemId).value();
+  names.displayName = std::move(displayName).value();
   names.displayName.SetTranslatable(kFalse);
 
   switch (kind) {
@@ -259,8 +291,11 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
       return EditPage(client, itemId, &names);
     case ItemKind::kTextFrame:
       return EditTextFrame(client, itemId, &names);
-    case ItemKind::kPagesFolder:
-      return EditRenumbered(client, itemId, &names, client->FetchStartNumberFirstPage(itemId).value(), false, reload);
+    case ItemKind::kPagesFolder: {
+      const ServiceResult<PMString> start = client->FetchStartNumberFirstPage(itemId);
+      if (AlertIfCallFailed(start.Outcome())) return false;
+      return EditRenumbered(client, itemId, &names, *start, false, reload);
+    }
     case ItemKind::kContentMergeNode:
       return EditContentMerge(client, itemId, &names);
     default:

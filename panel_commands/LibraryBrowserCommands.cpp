@@ -27,6 +27,17 @@ bool IsSpecialFolder(ItemKind kind) {
   }
 }
 
+// The server's move of the item; its answer "SUCCESS" is a move made.
+ServiceResult<PMString> MoveOnServer(ServiceClient* client, const PMString& itemId, MoveType type) {
+  switch (type) {
+    case MoveType::kUp: return client->MoveItemUp(itemId);
+    case MoveType::kDown: return client->MoveItemDown(itemId);
+    case MoveType::kFirst: return client->MoveItemFirst(itemId);
+    case MoveType::kLast: break;
+  }
+  return client->MoveItemLast(itemId);
+}
+
 }  // namespace
 
 bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultName, const PMString& templateName,
@@ -37,8 +48,9 @@ bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultN
   if (!AskNewItemName(client, PMString(kFolionetStringPrefix "kLBAddNewFolderStringKey"), defaultName, &name,
                       &displayName))
     return false;
-  const PMString newId = client->AddLibraryFolder(parentId, name, displayName, templateName).value();
-  if (newId.IsEmpty()) {
+  const ServiceResult<PMString> newId = client->AddLibraryFolder(parentId, name, displayName, templateName);
+  if (AlertIfCallFailed(newId.Outcome())) return false;
+  if (newId.value().IsEmpty()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents4StringKey"));
     return false;
   }
@@ -62,14 +74,9 @@ bool MoveSelectedItem(MoveType type) {
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "write") || !CheckEditableOrAlert(client, itemId)) return false;
-  PMString reply;
-  switch (type) {
-    case MoveType::kUp: reply = client->MoveItemUp(itemId).value(); break;
-    case MoveType::kDown: reply = client->MoveItemDown(itemId).value(); break;
-    case MoveType::kFirst: reply = client->MoveItemFirst(itemId).value(); break;
-    case MoveType::kLast: reply = client->MoveItemLast(itemId).value(); break;
-  }
-  if (reply == PMString("SUCCESS")) return true;
+  const ServiceResult<PMString> reply = MoveOnServer(client, itemId, type);
+  if (AlertIfCallFailed(reply.Outcome())) return false;
+  if (reply.value() == PMString("SUCCESS")) return true;
   CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMoveSelectedItemFailedStringKey"));
   return false;
 }
@@ -200,7 +207,10 @@ bool PasteLibraryItem() {
   if (!ReadPasteRequest(kLibraryBrowser, &paste)) return false;
   const PMString& sourceId = paste.sourceId;
   const PMString& targetId = paste.targetId;
-  const int32 code = paste.client->ProcessCopyAndPasteCommand(sourceId, targetId, paste.command).value();
+  const ServiceResult<int32> answer = paste.client->ProcessCopyAndPasteCommand(sourceId, targetId, paste.command);
+  // A failed call pasted nothing: it is told by its cause, not as the server's refusal (0).
+  if (AlertIfCallFailed(answer.Outcome())) return false;
+  const int32 code = *answer;
   const PasteReplyRow row = LibraryPasteReply(code);
   bool showAlert = true;
   // The snapshot goes below the target and becomes the source's preview; its alert follows only

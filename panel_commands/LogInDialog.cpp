@@ -96,24 +96,31 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   AcquireWaitCursor wait;
   ServiceClient* client = GetServiceClient(user, 0, url, folder, serverHost);
   bool accepted = false;
+  CallStatus ended = CallStatus::kDone;
   if (client) {
     TaskProgressBar waiting(PMString(kFolionetStringPrefix "kMTLogInDialogTitleKey"), 1, kFalse);
     PMString task = FormatTranslated(kFolionetStringPrefix "kLogInWaitingStringKey", {url});
     task.SetTranslatable(kFalse);
     waiting.DoTask(task);
-    accepted = client->LogIn(password).value();
+    const ServiceResult<bool16> answer = client->LogIn(password);
+    accepted = answer.Done() && *answer;
+    ended = answer.Status();
   }
   if (!accepted) {
     // The user action ran past its time bound: it stops, and its end says so.
-    if (client && client->LastCallPastActionBound()) return Attempt::kPastTimeBound;
+    if (ended == CallStatus::kPastActionBound) return Attempt::kPastTimeBound;
     // A server that could not be reached, that did not answer in time, or whose certificate was
     // not accepted, did not refuse: the user is told which it was.
-    const bool unreached = client && client->LastCallFoundNoServer();
-    const bool silent = client && client->LastCallTimedOut();
-    const bool certificate = client && client->LastCallRefusedCertificate();
+    const bool unreached = ended == CallStatus::kNoServer;
+    const bool silent = ended == CallStatus::kTimedOut;
+    const bool certificate = ended == CallStatus::kCertificateRefused;
+    // A call that got no answer the client could read (a dropped connection, an HTTP error, a
+    // reply that is no SOAP) was not refused either.
+    const bool unanswered = ended == CallStatus::kUnanswered || ended == CallStatus::kMalformedReply;
     CAlert::ErrorAlert(PMString(unreached     ? kFolionetStringPrefix "kServerNotReachedStringKey"
                                 : silent      ? kFolionetStringPrefix "kServerDidNotAnswerStringKey"
                                 : certificate ? kFolionetStringPrefix "kServerCertificateRefusedStringKey"
+                                : unanswered  ? kFolionetStringPrefix "kServerUnansweredStringKey"
                                               : kFolionetStringPrefix "kLoginFailedStringKey"));
     return Attempt::kRefused;
   }

@@ -53,9 +53,12 @@ K2Vector<IDocument*> OpenDocuments() {
 PMString DocumentServerId(IDocument* document) { return GetPageItemTag(::GetUIDRef(document), PMString("QuorvaneID")); }
 
 // A document item names its master in the field "Reference"; without one nothing is built from
-// it (the warning "kNoMasterAssignedStringKey").
+// it (the warning "kNoMasterAssignedStringKey"). A field that could not be read is told by its
+// cause, and nothing is built either.
 bool HasMasterOrWarn(ServiceClient* client, const PMString& documentId) {
-  if (!client->GetDataFieldValue(documentId, PMString("Reference")).value().IsEmpty()) return true;
+  const ServiceResult<PMString> master = client->GetDataFieldValue(documentId, PMString("Reference"));
+  if (AlertIfCallFailed(master.Outcome())) return false;
+  if (!master.value().IsEmpty()) return true;
   CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
   return false;
 }
@@ -89,17 +92,18 @@ void RefreshFrontReviewTree() {
 // an answer without a publish file, or the download of the file the server named.
 PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromLibrary) {
   ServiceClient* client = GetPanelServiceClient();
-  const PMString reply = client->SendBuildPublishXml(id, highRes, fromLibrary).value();
+  const ServiceResult<PMString> sent = client->SendBuildPublishXml(id, highRes, fromLibrary);
+  const PMString& reply = sent.value();
   if (reply.IsEmpty()) {
     // A call the Load's time bound refused or cut: the end of the Load names it.
-    if (client->LastCallPastActionBound()) return PMString();
-    const PMString reason = client->GetLastFaultReason();
+    if (sent.Status() == CallStatus::kPastActionBound) return PMString();
+    const PMString& reason = sent.Answer();
     if (!reason.IsEmpty()) {
       PMString message = FormatTranslated(kFolionetStringPrefix "kPublishXmlRefusedStringKey",
                                           {CutServerText(reason, kShownServerTextCharacters)});
       message.SetTranslatable(kFalse);
       CAlert::ErrorAlert(message);
-    } else if (client->LastCallFoundNoServer()) {
+    } else if (sent.Status() == CallStatus::kNoServer) {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kServerNotReachedStringKey"));
     } else {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kPublishXmlNotSentStringKey"));
@@ -118,14 +122,18 @@ PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromL
 }
 
 // Before a Load replaces a page the user holds checked out that has changes not yet saved to the
-// server: the user is asked, and only OK goes on. True when the Load may go on.
+// server: the user is asked, and only OK goes on. True when the Load may go on. When the question
+// whether the user holds the page fails, the Load stops with its cause told: it would otherwise
+// replace the edits unasked.
 bool LoadOverEditsAsked(ServiceClient* client, const PMString& pageId) {
   IDocument* front = FrontDocument();
   if (!front) return true;
   const UIDRef document = ::GetUIDRef(front);
   const UID page = FindLinkedPage(document, pageId);
-  if (page == kInvalidUID || !PageHasEditsNotSaved(document, page) || !client->CheckItemIsCheckedOut(pageId).value())
-    return true;
+  if (page == kInvalidUID || !PageHasEditsNotSaved(document, page)) return true;
+  const ServiceResult<bool16> held = client->CheckItemIsCheckedOut(pageId);
+  if (AlertIfCallFailed(held.Outcome())) return false;
+  if (!*held) return true;
   PMString question = FormatTranslated(kFolionetStringPrefix "kLoadOverEditsStringKey",
                                        {GetNodeShownName(pageId, ItemTree::kProjectTree)});
   question.SetTranslatable(kFalse);

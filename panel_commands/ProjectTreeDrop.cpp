@@ -67,7 +67,9 @@ void SetDragItemId(const PMString& value) {
 // content-browser node only onto a page or snippet the user holds checked out.
 bool CopyEditingHostTakes(ServiceClient* client, const PMString& draggedId, const PMString& targetId,
                           ItemKind targetKind, bool fromContentBrowser) {
-  const ItemKind dragged = ParseItemKind(client->GetItemTemplateName(draggedId).value());
+  const ServiceResult<PMString> draggedKind = client->GetItemTemplateName(draggedId);
+  if (AlertIfCallFailed(draggedKind.Outcome())) return false;
+  const ItemKind dragged = ParseItemKind(*draggedKind);
   if (dragged != ItemKind::kProject && targetKind != ItemKind::kSnippet) {
     constexpr ItemKindSet kNeverOntoPage{K::kWorkflow, K::kState, K::kMasterSnippet, K::kSnippet};
     const bool ontoPage = targetKind == ItemKind::kPage && !kNeverOntoPage.Contains(dragged);
@@ -76,10 +78,13 @@ bool CopyEditingHostTakes(ServiceClient* client, const PMString& draggedId, cons
       return false;
     }
   }
-  if ((targetKind == ItemKind::kPage || targetKind == ItemKind::kSnippet) && fromContentBrowser &&
-      !client->CheckItemIsCheckedOut(targetId).value()) {
-    Information(kFolionetStringPrefix "kItemWasNotCheckedOutBefore");
-    return false;
+  if ((targetKind == ItemKind::kPage || targetKind == ItemKind::kSnippet) && fromContentBrowser) {
+    const ServiceResult<bool16> held = client->CheckItemIsCheckedOut(targetId);
+    if (AlertIfCallFailed(held.Outcome())) return false;
+    if (!*held) {
+      Information(kFolionetStringPrefix "kItemWasNotCheckedOutBefore");
+      return false;
+    }
   }
   return true;
 }
@@ -88,7 +93,10 @@ bool CopyEditingHostTakes(ServiceClient* client, const PMString& draggedId, cons
 // its own, and a master script or content merge onto a frame of a flow.
 bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMString& targetId) {
   if (ProjectKind(draggedId) == ItemKind::kTextFrame) {
-    if (!client->GetDataFieldValue(targetId, PMString("Item Field")).value().IsEmpty()) {
+    const ServiceResult<PMString> field = client->GetDataFieldValue(targetId, PMString("Item Field"));
+    // An unread field is no empty one: the frame may show a field.
+    if (AlertIfCallFailed(field.Outcome())) return false;
+    if (!field.value().IsEmpty()) {
       Information(kFolionetStringPrefix "kMTDropHandler44StringKey");
       return false;
     }
@@ -99,9 +107,12 @@ bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMSt
       return false;
     }
   }
-  const PMString flow = client->GetDataFieldValue(targetId, PMString("FlowName")).value();
+  const ServiceResult<PMString> flow = client->GetDataFieldValue(targetId, PMString("FlowName"));
   const ItemKind extension = ExtensionKind(draggedId).kind;
-  if ((extension == ItemKind::kMasterScript || extension == ItemKind::kContentMergeNode) && !flow.IsEmpty()) {
+  if (extension != ItemKind::kMasterScript && extension != ItemKind::kContentMergeNode) return true;
+  // An unread flow name is no empty one: the frame may be of a flow.
+  if (AlertIfCallFailed(flow.Outcome())) return false;
+  if (!flow.value().IsEmpty()) {
     Information(kFolionetStringPrefix "kMTDropHandler44StringKey");
     return false;
   }
@@ -289,20 +300,29 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
   }
 
   if (targetKind == ItemKind::kPage && libraryKind != ItemKind::kSnippet && libraryKind != ItemKind::kMasterSnippet &&
-      fromContentBrowser && client->CheckIfContentItem(draggedId).value()) {
-    if (!client->CheckIfItemCanBeEdited(targetId).value()) {
-      Information(kFolionetStringPrefix "kItemCantBeEdited");
-      return kFailure;
+      fromContentBrowser) {
+    // An unanswered question is no "not a content item": the drop stops and the cause is told.
+    const ServiceResult<bool16> content = client->CheckIfContentItem(draggedId);
+    if (AlertIfCallFailed(content.Outcome())) return kFailure;
+    if (*content) {
+      const ServiceResult<bool16> editable = client->CheckIfItemCanBeEdited(targetId);
+      if (AlertIfCallFailed(editable.Outcome())) return kFailure;
+      if (!*editable) {
+        Information(kFolionetStringPrefix "kItemCantBeEdited");
+        return kFailure;
+      }
+      if (CAlert::ModalAlert(PMString(kFolionetStringPrefix "kMTDropHandler42StringKey"), PMString("OK"), PMString("Cancel"),
+                             PMString(), 2, CAlert::eQuestionIcon) != 1)
+        return kFailure;
     }
-    if (CAlert::ModalAlert(PMString(kFolionetStringPrefix "kMTDropHandler42StringKey"), PMString("OK"), PMString("Cancel"), PMString(), 2,
-                           CAlert::eQuestionIcon) != 1)
-      return kFailure;
   }
 
   if (targetKind == ItemKind::kTextFrame && !TextFrameTakes(client, draggedId, targetId)) return kFailure;
 
-  const int32 code = client->ProcessDragAndDropCommand(draggedId, targetId).value();
-  if (!RunDropReply(ProjectDropReplyFor(code), draggedId, targetId)) return kFailure;
+  const ServiceResult<int32> code = client->ProcessDragAndDropCommand(draggedId, targetId);
+  // A failed call dropped nothing: it is told by its cause, not as one of the server's answers.
+  if (AlertIfCallFailed(code.Outcome())) return kFailure;
+  if (!RunDropReply(ProjectDropReplyFor(*code), draggedId, targetId)) return kFailure;
   SetDragItemId(PMString());
   return kSuccess;
 }

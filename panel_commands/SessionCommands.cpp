@@ -1,5 +1,7 @@
 #include "panel_commands/SessionCommands.h"
 
+#include <utility>
+
 #include "CAlert.h"
 #include "FileUtils.h"
 #include "IControlView.h"
@@ -72,7 +74,13 @@ bool SelectLanguage() {
     InterfacePtr<IMTFacade> facade(QueryMTFacade());
     ServiceClient* client = GetServiceClient(Option(kUsernameOptionKey), 0, Option(kURLOptionKey), Option(kProjectFolderOptionKey),
                                              Option(kServerHostOptionKey));
-    if (client) languages = client->GetLanguageAsString().value();
+    if (client) {
+      // Without the server's list there is nothing to choose from: the cause is told instead of an
+      // empty list.
+      ServiceResult<PMString> listed = client->GetLanguageAsString();
+      if (AlertIfCallFailed(listed.Outcome())) return false;
+      languages = std::move(listed).value();
+    }
   }
   const K2Vector<PMString> entries = SplitString(languages, PMString("|"));
   const int32 current = Option(kLanguageIndexOptionKey).GetAsNumber();

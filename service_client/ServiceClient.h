@@ -95,6 +95,8 @@ class ServiceClient {
   // does both steps for a caller).
   ServiceResult<bool16> LogIn(const PMString& password);
   void LogOut();
+  // What the client noted of its last call and its latest failure. Each call's result tells the
+  // same of that call, and callers read that: these say nothing about which call was last.
   // Whether the last call found no server to talk to: the URL gives no endpoint, or no connection
   // could be made (the name does not resolve, nothing listens, the connection timed out). A call
   // that reached the server and was refused or failed there is not such a call.

@@ -336,8 +336,8 @@ TEST_F(BrowsersTest, LibraryButtonsByKindAndPlace) {
 }
 
 // Add folder inside a special folder sends its kind as the template and shows the new folder;
-// a plain folder is checked on the server and then left alone; a refused name, a refused right
-// and a failed creation each end with their alert.
+// a plain folder is checked on the server and then left alone; a refused name, a refused right,
+// a lock, a refused creation and a failed call each end with their alert.
 TEST_F(BrowsersTest, AddFolderInsideASpecialFolder) {
   Load(kLibraryBrowser, {"masters"});
   Select(kLibraryBrowser, "master-snippets");
@@ -377,8 +377,10 @@ TEST_F(BrowsersTest, AddFolderInsideASpecialFolder) {
       {"locked", {R"({"op": "CheckIfItemCanBeEdited", "reply": {"CheckIfItemCanBeEditedResult": false}})"}, {},
        "warning kItemCantBeEdited"},
       {"bad name", {}, {host::ui::DialogAction("set", kEntryTextWidgetID, "a/b"), "ok"}, "warning kNoValidNameStringKey"},
-      {"server failed", {R"({"op": "AddLibraryFolder", "fault": {"code": "Receiver", "reason": "down"}})"}, {"ok"},
+      {"server refused", {R"({"op": "AddLibraryFolder", "reply": {"AddLibraryFolderResult": ""}})"}, {"ok"},
        "warning kMTButtonEvents4StringKey"},
+      {"call failed", {R"({"op": "AddLibraryFolder", "fault": {"code": "Receiver", "reason": "down"}})"}, {"ok"},
+       "error kServerUnansweredStringKey"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -416,17 +418,20 @@ TEST_F(BrowsersTest, LibraryMovesReloadTheParentOrAlert) {
   const struct {
     const char* name;
     std::string script;
+    const char* alert;
   } failures[] = {
-      {"other case", R"({"op": "MoveItem", "reply": {"MoveItemResult": "success"}})"},
-      {"refused", R"({"op": "MoveItem", "reply": {"MoveItemResult": "FAILED"}})"},
-      {"empty reply", R"({"op": "MoveItem", "fault": {"code": "Receiver", "reason": "down"}})"},
+      {"other case", R"({"op": "MoveItem", "reply": {"MoveItemResult": "success"}})",
+       "error kMoveSelectedItemFailedStringKey"},
+      {"refused", R"({"op": "MoveItem", "reply": {"MoveItemResult": "FAILED"}})", "error kMoveSelectedItemFailedStringKey"},
+      {"failed call", R"({"op": "MoveItem", "fault": {"code": "Receiver", "reason": "down"}})",
+       "error kServerUnansweredStringKey"},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.name);
     server->Script(f.script);
     const size_t from = JournalSize();
     RunPanelButton(kLibraryDownButtonWidgetID);
-    EXPECT_EQ(AlertKeys(from), One("error kMoveSelectedItemFailedStringKey"));
+    EXPECT_EQ(AlertKeys(from), One(f.alert));
   }
   // The last item cannot go further down: the server's "FAILED".
   Select(kLibraryBrowser, "library");
@@ -811,12 +816,12 @@ TEST_F(BrowsersTest, ExtensionPasteAndMoves) {
 
 // ---- Server failures ------------------------------------------------------------------------------
 
-// A call the server answers with a fault reads as the negative answer, except where the answer
-// would say that an item is gone: a root the tree cannot read leaves it empty, the pastes warn and
-// keep the clipboard, a delete is reported, a task shows that it did not run and the server's
-// reason; but a failed question whether an item exists keeps its node and says that the server did
-// not answer.
-TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
+// A call the server answers with a fault: a root the tree cannot read leaves it empty; a command the
+// user gave (a paste, a delete, a create, a move) is not done and says that the server did not
+// answer, never the refusal it would read as, the clipboard and the tree kept; a task shows that it
+// did not run and the server's reason; a failed question whether an item exists keeps its node and
+// says that the server did not answer.
+TEST_F(BrowsersTest, ServerFailuresAreToldByTheirCause) {
   const auto fault = [](const char* op) {
     return std::string(R"({"op": ")") + op + R"(", "fault": {"code": "Receiver", "reason": "down"}})";
   };
@@ -837,14 +842,14 @@ TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
          SetOption("SelectedItemID", "masters");
          EXPECT_FALSE(PasteLibraryItem());
        },
-       [] { EXPECT_EQ(Get("cpItemID"), "soft-text-greeting"); }, {"warning kLBButtonEvents38StringKey"}},
+       [] { EXPECT_EQ(Get("cpItemID"), "soft-text-greeting"); }, {"error kServerUnansweredStringKey"}},
       {"ProcessCopyAndPasteCommandExtensionBrowser",
        [] {
          SetOption("cpItemID", "merge-greeting");
          SetOption("SelectedItemID", "merge-archive");
          EXPECT_FALSE(PasteExtensionItem());
        },
-       [] { EXPECT_EQ(Get("cpItemID"), "merge-greeting"); }, {"warning kLBButtonEvents38StringKey"}},
+       [] { EXPECT_EQ(Get("cpItemID"), "merge-greeting"); }, {"error kServerUnansweredStringKey"}},
       {"DeleteItem",
        [] {
          SetOption("SelectedItemID", "merge-signature");
@@ -852,7 +857,23 @@ TEST_F(BrowsersTest, ServerFailuresReadAsTheNegativeAnswer) {
          host::QueueAnswer("alert", "OK");
          DeleteExtensionItem();
        },
-       [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-signature")); }, {"error kDeleteItemFailedStringKey"}},
+       [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-signature")); }, {"error kServerUnansweredStringKey"}},
+      {"AddContentMergeItem",
+       [] {
+         SetOption("SelectedItemID", "merge-folder");
+         SetOption("SelectedMaster", "Content merge folder");
+         host::QueueAnswer("dialog", "ok");
+         CreateContentMergeItem();
+       },
+       [] { EXPECT_EQ(Children(kExtensionBrowser, "merge-folder"),
+                      (std::vector<std::string>{"merge-greeting", "merge-signature", "merge-archive"})); },
+       {"error kServerUnansweredStringKey"}},
+      {"MoveItem",
+       [] {
+         SetOption("SelectedItemID", "soft-text-closing");
+         MoveLibraryItemUpDown(true);
+       },
+       [] {}, {"error kServerUnansweredStringKey"}},
       {"ExecuteTask",
        [] {
          SetOption("SelectedItemID", "task-publish");

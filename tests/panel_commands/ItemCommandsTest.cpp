@@ -211,7 +211,7 @@ TEST_F(ItemCommandsTest, RefusalsMakeNothingAndSayWhy) {
       {"folder dialog cancelled", "doc-brochure", "P_Document", {}, {"cancel"}, {}, None()},
       {"plain-folder question cancelled", "prj-spring-docs", "Folder", {}, {}, {"Cancel"}, One("modal kAddDocument")},
       {"plain-folder item refused", "doc-brochure-pages", "Folder",
-       {R"({"op": "AddItem", "fault": {"code": "Receiver", "reason": "down"}})"}, {}, {"OK"},
+       {R"({"op": "AddItem", "reply": {"AddItemResult": ""}})"}, {}, {"OK"},
        {"modal kAddPage", "information kMTButtonEvents34StringKey"}},
       {"branch name refused", "doc-brochure-pages", "Pages folder", {}, {host::ui::DialogAction("set", kItemNameWidgetID, "a*b"), "ok"}, {},
        One("warning kMTButtonEvents32StringKey")},
@@ -256,6 +256,52 @@ TEST_F(ItemCommandsTest, RefusalsMakeNothingAndSayWhy) {
   AddNewItem(ItemTree::kLibraryBrowser);
   EXPECT_EQ(AlertKeys(from), One("error kNoPermissionStringKey"));
   EXPECT_TRUE(ServerChildren("master-snippets").empty());
+}
+
+// A create whose call failed (no answer, the session ended) made nothing and says that cause, not
+// the refusal it would read as: the server's item tree is as it was and no dialog follows a list
+// that was not read.
+TEST_F(ItemCommandsTest, AFailedCallMakesNothingAndSaysItsCause) {
+  const std::string kUnanswered = "error kServerUnansweredStringKey";
+  const struct {
+    const char* name;
+    const char* id;
+    const char* kind;
+    std::string script;
+    std::vector<std::string> dialog;
+    std::vector<std::string> alerts;
+    std::vector<std::string> expected;
+    void (*run)();
+  } cases[] = {
+      {"folder", "doc-brochure", "P_Document", R"({"op": "AddLibraryFolder", "drop": true})", {"ok"}, {},
+       {kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
+      {"plain-folder item", "doc-brochure-pages", "Folder", R"({"op": "AddItem", "drop": true})", {}, {"OK"},
+       {"modal kAddPage", kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
+      {"branches not read", "doc-brochure-pages", "Pages folder", R"({"op": "FetchBranchesFromFolder", "drop": true})",
+       {}, {}, {kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
+      {"branch name check", "doc-brochure-pages", "Pages folder", R"({"op": "IsItemNameValid", "drop": true})",
+       {"ok"}, {}, {kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
+      {"soft text", "soft-texts", "Soft texts folder", R"({"op": "AddSoftTextItem", "http_status": 500})", {}, {"OK"},
+       {"modal kMTButtonEvents1StringKey", kUnanswered}, [] { AddNewItem(ItemTree::kLibraryBrowser); }},
+      {"note", "page-cover", "P_Page", R"({"op": "AddStickyNote", "drop": true})", {"ok"}, {}, {kUnanswered},
+       AddNoteToPage},
+      {"branch item, session ended", "prj-spring-docs", "Documents folder",
+       R"({"op": "AddItemFromBranch", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "gone"}})",
+       {"ok"}, {}, {"error kSessionEndedStringKey"}, [] { AddNewItem(ItemTree::kProjectTree); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = ServerChildren(c.id);
+    server->Script(c.script);
+    Target(c.id, c.kind);
+    Answers(c.dialog, c.alerts);
+    const size_t from = JournalSize();
+    c.run();
+    EXPECT_EQ(AlertKeys(from), c.expected);
+    EXPECT_EQ(host::QueuedAnswers(), 0u);
+    EXPECT_EQ(ServerChildren(c.id), before);
+    EXPECT_EQ(server->Control("GET", "scripts").size(), 0u);  // the failure was met
+  }
 }
 
 // Without a front document a master document is not made and the user is told to open one.
@@ -352,9 +398,18 @@ TEST_F(ItemCommandsTest, SnapshotNamesAreCheckedBeforeAnyFileIsWritten) {
   EXPECT_FALSE(FileUtils::DoesFileExist(folder));
   EXPECT_EQ(ServerChildren("snapshots"), std::vector<std::string>{"snapshot-cover"});
 
+  // A name check that failed is no refusal of the name: its cause is told and nothing is written.
+  server->Script(R"({"op": "IsItemNameValid", "drop": true})");
+  Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Cover"), "ok"});
+  size_t from = JournalSize();
+  EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true, PMString("master-a4")));
+  EXPECT_EQ(AlertKeys(from), One("error kServerUnansweredStringKey"));
+  EXPECT_FALSE(FileUtils::DoesFileExist(folder));
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+
   // A name the server refuses (it is longer than the server's limit) is refused after its check.
   Answers({host::ui::DialogAction("set", kEntryTextWidgetID, std::string(120, 'x')), "ok"});
-  size_t from = JournalSize();
+  from = JournalSize();
   EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
                                PMString("master-a4")));
   EXPECT_EQ(AlertKeys(from), One("warning kNoValidNameStringKey"));
@@ -413,11 +468,14 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   EXPECT_EQ(AlertKeys(from), One("warning kMTID4StringKey"));
   EXPECT_EQ(Requests("SetDataFieldValue"), 0);
 
-  // The preview write failing in transport makes the snapshot count as not made, though uploaded.
+  // The preview write failing in transport makes the snapshot count as not made, though uploaded,
+  // and says why.
   server->Script(R"({"op": "SetDataFieldValue", "drop": true})");
   Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Lost preview"), "ok"});
+  from = JournalSize();
   EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
                                PMString("master-a4")));
+  EXPECT_EQ(AlertKeys(from), One("error kServerUnansweredStringKey"));
   EXPECT_EQ(ServerItem(ServerChildren("snapshots").back())["name"].AsString(), "Lost preview.jpg");
 
   // So does a preview write the server refuses (no field stored): the master keeps its preview.
@@ -651,16 +709,23 @@ TEST_F(ItemCommandsTest, MovesReorderTheServerAndRebuildTheTree) {
     EXPECT_EQ(shown, m.order);
   }
   const std::vector<std::string> order = ServerChildren("doc-brochure-pages");
-  for (const char* script : {R"({"op": "MoveItem", "reply": {"MoveItemResult": "success"}})",
-                             R"({"op": "MoveItem", "reply": {"MoveItemResult": "FAILED"}})",
-                             R"({"op": "MoveItem", "drop": true})"}) {
-    SCOPED_TRACE(script);
-    server->Script(script);
+  const struct {
+    const char* script;
+    const char* alert;
+  } failures[] = {
+      {R"({"op": "MoveItem", "reply": {"MoveItemResult": "success"}})", "error kMoveSelectedItemFailedStringKey"},
+      {R"({"op": "MoveItem", "reply": {"MoveItemResult": "FAILED"}})", "error kMoveSelectedItemFailedStringKey"},
+      // No answer is no refusal: the cause is told.
+      {R"({"op": "MoveItem", "drop": true})", "error kServerUnansweredStringKey"},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.script);
+    server->Script(f.script);
     Select("page-2");
     const int rebuilt = Calls("CollectDataStringCaller");
     const size_t from = JournalSize();
     RunPanelButton(kUpButtonWidgetID);
-    EXPECT_EQ(AlertKeys(from), One("error kMoveSelectedItemFailedStringKey"));
+    EXPECT_EQ(AlertKeys(from), One(f.alert));
     EXPECT_EQ(Calls("CollectDataStringCaller"), rebuilt);
   }
   EXPECT_EQ(ServerChildren("doc-brochure-pages"), order);

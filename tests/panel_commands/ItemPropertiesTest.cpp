@@ -131,9 +131,9 @@ TEST_F(ItemPropertiesTest, ThePageEditorWritesOnlyWhatChanged) {
   EXPECT_EQ(Field("page-2", "FlowMasterPrefix"), "F");
 }
 
-// A field reply with fewer values than the names asked for (a server answering short, a failed
-// call answering "") ends the edit before any dialog, with nothing written, for the page, the text
-// frame and the content-merge editors.
+// A field reply with fewer values than the names asked for (a server answering short or empty)
+// ends the edit before any dialog, with nothing written, for the page, the text frame and the
+// content-merge editors.
 TEST_F(ItemPropertiesTest, AShortFieldReplyEndsTheEditWithoutAChange) {
   const struct {
     const char* name;
@@ -145,8 +145,6 @@ TEST_F(ItemPropertiesTest, AShortFieldReplyEndsTheEditWithoutAChange) {
        R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "A|B|C|D|s-1"}})"},
       {"page, one value", "page-2", ItemTree::kProjectTree,
        R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "A"}})"},
-      {"page, failed call", "page-2", ItemTree::kProjectTree,
-       R"({"op": "GetDataFieldsValues", "fault": {"code": "Receiver", "reason": "down"}})"},
       {"text frame, four values", "frame-cover-title", ItemTree::kProjectTree,
        R"({"op": "GetDataFieldsValues", "reply": {"GetDataFieldsValuesResult": "main|1|1|Title"}})"},
       {"text frame, empty reply", "frame-cover-title", ItemTree::kProjectTree,
@@ -164,6 +162,81 @@ TEST_F(ItemPropertiesTest, AShortFieldReplyEndsTheEditWithoutAChange) {
     EXPECT_TRUE(AlertKeys(from).empty());
     EXPECT_TRUE(Writes().empty());
   }
+}
+
+// A call of the edit that failed is told by its cause (the server gave no answer, the session has
+// ended), never read as the server's "no": no refused-name or field alert for a write that may
+// have been valid, no dialog over names or fields that were not read, and the edit ends without a
+// change, the item on the server as it was.
+TEST_F(ItemPropertiesTest, AFailedCallEndsTheEditWithItsCause) {
+  const char* const kUnanswered = "error kServerUnansweredStringKey";
+  const char* const kEnded = "error kSessionEndedStringKey";
+  SetFields("page-2", kPageFieldNames, "A|Master|||s-1|TRUE");
+  SetFields("frame-cover-title", "FlowName|FlowOrder|FitFrame", "main|2|1");
+  const struct {
+    const char* name;
+    const char* id;
+    ItemTree tree;
+    std::vector<std::string> dialog;
+    std::string script;
+    const char* alert;
+    const char* field;  // a field the failed write must leave as it was, "" none
+  } cases[] = {
+      {"template name dropped", "frame-cover-photo", ItemTree::kProjectTree, {},
+       R"({"op": "GetItemTemplateName", "drop": true})", kUnanswered, ""},
+      {"names not read", "frame-cover-photo", ItemTree::kProjectTree, {},
+       R"({"op": "GetItemNameByID", "drop": true})", kUnanswered, ""},
+      {"display name not read", "frame-cover-photo", ItemTree::kProjectTree, {},
+       R"({"op": "GetItemDisplayNameByID", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "gone"}})",
+       kEnded, ""},
+      {"page fields not read", "page-2", ItemTree::kProjectTree, {},
+       R"({"op": "GetDataFieldsValues", "fault": {"code": "Receiver", "reason": "down"}})", kUnanswered, ""},
+      {"scalings not read", "merge-greeting", ItemTree::kExtensionBrowser, {},
+       R"({"op": "FetchImageScalingMethods", "drop": true})", kUnanswered, ""},
+      {"name write dropped", "frame-cover-photo", ItemTree::kProjectTree,
+       {host::ui::DialogAction("set", kEntryTextWidgetID, "Picture"), "ok"},
+       R"({"op": "SetItemName", "drop": true})", kUnanswered, ""},
+      {"display name write, session ended", "frame-cover-photo", ItemTree::kProjectTree,
+       {host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Main picture"), "ok"},
+       R"({"op": "SetItemDisplayName", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "gone"}})",
+       kEnded, ""},
+      {"page field write dropped", "page-2", ItemTree::kProjectTree,
+       {host::ui::DialogAction("set", kSpreadIdWidgetID, "s-7"), "ok"},
+       R"({"op": "SetDataFieldValue", "drop": true})", kUnanswered, "Spread ID"},
+      {"text frame fields write dropped", "frame-cover-title", ItemTree::kProjectTree,
+       {host::ui::DialogAction("set", kFlowOrderWidgetID, "9"), "ok"},
+       R"({"op": "SetDataFieldsValues", "drop": true})", kUnanswered, "FlowOrder"},
+      {"start number not read", "doc-brochure-pages", ItemTree::kProjectTree, {},
+       R"({"op": "FetchStartNumberFirstPage", "drop": true})", kUnanswered, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IControlView* row = Row(c.id, c.tree);
+    const std::string before = *c.field ? Field(c.id, c.field) : std::string();
+    const std::string nameBefore = ServerItem(c.id)["name"].AsString();
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    Script(c.script);
+    Answers(c.dialog);  // none for an edit that must end before its dialog: a dialog would fail the test
+    const size_t from = JournalSize();
+    const Edit edit = EditRow(row);
+    EXPECT_FALSE(edit.changed);
+    EXPECT_FALSE(edit.reload);
+    EXPECT_EQ(AlertKeys(from), One(c.alert));
+    EXPECT_EQ(host::QueuedAnswers(), 0u);
+    if (*c.field) {
+      EXPECT_EQ(Field(c.id, c.field), before);
+    }
+    EXPECT_EQ(ServerItem(c.id)["name"].AsString(), nameBefore);
+  }
+
+  // A renumbering whose call dropped is no renumbering: the cause is told and nothing reloads.
+  Script(R"({"op": "RenumberPagesInDocument", "drop": true})");
+  Answers({host::ui::DialogAction("check", kRenumberCheckWidgetID, "on"), "ok"});
+  const size_t from = JournalSize();
+  const Edit edit = EditRow(Row("doc-brochure"));
+  EXPECT_FALSE(edit.changed);
+  EXPECT_FALSE(edit.reload);
+  EXPECT_EQ(AlertKeys(from), One(kUnanswered));
 }
 
 // A text frame's fit box reads "1" as on; turning it off writes the three fields together, the

@@ -16,6 +16,8 @@
 #include "plugin_frame/OptionKeys.h"
 #include "host/Locale.h"
 #include "document_sync/LinkedPages.h"
+#include "document_sync/PageState.h"
+#include "document_sync/Render.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/ConfigValues.h"
 #include "tests/FailureConditions.h"
@@ -194,6 +196,40 @@ TEST_F(OpenItemsTest, KindsThatCannotBeOpenedOrHaveNoMasterStopWithTheirAlerts) 
     EXPECT_EQ(server->Requests("BuildPublishXml").size(), c.renders);
   }
   EXPECT_EQ(OpenDocuments().size(), 1u);
+}
+
+// A question the Load needs that failed stops it with its cause: a document whose master
+// reference could not be read is not said to have none, and a page with edits not saved is not
+// replaced unasked when the question whether the user holds it failed. Nothing is built.
+TEST_F(OpenItemsTest, AFailedQuestionStopsTheLoadWithItsCause) {
+  SetPageItemTag(fDoc, "QuorvaneID", "doc-brochure");
+  RecordServerStateOfPages(fDoc);
+  SetText(fTitle, "Unsaved words");
+  const struct {
+    const char* kind;
+    const char* id;
+    std::string script;
+    const char* alert;
+  } cases[] = {
+      {"P_Document", "doc-brochure", R"({"op": "GetDataFieldValue", "match": {"fieldname": "Reference"}, "drop": true})",
+       "error 0x149700kServerUnansweredStringKey"},
+      {"p_page", "page-cover", R"({"op": "CheckItemIsCheckedOut", "match": {"itemID": "page-cover"}, "drop": true})",
+       "error 0x149700kServerUnansweredStringKey"},
+      {"p_page", "page-cover",
+       R"({"op": "CheckItemIsCheckedOut", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "gone"}})",
+       "error 0x149700kSessionEndedStringKey"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    Open(c.kind, c.id);
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{c.alert});
+    EXPECT_EQ(server->Requests("BuildPublishXml").size(), 0u);
+    EXPECT_EQ(OpenDocuments().size(), 1u);
+    EXPECT_TRUE(PageHasEditsNotSaved(fDoc, FindLinkedPage(fDoc, PMString("page-cover"))));
+  }
 }
 
 // Without a front document nothing can be placed, and a page or the pages folder is built as a

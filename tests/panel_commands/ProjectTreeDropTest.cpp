@@ -283,6 +283,24 @@ TEST_F(ProjectTreeDropTest, RefusalsComeBeforeTheServerIsAsked) {
        "page-2", {}, "", {"information kItemWasNotCheckedOutBefore"}, false},
       {"copy-editing host: content onto a snippet not checked out", host::kCopyEditingHostFeatureSet,
        "content-lamp", "snippet-offer", {}, "", {"information kItemWasNotCheckedOutBefore"}, false},
+      // A question of the checks that failed is no answer: the drop stops and says why.
+      {"the content-item question failing", host::kLayoutHostFeatureSet, "content-chair", "page-2", {},
+       R"({"op": "CheckIfContentItem", "drop": true})", {"error kServerUnansweredStringKey"}, false},
+      {"the editable question failing", host::kLayoutHostFeatureSet, "content-chair", "page-2", {},
+       R"({"op": "CheckIfItemCanBeEdited", "drop": true})", {"error kServerUnansweredStringKey"}, false},
+      {"the target's field unread", host::kLayoutHostFeatureSet, frameB, frameA, {},
+       R"({"op": "GetDataFieldValue", "match": {"fieldname": "Item Field"}, "drop": true})",
+       {"error kServerUnansweredStringKey"}, false},
+      {"the target's flow unread", host::kLayoutHostFeatureSet, "script-numbering", frameA, {},
+       R"({"op": "GetDataFieldValue", "match": {"fieldname": "FlowName"}, "http_status": 503})",
+       {"error kServerUnansweredStringKey"}, false},
+      {"copy-editing host: the dragged kind unread", host::kCopyEditingHostFeatureSet, "master-a4", "page-2", {},
+       R"({"op": "GetItemTemplateName", "drop": true})", {"error kServerUnansweredStringKey"}, false},
+      {"copy-editing host: the check-out question failing", host::kCopyEditingHostFeatureSet, "content-lamp",
+       "page-2", {}, R"({"op": "CheckItemIsCheckedOut", "drop": true})", {"error kServerUnansweredStringKey"}, false},
+      {"the drop itself failing, session ended", host::kLayoutHostFeatureSet, "master-a4", "page-2", {},
+       R"({"op": "ProcessDragAndDropCommand", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "gone"}})",
+       {"error kSessionEndedStringKey"}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -295,7 +313,9 @@ TEST_F(ProjectTreeDropTest, RefusalsComeBeforeTheServerIsAsked) {
     const size_t from = JournalSize();
     const ErrorCode result = Drop(c.dragged, c.target);
     EXPECT_EQ(AlertKeys(from), c.alerts);
-    EXPECT_EQ(Requests("ProcessDragAndDropCommand"), c.reachesServer ? 1 : 0);
+    // A drop whose own call failed reached the server and did nothing.
+    const bool dropFailed = c.script.find("ProcessDragAndDropCommand") != std::string::npos;
+    EXPECT_EQ(Requests("ProcessDragAndDropCommand"), c.reachesServer || dropFailed ? 1 : 0);
     EXPECT_EQ(result, c.reachesServer ? kSuccess : kFailure);
     EXPECT_EQ(Get("dragItemId"), c.reachesServer ? "" : c.dragged);
   }

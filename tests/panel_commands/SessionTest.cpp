@@ -159,17 +159,22 @@ TEST_F(SessionTest, ARefusedLogInAlertsAndShowsTheDialogAgainUntilCancelled) {
 }
 
 // A server nobody listens at did not refuse the log in: the alert says that no connection could
-// be made; a server that answers and refuses keeps the refusal's text.
+// be made; a log in whose connection dropped, or whose reply was no SOAP, says that the server did
+// not answer; a server that answers and refuses keeps the refusal's text.
 TEST_F(SessionTest, ALogInThatReachesNoServerSaysSoRatherThanRefused) {
   StartLoggedOut();
   const std::string closed = qvtest::ClosedLoopbackUrl();
   ASSERT_FALSE(closed.empty());
   const struct {
     std::string server;
+    std::string script;  // "" none
     const char* alert;
-  } cases[] = {{closed, "error 0x149700kServerNotReachedStringKey"},
-               {server->Url(), "error 0x149700kLoginFailedStringKey"}};
+  } cases[] = {{closed, "", "error 0x149700kServerNotReachedStringKey"},
+               {server->Url(), R"({"op": "LogIn", "drop": true})", "error 0x149700kServerUnansweredStringKey"},
+               {server->Url(), R"({"op": "LogIn", "http_status": 502})", "error 0x149700kServerUnansweredStringKey"},
+               {server->Url(), "", "error 0x149700kLoginFailedStringKey"}};
   for (const auto& c : cases) {
+    if (!c.script.empty()) server->Script(c.script);
     WriteConfigValue(PMString("WebHosts"), PMString(c.server.c_str()));
     AnswerLogIn("demo", "wrong");
     host::QueueAnswer("dialog", "cancel");
@@ -489,6 +494,14 @@ TEST_F(SessionTest, ChoosingALanguageStoresItsIndexAndShowsItsName) {
   ASSERT_TRUE(name);
   host::QueueAnswer("dialog", "cancel");
   EXPECT_FALSE(SelectLanguage());
+  EXPECT_EQ(Get("LanguageIndex"), "0");
+
+  // Without the server's list of languages there is nothing to choose: the cause is told and no
+  // dialog of an empty list is shown.
+  server->Script(R"({"op": "GetLanguageAsString", "drop": true})");
+  const size_t from = JournalSize();
+  EXPECT_FALSE(SelectLanguage());
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kServerUnansweredStringKey"});
   EXPECT_EQ(Get("LanguageIndex"), "0");
 
   host::QueueAnswer("dialog", host::ui::DialogAction("choose", kLanguageListWidgetID, "1"));
