@@ -78,10 +78,12 @@ void Unlink(const UIDRef& document, const PMString& id) {
 // Deletes the collected items that the document got for the page (or made on it) and that no
 // page item on the page carries any more: what the user removed. An item the document never got
 // (another session made it since) stays. A parent the deletions leave empty goes too, unless it is
-// the page. A page item elsewhere in the document (on the pasteboard) that still carries a deleted
+// the page; a parent whose children could not be read stays, and that read's failure goes into
+// failed. A page item elsewhere in the document (on the pasteboard) that still carries a deleted
 // item's id loses it. The names of the items the server did not delete go into notDeleted.
 void DeleteVanishedItems(ServiceClient* client, const UIDRef& document, const ServerIdList& collected,
-                         const ServerIdList& matched, const ServerIdList& got, std::vector<PMString>* notDeleted) {
+                         const ServerIdList& matched, const ServerIdList& got, std::vector<PMString>* notDeleted,
+                         CallFailures* failed) {
   for (const PMString& id : collected) {
     if (FindStringIndex(matched, id) >= 0 || FindStringIndex(got, id) < 0) continue;
     if (DeleteServerItem(client, id).IsEmpty()) {
@@ -92,8 +94,12 @@ void DeleteVanishedItems(ServiceClient* client, const UIDRef& document, const Se
     const PMString parentId = GetParentNodeId(id, kTree);
     const ItemKind parentKind = GetNodeItemKind(parentId, kTree);
     RemoveTreeNode(id, kTree);
-    if (parentId.IsEmpty() || GetNodeChildCount(parentId, kTree) != 0 || parentKind == ItemKind::kPage)
-      continue;
+    if (parentId.IsEmpty() || parentKind == ItemKind::kPage) continue;
+    // The parent goes only when the server answered that it holds nothing more. A read of its
+    // children that failed says nothing of them (it may hold items this document never got): the
+    // parent stays, and the save is not called saved.
+    const ServiceResult<int32> left = CountNodeChildren(parentId, kTree);
+    if (!failed->Note(left.Outcome()) || *left != 0) continue;
     if (!DeleteServerItem(client, parentId).IsEmpty()) RemoveTreeNode(parentId, kTree);
   }
 }
@@ -416,7 +422,7 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     listed.insert(listed.begin(), collected.begin(), collected.end());
     ServerIdList matchedIds;
     const UIDList matched = MatchPageItemsByServerIds(onPage, listed, &matchedIds);
-    DeleteVanishedItems(client, document, collected, matchedIds, got, &notDeleted);
+    DeleteVanishedItems(client, document, collected, matchedIds, got, &notDeleted, &failed);
     SortOutUnlistedItems(client, document, onPage, listed, pageId, got, &moved, &movedIds);
     if (!matched.IsEmpty()) {
       if (saveAttributes == 1) {

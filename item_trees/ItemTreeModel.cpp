@@ -331,6 +331,9 @@ ServiceOutcome ItemTreeModel::RefreshNode(const PMString& itemId) {
   ProjectTVDataNode* node = Find(itemId);
   if (!node || !fFetch) return ServiceOutcome();
   ServiceResult<PMString> reply = Fetch(node->GetItemID(), node->GetTreeKind());
+  // A call that failed answers nothing about the item: its name, type and rights stay as they were
+  // rather than read as empty, and the caller tells why.
+  if (reply.Failed()) return reply.Outcome();
   CopyRecordToNode(ItemDataRecord(reply.value()), node, false);
   node->SetNeedsRefresh(kFalse);
   return reply.Outcome();

@@ -117,7 +117,8 @@ class ItemTreeModel {
   // as they were, when the node is not loaded or the server answered either read with nothing (a
   // failed call answers nothing): a node the server lists children for never reads as one without.
   ServiceResult<bool16> ReloadChildren(const PMString& itemId);
-  // Re-reads the node's own data string (not its child ids); its loaded children stay.
+  // Re-reads the node's own data string (not its child ids); its loaded children stay. Answers the
+  // call's outcome; after a failed call the node is left as it was.
   ServiceOutcome RefreshNode(const PMString& itemId);
   // Removes the nodes and their loaded descendants.
   void RemoveNodes(const K2Vector<PMString>& itemIds);

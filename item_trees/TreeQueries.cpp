@@ -220,6 +220,15 @@ PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, ItemTree tree) {
       itemId, [kind](const ProjectTVDataNode& node) { return node.GetItemKind() == kind; }, tree);
 }
 
+ServiceResult<int32> CountNodeChildren(PMString itemId, ItemTree tree) {
+  ItemTreeModel* model = FindItemTreeModel(tree);
+  if (!model || !model->GetNode(itemId)) return ServiceResult<int32>(ServiceOutcome(), -1);
+  const ServiceOutcome read = model->LoadChildren(itemId);
+  if (read.Failed()) return ServiceResult<int32>(read, -1);
+  const ProjectTVDataNode* node = model->GetNode(itemId);
+  return ServiceResult<int32>(read, node ? node->GetChildCount() : -1);
+}
+
 bool16 IsTreeEmpty(ItemTree tree) {
   // Whether the tree view shows nothing: a question of the view, which decides the panel's buttons.
   PanelTreeView view(tree);
@@ -288,11 +297,13 @@ bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree) {
   return true;
 }
 
-void RefreshTreeNode(PMString itemId, ItemTree tree) {
+ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree) {
+  ItemTreeModel* model = FindItemTreeModel(tree);
   PanelTreeView view(tree);
-  if (!view.model || !view.manager) return;
-  view.model->RefreshNode(itemId);
-  view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kFalse, kFalse);
+  if (!model || !view.manager) return ServiceOutcome();
+  const ServiceOutcome read = model->RefreshNode(itemId);
+  if (read.Done()) view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kFalse, kFalse);
+  return read;
 }
 
 PMString BuildDeleteConfirmation(PMString itemId, ItemTree tree) {

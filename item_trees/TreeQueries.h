@@ -16,11 +16,11 @@
 #include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
+#include "service_client/ServiceResult.h"
 
 class IPMUnknown;
 class ProjectTVDataNode;
 class ServiceClient;
-class ServiceOutcome;
 
 // The tree view showing a tree, with its data model, manager and controller; each null when the
 // tree is not shown or the interface is missing.
@@ -90,6 +90,15 @@ bool16 NodeHasLoadedDescendantOfKind(PMString itemId, ItemKind kind, ItemTree tr
 PMString FindAncestorIdOfType(PMString itemId, PMString itemType, ItemTree tree);
 // The same for a kind; "" for kUnknown.
 PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, ItemTree tree);
+// Answers that tell a read that failed from "none": what a decision to delete, or to let a
+// destructive command go on, asks instead of the counts above. A read of the children that failed
+// now, or failed before and was not reset since (ItemTreeModel::FailedRead), says nothing about
+// them: the answer carries its outcome.
+// The number of the node's children, fetched as GetNodeChildCount fetches them, with the read's
+// outcome; -1 with the outcome when the read failed, and -1 with a done outcome when the tree has no
+// model or the node is not loaded in it.
+ServiceResult<int32> CountNodeChildren(PMString itemId, ItemTree tree);
+
 // Whether the tree view shows no node (its model's IsEmpty); false when the tree view or its
 // controller is missing.
 bool16 IsTreeEmpty(ItemTree tree);
@@ -113,8 +122,10 @@ bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const Service
 // (IProjectTVDataModel::ReloadChildren); false, with the tree as it was, when the tree is not
 // shown, the node is missing or the server answered either read with nothing.
 bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree);
-// Re-reads the node's data string from the server and redraws its row.
-void RefreshTreeNode(PMString itemId, ItemTree tree);
+// Re-reads the node's data string from the server and redraws its row. Answers the call's outcome:
+// after a failed call the node and its row stay as they were, for the caller to tell why; done
+// without a call when the tree is not shown or the node is not loaded.
+ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree);
 // The question shown before the item is deleted: its name, then a line on its content flow, or
 // lines on its children and on its links.
 PMString BuildDeleteConfirmation(PMString itemId, ItemTree tree);

@@ -39,7 +39,8 @@ bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId);
 
 // The name dialog of a new item (the item-name and display-name labels, the default name, an
 // empty display name), then the server's name check: a refused name shows the warning
-// "kNoValidNameStringKey". False on cancel or a refused name; the out-arguments are written on OK.
+// "kNoValidNameStringKey"; a check that failed tells its cause (AlertCallFailed). False on cancel,
+// a refused name or a failed check; the out-arguments are written on OK.
 bool AskNewItemName(ServiceClient* client, const PMString& title, const PMString& defaultName, PMString* name,
                     PMString* displayName);
 

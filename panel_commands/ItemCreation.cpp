@@ -116,8 +116,11 @@ void AddMasterDocument(const PMString& parentId) {
     return;
   }
   // The item is made under its name; a display name the server refuses leaves it showing that name.
-  static_cast<void>(client->SetItemDisplayName(newId, displayName));
+  // A display-name call that failed is told by its cause in place of the success alert: the item is
+  // there, but not all the user asked for was done.
+  const ServiceResult<bool16> shown = client->SetItemDisplayName(newId, displayName);
   ReloadLibraryBrowser(parentId);
+  if (AlertIfCallFailed(shown.Outcome())) return;
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID1StringKey"));
 }
 
@@ -298,8 +301,12 @@ bool AddPageSnapshot(ItemTree, const PMString& parentId, bool wholeDocument, con
     return false;
   }
   // The item is made under its name; a display name the server refuses leaves it showing that name.
-  static_cast<void>(client->SetItemDisplayName(newId, displayName));
+  // The preview is written whatever became of the display name; a call of the two that failed is
+  // told once, by the latest cause, and the snapshot counts as not made.
+  CallFailures calls;
+  calls.Note(client->SetItemDisplayName(newId, displayName).Outcome());
   const ServiceResult<int32> preview = client->SetDataFieldValue(previewId, PMString("Preview Reference"), newId);
-  if (AlertIfCallFailed(preview.Outcome())) return false;
+  calls.Note(preview.Outcome());
+  if (AlertIfCallsFailed(calls)) return false;
   return FieldWriteStored(*preview);
 }

@@ -16,6 +16,7 @@
 #include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
+#include "item_trees/PanelServerAccess.h"
 #include "item_trees/PanelTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "panels/RVDataModel.h"
@@ -127,7 +128,7 @@ void ShowEditedRowItem(IPMUnknown* row, const RowTree& tree, bool reload) {
   if (reload)
     ReloadTreeAtItem(tree, itemId);
   else if (!tree.review)
-    RefreshTreeNode(itemId, tree.tree);
+    AlertIfCallFailed(RefreshTreeNode(itemId, tree.tree));  // the row stays as it was
 }
 
 void ReloadTreeAtItem(const RowTree& tree, const PMString& itemId) {

@@ -40,8 +40,9 @@ void SelectNodePageItemsByKind(ItemKind kind, ItemTree tree, const PMString& ite
 
 // After the item-properties editor changed the row's item: the information alert
 // "kMTTreeviewEventHandler1StringKey", then, when the edit renumbered pages (reload), the row's
-// tree reloaded at the item, else the item's node re-read. Nothing more when the row's node is no
-// item node or the row lies in the review tree.
+// tree reloaded at the item, else the item's node re-read; a re-read that failed leaves the row as
+// it was and tells why (AlertCallFailed). Nothing more when the row's node is no item node or the
+// row lies in the review tree.
 void ShowEditedRowItem(IPMUnknown* row, const RowTree& tree, bool reload);
 // Reloads the tree at the item with the reload of the tree's panel; nothing for the review tree.
 void ReloadTreeAtItem(const RowTree& tree, const PMString& itemId);

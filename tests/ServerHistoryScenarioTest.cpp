@@ -437,4 +437,62 @@ TEST_F(ServerHistoryScenarioTest, ADeletionTheServerRefusesIsToldAndNotCalledSav
   EXPECT_TRUE(Linked(members[0]).IsValid());
 }
 
+// Every frame of a snippet removed from the page: the save deletes them, and the snippet too only
+// when the server answers that it holds nothing more. A read of what it still holds that fails (no
+// answer, the server's refusal) says nothing of that: the snippet stays on the server and under the
+// page, and the save tells the page and why instead of saying "saved".
+struct SnippetReadFailedCase {
+  const char* what;
+  const char* failure;  // the script entry's answer
+  const char* reason;
+};
+void PrintTo(const SnippetReadFailedCase& c, std::ostream* os) { *os << c.what; }
+const SnippetReadFailedCase kSnippetReadFailedCases[] = {
+    {"dropped", R"("drop": true)", "the server gave no answer"},
+    {"refused", R"("fault": {"code": "Receiver", "reason": "index rebuilding"})",
+     "the server refused it: index rebuilding"},
+};
+
+class SnippetReadFailedTest : public ServerHistoryScenarioTest,
+                              public ::testing::WithParamInterface<SnippetReadFailedCase> {};
+
+TEST_P(SnippetReadFailedTest, ASnippetWhoseChildrenCouldNotBeReadIsKeptWhenItsFramesAreDeleted) {
+  const SnippetReadFailedCase& c = GetParam();
+  const char kScript[] = "scenario-snippet-emptied.txt";
+  const std::string marker = "# the read of the snippet's children fails";
+  std::string seen = PlayedPart(kScript, marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  std::vector<std::string> snippets;
+  for (const std::string& child : Strings(Item("page-cover")["children"]))
+    if (Item(child)["kind"].AsString() == "P_Snippet") snippets.push_back(child);
+  ASSERT_EQ(snippets.size(), 1u) << AllItems();
+  const std::string snippet = snippets[0];
+  const std::vector<std::string> members = Strings(Item(snippet)["children"]);
+  ASSERT_EQ(members.size(), 2u) << AllItems();
+  // The snippet's children are read at the save's start with the ids the server lists; the read
+  // after the deletions asks for the ids the tree answered for, each followed by "|".
+  const std::string reread = members[0] + "|" + members[1] + "|";
+  fServer.Script(R"({"op": "CollectDataStringCaller", "match": {"itemID": ")" + reread + R"("}, )" + c.failure + "}");
+  const double before = LastRequest();
+
+  seen = PlayedPart(kScript, "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  size_t failedReads = 0;  // the read the script answered with its failure
+  const qvtest::Json reads = fServer.Requests("CollectDataStringCaller");
+  for (const qvtest::Json& request : reads.AsArray())
+    failedReads += request["values"]["itemID"].AsString() == reread && request["answer"].AsString() == "script";
+  EXPECT_EQ(failedReads, 1u) << seen;
+  EXPECT_EQ(RequestsAfter("DeleteItem", before), 2u);
+  for (const std::string& member : members) EXPECT_FALSE(ServerKnows(member)) << member;
+  ASSERT_TRUE(ServerKnows(snippet)) << AllItems();
+  EXPECT_EQ(Item(snippet)["parent"].AsString(), "page-cover") << AllItems();
+  EXPECT_EQ(Count(seen, std::string("The save of \"Cover page\" did not get every answer from the server (") +
+                            c.reason + "), so what it holds of the page was read back."),
+            1u)
+      << seen;
+  EXPECT_EQ(seen.find(kSaved), std::string::npos) << seen;
+}
+INSTANTIATE_TEST_SUITE_P(ServerHistoryScenarioTest, SnippetReadFailedTest, ::testing::ValuesIn(kSnippetReadFailedCases),
+                         CaseName<SnippetReadFailedCase>);
+
 }  // namespace

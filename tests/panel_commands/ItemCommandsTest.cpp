@@ -275,6 +275,8 @@ TEST_F(ItemCommandsTest, AFailedCallMakesNothingAndSaysItsCause) {
   } cases[] = {
       {"folder", "doc-brochure", "P_Document", R"({"op": "AddLibraryFolder", "drop": true})", {"ok"}, {},
        {kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
+      {"folder name check", "doc-brochure", "P_Document", R"({"op": "IsItemNameValid", "drop": true})", {"ok"}, {},
+       {kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
       {"plain-folder item", "doc-brochure-pages", "Folder", R"({"op": "AddItem", "drop": true})", {}, {"OK"},
        {"modal kAddPage", kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
       {"branches not read", "doc-brochure-pages", "Pages folder", R"({"op": "FetchBranchesFromFolder", "drop": true})",
@@ -302,6 +304,18 @@ TEST_F(ItemCommandsTest, AFailedCallMakesNothingAndSaysItsCause) {
     EXPECT_EQ(ServerChildren(c.id), before);
     EXPECT_EQ(server->Control("GET", "scripts").size(), 0u);  // the failure was met
   }
+
+  // A master document is made by its upload; a display-name call that fails after it is told in
+  // place of the success alert, and the item stays, showing its name.
+  const std::vector<std::string> masters = ServerChildren("masters");
+  server->Script(R"({"op": "SetItemDisplayName", "drop": true})");
+  Target("masters", "Master documents folder");
+  Answers({host::ui::DialogAction("set", kDisplayNameTextWidgetID, "A4 master"), "ok"});
+  const size_t from = JournalSize();
+  AddNewItem(ItemTree::kLibraryBrowser);
+  EXPECT_EQ(AlertKeys(from), One(kUnanswered));
+  ASSERT_EQ(ServerChildren("masters").size(), masters.size() + 1);
+  EXPECT_EQ(ServerItem(ServerChildren("masters").back())["display_name"].AsString(), "");
 }
 
 // Without a front document a master document is not made and the user is told to open one.
@@ -477,6 +491,19 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
                                PMString("master-a4")));
   EXPECT_EQ(AlertKeys(from), One("error kServerUnansweredStringKey"));
   EXPECT_EQ(ServerItem(ServerChildren("snapshots").back())["name"].AsString(), "Lost preview.jpg");
+
+  // A display name whose call failed is told once; the preview is still written, and the snapshot
+  // counts as not made.
+  server->Script(R"({"op": "SetItemDisplayName", "drop": true})");
+  Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Unnamed"),
+           host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Shown"), "ok"});
+  from = JournalSize();
+  EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true, PMString("master-a4")));
+  EXPECT_EQ(AlertKeys(from), One("error kServerUnansweredStringKey"));
+  const qvtest::Json unnamed = ServerItem(ServerChildren("snapshots").back());
+  EXPECT_EQ(unnamed["name"].AsString(), "Unnamed.jpg");
+  EXPECT_EQ(unnamed["display_name"].AsString(), "");
+  EXPECT_EQ(Field("master-a4", "Preview Reference"), unnamed["id"].AsString());
 
   // So does a preview write the server refuses (no field stored): the master keeps its preview.
   const std::string preview = Field("master-a4", "Preview Reference");

@@ -201,4 +201,36 @@ TEST_F(TreeNodeMouseTest, AnEditedRowIsRefreshedOrItsTreeReloaded) {
   }
 }
 
+// A re-read of the edited item that fails (no answer, the server's refusal) is no answer about the
+// item: its node keeps its name, type and rights, and the user is told why after the edit's notice.
+TEST_F(TreeNodeMouseTest, AnEditedRowWhoseReReadFailsStaysAsItWasAndTheUserIsToldWhy) {
+  IControlView* row = Row("page-2");
+  ASSERT_TRUE(row);
+  RowTree tree;
+  ASSERT_TRUE(FindRowTree(row, &tree));
+  const PMString id("page-2");
+  const std::string name = GetNodeDisplayName(id, tree.tree).GetUTF8String();
+  const std::string type = GetNodeItemType(id, tree.tree).GetUTF8String();
+  ASSERT_FALSE(name.empty());
+  ASSERT_EQ(type, "P_Page");
+  ASSERT_EQ(NodeHasRights(id, 16, tree.tree), kTrue);
+  const char* failures[] = {
+      R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-2"}, "drop": true})",
+      R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-2"}, "fault": {"code": "Receiver", "reason": "index rebuilding"}})",
+  };
+  for (const char* script : failures) {
+    SCOPED_TRACE(script);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    server->Script(script);
+    const size_t from = JournalSize();
+    ShowEditedRowItem(row, tree, false);
+    EXPECT_EQ(Requests("CollectDataStringCaller"), 1);
+    EXPECT_EQ(Alerts(from), (std::vector<std::string>{"information 0x149700kMTTreeviewEventHandler1StringKey",
+                                                      "error 0x149700kServerUnansweredStringKey"}));
+    EXPECT_EQ(GetNodeDisplayName(id, tree.tree).GetUTF8String(), name);
+    EXPECT_EQ(GetNodeItemType(id, tree.tree).GetUTF8String(), type);
+    EXPECT_EQ(NodeHasRights(id, 16, tree.tree), kTrue);
+  }
+}
+
 }  // namespace

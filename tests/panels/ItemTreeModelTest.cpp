@@ -203,7 +203,29 @@ TEST_F(ItemTreeModelTest, RefreshReReadsTheNodesFieldsButNotItsChildren) {
   EXPECT_EQ(Str(root->GetSecondaryInfo()), "info");
   EXPECT_EQ(Str(root->GetChildIDs()), "a|b|");
   EXPECT_EQ(Children(model, "r"), (std::vector<std::string>{"a", "b"}));
-  // A failed call empties the fields.
+  // A call that failed answers its outcome and leaves the node as it was: its name, type and
+  // rights are not read as empty.
+  const struct {
+    const char* script;
+    CallStatus status;
+  } failures[] = {
+      {R"({"op": "CollectDataStringCaller", "match": {"itemID": "r"}, "drop": true})", CallStatus::kUnanswered},
+      {R"({"op": "CollectDataStringCaller", "match": {"itemID": "r"}, "fault": {"code": "Receiver", "reason": "index rebuilding"}})",
+       CallStatus::kRefused},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(CallStatusName(f.status));
+    server->Script(f.script);
+    const int before = Calls();
+    EXPECT_EQ(model.RefreshNode(PMString("r")).Status(), f.status);
+    EXPECT_EQ(Calls(), before + 1);
+    EXPECT_EQ(Str(root->GetDisplayName()), "Shown");
+    EXPECT_EQ(Str(root->GetItemType()), "P_Page");
+    EXPECT_EQ(root->GetRights(), 16);
+    EXPECT_EQ(Str(root->GetSecondaryInfo()), "info");
+    EXPECT_EQ(Children(model, "r"), (std::vector<std::string>{"a", "b"}));
+  }
+  // An answer without the item (the server knows no such item) empties the fields.
   Serve("r", "", 1);
   EXPECT_TRUE(model.RefreshNode(PMString("r")).Done());
   EXPECT_EQ(Str(model.GetNode(PMString("r"))->GetDisplayName()), "");

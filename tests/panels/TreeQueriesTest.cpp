@@ -97,7 +97,7 @@ TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
     EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
     ClearTreeView(kTree);
     RemoveTreeNode(id, kTree);
-    RefreshTreeNode(id, kTree);
+    EXPECT_TRUE(RefreshTreeNode(id, kTree).Done());
   }
   EXPECT_EQ(Calls(), calls);
   // The tree itself was left as it was, and answers.
@@ -263,7 +263,7 @@ TEST_F(TreeQueriesTest, SelectionRemovalAndRefresh) {
   // Refreshing re-reads the node with one call.
   const int calls = Calls();
   server->Control("POST", "reset", R"({"what": ["requests"]})");
-  RefreshTreeNode(PMString("page-3"), kTree);
+  EXPECT_TRUE(RefreshTreeNode(PMString("page-3"), kTree).Done());
   EXPECT_EQ(Calls(), calls + 1);
   EXPECT_EQ(AskedIds(), std::vector<std::string>{"page-3"});
 
@@ -283,6 +283,47 @@ TEST_F(TreeQueriesTest, SelectionRemovalAndRefresh) {
   PMString id("x");
   EXPECT_TRUE(ItemIdOfNode(rows[0].node, &id));
   EXPECT_EQ(Str(id), "");
+}
+
+// The count a decision to delete asks tells a read that failed from "none": the read's outcome
+// comes with it, kept until the node's children are reset, and a node the tree has not loaded
+// counts -1.
+TEST_F(TreeQueriesTest, CountingChildrenAnswersWhetherTheirReadFailed) {
+  LoadPages();
+  const struct {
+    const char* what;
+    const char* id;
+    const char* script;  // the answer to the next read of children; null: the server's
+    CallStatus status;
+    int32 count;
+    int calls;  // the calls the count makes
+  } cases[] = {
+      {"loaded", "doc-brochure-pages", nullptr, CallStatus::kDone, 3, 0},
+      {"not loaded", "page-9", nullptr, CallStatus::kDone, -1, 0},
+      {"none to read", "page-3", nullptr, CallStatus::kDone, 0, 0},
+      {"refused", "page-cover", R"({"op": "CollectDataStringCaller", "fault": {"code": "Receiver", "reason": "down"}})",
+       CallStatus::kRefused, -1, 1},
+      {"refused before", "page-cover", nullptr, CallStatus::kRefused, -1, 0},
+      {"dropped", "page-2", R"({"op": "CollectDataStringCaller", "drop": true})", CallStatus::kUnanswered, -1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.script) server->Script(c.script);
+    const int calls = Calls();
+    const ServiceResult<int32> counted = CountNodeChildren(PMString(c.id), kTree);
+    EXPECT_EQ(counted.Status(), c.status);
+    EXPECT_EQ(*counted, c.count);
+    EXPECT_EQ(Calls(), calls + c.calls);
+    // The count of the same question that cannot fail reads the failure as none.
+    if (c.status != CallStatus::kDone) {
+      EXPECT_EQ(GetNodeChildCount(PMString(c.id), kTree), 0);
+    }
+  }
+  // Once its children are reset, the node is read again and counts what the server holds.
+  Model()->ResetChildren(PMString("page-cover"));
+  const ServiceResult<int32> again = CountNodeChildren(PMString("page-cover"), kTree);
+  EXPECT_TRUE(again.Done());
+  EXPECT_EQ(*again, 2);
 }
 
 TEST_F(TreeQueriesTest, DeleteConfirmationNamesFlowChildrenAndLinks) {

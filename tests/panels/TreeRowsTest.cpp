@@ -203,7 +203,7 @@ TEST_F(TreeRowsTest, ARefreshedNodeShowsWhatTheServerHasNow) {
   ASSERT_EQ(Rows(tree)[2].text, "Page 2");
   ASSERT_EQ(GetPanelServiceClient()->SetItemDisplayName(PMString("page-2"), PMString("Offers")).value(), kTrue);
   EXPECT_EQ(Rows(tree)[2].text, "Page 2");  // nothing asks the server by itself
-  RefreshTreeNode(PMString("page-2"), ItemTree::kProjectTree);
+  EXPECT_TRUE(RefreshTreeNode(PMString("page-2"), ItemTree::kProjectTree).Done());
   EXPECT_EQ(Rows(tree)[2].text, "Offers");
 }
 

@@ -620,6 +620,19 @@ TEST_F(ObjectModelTest, AnObjectMadeWhenAskedKeepsWhatItHoldsAndOutlivesItsDatab
     InterfacePtr<ISubject>(UIDRef(&db, observed), kSubjectIID)->ModelChange(ClassID(0x55), kCounterProtocol);
     EXPECT_EQ(TestObserver::Heard(), (std::vector<std::string>{"update 0x55 on 7001"}));
 
+    // Its observer attached to another object's subject keeps it too.
+    const UID watching = db.NewUIDMadeWhenAsked(kObservedThingBoss);
+    const UID watched = db.NewUID(kObservedThingBoss);
+    {
+      InterfacePtr<ISubject> subject(UIDRef(&db, watched), kSubjectIID);
+      InterfacePtr<IObserver> observer(UIDRef(&db, watching), kTestObserverIID);
+      subject->AttachObserver(ISubject::kRegularAttachment, observer, kCounterProtocol, kTestObserverIID);
+    }
+    EXPECT_NE(db.GetBoss(watching), nullptr);
+    TestObserver::Heard().clear();
+    InterfacePtr<ISubject>(UIDRef(&db, watched), kSubjectIID)->ModelChange(ClassID(0x56), kCounterProtocol);
+    EXPECT_EQ(TestObserver::Heard(), (std::vector<std::string>{"update 0x56 on 7001"}));
+
     const UID deleted = db.NewUIDMadeWhenAsked(kThingBoss);
     InterfacePtr<ICounter> held(UIDRef(&db, deleted), kCounterIID);
     ASSERT_TRUE(held);
