@@ -306,8 +306,9 @@ ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree) {
   return read;
 }
 
-PMString BuildDeleteConfirmation(PMString itemId, ItemTree tree) {
+ServiceResult<PMString> BuildDeleteConfirmation(PMString itemId, ItemTree tree) {
   ServiceClient* client = GetPanelServiceClient();
+  // A failed read of the name changes no line of what goes: the node's name stands in for it.
   PMString name = client->GetItemDisplayNameByID(itemId).value();
   if (name.IsEmpty()) name = GetNodeName(itemId, tree);
   name.SetTranslatable(kFalse);
@@ -315,25 +316,31 @@ PMString BuildDeleteConfirmation(PMString itemId, ItemTree tree) {
   PMString text = Translated(kFolionetStringPrefix "kDeleteSelectedItemStringKey");
   StringUtils::ReplaceStringParameters(&text, name);
 
-  const PMString flow = client->GetDataFieldsValues(itemId, PMString("FlowName|FlowOrder"), PMString("|")).value();
-  if (!flow.IsEmpty()) {
-    const K2Vector<PMString> values = SplitString(flow, PMString("|"));
+  // The lines say what goes with the item. A read behind one of them that failed says nothing of
+  // that, so no question is built: a user must not confirm a delete whose extent was not read.
+  const ServiceResult<PMString> flow = client->GetDataFieldsValues(itemId, PMString("FlowName|FlowOrder"), PMString("|"));
+  if (flow.Failed()) return ServiceResult<PMString>(flow.Outcome(), PMString());
+  if (!flow.value().IsEmpty()) {
+    const K2Vector<PMString> values = SplitString(flow.value(), PMString("|"));
     if (!values.empty() && !IsNullOrEmpty(values.front())) {
       text.Append(PMString("\n", kFalse));
       text.Append(Translated(kFolionetStringPrefix "kDeleteContentFlowStringKey"));
-      return text;
+      return ServiceResult<PMString>(ServiceOutcome(), text);
     }
   }
-  const int32 links = client->GetNumberOfLinksForItem(itemId).value();
-  if (GetNodeChildCount(itemId, tree) > 0) {
+  const ServiceResult<int32> links = client->GetNumberOfLinksForItem(itemId);
+  if (links.Failed()) return ServiceResult<PMString>(links.Outcome(), PMString());
+  const ServiceResult<int32> children = CountNodeChildren(itemId, tree);
+  if (children.Failed()) return ServiceResult<PMString>(children.Outcome(), PMString());
+  if (*children > 0) {
     text.Append(PMString("\n", kFalse));
     text.Append(Translated(kFolionetStringPrefix "kDeleteSelectedItemWithChildsStringKey"));
   }
-  if (links > 0) {
+  if (*links > 0) {
     text.Append(PMString("\n", kFalse));
     text.Append(Translated(kFolionetStringPrefix "kDeleteSelectedItemWithLinksStringKey"));
   }
-  return text;
+  return ServiceResult<PMString>(ServiceOutcome(), text);
 }
 
 bool ReadRowItemId(const IPMUnknown* row, PMString* itemId) {

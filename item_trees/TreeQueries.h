@@ -127,8 +127,10 @@ bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree);
 // without a call when the tree is not shown or the node is not loaded.
 ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree);
 // The question shown before the item is deleted: its name, then a line on its content flow, or
-// lines on its children and on its links.
-PMString BuildDeleteConfirmation(PMString itemId, ItemTree tree);
+// lines on its children and on its links. When a read that one of those lines stands on failed
+// (the item's flow fields, its links, its children: now, or kept from before), the outcome of that
+// read and no question: the caller tells why and deletes nothing.
+ServiceResult<PMString> BuildDeleteConfirmation(PMString itemId, ItemTree tree);
 
 // Rows. The item id of the row's node; false when the row has no node or its node is no item
 // node.

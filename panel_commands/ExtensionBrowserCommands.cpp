@@ -73,9 +73,10 @@ void DeleteExtensionItem() {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLevelDeniedStringKey"));
     return;
   }
-  PMString question = BuildDeleteConfirmation(itemId, ItemTree::kExtensionBrowser);
+  const ServiceResult<PMString> question = BuildDeleteConfirmation(itemId, ItemTree::kExtensionBrowser);
+  if (AlertIfCallFailed(question.Outcome())) return;  // what goes with the item is not known
   // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
-  if (CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
+  if (CAlert::ModalAlert(*question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
   const ServiceResult<PMString> reply = client->DeleteItem(itemId);
   // A failed call is told by its cause; the item stays in the tree, as after a refusal.
   if (AlertIfCallFailed(reply.Outcome())) return;

@@ -307,7 +307,9 @@ void DeleteSelectedItem(ItemTree tree) {
   const ItemKind kind = ParseItemKind(OptionValue(kSelectedMasterOptionKey));
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "delete") || !EditableOrAlert(client, itemId, kind)) return;
-  PMString question = BuildDeleteConfirmation(itemId, tree);
+  const ServiceResult<PMString> asked = BuildDeleteConfirmation(itemId, tree);
+  if (AlertIfCallFailed(asked.Outcome())) return;  // what goes with the item is not known
+  PMString question = *asked;
   AppendOpenDocumentLines(itemId, kind, &question);
   const DeleteKindRow* row = FindDeleteKind(kind);
   if (!row) {

@@ -19,6 +19,8 @@
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
+#include "item_trees/ItemTreeModel.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 
 namespace {
@@ -573,6 +575,43 @@ TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhen
   RunPanelButton(kDeleteButtonWidgetID);
   EXPECT_TRUE(ServerHas("frame-cover-photo"));
   EXPECT_EQ(Requests("DeleteItem"), 3);
+}
+
+// What goes with the item is read before the question: its flow, its links and its children. A
+// read of one of them that fails asks nothing and deletes nothing, on the server or in the
+// document, and tells why: a question without the line would say nothing goes with the item.
+TEST_F(ItemCommandsTest, ADeleteWhoseExtentCouldNotBeReadAsksNothingAndKeepsEverything) {
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
+  const std::string unanswered = "error kServerUnansweredStringKey";
+  const struct {
+    const char* script;
+    std::vector<std::string> shown;
+  } failures[] = {
+      {R"({"op": "GetDataFieldsValues", "drop": true})", {unanswered}},
+      {R"({"op": "GetNumberOfLinksForItem", "fault": {"code": "Receiver", "reason": "busy"}})", {unanswered}},
+      // The tree tells first that the frame's contents could not be read, as for any read of it.
+      {R"({"op": "CollectDataStringCaller", "match": {"itemID": "text-cover-title"}, "fault": {"code": "Receiver", "reason": "busy"}})",
+       {"error The contents of \"Title\" could not be read from the server, and are not shown: the server refused it: "
+        "busy. Press Refresh to try again.",
+        unanswered}},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.script);
+    // The frame's children are read again by the question.
+    ItemTreeModel* model = FindItemTreeModel(ItemTree::kProjectTree);
+    ASSERT_TRUE(model);
+    model->ResetChildren(PMString("frame-cover-title"));
+    server->Script(failure.script);
+    Select("frame-cover-title");
+    const size_t from = JournalSize();
+    RunPanelButton(kDeleteButtonWidgetID);
+    EXPECT_EQ(Shown(from), failure.shown);
+    EXPECT_EQ(Requests("DeleteItem"), 0);
+    EXPECT_TRUE(ServerHas("frame-cover-title"));
+    EXPECT_TRUE(ServerHas("text-cover-title"));
+    EXPECT_EQ(Tagged("frame-cover-title"), 1);
+    EXPECT_TRUE(InTree("frame-cover-title"));
+  }
 }
 
 // A page takes its linked page with it, a pages folder the linked pages of its children; a pages

@@ -350,7 +350,9 @@ TEST_F(TreeQueriesTest, DeleteConfirmationNamesFlowChildrenAndLinks) {
                    qvtest::Json::Quote(c.fields) + "}}");
     server->Script("{\"op\": \"GetNumberOfLinksForItem\", \"reply\": {\"GetNumberOfLinksForItemResult\": " +
                    std::to_string(c.links) + "}}");
-    EXPECT_EQ(Str(BuildDeleteConfirmation(PMString(c.id), kTree)), c.text) << c.id << " " << c.fields;
+    const ServiceResult<PMString> question = BuildDeleteConfirmation(PMString(c.id), kTree);
+    EXPECT_TRUE(question.Done());
+    EXPECT_EQ(Str(*question), c.text) << c.id << " " << c.fields;
   }
   const qvtest::Json asked = server->Requests("GetDataFieldsValues");
   ASSERT_GT(asked.size(), 0u);
@@ -358,15 +360,42 @@ TEST_F(TreeQueriesTest, DeleteConfirmationNamesFlowChildrenAndLinks) {
   EXPECT_EQ(asked[0]["values"]["fieldSeperator"].AsString(), "|");
 }
 
-TEST_F(TreeQueriesTest, DeleteConfirmationWithEveryServerCallFailing) {
+// A read that a line of the question stands on and that fails (the flow fields, the links, the
+// children) gives no question but the read's outcome, for the command to tell why and delete
+// nothing: a line left out would tell the user that nothing goes with the item. The name alone
+// may fail: the node's name stands in for it.
+TEST_F(TreeQueriesTest, DeleteConfirmationIsNotBuiltWhenWhatGoesWithTheItemCouldNotBeRead) {
   LoadPages();
-  ASSERT_EQ(GetNodeChildCount(PMString("page-cover"), kTree), 2);
-  server->Script(R"({"op": "*", "fault": {"code": "Receiver", "reason": "down"}, "times": -1})");
-  // The name comes from the tree's node; the loaded children still count.
-  EXPECT_EQ(Str(BuildDeleteConfirmation(PMString("page-cover"), kTree)),
-            "Do you want to delete \"Cover\"?\nIts sub-items are deleted too.");
-  EXPECT_EQ(Str(BuildDeleteConfirmation(PMString("page-3"), kTree)), "Do you want to delete \"Page 3\"?");
-  EXPECT_EQ(Str(BuildDeleteConfirmation(PMString("unknown"), kTree)), "Do you want to delete \"\"?");
+  const struct {
+    const char* what;
+    const char* id;
+    const char* script;
+    CallStatus status;
+    const char* text;  // the question when it is built
+  } cases[] = {
+      {"flow refused", "page-3", R"({"op": "GetDataFieldsValues", "fault": {"code": "Receiver", "reason": "down"}})",
+       CallStatus::kRefused, ""},
+      {"links dropped", "page-3", R"({"op": "GetNumberOfLinksForItem", "drop": true})", CallStatus::kUnanswered, ""},
+      {"children refused", "page-cover",
+       R"({"op": "CollectDataStringCaller", "fault": {"code": "Receiver", "reason": "down"}})", CallStatus::kRefused,
+       ""},
+      {"children refused before", "page-cover", nullptr, CallStatus::kRefused, ""},
+      {"name refused", "page-3", R"({"op": "GetItemDisplayNameByID", "fault": {"code": "Receiver", "reason": "down"}})",
+       CallStatus::kDone, "Do you want to delete \"Page 3\"?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    if (c.script) server->Script(c.script);
+    const ServiceResult<PMString> question = BuildDeleteConfirmation(PMString(c.id), kTree);
+    EXPECT_EQ(question.Status(), c.status);
+    EXPECT_EQ(Str(*question), c.text);
+  }
+  // Read again after a reset, the children give their line.
+  Model()->ResetChildren(PMString("page-cover"));
+  const ServiceResult<PMString> question = BuildDeleteConfirmation(PMString("page-cover"), kTree);
+  EXPECT_TRUE(question.Done());
+  EXPECT_NE(Str(*question).find("Its sub-items are deleted too."), std::string::npos) << Str(*question);
 }
 
 }  // namespace
