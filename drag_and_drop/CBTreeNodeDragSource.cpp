@@ -4,7 +4,6 @@
 #include "drag_and_drop/DragFlavors.h"
 #include "drag_and_drop/DragSources.h"
 #include "plugin_frame/OptionKeys.h"
-#include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/IMTDragData.h"
@@ -14,9 +13,9 @@ bool16 CBTreeNodeDragSource::WillDrag(IEvent*) const { return WillDragTreeRow(th
 
 bool16 CBTreeNodeDragSource::DoAddDragContent(IDragDropController* controller) {
   PMString itemId;
-  if (!ReadRowItemId(this, &itemId)) return kFalse;
-  InterfacePtr<IProjectTVDataModel> model(QueryRowTreeModel(this));
-  const ProjectTVDataNode* node = model ? model->GetNode(itemId) : nullptr;
+  ItemTree tree = ItemTree::kContentItems;
+  if (!ReadRowItemId(this, &itemId) || !FindRowItemTree(this, &tree)) return kFalse;
+  const ProjectTVDataNode* node = FindTreeNode(itemId, tree);
   if (!node) return kFalse;
   const PMString displayName = node->GetDisplayName();
   const auto write = [&](IMTDragData* data) {

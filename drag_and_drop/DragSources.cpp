@@ -7,7 +7,6 @@
 #include "IPageItemScrapData.h"
 #include "InterfacePtr.h"
 #include "plugin_frame/OptionKeys.h"
-#include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/IMTDragData.h"
 #include "plugin_frame/IMTFacade.h"
@@ -50,9 +49,9 @@ bool AddPageItemDragContent(IDragDropController* controller) {
 
 bool16 WillDragTreeRow(const IPMUnknown* row) {
   PMString itemId;
-  if (!ReadRowItemId(row, &itemId)) return kFalse;
-  InterfacePtr<IProjectTVDataModel> model(QueryRowTreeModel(row));
-  if (!model || itemId == model->GetRootId()) return kFalse;
+  ItemTree tree = ItemTree::kProjectTree;
+  if (!ReadRowItemId(row, &itemId) || !FindRowItemTree(row, &tree)) return kFalse;
+  if (!FindItemTreeModel(tree) || itemId == GetTreeRootId(tree)) return kFalse;
   SetDragOption(kDragItemIdOptionKey, itemId);
   return itemId.IsEmpty() ? kFalse : kTrue;
 }

@@ -39,9 +39,9 @@ bool AddFlavorDragContent(IDragDropController* controller, PMFlavor flavor, cons
 bool AddPageItemDragContent(IDragDropController* controller);
 
 // Whether a drag may start on a row of the content browser's item tree or of the extension
-// browser: the row has an item node, lies in a tree with a data model and is not its root. Then
-// the node's id is written to "dragItemId" (nothing is written otherwise) and the answer is yes
-// when the id is not empty.
+// browser: the row has an item node, lies in a server-fed tree whose model is registered and is
+// not its root. Then the node's id is written to "dragItemId" (nothing is written otherwise) and
+// the answer is yes when the id is not empty.
 bool16 WillDragTreeRow(const IPMUnknown* row);
 
 // Writes the option through the option facade.

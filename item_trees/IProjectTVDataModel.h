@@ -2,8 +2,9 @@
 // tree's loaded nodes by item id and its root. The server-fed trees' views answer it from their
 // ItemTreeModel (ItemTreeModel.h), which loads a node's children with one server call the first
 // time somebody needs them; the review tree's view builds its nodes from the front document. The
-// hierarchy adapter, the widget managers and the panel commands reach a tree's nodes through it;
-// the tree queries ask the model itself.
+// hierarchy adapter and the widget managers draw a tree's rows through it, and the review tree is
+// read and rebuilt through it; the commands, the drags and the tree queries ask a server-fed
+// tree's model itself (TreeQueries.h).
 #pragma once
 
 #include "IPMUnknown.h"

@@ -232,8 +232,9 @@ ServiceResult<int32> CountNodeChildren(PMString itemId, ItemTree tree) {
 bool16 IsTreeEmpty(ItemTree tree) {
   // Whether the tree view shows nothing: a question of the view, which decides the panel's buttons.
   PanelTreeView view(tree);
-  if (!view.model || !view.controller) return kFalse;
-  return view.model->IsEmpty();
+  const ItemTreeModel* model = FindItemTreeModel(tree);
+  if (!view.controller || !model) return kFalse;
+  return model->IsEmpty();
 }
 
 PMString PanelTreeView::SelectedItemId() const {
@@ -249,14 +250,16 @@ PMString GetSelectedNodeId(ItemTree tree) { return PanelTreeView(tree).SelectedI
 
 void ClearTreeView(ItemTree tree) {
   PanelTreeView view(tree);
-  if (!view.model || !view.manager) return;
-  view.model->Clear();
+  ItemTreeModel* model = FindItemTreeModel(tree);
+  if (!model || !view.manager) return;
+  model->Clear();
   view.manager->ChangeRoot(kTrue);
 }
 
 void RemoveTreeNode(PMString itemId, ItemTree tree) {
   PanelTreeView view(tree);
-  if (!view.model || !view.manager || !view.controller) return;
+  ItemTreeModel* model = FindItemTreeModel(tree);
+  if (!model || !view.manager || !view.controller) return;
   // A selection on the node or below it goes with the node, and nothing is selected in its place:
   // the next command of the panel must not act on a node the user did not choose (its parent).
   NodeIDList selected;
@@ -268,7 +271,7 @@ void RemoveTreeNode(PMString itemId, ItemTree tree) {
     PMString at = selectedId;
     for (int32 level = 0; level < kMaxTreeDepth && !at.IsEmpty() && !selectionGoes; ++level) {
       selectionGoes = at == itemId;
-      at = view.model->GetParentId(at);
+      at = model->GetParentId(at);
     }
     if (selectionGoes) break;
   }
@@ -276,7 +279,7 @@ void RemoveTreeNode(PMString itemId, ItemTree tree) {
   view.manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));
   K2Vector<PMString> ids;
   ids.push_back(itemId);
-  view.model->RemoveNodes(ids);
+  model->RemoveNodes(ids);
 }
 
 void AlertItemGoneFromServer(const PMString& itemId, ItemTree tree) {
@@ -292,7 +295,8 @@ bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const Service
 
 bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree) {
   PanelTreeView view(tree);
-  if (!view.model || !view.manager || !view.model->ReloadChildren(itemId)) return false;
+  ItemTreeModel* model = FindItemTreeModel(tree);
+  if (!model || !view.manager || !model->ReloadChildren(itemId).value()) return false;
   view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
   return true;
 }
@@ -357,8 +361,23 @@ IPMUnknown* QueryRowTreeView(const IPMUnknown* row) {
   return parent ? parent->QueryParentFor(kTreeViewHierarchyAdapterIID) : nullptr;
 }
 
-IProjectTVDataModel* QueryRowTreeModel(const IPMUnknown* row) {
+void SetTreeRoot(PMString rootId, ItemTree tree) {
+  const ItemTreeTraits& traits = TraitsOf(tree);
+  ItemTreeModel* model = FindItemTreeModel(tree);
+  // The root's outcome is the tree's to show (an empty root); see the declaration.
+  if (model) static_cast<void>(model->SetRoot(rootId, traits.fromWorkBox, traits.fromImagesViewer, traits.kind));
+}
+
+void ResetTreeNodeChildren(PMString itemId, ItemTree tree) {
+  if (ItemTreeModel* model = FindItemTreeModel(tree)) model->ResetChildren(itemId);
+}
+
+void ClearTreeItems(ItemTree tree) {
+  if (ItemTreeModel* model = FindItemTreeModel(tree)) model->Clear();
+}
+
+bool FindRowItemTree(const IPMUnknown* row, ItemTree* tree) {
   InterfacePtr<IPMUnknown> treeView(QueryRowTreeView(row));
-  return treeView ? static_cast<IProjectTVDataModel*>(treeView->QueryInterface(IProjectTVDataModel::kDefaultIID))
-                  : nullptr;
+  InterfacePtr<IControlView> widget(treeView, kControlViewIID);
+  return widget && FindItemTree(widget->GetWidgetID(), tree);
 }

@@ -119,7 +119,7 @@ void AlertItemGoneFromServer(const PMString& itemId, ItemTree tree);
 // was told; false when the item exists and the refusal stands.
 bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal, ItemTree tree);
 // Reads the node's data string and its children from the server again now and redraws its rows
-// (IProjectTVDataModel::ReloadChildren); false, with the tree as it was, when the tree is not
+// (ItemTreeModel::ReloadChildren); false, with the tree as it was, when the tree is not
 // shown, the node is missing or the server answered either read with nothing.
 bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree);
 // Re-reads the node's data string from the server and redraws its row. Answers the call's outcome:
@@ -138,6 +138,19 @@ bool ReadRowItemId(const IPMUnknown* row, PMString* itemId);
 // The tree view a row lies in (the nearest enclosing widget with a hierarchy adapter; its boss
 // carries the tree's data model), with a reference; null when there is none.
 IPMUnknown* QueryRowTreeView(const IPMUnknown* row);
-// The data model of the tree a row lies in, with a reference; null when the row lies in no tree
-// or the tree has no model.
-IProjectTVDataModel* QueryRowTreeModel(const IPMUnknown* row);
+
+// Changing a tree's items, for the commands that load and reload the trees. Each goes to the
+// tree's model and does nothing when the tree has none; redrawing the rows is the tree view's, which
+// the caller asks for (its manager's ChangeRoot or NodeChanged).
+// Empties the tree and loads the root of the id with the tree's own flags and kind (TraitsOf). A
+// root the server answered nothing for is an empty node under the id: the tree shows it empty, and
+// the command that set it reads the server's state of its own.
+void SetTreeRoot(PMString rootId, ItemTree tree);
+// Drops what was loaded below the node; its own data string and its children are read again when
+// next needed.
+void ResetTreeNodeChildren(PMString itemId, ItemTree tree);
+// Deletes every node of the tree and forgets its root.
+void ClearTreeItems(ItemTree tree);
+// The server-fed tree a row lies in; false when the row lies in no tree view or in one that shows
+// none of them (the review tree).
+bool FindRowItemTree(const IPMUnknown* row, ItemTree* tree);

@@ -42,21 +42,21 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
   PanelTreeView tree(browser.tree);
   if (!tree.Complete()) return false;
   if (OptionValue(kUsernameOptionKey).IsEmpty()) {
-    tree.model->Clear();
+    ClearTreeItems(browser.tree);
     tree.manager->ChangeRoot(kFalse);
     return true;
   }
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty() || itemId == GetTreeRootId(browser.tree)) {
     const PMString rootId = client->GetLibrariesSettingsItemId(browser.settingsIndex).value();
-    tree.model->SetRoot(rootId, kFalse, kFalse, TraitsOf(browser.tree).kind);
+    SetTreeRoot(rootId, browser.tree);
     tree.manager->ChangeRoot(kFalse);
   } else {
     const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
     switch (*item) {
       case ItemOnServer::kExists:
         // The node and its children are read again when next shown; selection and expansion stay.
-        tree.model->ResetChildren(itemId);
+        ResetTreeNodeChildren(itemId, browser.tree);
         tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
         break;
       case ItemOnServer::kGone:
@@ -84,14 +84,14 @@ void LoadContentItemFields(const PMString& itemId) {
   if (!fields.Complete()) return;
   ServiceClient* client = GetPanelServiceClient();
   if (!client->CheckIfContentItem(itemId).value()) {
-    fields.model->Clear();
+    ClearTreeItems(ItemTree::kContentFields);
     fields.controller->DeselectAll(kTrue, kTrue);
     fields.manager->ChangeRoot(kFalse);
     return;
   }
   const PMString templateId = client->GetItemTemplateID(itemId).value();
   if (templateId.IsEmpty()) return;
-  fields.model->SetRoot(templateId, kFalse, kFalse, kContentFieldsTreeKind);
+  SetTreeRoot(templateId, ItemTree::kContentFields);
   fields.controller->DeselectAll(kTrue, kTrue);
   fields.manager->ChangeRoot(kFalse);
 }

@@ -8,7 +8,6 @@
 #include "panel_commands/CommandSupport.h"
 #include "plugin_frame/OptionKeys.h"
 #include "dialogs/ModalDialogs.h"
-#include "item_trees/IProjectTVDataModel.h"
 #include "panels/ImageViewerGrid.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/ItemTrees.h"
@@ -27,7 +26,7 @@ void ReloadImageViewer(PMString itemId) {
   PanelTreeView tree(ItemTree::kImageViewer);
   if (!tree.model || !tree.manager) return;
   if (OptionValue(kUsernameOptionKey).IsEmpty()) {
-    tree.model->Clear();
+    ClearTreeItems(ItemTree::kImageViewer);
     tree.manager->ChangeRoot(kFalse);
     ClearThumbnailGrid();
     return;
@@ -38,14 +37,14 @@ void ReloadImageViewer(PMString itemId) {
     const PMString root = client->GetImagesLibraryStartNodeId().value();
     // Without a start node the tree is emptied and the grid keeps what it shows.
     if (root.IsEmpty()) {
-      tree.model->Clear();
+      ClearTreeItems(ItemTree::kImageViewer);
       tree.manager->ChangeRoot(kFalse);
       return;
     }
-    tree.model->SetRoot(root, kFalse, kTrue, kImageViewerTreeKind);
+    SetTreeRoot(root, ItemTree::kImageViewer);
     tree.manager->ChangeRoot(kFalse);
   } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(client, itemId); *state == ItemOnServer::kExists) {
-    tree.model->ResetChildren(itemId);
+    ResetTreeNodeChildren(itemId, ItemTree::kImageViewer);
     tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
   } else if (*state == ItemOnServer::kGone) {
     RemoveTreeNode(itemId, ItemTree::kImageViewer);

@@ -14,7 +14,6 @@
 #include "panel_commands/TreeNodeMouse.h"
 #include "panel_commands/WorkBoxCommands.h"
 #include "plugin_frame/OptionKeys.h"
-#include "item_trees/IProjectTVDataModel.h"
 #include "panels/ImageViewerGrid.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/PanelTrees.h"
@@ -81,8 +80,7 @@ void UpdatePanelOf(const RowTree& shown, const PMString& itemType, const PMStrin
 
 void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID treeWidgetId) {
   InterfacePtr<ITreeViewController> controller(treeBoss, kTreeViewControllerIID);
-  InterfacePtr<IProjectTVDataModel> model(treeBoss, IID_IPROJECTTVDATAMODEL);
-  if (!controller || !model) return;
+  if (!controller) return;
   NodeIDList selected;
   controller->GetSelectedItems(selected);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
@@ -101,7 +99,7 @@ void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID treeWidgetId) {
   if (!known || !ItemIdOfNode(selected.front(), &itemId) || itemId.IsEmpty()) return;
 
   if (shown.review) {
-    const auto* node = dynamic_cast<const RVDataNode*>(model->GetNode(itemId));
+    const auto* node = dynamic_cast<const RVDataNode*>(FindReviewTreeNode(itemId));
     if (!node) return;
     SetOption(facade, kSelectedItemIDOptionKey, itemId);
     EnableReviewButton(node->GetPageItemType());
@@ -111,7 +109,7 @@ void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID treeWidgetId) {
   // The item is selected all the same: a warning that it no longer exists, or why the question
   // failed, goes first.
   ItemExistsOrAlert(GetPanelServiceClient(), itemId);
-  const ProjectTVDataNode* node = model->GetNode(itemId);
+  const ProjectTVDataNode* node = FindTreeNode(itemId, shown.tree);
   if (!node) return;
   const PMString itemType = node->GetItemType();
   if (shown.tree == ItemTree::kImageViewer) {

@@ -15,7 +15,6 @@
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
 #include "plugin_frame/OptionKeys.h"
-#include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/PanelTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
@@ -37,13 +36,13 @@ bool RevealViaParents(const PMString& itemId, ItemTree tree, int32 depth,
   if (!client->CheckIfItemExist(itemId).value()) return false;
   const PMString parentId = client->GetParentID(itemId).value();
   if (parentId.IsEmpty()) return false;
-  const bool loaded = view.model->GetNode(parentId) != nullptr;
+  const bool loaded = FindTreeNode(parentId, tree) != nullptr;
   if (parentWasLoaded) *parentWasLoaded = loaded;
   if (!loaded && !RevealViaParents(parentId, tree, depth + 1, nullptr)) return false;
   view.manager->ExpandNode(MakeProjectTVNodeID(parentId));
   // The expanded parent's children are loaded now, not at the view's next layout, so that the
   // caller finds the item's node at once.
-  view.model->GetChildCount(parentId);
+  GetNodeChildCount(parentId, tree);
   ReloadProjectTree(parentId);
   return true;
 }
@@ -54,9 +53,9 @@ void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
   AcquireWaitCursor wait;
   PanelTreeView view(ItemTree::kProjectTree);
   if (!view.Complete()) return;
-  if (itemId.IsEmpty() || itemId == view.model->GetRootId()) {
+  if (itemId.IsEmpty() || itemId == GetTreeRootId(ItemTree::kProjectTree)) {
     const PMString rootId = OptionValue(kProjectItemIDOptionKey);
-    view.model->SetRoot(rootId, kFalse, kFalse, kProjectTreeKind);
+    SetTreeRoot(rootId, ItemTree::kProjectTree);
     view.manager->ChangeRoot(kFalse);
     ExpandTreeToItem(ItemTree::kProjectTree, rootId, ItemKind::kPage);
   } else {
@@ -68,7 +67,7 @@ void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
       case ItemOnServer::kExists: {
         const NodeID_rv node = MakeProjectTVNodeID(itemId);
         if (selection == ReloadSelection::kSelectItem) view.controller->Select(node, kTrue, kTrue);
-        view.model->ResetChildren(itemId);
+        ResetTreeNodeChildren(itemId, ItemTree::kProjectTree);
         view.manager->NodeChanged(node, kTrue);
         ExpandTreeToItem(ItemTree::kProjectTree, itemId, ItemKind::kPage);
         break;
@@ -81,11 +80,9 @@ void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
         break;
     }
   }
-  NodeIDList selected;
-  view.controller->GetSelectedItems(selected);
-  PMString selectedId;
-  if (selected.empty() || !ItemIdOfNode(selected.front(), &selectedId)) return;
-  const ProjectTVDataNode* node = view.model->GetNode(selectedId);
+  const PMString selectedId = view.SelectedItemId();
+  if (selectedId.IsEmpty()) return;
+  const ProjectTVDataNode* node = FindTreeNode(selectedId, ItemTree::kProjectTree);
   if (node) UpdateMainPanelButtons(node->GetItemType());
 }
 
@@ -101,7 +98,7 @@ bool ExpandTreeToItem(ItemTree tree, const PMString& itemId, ItemKind stopKind) 
     int32 count;
     int32 next;
   };
-  std::vector<Level> levels{{itemId, view.model->GetChildCount(itemId), 0}};
+  std::vector<Level> levels{{itemId, GetNodeChildCount(itemId, tree), 0}};
   std::set<PMString> reached{itemId};
   while (!levels.empty()) {
     if (levels.back().next >= levels.back().count) {
@@ -110,19 +107,19 @@ bool ExpandTreeToItem(ItemTree tree, const PMString& itemId, ItemKind stopKind) 
     }
     const PMString parentId = levels.back().id;
     const int32 i = levels.back().next++;
-    const PMString childId = view.model->GetNthChildId(parentId, i);
-    const ProjectTVDataNode* child = view.model->GetNode(childId);
+    const PMString childId = GetNthChildId(parentId, i, tree);
+    const ProjectTVDataNode* child = FindTreeNode(childId, tree);
     if (child && child->GetItemKind() == stopKind) {
       // A stop node stays collapsed; its children and their children are loaded.
-      const int32 grandCount = view.model->GetChildCount(childId);
+      const int32 grandCount = GetNodeChildCount(childId, tree);
       for (int32 g = 0; g < grandCount; ++g) {
-        const PMString grandId = view.model->GetNthChildId(childId, g);
-        const int32 greatCount = view.model->GetChildCount(grandId);
-        for (int32 k = 0; k < greatCount; ++k) view.model->GetNthChildId(grandId, k);
+        const PMString grandId = GetNthChildId(childId, g, tree);
+        const int32 greatCount = GetNodeChildCount(grandId, tree);
+        for (int32 k = 0; k < greatCount; ++k) GetNthChildId(grandId, k, tree);
       }
     } else if (reached.insert(childId).second) {
       view.manager->ExpandNode(MakeProjectTVNodeID(childId));
-      levels.push_back({childId, view.model->GetChildCount(childId), 0});
+      levels.push_back({childId, GetNodeChildCount(childId, tree), 0});
     }
   }
   return true;
@@ -146,12 +143,12 @@ bool RevealAndSelectTreeNode(const PMString& itemId, ItemTree tree) {
   if (!view.Complete()) return false;
   // Each pass loads the parent chain and reloads the parent. A pass whose parent was already
   // loaded can add no node, so a parent that does not list the item ends the reveal.
-  for (int32 pass = 0; pass < kMaxRevealDepth && !view.model->GetNode(itemId); ++pass) {
+  for (int32 pass = 0; pass < kMaxRevealDepth && !FindTreeNode(itemId, tree); ++pass) {
     bool parentWasLoaded = false;
     if (!RevealViaParents(itemId, tree, 0, &parentWasLoaded)) break;
-    if (parentWasLoaded && !view.model->GetNode(itemId)) break;
+    if (parentWasLoaded && !FindTreeNode(itemId, tree)) break;
   }
-  if (!view.model->GetNode(itemId)) return false;
+  if (!FindTreeNode(itemId, tree)) return false;
   const NodeID_rv node = MakeProjectTVNodeID(itemId);
   view.controller->DeselectAll(kTrue, kTrue);
   view.controller->Select(node, kTrue, kTrue);

@@ -100,7 +100,10 @@ bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMSt
       Information(kFolionetStringPrefix "kMTDropHandler44StringKey");
       return false;
     }
-    if (GetNodeChildCount(targetId, ItemTree::kProjectTree) > 0) {
+    // Unread items are no absent ones: the frame may hold items of its own.
+    const ServiceResult<int32> held = CountNodeChildren(targetId, ItemTree::kProjectTree);
+    if (AlertIfCallFailed(held.Outcome())) return false;
+    if (*held > 0) {
       const PMString first = GetNthChildId(targetId, 0, ItemTree::kProjectTree);
       Information(ProjectKind(first) == ItemKind::kText ? kFolionetStringPrefix "kMTDropHandler45StringKey"
                                                          : kFolionetStringPrefix "kMTDropHandler46StringKey");

@@ -19,7 +19,6 @@
 #include "plugin_frame/OptionKeys.h"
 #include "dialogs/ModalDialogs.h"
 #include "panel_commands/ProjectTreeCommands.h"
-#include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
@@ -218,33 +217,28 @@ void AlignWorkBoxButtons() {
 
 void ReloadWorkBox(const PMString& itemId) {
   AcquireWaitCursor wait;
-  IControlView* view = FindWorkBoxWidget(kWorkBoxTreeWidgetID);
-  InterfacePtr<IProjectTVDataModel> model(view, IID_IPROJECTTVDATAMODEL);
-  InterfacePtr<ITreeViewMgr> manager(view, kTreeViewMgrIID);
-  InterfacePtr<ITreeViewController> controller(view, kTreeViewControllerIID);
-  if (!model || !manager || !controller) return;
+  PanelTreeView view(ItemTree::kWorkBox);
+  if (!view.Complete()) return;
   if (Option(kUsernameOptionKey).IsEmpty()) {
-    model->Clear();
-    manager->ChangeRoot(kFalse);
-  } else if (itemId.IsEmpty() || itemId == model->GetRootId()) {
+    ClearTreeItems(ItemTree::kWorkBox);
+    view.manager->ChangeRoot(kFalse);
+  } else if (itemId.IsEmpty() || itemId == GetTreeRootId(ItemTree::kWorkBox)) {
     const PMString rootId = GetPanelServiceClient()->GetDefaultSettingRootItemId(WireText(ItemKind::kProjectsRootFolder)).value();
     if (rootId.IsEmpty()) return;
-    model->SetRoot(rootId, kTrue, kFalse, kWorkBoxTreeKind);
-    manager->ChangeRoot(kFalse);
+    SetTreeRoot(rootId, ItemTree::kWorkBox);
+    view.manager->ChangeRoot(kFalse);
   } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(GetPanelServiceClient(), itemId);
              *state == ItemOnServer::kExists) {
-    model->ResetChildren(itemId);
-    manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
+    ResetTreeNodeChildren(itemId, ItemTree::kWorkBox);
+    view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
   } else if (*state == ItemOnServer::kUnanswered) {
     AlertCallFailed(state.Outcome());  // told; the tree stays as it is
   } else {
     RemoveTreeNode(itemId, ItemTree::kWorkBox);
   }
-  NodeIDList selected;
-  controller->GetSelectedItems(selected);
-  PMString selectedId;
-  if (selected.empty() || !ItemIdOfNode(selected.front(), &selectedId)) return;
-  const ProjectTVDataNode* node = model->GetNode(selectedId);
+  const PMString selectedId = view.SelectedItemId();
+  if (selectedId.IsEmpty()) return;
+  const ProjectTVDataNode* node = FindTreeNode(selectedId, ItemTree::kWorkBox);
   if (node) UpdateWorkBoxButtons(node->GetItemType());
 }
 

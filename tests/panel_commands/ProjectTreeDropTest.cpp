@@ -20,6 +20,8 @@
 #include "panel_commands/ProjectTreeDrop.h"
 #include "panel_commands/TreeNodeMouse.h"
 #include "drag_and_drop/DragFlavors.h"
+#include "item_trees/ItemTreeModel.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "tests/panels/TreeRowFinder.h"
 #include "tests/panels/OfferedFlavors.h"
@@ -291,6 +293,11 @@ TEST_F(ProjectTreeDropTest, RefusalsComeBeforeTheServerIsAsked) {
       {"the target's field unread", host::kLayoutHostFeatureSet, frameB, frameA, {},
        R"({"op": "GetDataFieldValue", "match": {"fieldname": "Item Field"}, "drop": true})",
        {"error kServerUnansweredStringKey"}, false},
+      {"the target's items unread", host::kLayoutHostFeatureSet, frameA, frameB, {}, "",
+       {"error The contents of \"FrameB\" could not be read from the server, and are not shown: the server gave no "
+        "answer. Press Refresh to try again.",
+        "error kServerUnansweredStringKey"},
+       false},
       {"the target's flow unread", host::kLayoutHostFeatureSet, "script-numbering", frameA, {},
        R"({"op": "GetDataFieldValue", "match": {"fieldname": "FlowName"}, "http_status": 503})",
        {"error kServerUnansweredStringKey"}, false},
@@ -307,6 +314,13 @@ TEST_F(ProjectTreeDropTest, RefusalsComeBeforeTheServerIsAsked) {
     host::SetLocaleFeatureSet(c.featureSet);
     server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
     if (!c.script.empty()) server->Script(c.script);
+    if (std::string(c.what) == "the target's items unread") {
+      // The target's items are read again by the drop, and that read gets no answer.
+      ItemTreeModel* model = FindItemTreeModel(ItemTree::kProjectTree);
+      ASSERT_TRUE(model);
+      model->ResetChildren(PMString(frameB.c_str()));
+      server->Script(R"({"op": "CollectDataStringCaller", "match": {"itemID": ")" + frameB + R"("}, "drop": true})");
+    }
     // The server's answer is fixed so that every case that reaches it reads the same.
     Answer(3);
     for (const std::string& answer : c.answers) host::QueueAnswer("alert", answer);

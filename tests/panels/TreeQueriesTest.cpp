@@ -98,6 +98,9 @@ TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
     ClearTreeView(kTree);
     RemoveTreeNode(id, kTree);
     EXPECT_TRUE(RefreshTreeNode(id, kTree).Done());
+    SetTreeRoot(id, kTree);
+    ResetTreeNodeChildren(PMString("doc-brochure-pages"), kTree);
+    ClearTreeItems(kTree);
   }
   EXPECT_EQ(Calls(), calls);
   // The tree itself was left as it was, and answers.
@@ -135,6 +138,45 @@ TEST_F(TreeQueriesTest, QuestionsAboutTheItemsAreAnsweredByTheModelWithoutItsVie
   EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
   RemoveTreeNode(id, kTree);
   EXPECT_NE(FindTreeNode(id, kTree), nullptr);
+}
+
+// The commands set a tree's root, reset a node's children and empty a tree through its model:
+// the view is not needed for it, and the root is read with the tree's own kind and flags.
+TEST_F(TreeQueriesTest, RootResetAndClearGoToTheTreesModelWithTheTreesKindAndFlags) {
+  for (const ItemTreeTraits& traits : kItemTrees) {
+    const ItemTree tree = traits.tree;
+    ASSERT_TRUE(Model(tree)) << traits.name;
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    {
+      const TreeViewMissing missing(tree);
+      ASSERT_TRUE(missing.Changed()) << traits.name;
+      SetTreeRoot(PMString("prj-spring"), tree);
+    }
+    const qvtest::Json requests = server->Requests("CollectDataStringCaller");
+    ASSERT_EQ(requests.size(), 1u) << traits.name;
+    EXPECT_EQ(requests[0]["values"]["itemID"].AsString(), "prj-spring") << traits.name;
+    EXPECT_EQ(requests[0]["values"]["fromWorkBox"].AsBool(), traits.fromWorkBox != kFalse) << traits.name;
+    EXPECT_EQ(requests[0]["values"]["fromImagesViewer"].AsBool(), traits.fromImagesViewer != kFalse) << traits.name;
+    EXPECT_EQ(requests[0]["values"]["caller"].AsNumber(), traits.kind) << traits.name;
+    EXPECT_EQ(Str(GetTreeRootId(tree)), "prj-spring") << traits.name;
+
+    ASSERT_GT(GetNodeChildCount(PMString("prj-spring"), tree), 0) << traits.name;
+    const PMString child = GetNthChildId(PMString("prj-spring"), 0, tree);
+    ASSERT_NE(FindTreeNode(child, tree), nullptr) << traits.name;
+    {
+      const TreeViewMissing missing(tree);
+      ResetTreeNodeChildren(PMString("prj-spring"), tree);
+    }
+    EXPECT_EQ(FindTreeNode(child, tree), nullptr) << traits.name;
+    EXPECT_NE(FindTreeNode(PMString("prj-spring"), tree), nullptr) << traits.name;
+
+    {
+      const TreeViewMissing missing(tree);
+      ClearTreeItems(tree);
+    }
+    EXPECT_EQ(Str(GetTreeRootId(tree)), "") << traits.name;
+    EXPECT_EQ(IsTreeEmpty(tree), kTrue) << traits.name;
+  }
 }
 
 // A lower layer tells the tree that a node's server item changed: the tree's model passes it on
