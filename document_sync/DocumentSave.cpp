@@ -39,7 +39,17 @@ struct PagesNotSaved {
   std::vector<PMString> notHeld;  // not checked out to the user now
   std::vector<PMString> gone;     // no longer on the server
   CallFailures calls;             // the failed calls of the questions whether a page is held
+  CallFailures unread;            // the reads of the tree's nodes that failed, now or before the save
 };
+
+// The number of the node's children for the save; a read of them that failed (now, or before the
+// save and kept on the node) is no "none": its outcome goes to unread and the node's name to
+// failed, as its pages were not saved.
+int32 ChildrenToSave(const PMString& nodeId, ItemTree tree, PagesNotSaved& pages) {
+  const ServiceResult<int32> counted = CountNodeChildren(nodeId, tree);
+  if (!pages.unread.Note(counted.Outcome())) pages.failed.push_back(GetNodeShownName(nodeId, tree));
+  return *counted > 0 ? *counted : 0;
+}
 
 // Whether the user holds the server page now (AskPageHeld), as every save of a page asks: a page
 // not held goes to notHeld, one the server no longer has to gone, one whose question failed to
@@ -66,7 +76,7 @@ bool PageHeldForSave(ServiceClient* client, const PMString& pageId, const PMStri
 // (done, or cancelled between two children).
 int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const UIDRef& document,
                       ItemTree tree, PagesNotSaved& pages) {
-  const int32 children = GetNodeChildCount(documentId, tree);
+  const int32 children = ChildrenToSave(documentId, tree, pages);
   TaskProgressBar bar(KeyTextWithNames(kFolionetStringPrefix "kSaveDocumentProgressStringKey",
                                        {GetNodeShownName(documentId, tree)}),
                       children);
@@ -75,7 +85,7 @@ int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const U
     const PMString child = GetNthChildId(documentId, c, tree);
     const PMString childName = GetNodeShownName(child, tree);
     bar.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {childName}));
-    const int32 grandchildren = GetNodeChildCount(child, tree);
+    const int32 grandchildren = ChildrenToSave(child, tree, pages);
     TaskProgressBar pagesBar(KeyTextWithNames(kFolionetStringPrefix "kSavePagesProgressStringKey", {childName}),
                              grandchildren);
     for (int32 g = 0; g < grandchildren; ++g) {
@@ -173,7 +183,7 @@ void SaveDocumentToServer(ItemTree tree) {
     PagesNotSaved pages;
     const int32 cancelledAfter = SaveLinkedPages(client, documentId, document, tree, pages);
     AlertPagesNotHeld(pages.notHeld, pages.gone);
-    AlertIfCallsFailed(calls);
+    if (!AlertIfCallsFailed(calls)) AlertIfCallsFailed(pages.unread);
     if (!pages.failed.empty()) CAlert::ErrorAlert(PagesNotSavedMessage(pages.failed));
     if (cancelledAfter >= 0) CAlert::InformationAlert(CancelledSaveMessage(cancelledAfter));
   }

@@ -11,6 +11,8 @@
 #include "document_sync/DocumentSetupXml.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/PageItemAttributeXml.h"
+#include "item_trees/ItemTreeModel.h"
+#include "item_trees/ItemTrees.h"
 #include "tests/document_sync/SaveFixture.h"
 
 namespace {
@@ -265,6 +267,29 @@ TEST_F(DocumentSaveTest, PagesTheServerDidNotStoreAreNamed) {
   const PMString text = PagesNotSavedMessage({PMString("Cover page"), PMString("Page 2")});
   EXPECT_EQ(text.GetUTF8String(), "These pages could not be saved to the server: Cover page, Page 2");
   EXPECT_FALSE(text.IsTranslatable());
+}
+
+// A folder of the document whose pages could not be read before the save (the read's failure is
+// kept on its node until Refresh, and asks the server nothing again) is no folder without pages:
+// the save names it among what was not saved and tells why, instead of passing its pages over.
+TEST_F(DocumentSaveTest, AFolderWhosePagesCouldNotBeReadIsNamedNotPassedOver) {
+  ItemTreeModel* model = FindItemTreeModel(ItemTree::kProjectTree);
+  ASSERT_TRUE(model);
+  ASSERT_NE(model->GetNode(PMString("doc-brochure-pages")), nullptr);
+  model->ResetChildren(PMString("doc-brochure-pages"));
+  server->Script(R"({"op": "CollectDataStringCaller", "match": {"itemID": "doc-brochure-pages"}, "drop": true})");
+  ASSERT_EQ(model->LoadChildren(PMString("doc-brochure-pages")).Status(), CallStatus::kUnanswered);
+  server->Control("POST", "reset", R"({"what": ["requests"]})");
+  // Two bars open: the document's and the unread folder's, which has no pages to show.
+  Answer({host::ui::DialogAction("check", kSaveFirstCheckWidgetID, "off"), "ok"}, {"never", "never"});
+  const size_t from = JournalSize();
+  SaveDocumentToServer(ItemTree::kProjectTree);
+  EXPECT_EQ(Alerts(from), (std::vector<std::string>{
+                              "error " kFolionetStringPrefix "kServerUnansweredStringKey",
+                              "error " + PagesNotSavedMessage({GetNodeShownName(PMString("doc-brochure-pages"),
+                                                                                ItemTree::kProjectTree)})
+                                             .GetUTF8String()}));
+  EXPECT_TRUE(PagesWithFields().empty());
 }
 
 }  // namespace
