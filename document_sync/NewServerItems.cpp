@@ -260,7 +260,7 @@ void TellSelectionSaved(const NewItemsCount& count, const CallFailures& calls) {
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
     return;
   }
-  PMString reason(callFailed ? CallFailedKey(calls.Latest()) : kFolionetStringPrefix "kFramesRefusedStringKey");
+  PMString reason = callFailed ? CallFailedText(calls.Latest()) : PMString(kFolionetStringPrefix "kFramesRefusedStringKey");
   reason.Translate();
   PMString text = KeyTextWithNames(kFolionetStringPrefix "kFramesNotSavedStringKey", count.notStored);
   text.Append(PMString(". ", kFalse));

@@ -67,13 +67,25 @@ void AlertCallFailed(const ServiceOutcome& failed) {
   // A call the user action's time bound refused or cut: the end of the action names every call
   // not made, in one alert.
   if (failed.Status() == CallStatus::kPastActionBound) return;
-  CAlert::ErrorAlert(PMString(CallFailedKey(failed)));
+  CAlert::ErrorAlert(CallFailedText(failed));
   FollowSessionEnded(failed);
 }
 
-const char* CallFailedKey(const ServiceOutcome& failed) {
-  return failed.Status() == CallStatus::kSessionEnded ? kFolionetStringPrefix "kSessionEndedStringKey"
-                                                      : kFolionetStringPrefix "kServerUnansweredStringKey";
+PMString CallFailedText(const ServiceOutcome& failed) {
+  switch (failed.Status()) {
+    case CallStatus::kSessionEnded:
+      return PMString(kFolionetStringPrefix "kSessionEndedStringKey");
+    case CallStatus::kRefused:
+      // The server answered with a reason of its own: that reason, not "cannot be reached".
+      if (failed.Answer().IsEmpty()) break;
+      return KeyTextWithParameters(kFolionetStringPrefix "kCallFailedStringKey", {CallFailureReason(failed)});
+    case CallStatus::kTimedOut:
+    case CallStatus::kCertificateRefused:
+      return KeyTextWithParameters(kFolionetStringPrefix "kCallFailedStringKey", {CallFailureReason(failed)});
+    default:
+      break;
+  }
+  return PMString(kFolionetStringPrefix "kServerUnansweredStringKey");
 }
 
 bool AlertIfCallsFailed(const CallFailures& calls) { return AlertIfCallFailed(calls.Latest()); }

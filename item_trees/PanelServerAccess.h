@@ -32,11 +32,13 @@ ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId, c
 
 // Tells the user why the failed call whose outcome is given failed: the error "the session has
 // ended: log in again" when the server refused it for want of a session, and then the session-ended
-// action runs; else "the server cannot be reached"; nothing for a call its user action's time bound
-// refused or cut, which the end of that action names (BoundedUserAction).
+// action runs; the server's own reason when it refused the call with one, or that it did not answer
+// in time, or that its certificate was refused; else "the server cannot be reached"; nothing for a
+// call its user action's time bound refused or cut, which the end of that action names
+// (BoundedUserAction).
 void AlertCallFailed(const ServiceOutcome& failed);
-// The key of AlertCallFailed's text: the session ended, else the server cannot be reached.
-const char* CallFailedKey(const ServiceOutcome& failed);
+// AlertCallFailed's text: a key to translate, or a text of the reason that is not translated again.
+PMString CallFailedText(const ServiceOutcome& failed);
 // AlertCallFailed for the latest failure of a step's calls when one failed, answering true; false
 // (and nothing shown) when every call was done.
 bool AlertIfCallsFailed(const CallFailures& calls);

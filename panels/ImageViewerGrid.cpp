@@ -66,7 +66,7 @@ void AlertImageListStopped(const ServiceOutcome& failed, int32 handled, int32 co
   done.AppendNumber(handled);
   all.AppendNumber(count);
   StringUtils::ReplaceStringParameters(&text, done, all);
-  PMString reason(CallFailedKey(failed));
+  PMString reason = CallFailedText(failed);
   reason.Translate();
   text.Append(PMString(" ", kFalse));
   text.Append(reason);

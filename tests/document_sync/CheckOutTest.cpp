@@ -58,8 +58,8 @@ TEST_F(CheckOutTest, GrantedCheckOutShowsTheOwnerTheServerNames) {
   EXPECT_EQ(OwnerLabel(), Translated(kFolionetStringPrefix "kMTOwnedBy") + " demo");
 }
 
-// A refusal, a fault or a dropped connection: the alert (the refusal, or that the server did not
-// answer), and neither the server's state, the label nor the page changes.
+// A refusal, a fault or a dropped connection: the alert (the refusal, the fault's reason, or that the
+// server did not answer), and neither the server's state, the label nor the page changes.
 TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {
   struct Case {
     const char* what;
@@ -69,12 +69,13 @@ TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {
   };
   const std::string refused = Info("kItemCouldNotBeCheckedOut");
   const std::string unanswered = std::string("error " kFolionetStringPrefix) + "kServerUnansweredStringKey";
+  const std::string faulted = "error It was not done: the server refused it: down.";
   const Case cases[] = {
       {"locked on the server", "page-3", "", refused.c_str()},
       {"refused", "page-cover", R"({"op": "CheckOutPageItem", "reply": {"CheckOutPageItemResult": false}})",
        refused.c_str()},
       {"fault", "page-cover", R"({"op": "CheckOutPageItem", "fault": {"code": "Receiver", "reason": "down"}})",
-       unanswered.c_str()},
+       faulted.c_str()},
       {"dropped", "page-cover", R"({"op": "CheckOutPageItem", "drop": true})", unanswered.c_str()},
   };
   SetLinkedPageLockState(PMString("page-cover"), 1, 40.0);

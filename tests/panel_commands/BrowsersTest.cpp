@@ -380,7 +380,7 @@ TEST_F(BrowsersTest, AddFolderInsideASpecialFolder) {
       {"server refused", {R"({"op": "AddLibraryFolder", "reply": {"AddLibraryFolderResult": ""}})"}, {"ok"},
        "warning kMTButtonEvents4StringKey"},
       {"call failed", {R"({"op": "AddLibraryFolder", "fault": {"code": "Receiver", "reason": "down"}})"}, {"ok"},
-       "error kServerUnansweredStringKey"},
+       "error It was not done: the server refused it: down."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -424,7 +424,7 @@ TEST_F(BrowsersTest, LibraryMovesReloadTheParentOrAlert) {
        "error kMoveSelectedItemFailedStringKey"},
       {"refused", R"({"op": "MoveItem", "reply": {"MoveItemResult": "FAILED"}})", "error kMoveSelectedItemFailedStringKey"},
       {"failed call", R"({"op": "MoveItem", "fault": {"code": "Receiver", "reason": "down"}})",
-       "error kServerUnansweredStringKey"},
+       "error It was not done: the server refused it: down."},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.name);
@@ -817,11 +817,11 @@ TEST_F(BrowsersTest, ExtensionPasteAndMoves) {
 // ---- Server failures ------------------------------------------------------------------------------
 
 // A call the server answers with a fault: a root the tree cannot read leaves it empty; a command the
-// user gave (a paste, a delete, a create, a move) is not done and says that the server did not
-// answer, never the refusal it would read as, the clipboard and the tree kept; a task shows that it
-// did not run and the server's reason; a failed question whether an item exists keeps its node and
-// says that the server did not answer.
+// user gave (a paste, a delete, a create, a move) is not done and tells the fault's reason, never the
+// refusal it would read as, the clipboard and the tree kept; a task shows that it did not run and
+// the server's reason; a failed question whether an item exists keeps its node and tells the reason.
 TEST_F(BrowsersTest, ServerFailuresAreToldByTheirCause) {
+  const std::string kRefusedDown = "error It was not done: the server refused it: down.";
   const auto fault = [](const char* op) {
     return std::string(R"({"op": ")") + op + R"(", "fault": {"code": "Receiver", "reason": "down"}})";
   };
@@ -834,7 +834,7 @@ TEST_F(BrowsersTest, ServerFailuresAreToldByTheirCause) {
       {"GetLibrariesSettingsItemId", [] { ReloadLibraryBrowser(PMString()); },
        [] { EXPECT_TRUE(IsTreeEmpty(ItemTree::kLibraryBrowser)); }, {}},
       {"CheckIfItemExist", [] { ReloadExtensionBrowser(PMString("merge-greeting")); },
-       [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting")); }, {"error kServerUnansweredStringKey"}},
+       [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting")); }, {kRefusedDown}},
       {"CheckIfContentItem", [] { LoadContentItemFields(PMString("content-chair")); },
        [] { EXPECT_TRUE(IsTreeEmpty(ItemTree::kContentFields)); }, {}},
       {"ProcessCopyAndPasteCommand",
@@ -842,14 +842,14 @@ TEST_F(BrowsersTest, ServerFailuresAreToldByTheirCause) {
          SetOption("SelectedItemID", "masters");
          EXPECT_FALSE(PasteLibraryItem());
        },
-       [] { EXPECT_EQ(Get("cpItemID"), "soft-text-greeting"); }, {"error kServerUnansweredStringKey"}},
+       [] { EXPECT_EQ(Get("cpItemID"), "soft-text-greeting"); }, {kRefusedDown}},
       {"ProcessCopyAndPasteCommandExtensionBrowser",
        [] {
          SetOption("cpItemID", "merge-greeting");
          SetOption("SelectedItemID", "merge-archive");
          EXPECT_FALSE(PasteExtensionItem());
        },
-       [] { EXPECT_EQ(Get("cpItemID"), "merge-greeting"); }, {"error kServerUnansweredStringKey"}},
+       [] { EXPECT_EQ(Get("cpItemID"), "merge-greeting"); }, {kRefusedDown}},
       {"DeleteItem",
        [] {
          SetOption("SelectedItemID", "merge-signature");
@@ -857,7 +857,7 @@ TEST_F(BrowsersTest, ServerFailuresAreToldByTheirCause) {
          host::QueueAnswer("alert", "OK");
          DeleteExtensionItem();
        },
-       [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-signature")); }, {"error kServerUnansweredStringKey"}},
+       [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-signature")); }, {kRefusedDown}},
       {"AddContentMergeItem",
        [] {
          SetOption("SelectedItemID", "merge-folder");
@@ -867,13 +867,13 @@ TEST_F(BrowsersTest, ServerFailuresAreToldByTheirCause) {
        },
        [] { EXPECT_EQ(Children(kExtensionBrowser, "merge-folder"),
                       (std::vector<std::string>{"merge-greeting", "merge-signature", "merge-archive"})); },
-       {"error kServerUnansweredStringKey"}},
+       {kRefusedDown}},
       {"MoveItem",
        [] {
          SetOption("SelectedItemID", "soft-text-closing");
          MoveLibraryItemUpDown(true);
        },
-       [] {}, {"error kServerUnansweredStringKey"}},
+       [] {}, {kRefusedDown}},
       {"ExecuteTask",
        [] {
          SetOption("SelectedItemID", "task-publish");

@@ -583,17 +583,18 @@ TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhen
 TEST_F(ItemCommandsTest, ADeleteWhoseExtentCouldNotBeReadAsksNothingAndKeepsEverything) {
   ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
   const std::string unanswered = "error kServerUnansweredStringKey";
+  const std::string busy = "error It was not done: the server refused it: busy.";
   const struct {
     const char* script;
     std::vector<std::string> shown;
   } failures[] = {
       {R"({"op": "GetDataFieldsValues", "drop": true})", {unanswered}},
-      {R"({"op": "GetNumberOfLinksForItem", "fault": {"code": "Receiver", "reason": "busy"}})", {unanswered}},
+      {R"({"op": "GetNumberOfLinksForItem", "fault": {"code": "Receiver", "reason": "busy"}})", {busy}},
       // The tree tells first that the frame's contents could not be read, as for any read of it.
       {R"({"op": "CollectDataStringCaller", "match": {"itemID": "text-cover-title"}, "fault": {"code": "Receiver", "reason": "busy"}})",
        {"error The contents of \"Title\" could not be read from the server, and are not shown: the server refused it: "
         "busy. Press Refresh to try again.",
-        unanswered}},
+        busy}},
   };
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.script);

@@ -170,6 +170,7 @@ TEST_F(ItemPropertiesTest, AShortFieldReplyEndsTheEditWithoutAChange) {
 // change, the item on the server as it was.
 TEST_F(ItemPropertiesTest, AFailedCallEndsTheEditWithItsCause) {
   const char* const kUnanswered = "error kServerUnansweredStringKey";
+  const char* const kRefusedDown = "error It was not done: the server refused it: down.";
   const char* const kEnded = "error kSessionEndedStringKey";
   SetFields("page-2", kPageFieldNames, "A|Master|||s-1|TRUE");
   SetFields("frame-cover-title", "FlowName|FlowOrder|FitFrame", "main|2|1");
@@ -190,7 +191,7 @@ TEST_F(ItemPropertiesTest, AFailedCallEndsTheEditWithItsCause) {
        R"({"op": "GetItemDisplayNameByID", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "gone"}})",
        kEnded, ""},
       {"page fields not read", "page-2", ItemTree::kProjectTree, {},
-       R"({"op": "GetDataFieldsValues", "fault": {"code": "Receiver", "reason": "down"}})", kUnanswered, ""},
+       R"({"op": "GetDataFieldsValues", "fault": {"code": "Receiver", "reason": "down"}})", kRefusedDown, ""},
       {"scalings not read", "merge-greeting", ItemTree::kExtensionBrowser, {},
        R"({"op": "FetchImageScalingMethods", "drop": true})", kUnanswered, ""},
       {"name write dropped", "frame-cover-photo", ItemTree::kProjectTree,

@@ -214,19 +214,24 @@ TEST_F(TreeNodeMouseTest, AnEditedRowWhoseReReadFailsStaysAsItWasAndTheUserIsTol
   ASSERT_FALSE(name.empty());
   ASSERT_EQ(type, "P_Page");
   ASSERT_EQ(NodeHasRights(id, 16, tree.tree), kTrue);
-  const char* failures[] = {
-      R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-2"}, "drop": true})",
-      R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-2"}, "fault": {"code": "Receiver", "reason": "index rebuilding"}})",
+  const struct {
+    const char* script;
+    const char* why;
+  } failures[] = {
+      {R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-2"}, "drop": true})",
+       "error 0x149700kServerUnansweredStringKey"},
+      {R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-2"}, "fault": {"code": "Receiver", "reason": "index rebuilding"}})",
+       "error It was not done: the server refused it: index rebuilding."},
   };
-  for (const char* script : failures) {
-    SCOPED_TRACE(script);
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.script);
     server->Control("POST", "reset", R"({"what": ["requests"]})");
-    server->Script(script);
+    server->Script(failure.script);
     const size_t from = JournalSize();
     ShowEditedRowItem(row, tree, false);
     EXPECT_EQ(Requests("CollectDataStringCaller"), 1);
     EXPECT_EQ(Alerts(from), (std::vector<std::string>{"information 0x149700kMTTreeviewEventHandler1StringKey",
-                                                      "error 0x149700kServerUnansweredStringKey"}));
+                                                      failure.why}));
     EXPECT_EQ(GetNodeDisplayName(id, tree.tree).GetUTF8String(), name);
     EXPECT_EQ(GetNodeItemType(id, tree.tree).GetUTF8String(), type);
     EXPECT_EQ(NodeHasRights(id, 16, tree.tree), kTrue);
