@@ -81,13 +81,21 @@ bool16 CheckOutSelectedPageItem() {
   // The user edits the page from the server's latest: a page the server changed since this
   // document got it is brought up to date before it is unlocked. A page that cannot be is not
   // held: the check-out is given back.
-  const PageUpdate update = BringLinkedPageUpToDate(document, itemId);
+  // A read of the server's page or a give-back that went unanswered is told by its cause after the
+  // page's own message.
+  CallFailures failed;
+  PageUpdate update = PageUpdate::kNotRead;
+  {
+    NotedCalls noted(failed);
+    update = BringLinkedPageUpToDate(document, itemId);
+  }
   if (update == PageUpdate::kNotRead || update == PageUpdate::kNotBuilt) {
     const std::vector<PMString> page{GetNodeShownName(itemId, ItemTree::kProjectTree)};
-    const bool released = client->CheckInPageItem(itemId).value();
+    const bool16 released = failed.Take(client->CheckInPageItem(itemId));
     CAlert::ErrorAlert(KeyTextWithNames(released ? kFolionetStringPrefix "kPageNotBroughtUpToDateStringKey"
                                                  : kFolionetStringPrefix "kPageNotBroughtUpToDateHeldStringKey",
                                         page));
+    AlertIfCallsFailed(failed);
     return kFalse;
   }
   ShowOwner(client, itemId, kFalse);
@@ -170,7 +178,15 @@ std::vector<PMString> DescribeCheckedOutPagesOfOpenDocuments() {
 void OfferCheckInBeforeClose(const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   if (!doc || !doc->IsModified()) return;
-  const std::vector<CheckedOutPage> held = CheckedOutPagesOf(document);
+  // A question about a page that went unanswered hides a page that may be held: its cause is told
+  // before the pages the server did answer are offered.
+  CallFailures asked;
+  std::vector<CheckedOutPage> held;
+  {
+    NotedCalls noted(asked);
+    held = CheckedOutPagesOf(document);
+  }
+  AlertIfCallsFailed(asked);
   if (held.empty()) return;
   std::vector<PMString> names;
   for (const CheckedOutPage& page : held) names.push_back(page.name);
@@ -185,8 +201,20 @@ void OfferCheckInBeforeClose(const UIDRef& document) {
     return;
   ServiceClient* client = GetPanelServiceClient();
   std::vector<PMString> refused;
-  for (const CheckedOutPage& page : held)
-    if (!client->CheckInPageItem(page.id).value()) refused.push_back(page.name);
+  std::vector<PMString> unanswered;
+  CallFailures failed;
+  for (const CheckedOutPage& page : held) {
+    const ServiceResult<bool16> checkedIn = client->CheckInPageItem(page.id);
+    if (!failed.Note(checkedIn.Outcome()))
+      unanswered.push_back(page.name);
+    else if (!*checkedIn)
+      refused.push_back(page.name);
+  }
   if (!refused.empty())
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesNotCheckedInStringKey", refused));
+  if (!unanswered.empty()) {
+    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kPagesNotCheckedInBecauseStringKey",
+                                             {CallFailureReason(failed.Latest())}, unanswered));
+    FollowSessionEnded(failed.Latest());
+  }
 }

@@ -149,10 +149,16 @@ int32 ApplySoftText(const PMString& itemId) {
   const UID page = GetFrontLayoutPageUID();
   PMRect bounds;
   if (page == kInvalidUID || !InsetPageBounds(UIDRef(document.GetDataBase(), page), &bounds)) return 1;
-  // The pattern first: a server that gives none leaves the linked frames as they are.
-  const PMString pattern = FetchPattern(itemId);
+  // The pattern first: a server that gives none leaves the linked frames as they are. A fetch that
+  // went unanswered is told by its cause, not as a server that has no pattern.
+  CallFailures fetched;
+  PMString pattern;
+  {
+    NotedCalls noted(fetched);
+    pattern = FetchPattern(itemId);
+  }
   if (pattern.IsEmpty()) {
-    AlertRenditionNotAvailable();
+    if (!AlertIfCallUnanswered(fetched.Latest())) AlertRenditionNotAvailable();
     return 1;
   }
   DeleteLinkedPageItems(document, itemId);
@@ -179,7 +185,14 @@ void UpdateFrameContent(const PMString& itemId) {
   // The frame's text goes to the server only while the user holds the page it stands on.
   if (!ItemPagesHeldOrAlert(GetPanelServiceClient(), GetSelectedPageItems())) return;
   // The server answers the number of fields it stored: saved only when that is the field.
-  const int32 result = SaveSelectedFrameContent(itemId);
+  CallFailures sent;
+  int32 result = -1;
+  {
+    NotedCalls noted(sent);
+    result = SaveSelectedFrameContent(itemId);
+  }
+  // A write that went unanswered is told by its cause: the server may or may not hold the story.
+  if (sent.Any() && AlertIfCallUnanswered(sent.Latest())) return;
   if (result < 0)
     ShowModal(kFolionetStringPrefix "kUpdateContent4");
   else if (FieldWriteStored(result))

@@ -218,7 +218,10 @@ void OpenMasterOfSelectedDocument(ItemTree tree) {
     case ItemKind::kDocument: {
       const PMString documentId = Option(kSelectedItemIDOptionKey);
       if (!ItemExistsOrAlert(client, documentId)) return;
-      const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference")).value();
+      const ServiceResult<PMString> reference = client->GetDataFieldValue(documentId, PMString("Reference"));
+      // A question that went unanswered says nothing of the master: its cause is told.
+      if (AlertIfCallUnanswered(reference.Outcome())) return;
+      const PMString& masterId = *reference;
       if (masterId.IsEmpty()) {
         CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
         return;
@@ -242,7 +245,10 @@ void DownloadMasterDocument(const PMString& masterId, ItemTree tree) {
                                   ? GetSelectedNodeId(ItemTree::kLibraryBrowser)
                                   : GetProjectTreeRootId();
   const PMString displayName = GetNodeDisplayName(masterId, tree);
-  const PMString path = GetPanelServiceClient()->DownloadMaster(masterId, folderItem).value();
+  const ServiceResult<PMString> downloaded = GetPanelServiceClient()->DownloadMaster(masterId, folderItem);
+  // A call that went unanswered or found the session ended is told by that cause.
+  if (AlertIfCallUnanswered(downloaded.Outcome())) return;
+  const PMString& path = *downloaded;
   if (path == PMString("FAILED")) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
     return;

@@ -87,13 +87,20 @@ void AlertRenditionNotBuilt();
 void RecordPagesOfRendition(const UIDRef& document, const XMLReference& root);
 
 // The rendition of the item: the local path BuildPublishXml downloaded it to; "" with the
-// warning when the call failed or no file is there.
+// warning when the server refused or gave no file, or with the cause when the call went
+// unanswered or found the session ended.
 PMString FetchRendition(const PMString& itemId) {
   const bool16 highRes = UseHighResolution();
   ServiceClient* client = GetPanelServiceClient();
-  const PMString path = client ? client->BuildPublishXml(itemId, highRes, kTrue).value() : PMString();
-  if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) {
+  if (!client) {
     AlertRenditionNotAvailable();
+    return PMString();
+  }
+  const ServiceResult<PMString> fetched = client->BuildPublishXml(itemId, highRes, kTrue);
+  const PMString& path = *fetched;
+  if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) {
+    // A fetch that went unanswered is told by its cause, not as an item without content.
+    if (!AlertIfCallUnanswered(fetched.Outcome())) AlertRenditionNotAvailable();
     return PMString();
   }
   return path;

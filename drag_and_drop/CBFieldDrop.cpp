@@ -76,9 +76,11 @@ UIDRef NewTextFrameAt(const DropSite& site) {
 
 // Ends a text drop that placed nothing: a frame the drop made for the text goes again, and the
 // user reads why.
-void TextNotPlaced(const UIDRef& frame, bool isNew, const char* key) {
+// The text was not placed: a frame made for it goes again, and the user reads why (the cause of a
+// call that went unanswered, else the key's warning).
+void TextNotPlaced(const UIDRef& frame, bool isNew, const char* key, const ServiceOutcome& call = ServiceOutcome()) {
   if (isNew) DeletePageItems(UIDList(frame));
-  CAlert::WarningAlert(PMString(key));
+  if (!AlertIfCallUnanswered(call)) CAlert::WarningAlert(PMString(key));
 }
 
 void DropTextField(const DropSite& site, bool modifier) {
@@ -110,10 +112,11 @@ void DropTextField(const DropSite& site, bool modifier) {
   const PMString kind = GetPageItemKind(target);
 
   ServiceClient* client = GetPanelServiceClient();
-  const PMString path = client->RenderItem(serverId, renderingId, kind, site.selectedProjectItemId, site.dataItemId,
-                                           UseHighResOption() ? kTrue : kFalse).value();
+  const ServiceResult<PMString> rendered = client->RenderItem(serverId, renderingId, kind, site.selectedProjectItemId,
+                                                              site.dataItemId, UseHighResOption() ? kTrue : kFalse);
+  const PMString& path = *rendered;
   if (!IsExistingFile(path)) {
-    TextNotPlaced(target, isNew, kRenditionMissingKey);
+    TextNotPlaced(target, isNew, kRenditionMissingKey, rendered.Outcome());
     return;
   }
   IDocument* document = site.layout ? site.layout->GetDocument() : nullptr;
@@ -151,9 +154,16 @@ void DropImageField(const DropSite& site, bool qrField, bool modifier) {
     return;
   }
   ServiceClient* client = GetPanelServiceClient();
-  const PMString mediaId =
-      qrField ? PMString() : client->GetMediaItemIDByFieldName(site.selectedProjectItemId, site.itemId).value();
-  const PMString file = FetchFieldImageFile(client, site.selectedProjectItemId, site.itemId, mediaId);
+  // A question or download that went unanswered places nothing and tags nothing: its cause is told.
+  PMString mediaId;
+  if (!qrField) {
+    const ServiceResult<PMString> media = client->GetMediaItemIDByFieldName(site.selectedProjectItemId, site.itemId);
+    if (AlertIfCallUnanswered(media.Outcome())) return;
+    mediaId = *media;
+  }
+  ServiceOutcome download;
+  const PMString file = FetchFieldImageFile(client, site.selectedProjectItemId, site.itemId, mediaId, &download);
+  if (file.IsEmpty() && AlertIfCallUnanswered(download)) return;
 
   if (!intoFrame) {
     // Without a picture no frame is made: an empty frame at the point would show nothing.
@@ -182,9 +192,12 @@ void DropImageField(const DropSite& site, bool qrField, bool modifier) {
   InterfacePtr<ITagStore> tagStore(under, kTagStoreIID);
   // A frame with content and no server id that keeps no tags gets an empty tag command.
   if (!(withContent && serverId.IsEmpty() && !tagStore)) {
-    const PMString fieldValue = !serverId.IsEmpty()
-                                    ? client->GetDataFieldValue(serverId, PMString("Item Field", kFalse)).value()
-                                    : GetPageItemTag(under, PMString("QuorvaneFieldname", kFalse));
+    PMString fieldValue = GetPageItemTag(under, PMString("QuorvaneFieldname", kFalse));
+    if (!serverId.IsEmpty()) {
+      const ServiceResult<PMString> field = client->GetDataFieldValue(serverId, PMString("Item Field", kFalse));
+      if (AlertIfCallUnanswered(field.Outcome())) return;
+      fieldValue = *field;
+    }
     const PMString mediaKey("QuorvaneMediaID", kFalse);
     if (!fieldValue.IsEmpty()) {
       AddFieldPairs(pairs.get(), site);

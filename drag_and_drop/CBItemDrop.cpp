@@ -70,14 +70,14 @@ class ItemDrop {
       fLockedLeft = true;
       return true;
     }
-    if (fieldTag.IsEmpty()) {
-      LeafWithoutField(leaf, serverId, kind);
-      return true;
-    }
-    if (IsTextFrameItem(leaf) && !Render(leaf, serverId, renderingId, kind, fieldTag)) return true;
+    if (fieldTag.IsEmpty()) return LeafWithoutField(leaf, serverId, kind);
+    if (IsTextFrameItem(leaf) && !Render(leaf, serverId, renderingId, kind, fieldTag)) return !Stopped();
     if (TakesPicture(leaf)) {
-      const PMString mediaId = fClient->GetMediaItemIDByFieldName(fSite.itemId, fieldTag).value();
-      const PMString file = FetchFieldImageFile(fClient, fSite.itemId, fieldTag, mediaId);
+      const ServiceResult<PMString> media = fClient->GetMediaItemIDByFieldName(fSite.itemId, fieldTag);
+      if (Unanswered(media.Outcome())) return false;
+      ServiceOutcome download;
+      const PMString file = FetchFieldImageFile(fClient, fSite.itemId, fieldTag, *media, &download);
+      if (file.IsEmpty() && Unanswered(download)) return false;
       const FrameImageResult put = PutImageIntoFrame({leaf, serverId, file, fCommand});
       // A leaf whose picture did not arrive keeps its content and its item reference.
       if (put == FrameImageResult::kNoFile || put == FrameImageResult::kNotPut) {
@@ -89,8 +89,13 @@ class ItemDrop {
     return true;
   }
 
-  // Once the leaves are done: what was left undone, each reason said once.
+  // Whether the drop ended at a call that went unanswered.
+  bool Stopped() const { return fUnanswered.Status() != CallStatus::kDone; }
+
+  // Once the leaves are done, or the drop ended at a call that went unanswered: what was left
+  // undone, each reason said once, and the cause of the unanswered call.
   void TellWhatWasLeft() const {
+    if (Stopped()) AlertCallFailed(fUnanswered);
     if (fLockedLeft) CAlert::WarningAlert(PMString(kFolionetStringPrefix "kDropLockedFramesStringKey"));
     if (fRenderFailed) CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenditionNotAvailableStringKey"));
     TellWhyNoPicture(fPictureFailed);
@@ -101,8 +106,10 @@ class ItemDrop {
   // came or the rendition failed.
   bool Render(const UIDRef& leaf, const PMString& serverId, const PMString& renderingId, const PMString& kind,
               const PMString& fieldName) {
-    const PMString path = fClient->RenderItem(serverId, renderingId, kind, fSite.itemId, fieldName,
-                                              UseHighResOption() ? kTrue : kFalse).value();
+    const ServiceResult<PMString> rendered = fClient->RenderItem(serverId, renderingId, kind, fSite.itemId, fieldName,
+                                                                 UseHighResOption() ? kTrue : kFalse);
+    if (Unanswered(rendered.Outcome())) return false;
+    const PMString& path = *rendered;
     if (IsExistingFile(path) && fDocument.IsValid() && ApplyRenditionKeepingStyle(fDocument, leaf, IDFile(path)))
       return true;
     fRenderFailed = true;
@@ -111,11 +118,23 @@ class ItemDrop {
 
   // Only a text frame whose server item has a content-merge child is rendered with the dropped
   // item as rendering and content.
-  void LeafWithoutField(const UIDRef& leaf, const PMString& serverId, const PMString& kind) {
-    if (!IsTextFrameItem(leaf)) return;
-    if (fClient->GetFrameChildId(serverId, FrameChildWireText(ItemKind::kContentMerge)).value().IsEmpty()) return;
-    if (!Render(leaf, serverId, fSite.itemId, kind, PMString())) return;
+  // False when a call went unanswered.
+  bool LeafWithoutField(const UIDRef& leaf, const PMString& serverId, const PMString& kind) {
+    if (!IsTextFrameItem(leaf)) return true;
+    const ServiceResult<PMString> child = fClient->GetFrameChildId(serverId, FrameChildWireText(ItemKind::kContentMerge));
+    if (Unanswered(child.Outcome())) return false;
+    if (child.value().IsEmpty()) return true;
+    if (!Render(leaf, serverId, fSite.itemId, kind, PMString())) return !Stopped();
     TagWithItem(leaf);
+    return true;
+  }
+
+  // A call that went unanswered (no answer, the session ended) ends the drop: the leaves after it
+  // are not asked about, and its cause is told.
+  bool Unanswered(const ServiceOutcome& call) {
+    if (!CallWentUnanswered(call)) return false;
+    fUnanswered = call;
+    return true;
   }
 
   void TagWithItem(const UIDRef& leaf) {
@@ -132,6 +151,7 @@ class ItemDrop {
   bool fLockedLeft = false;
   bool fRenderFailed = false;
   FrameImageResult fPictureFailed = FrameImageResult::kTagged;  // kNoFile or kNotPut once one failed
+  ServiceOutcome fUnanswered;  // the call that went unanswered; done while none did
 };
 
 }  // namespace
@@ -146,8 +166,11 @@ ErrorCode DropContentBrowserItem(const DropSite& site) {
   if (!command) return kSuccess;
   ItemDrop drop(site, command.get(), pairs.get());
   const UIDList leaves = FlattenGroup(group);
-  for (int32 i = 0; i < leaves.Length(); ++i)
-    if (!drop.Leaf(leaves.GetRef(i))) return kSuccess;
+  for (int32 i = 0; i < leaves.Length(); ++i) {
+    if (drop.Leaf(leaves.GetRef(i))) continue;
+    if (drop.Stopped()) drop.TellWhatWasLeft();
+    return kSuccess;
+  }
   drop.TellWhatWasLeft();
   return kSuccess;
 }

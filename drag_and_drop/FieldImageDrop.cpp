@@ -76,13 +76,15 @@ bool FrameHoldsContent(const UIDRef& frame) {
 }
 
 PMString FetchFieldImageFile(ServiceClient* client, const PMString& contentItemId, const PMString& fieldName,
-                             const PMString& mediaId) {
+                             const PMString& mediaId, ServiceOutcome* download) {
   // FindCachedMediaFile looks up only a media id that is a plain file name, the empty one not.
   const PMString cached = FindCachedMediaFile(mediaId);
   if (!cached.IsEmpty()) return cached;
   if (!client) return PMString();
-  const PMString path =
-      client->DownloadMediaItemByFieldName(contentItemId, fieldName, mediaId, PMString("ImageViewer", kFalse)).value();
+  const ServiceResult<PMString> downloaded =
+      client->DownloadMediaItemByFieldName(contentItemId, fieldName, mediaId, PMString("ImageViewer", kFalse));
+  if (download) *download = downloaded.Outcome();
+  const PMString& path = *downloaded;
   return IsExistingFile(path) ? path : PMString();
 }
 

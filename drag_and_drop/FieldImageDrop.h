@@ -9,6 +9,7 @@
 #include "PMString.h"
 #include "UIDRef.h"
 #include "plugin_frame/IMTOptions.h"
+#include "service_client/ServiceResult.h"
 
 class ServiceClient;
 
@@ -16,9 +17,9 @@ class ServiceClient;
 // cache folder (ProjectFolder / ServerHost / "ImageViewer", the media id with one of the image
 // extensions), else the download by field name into that folder. An empty media id (a QR field)
 // is never looked up in the cache; the download is asked with it. "" when neither gives an
-// existing file.
+// existing file. The outcome of the download, when one was asked, goes to *download.
 PMString FetchFieldImageFile(ServiceClient* client, const PMString& contentItemId, const PMString& fieldName,
-                             const PMString& mediaId);
+                             const PMString& mediaId, ServiceOutcome* download = nullptr);
 
 // What a drop hands to PutImageIntoFrame.
 struct FrameImage {

@@ -26,11 +26,14 @@ bool IsUsableFrame(const UIDRef& item) {
   return !IsTextFrameItem(item);
 }
 
-// Whether the frame shows a data field, so that a media item may not replace what it shows.
-bool ShowsField(ServiceClient* client, const UIDRef& frame, bool hasContent, const PMString& serverId) {
-  if (hasContent && !serverId.IsEmpty())
-    return !client->GetDataFieldValue(serverId, PMString("Item Field", kFalse)).value().IsEmpty();
-  return !GetPageItemTag(frame, PMString(kFieldNameTagKey, kFalse)).IsEmpty();
+// Whether the frame shows a data field, so that a media item may not replace what it shows. The
+// server's answer, or the outcome of a question that went unanswered, which says nothing of it.
+ServiceResult<bool> ShowsField(ServiceClient* client, const UIDRef& frame, bool hasContent, const PMString& serverId) {
+  if (hasContent && !serverId.IsEmpty()) {
+    const ServiceResult<PMString> field = client->GetDataFieldValue(serverId, PMString("Item Field", kFalse));
+    return {field.Outcome(), !field.value().IsEmpty()};
+  }
+  return {ServiceOutcome(), !GetPageItemTag(frame, PMString(kFieldNameTagKey, kFalse)).IsEmpty()};
 }
 
 // The page item under the point in the front layout view; the null reference when none.
@@ -53,7 +56,12 @@ void DropMediaItemOnPageItem(const UIDRef& pageItem, const PMPoint& point, const
   }
   ServiceClient* client = GetPanelServiceClient();
   PMString path = FindCachedMediaFile(mediaId);
-  if (path.IsEmpty()) path = client->DownloadMediaItem(mediaId, PMString("ImageViewer", kFalse)).value();
+  if (path.IsEmpty()) {
+    // A download that went unanswered places nothing: its cause is told.
+    const ServiceResult<PMString> downloaded = client->DownloadMediaItem(mediaId, PMString("ImageViewer", kFalse));
+    if (AlertIfCallUnanswered(downloaded.Outcome())) return;
+    path = *downloaded;
+  }
 
   if (!intoFrame) {
     // Without a file no empty frame is made.
@@ -65,7 +73,9 @@ void DropMediaItemOnPageItem(const UIDRef& pageItem, const PMPoint& point, const
     return;
   }
   const PMString serverId = GetPageItemServerId(pageItem);
-  if (ShowsField(client, pageItem, FrameHoldsContent(pageItem), serverId)) {
+  const ServiceResult<bool> showsField = ShowsField(client, pageItem, FrameHoldsContent(pageItem), serverId);
+  if (AlertIfCallUnanswered(showsField.Outcome())) return;
+  if (*showsField) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
     return;
   }

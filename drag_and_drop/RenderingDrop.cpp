@@ -66,16 +66,18 @@ void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, con
   const PMString kind = GetPageItemKind(pageItem);
   const PMString field = GetPageItemTag(pageItem, PMString(kFieldNameTagKey, kFalse));
   const PMString reference = GetPageItemTag(pageItem, PMString("ItemReferenceID", kFalse));
-  PMString path;
-  if (!id.IsEmpty() || !field.IsEmpty() || !reference.IsEmpty()) {
-    path = client->RenderItem(id, renderingId, kind, reference, field, highRes).value();
-  } else {
+  const ServiceResult<PMString> rendered = [&] {
+    if (!id.IsEmpty() || !field.IsEmpty() || !reference.IsEmpty())
+      return client->RenderItem(id, renderingId, kind, reference, field, highRes);
     PMString story;
     GetFrameStoryXml(pageItem, story);
-    path = client->RenderTextFrame(renderingId, kind, story, highRes).value();
-  }
+    return client->RenderTextFrame(renderingId, kind, story, highRes);
+  }();
+  const PMString& path = *rendered;
   if (!IsExistingFile(path)) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenditionNotAvailableStringKey"));
+    // A render that went unanswered is told by its cause, not as an item without content.
+    if (!AlertIfCallUnanswered(rendered.Outcome()))
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenditionNotAvailableStringKey"));
     return;
   }
 

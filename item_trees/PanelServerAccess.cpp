@@ -137,3 +137,22 @@ bool AlertIfCallFailed(const ServiceOutcome& call) {
   AlertCallFailed(call);
   return true;
 }
+
+bool CallWentUnanswered(const ServiceOutcome& call) {
+  switch (call.Status()) {
+    case CallStatus::kDone:
+    case CallStatus::kNotDownloaded:
+    case CallStatus::kNotSent:
+      return false;
+    case CallStatus::kRefused:
+      return call.Answer().IsEmpty();
+    default:
+      return true;
+  }
+}
+
+bool AlertIfCallUnanswered(const ServiceOutcome& call) {
+  if (!CallWentUnanswered(call)) return false;
+  AlertCallFailed(call);
+  return true;
+}

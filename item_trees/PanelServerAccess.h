@@ -66,3 +66,10 @@ void FollowSessionEnded(const ServiceOutcome& failed);
 // AlertCallFailed when the call failed, answering true; false (and nothing shown) for a call the
 // server answered.
 bool AlertIfCallFailed(const ServiceOutcome& call);
+// Whether the exchange itself failed (no answer, the session ended, no connection, a reply not
+// read, the action's time bound); false for a call the server answered, refused with a reason of
+// its own, or answered without a file to keep, and for a request not made locally: the caller tells
+// those as its own "not done".
+bool CallWentUnanswered(const ServiceOutcome& call);
+// AlertCallFailed when CallWentUnanswered, answering true; false (and nothing shown) otherwise.
+bool AlertIfCallUnanswered(const ServiceOutcome& call);

@@ -252,10 +252,12 @@ int32 FillThumbnailGrid(const PMString& folderId, const PMString& searchText) {
   AcquireWaitCursor wait;
   ClearThumbnailGrid();
   ServiceClient* client = GetPanelServiceClient();
-  const PMString list =
-      searchText.IsEmpty() ? client->GetImagesIDsNames(folderId).value() : client->SearchImagesIdsAndNames(folderId, searchText).value();
-  if (list.IsEmpty()) return 0;
-  return AddImageListThumbnails(list);
+  const ServiceResult<PMString> list =
+      searchText.IsEmpty() ? client->GetImagesIDsNames(folderId) : client->SearchImagesIdsAndNames(folderId, searchText);
+  // A list that never came is no empty folder: the cause is told.
+  if (AlertIfCallUnanswered(list.Outcome())) return -1;
+  if (list.value().IsEmpty()) return 0;
+  return AddImageListThumbnails(*list);
 }
 
 int32 AddImageListThumbnails(const PMString& list) {

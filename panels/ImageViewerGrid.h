@@ -36,7 +36,8 @@ struct ImageListEntry {
 std::vector<ImageListEntry> ParseImageList(const PMString& list);
 // Empties the grid and fills it with the thumbnails of the folder's media items (the search text
 // empty) or of those the server finds for the text in the folder. Answers the number of
-// thumbnails shown: 0 when the list names no item or no thumbnail could be shown.
+// thumbnails shown: 0 when the list names no item or no thumbnail could be shown; -1 when the
+// list's call went unanswered or found the session ended, which is told by its cause.
 int32 FillThumbnailGrid(const PMString& folderId, const PMString& searchText);
 // Appends the thumbnails of the list's media items to the grid: the cached thumbnail captioned
 // with the list's name, else the one the server downloads captioned with the item's display name;

@@ -93,6 +93,37 @@ TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {
   }
 }
 
+// The server grants the check-out but its page cannot be read to bring the document's page up to
+// date: the check-out is given back and the page stays locked. A read that went unanswered or found
+// the session ended is told by that cause after the page's message.
+TEST_F(CheckOutTest, AnUnreadServerPageGivesTheCheckOutBackAndTellsWhy) {
+  const std::string notUpdated =
+      "error The page could not be brought up to date from the server, so it was not checked out: page-cover";
+  const struct {
+    const char* what;
+    const char* script;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"no rendition", R"({"op": "BuildPublishXml", "reply": {"BuildPublishXmlResult": ""}})", {notUpdated}},
+      {"dropped", R"({"op": "BuildPublishXml", "drop": true})",
+       {notUpdated, "error " kFolionetStringPrefix "kServerUnansweredStringKey"}},
+      {"session ended",
+       R"({"op": "BuildPublishXml", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"}})",
+       {notUpdated, "error " kFolionetStringPrefix "kSessionEndedStringKey"}},
+  };
+  SetLinkedPageLockState(PMString("page-cover"), 1, 40.0);
+  SetOption("SelectedItemID", "page-cover");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    EXPECT_FALSE(CheckOutSelectedPageItem());
+    EXPECT_EQ(Alerts(from), c.told);
+    EXPECT_EQ(CheckedOutBy("page-cover"), "");
+    ExpectPageState(0, true);
+  }
+}
+
 TEST_F(CheckOutTest, AcceptedCheckInShowsTheOwnerOrNobodyAndLocksOnlyTheFirstLinkedPage) {
   struct Case {
     const char* item;
@@ -134,6 +165,44 @@ TEST_F(CheckOutTest, RefusedCheckInKeepsTheLabelAndLeavesThePageUnlocked) {
   EXPECT_EQ(OwnerLabel(), "before");
   EXPECT_EQ(CheckedOutBy("page-cover"), "demo");
   ExpectPageState(0, false);
+}
+
+// Closing the changed document with the cover checked out, the user answers "Check in". A check-in
+// the server refuses names the page; one that went unanswered or found the session ended names the
+// page with that cause; a question about the page that went unanswered is told by its cause and
+// offers nothing the server did not answer.
+TEST_F(CheckOutTest, CheckInOnCloseTellsWhyAPageWasNotCheckedIn) {
+  SetOption("SelectedItemID", "page-cover");
+  ASSERT_TRUE(CheckOutSelectedPageItem());
+  fDoc.GetDataBase()->SetModified();
+  const std::string question = "modal The document is closing with changes not saved, and these of its pages are "
+                               "checked out to you: Cover page. Check them in now? The server keeps what was last "
+                               "saved to it.";
+  const struct {
+    const char* what;
+    const char* script;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"refused", R"({"op": "CheckInPageItem", "reply": {"CheckInPageItemResult": false}})",
+       {question, "error These pages could not be checked in: Cover page"}},
+      {"dropped", R"({"op": "CheckInPageItem", "drop": true})",
+       {question, "error These pages could not be checked in (the server gave no answer): Cover page"}},
+      {"session ended",
+       R"({"op": "CheckInPageItem", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"}})",
+       {question, "error These pages could not be checked in (the session has ended: log in again): Cover page"}},
+      {"question dropped", R"({"op": "CheckItemIsCheckedOut", "drop": true})",
+       {"error " kFolionetStringPrefix "kServerUnansweredStringKey"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->Script(c.script);
+    if (c.told.size() > 1) host::QueueAnswer("alert", "Check in");
+    const size_t from = JournalSize();
+    OfferCheckInBeforeClose(fDoc);
+    EXPECT_EQ(Alerts(from), c.told);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    EXPECT_EQ(CheckedOutBy("page-cover"), "demo");
+  }
 }
 
 // With no item selected (an empty id) neither command touches a page: not even the third page,

@@ -182,19 +182,29 @@ TEST_F(ContentUpdateTest, SoftTextMakesOneTaggedFrameInsetTenMillimetres) {
   EXPECT_NEAR(::ToDouble(page.Bottom() - made.Bottom()), inset, 1e-6);
 }
 
-// A pattern the server cannot give leaves the linked frame as it was and makes no empty one.
+// A pattern the server cannot give leaves the linked frame as it was and makes no empty one. The
+// server's refusal or empty answer is told as no content; a fetch that went unanswered or found
+// the session ended is told by that cause.
 TEST_F(ContentUpdateTest, AFailedPatternFetchKeepsTheLinkedFrame) {
   SetPageItemTag(fTitle, "QuorvaneID", "soft-text-greeting");
-  const char* scripts[] = {
-      R"({"op": "FetchTextItemPattern", "fault": {"code": "Receiver", "reason": "down"}})",
-      R"({"op": "FetchTextItemPattern", "reply": {"FetchTextItemPatternResult": ""}})",
+  const struct {
+    const char* script;
+    std::string told;
+  } cases[] = {
+      {R"({"op": "FetchTextItemPattern", "fault": {"code": "Receiver", "reason": "down"}})",
+       Key("warning", "kRenditionNotAvailableStringKey")},
+      {R"({"op": "FetchTextItemPattern", "reply": {"FetchTextItemPatternResult": ""}})",
+       Key("warning", "kRenditionNotAvailableStringKey")},
+      {R"({"op": "FetchTextItemPattern", "drop": true})", Key("error", "kServerUnansweredStringKey")},
+      {R"({"op": "FetchTextItemPattern", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"}})",
+       Key("error", "kSessionEndedStringKey")},
   };
-  for (const char* script : scripts) {
-    SCOPED_TRACE(script);
-    server->Script(script);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    server->Script(c.script);
     const size_t from = JournalSize();
     EXPECT_EQ(ApplySoftText(PMString("soft-text-greeting")), 1);
-    EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("warning", "kRenditionNotAvailableStringKey")});
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{c.told});
     const UIDList frames = Linked("soft-text-greeting");
     ASSERT_EQ(frames.Length(), 1);
     EXPECT_EQ(frames.GetRef(0), fTitle);
@@ -228,20 +238,24 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
 
   const struct {
     const char* answer;  // the scripted SetDataFieldValue reply, or a fault
-    const char* alert;   // "" for none
+    std::string alert;
+    bool modal;  // the alert is a modal one the user answers
   } answers[] = {
-      {R"("reply": {"SetDataFieldValueResult": 0})", "kUpdateContent5"},
-      {R"("reply": {"SetDataFieldValueResult": -3})", "kUpdateContent4"},
-      {R"("reply": {"SetDataFieldValueResult": 2})", "kUpdateContent0"},
-      {R"("fault": {"code": "Receiver", "reason": "down"})", "kUpdateContent4"},
+      {R"("reply": {"SetDataFieldValueResult": 0})", Key("modal", "kUpdateContent5"), true},
+      {R"("reply": {"SetDataFieldValueResult": -3})", Key("modal", "kUpdateContent4"), true},
+      {R"("reply": {"SetDataFieldValueResult": 2})", Key("modal", "kUpdateContent0"), true},
+      {R"("fault": {"code": "Receiver", "reason": "down"})", Key("modal", "kUpdateContent4"), true},
+      {R"("drop": true)", Key("error", "kServerUnansweredStringKey"), false},
+      {R"("fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"})",
+       Key("error", "kSessionEndedStringKey"), false},
   };
   for (const auto& a : answers) {
     SCOPED_TRACE(a.answer);
     server->Script(std::string(R"({"op": "SetDataFieldValue", )") + a.answer + "}");
-    if (*a.alert) host::QueueAnswer("alert", "OK");
+    if (a.modal) host::QueueAnswer("alert", "OK");
     const size_t before = JournalSize();
     UpdateFrameContent(PMString("merge-greeting"));
-    EXPECT_EQ(Alerts(before), *a.alert ? std::vector<std::string>{Key("modal", a.alert)} : std::vector<std::string>{});
+    EXPECT_EQ(Alerts(before), std::vector<std::string>{a.alert});
   }
 
   // The server's own refusal (an item locked there) stores nothing, and says so.

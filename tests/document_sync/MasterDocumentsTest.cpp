@@ -242,29 +242,40 @@ TEST_F(MasterDocumentsTest, StrippingKeepsTheFirstPageMastersAndResourcesOnly) {
   }
 }
 
+// A question about the document's master or a download that went unanswered or found the session
+// ended is told by that cause, never as a document without a master or a master not opened.
 TEST_F(MasterDocumentsTest, OpeningRefusesGoneItemsAndDocumentsWithoutAMaster) {
   struct Case {
     const char* kind;
     const char* id;
     const char* reference;  // the document's "Reference" field, when set
+    const char* script;     // a scripted call of the server, when set
     std::vector<std::string> alerts;
     size_t downloads;
   };
+  const char* const referenceDropped = R"({"op": "GetDataFieldValue", "drop": true})";
+  const char* const referenceSessionEnded =
+      R"({"op": "GetDataFieldValue", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"}})";
+  const char* const downloadDropped = R"({"op": "DownloadMaster", "drop": true})";
   const Case cases[] = {
-      {"P_Document", "doc-brochure", nullptr, {Error("kNoMasterAssignedStringKey")}, 0},
-      {"p_document", "no-such-document", nullptr, {Warning("kInvalidMasterSnippetReference")}, 0},
-      {"P_Document", "doc-brochure", "master-a4", {Info("kNoMasterAssignedStringKey")}, 1},  // no file: "FAILED"
-      {"P_MasterDocument", "no-such-master", nullptr, {Warning("kInvalidMasterSnippetReference")}, 0},
-      {"file", "master-a4", nullptr, {Info("kNoMasterAssignedStringKey")}, 1},
-      {"Folder", "masters", nullptr, {}, 0},
+      {"P_Document", "doc-brochure", nullptr, nullptr, {Error("kNoMasterAssignedStringKey")}, 0},
+      {"p_document", "no-such-document", nullptr, nullptr, {Warning("kInvalidMasterSnippetReference")}, 0},
+      {"P_Document", "doc-brochure", "master-a4", nullptr, {Info("kNoMasterAssignedStringKey")}, 1},  // no file: "FAILED"
+      {"P_Document", "doc-brochure", "master-a4", referenceDropped, {Error("kServerUnansweredStringKey")}, 0},
+      {"P_Document", "doc-brochure", "master-a4", referenceSessionEnded, {Error("kSessionEndedStringKey")}, 0},
+      {"P_MasterDocument", "no-such-master", nullptr, nullptr, {Warning("kInvalidMasterSnippetReference")}, 0},
+      {"file", "master-a4", nullptr, nullptr, {Info("kNoMasterAssignedStringKey")}, 1},
+      {"file", "master-a4", nullptr, downloadDropped, {Error("kServerUnansweredStringKey")}, 1},
+      {"Folder", "masters", nullptr, nullptr, {}, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.kind) + " " + c.id);
+    SCOPED_TRACE(std::string(c.kind) + " " + c.id + " " + (c.script ? c.script : ""));
     server->Reset();
     ASSERT_EQ(GetPanelServiceClient()->LogIn(PMString("demo-password")).value(), kTrue);
     if (c.reference) {
       ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(c.id), PMString("Reference"), PMString(c.reference)).value(), 1);
     }
+    if (c.script) server->Script(c.script);
     SetOption("SelectedMaster", c.kind);
     SetOption("SelectedItemID", c.id);
     const size_t from = JournalSize();

@@ -171,17 +171,25 @@ TEST_F(RenderTest, PagesRenderRebuildsEveryLinkedPageBelowTheNode) {
 }
 
 // A fetch that fails in any way, or a rendition without content, keeps everything the document
-// held and says so.
+// held and says so: the server's refusal or empty answer as no content, a fetch that went
+// unanswered or found the session ended by that cause.
 TEST_F(RenderTest, AFailedFetchOrAnEmptyRenditionKeepsTheOldContent) {
   RootTreeAt("page-cover");
   const struct {
     const char* what;
     const char* script;  // for BuildPublishXml of any item; "" for the empty rendition
+    std::string told;
   } failures[] = {
-      {"fault", R"({"op": "BuildPublishXml", "times": -1, "fault": {"code": "Receiver", "reason": "down"}})"},
-      {"no rendition", R"({"op": "BuildPublishXml", "times": -1, "reply": {"BuildPublishXmlResult": ""}})"},
-      {"dropped", R"({"op": "BuildPublishXml", "times": -1, "drop": true})"},
-      {"empty rendition", ""},
+      {"fault", R"({"op": "BuildPublishXml", "times": -1, "fault": {"code": "Receiver", "reason": "down"}})",
+       Warning()},
+      {"no rendition", R"({"op": "BuildPublishXml", "times": -1, "reply": {"BuildPublishXmlResult": ""}})",
+       Warning()},
+      {"dropped", R"({"op": "BuildPublishXml", "times": -1, "drop": true})",
+       "error " kFolionetStringPrefix "kServerUnansweredStringKey"},
+      {"session ended",
+       R"({"op": "BuildPublishXml", "times": -1, "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"}})",
+       "error " kFolionetStringPrefix "kSessionEndedStringKey"},
+      {"empty rendition", "", Warning()},
   };
   const struct {
     const char* what;
@@ -209,7 +217,7 @@ TEST_F(RenderTest, AFailedFetchOrAnEmptyRenditionKeepsTheOldContent) {
       render.render();
       for (const UIDRef& old : {fTitle, fRect, fEllipse, fGroup, fOffer, fThird}) EXPECT_TRUE(Exists(old));
       EXPECT_EQ(OnPage(0).Length(), 3);
-      EXPECT_EQ(Alerts(from), std::vector<std::string>{Warning()});
+      EXPECT_EQ(Alerts(from), std::vector<std::string>{failure.told});
       EXPECT_EQ(XmlRootChildren(), xmlBefore);
     }
   }

@@ -488,6 +488,34 @@ TEST_F(ImageViewerCommandsTest, FindNeedsASelectionAndATextAndReportsWhenNothing
   EXPECT_EQ(Alerts(before), std::vector<std::string>{"information 0x149700kIVWidgetHelper1StringKey"});
 }
 
+// A search whose call went unanswered or found the session ended is told by that cause, never as a
+// search that found nothing, and the grid shows nothing.
+TEST_F(ImageViewerCommandsTest, AFindWhoseCallFailedTellsTheCauseNotThatNothingWasFound) {
+  ReloadImageViewer(PMString());
+  Select("media");
+  const struct {
+    const char* what;
+    const char* script;
+    const char* told;
+  } cases[] = {
+      {"dropped", R"({"op": "SearchImagesIdsAndNames", "drop": true})", "error 0x149700kServerUnansweredStringKey"},
+      {"session ended",
+       R"({"op": "SearchImagesIdsAndNames", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"}})",
+       "error 0x149700kSessionEndedStringKey"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetScripts();
+    server->Script(c.script);
+    const size_t before = JournalSize();
+    host::QueueAnswer("dialog", host::ui::DialogAction("set", kEntryTextWidgetID, "lamp"));
+    host::QueueAnswer("dialog", "ok");
+    ShowImageViewerFind();
+    EXPECT_TRUE(Cells().empty());
+    EXPECT_EQ(Alerts(before), std::vector<std::string>{c.told});
+  }
+}
+
 TEST_F(ImageViewerCommandsTest, LogOffEmptiesTheGridAndShowingThePanelClearsItWhenAsked) {
   CacheThumbnail("a");
   ListReply("a|a;");

@@ -188,6 +188,10 @@ TEST_F(CBFieldDropTest, NoRenditionLeavesNoNewFrameAndOtherFieldsSayTheyCannotBe
        "warning kRenditionNotAvailableStringKey"},
       {"empty answer", R"({"op": "RenderItem", "reply": {"RenderItemResult": ""}})",
        "warning kRenditionNotAvailableStringKey"},
+      {"dropped", R"({"op": "RenderItem", "drop": true})", "error kServerUnansweredStringKey"},
+      {"session ended",
+       R"({"op": "RenderItem", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"}})",
+       "error kSessionEndedStringKey"},
       {"no text frame's rendition",
        R"({"path": "/quillworks/files/fields/content-chair/Title.xml", "raw": )"
        R"("<?xml version=\"1.0\"?><Rectangle Z-Index=\"0\" X=\"0\" Y=\"0\" Width=\"10\" Height=\"10\"/>"})",
@@ -236,21 +240,43 @@ TEST_F(CBFieldDropTest, AnImageFieldGoesIntoTheGraphicFrameUnderThePoint) {
   EXPECT_EQ(Tag(FirstChild(filled), "QuorvaneID"), "image-old");
 }
 
-// A failed download never costs a frame its picture and writes no tag; with no frame under the
-// point nothing is made. Each drop says the server gave no picture.
+// A failed download or media question never costs a frame its picture and writes no tag; with no
+// frame under the point nothing is made. Each drop says the server gave no picture, or, for a call
+// that went unanswered or found the session ended, that cause.
 TEST_F(CBFieldDropTest, AFailedDownloadKeepsThePictureAndMakesNoFrame) {
-  server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})");
+  const struct {
+    const char* what;
+    const char* script;
+    const char* told;
+  } cases[] = {
+      {"no file", R"({"op": "DownloadMediaItemByFieldName", "times": -1, "reply": {"DownloadMediaItemByFieldNameResult": ""}})",
+       "warning kDropPictureMissingStringKey"},
+      {"http error", R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})",
+       "error kServerUnansweredStringKey"},
+      {"download dropped", R"({"op": "DownloadMediaItemByFieldName", "times": -1, "drop": true})",
+       "error kServerUnansweredStringKey"},
+      {"media question dropped", R"({"op": "GetMediaItemIDByFieldName", "times": -1, "drop": true})",
+       "error kServerUnansweredStringKey"},
+      {"session ended",
+       R"({"op": "GetMediaItemIDByFieldName", "times": -1, "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"}})",
+       "error kSessionEndedStringKey"},
+  };
   const UIDRef filled = Frame("image", PMRect(-290, -390, -210, -330), {{"QuorvaneID", "frame-x"}});
   const std::string old = PlaceOldPicture(filled);
   const std::vector<std::string> tagsBefore = Tags(filled);
-  const int32 before = PageItems().Length();
-  const size_t from = JournalSize();
-  DropContentBrowserField(Field(Over(filled), "field-drop-picture", "Picture"));
-  EXPECT_EQ(ImageFileOf(filled), old);
-  EXPECT_EQ(Tags(filled), tagsBefore);
-  DropContentBrowserField(Field(Empty(), "field-drop-picture", "Picture"));
-  EXPECT_EQ(PageItems().Length(), before);
-  EXPECT_EQ(AlertKeys(from), std::vector<std::string>(2, "warning kDropPictureMissingStringKey"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    server->Script(c.script);
+    const int32 before = PageItems().Length();
+    const size_t from = JournalSize();
+    DropContentBrowserField(Field(Over(filled), "field-drop-picture", "Picture"));
+    EXPECT_EQ(ImageFileOf(filled), old);
+    EXPECT_EQ(Tags(filled), tagsBefore);
+    DropContentBrowserField(Field(Empty(), "field-drop-picture", "Picture"));
+    EXPECT_EQ(PageItems().Length(), before);
+    EXPECT_EQ(AlertKeys(from), std::vector<std::string>(2, c.told));
+  }
 }
 
 // A locked graphic frame, empty or filled, keeps what it shows: the image field is refused with

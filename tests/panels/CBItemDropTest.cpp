@@ -115,7 +115,7 @@ TEST_F(CBItemDropTest, ATextFrameOfAContentMergeItemIsRenderedWithTheDroppedItem
 // text frame as it was. The user is told each reason once.
 TEST_F(CBItemDropTest, FailedCallsLeaveTheirFramesAsTheyWere) {
   MakeTemplate();
-  server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})");
+  server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "reply": {"DownloadMediaItemByFieldNameResult": ""}})");
   server->Script(R"({"op": "RenderItem", "times": -1, "fault": {"code": "Receiver", "reason": "render failed"}})");
   const size_t from = JournalSize();
   DropContentBrowserItem(Lamp(OverGroup()));
@@ -127,6 +127,42 @@ TEST_F(CBItemDropTest, FailedCallsLeaveTheirFramesAsTheyWere) {
   for (const char* name : {"title", "photo", "empty"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Tag(fFrames[name], "ItemReferenceID"), "content-chair");
+  }
+}
+
+// A call that went unanswered or found the session ended ends the drop: the leaves from there on
+// keep what they show and their item reference, and the user is told that cause, not that the
+// server gave no content or picture.
+TEST_F(CBItemDropTest, AnUnansweredCallEndsTheDropAndTellsItsCause) {
+  MakeTemplate();
+  const std::string sessionEnded =
+      R"("fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"})";
+  const struct {
+    const char* what;
+    std::string script;
+    const char* told;
+  } cases[] = {
+      {"render dropped", R"({"op": "RenderItem", "times": -1, "drop": true})", "error kServerUnansweredStringKey"},
+      {"media question dropped", R"({"op": "GetMediaItemIDByFieldName", "times": -1, "drop": true})",
+       "error kServerUnansweredStringKey"},
+      {"download dropped", R"({"op": "DownloadMediaItemByFieldName", "times": -1, "drop": true})",
+       "error kServerUnansweredStringKey"},
+      {"session ended", R"({"op": "RenderItem", "times": -1, )" + sessionEnded + "}",
+       "error kSessionEndedStringKey"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    DropContentBrowserItem(Lamp(OverGroup()));
+    EXPECT_EQ(AlertKeys(from), std::vector<std::string>{c.told});
+    EXPECT_EQ(ImageFileOf(fFrames["photo"]), fOldPicture);
+    EXPECT_EQ(ImageFileOf(fFrames["empty"]), "");
+    for (const char* name : {"photo", "empty"}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(Tag(fFrames[name], "ItemReferenceID"), "content-chair");
+    }
   }
 }
 

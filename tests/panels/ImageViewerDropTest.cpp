@@ -196,7 +196,8 @@ TEST_F(ImageViewerDropTest, ALockedFrameKeepsWhatItShowsAndNothingIsFetched) {
 }
 
 // A failed download changes nothing: a filled frame keeps its picture, no frame gets a tag, no
-// empty frame is made where no frame is, and each drop says the server gave no picture. The same
+// empty frame is made where no frame is, and each drop says the server gave no picture, or, for a
+// download that went unanswered or found the session ended, that cause. The same
 // when the picture could not be put in (the relink, the place into the frame and the place as a
 // new frame fail), each drop saying so: no frame is tagged with a media item it does not show.
 TEST_F(ImageViewerDropTest, AFailedDownloadOrPlacementChangesNothing) {
@@ -216,6 +217,13 @@ TEST_F(ImageViewerDropTest, AFailedDownloadOrPlacementChangesNothing) {
       {"file missing",
        [this] { server->Script(R"({"path": "/quillworks/files/media/chair.png", "times": -1, "http_status": 404})"); },
        "warning kDropPictureMissingStringKey"},
+      {"dropped", [this] { server->Script(R"({"op": "DownloadMediaItem", "times": -1, "drop": true})"); },
+       "error kServerUnansweredStringKey"},
+      {"session ended",
+       [this] {
+         server->Script(R"({"op": "DownloadMediaItem", "times": -1, "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"}})");
+       },
+       "error kSessionEndedStringKey"},
       {"no picture",
        [this] {
          server->Script(R"({"path": "/quillworks/files/media/chair.png", "times": -1, "raw": "<html>busy</html>",

@@ -161,22 +161,31 @@ TEST_F(RenderingDropTest, OnlyTheFirstFrameOfAThreadTakesARendering) {
 }
 
 // The server gives no rendition (an empty answer, a fault, a file it cannot serve): nothing
-// changes, and the user is told the server gave no content.
+// changes, and the user is told the server gave no content. A render that went unanswered or found
+// the session ended changes nothing either, and the user is told that cause.
 TEST_F(RenderingDropTest, NoRenditionFromTheServerChangesNothingAndSaysSo) {
   const struct {
     const char* what;
     std::string script;
+    const char* told;
   } cases[] = {
-      {"empty answer", R"({"op": "RenderTextFrame", "reply": {"RenderTextFrameResult": ""}})"},
-      {"fault", R"({"op": "RenderTextFrame", "fault": {"code": "Receiver", "reason": "render failed"}})"},
-      {"file missing", R"({"path": "/quillworks/files/renditions/price-tag.xml", "http_status": 404})"},
+      {"empty answer", R"({"op": "RenderTextFrame", "reply": {"RenderTextFrameResult": ""}})",
+       "warning kRenditionNotAvailableStringKey"},
+      {"fault", R"({"op": "RenderTextFrame", "fault": {"code": "Receiver", "reason": "render failed"}})",
+       "warning kRenditionNotAvailableStringKey"},
+      {"file missing", R"({"path": "/quillworks/files/renditions/price-tag.xml", "http_status": 404})",
+       "warning kRenditionNotAvailableStringKey"},
+      {"dropped", R"({"op": "RenderTextFrame", "drop": true})", "error kServerUnansweredStringKey"},
+      {"session ended",
+       R"({"op": "RenderTextFrame", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"}})",
+       "error kSessionEndedStringKey"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     server->Script(c.script);
     const size_t from = JournalSize();
     Drop(Item("text"));
-    EXPECT_EQ(AlertKeys(from), One("warning kRenditionNotAvailableStringKey"));
+    EXPECT_EQ(AlertKeys(from), One(c.told));
     ExpectUnchanged(Item("text"), from);
   }
 }
