@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "CAlert.h"
@@ -209,7 +210,7 @@ bool KeepBuildOrTakeBack(const PageContentBuilder& builder, const BuildRecord& b
 // once what replaces them is there whole. The warning and false, with nothing changed, when the
 // imported root holds no page item to build, or asks for one no builder makes.
 bool BuildPagesOfFile(const UIDRef& document, const char* temporaryTag, const PMString& path,
-                      const std::function<UIDList()>& collectOld) {
+                      const std::function<std::optional<UIDList>()>& collectOld) {
   if (!document.IsValid()) return false;
   TemporaryElement element(document, temporaryTag);
   const XMLReference root = ImportUnder(document, element, path);
@@ -224,13 +225,15 @@ bool BuildPagesOfFile(const UIDRef& document, const char* temporaryTag, const PM
     return false;
   }
   // Read before the build: the new items may carry the same ids on the same pages.
-  const UIDList oldItems = collectOld();
+  // None when what the new items replace could not be read (collectOld told why): nothing is built.
+  const std::optional<UIDList> oldItems = collectOld();
+  if (!oldItems) return false;
   const BuildRecord before(document);
   RenditionBuilder builder(path);
   // The builder builds the Page and Flow children of a Pages element: those of the imported one.
   builder.BuildPages(document, root);
   if (!KeepBuildOrTakeBack(builder, before)) return false;
-  DeletePageItems(oldItems);
+  DeletePageItems(*oldItems);
   RecordPagesOfRendition(document, root);
   return true;
 }
@@ -459,7 +462,8 @@ bool RenderPageFromServer(const PMString& pageItemId, ItemTree /*tree*/) {
 }
 
 bool RenderPageFromFile(const UIDRef& document, const PMString& pageItemId, const PMString& path) {
-  return BuildPagesOfFile(document, "Pages", path, [&] { return PageItemsOfLinkedPage(document, pageItemId); });
+  return BuildPagesOfFile(document, "Pages", path,
+                          [&]() -> std::optional<UIDList> { return PageItemsOfLinkedPage(document, pageItemId); });
 }
 
 bool RenderPagesOfItemFromServer(const PMString& itemId, ItemTree tree) {
@@ -470,8 +474,13 @@ bool RenderPagesOfItemFromServer(const PMString& itemId, ItemTree tree) {
 }
 
 bool RenderPagesOfItemFromFile(const UIDRef& document, const PMString& itemId, ItemTree tree, const PMString& path) {
-  return BuildPagesOfFile(document, "tmp", path,
-                          [&] { return PageItemsOfPagesUnderItem(document, itemId, tree); });
+  return BuildPagesOfFile(document, "tmp", path, [&]() -> std::optional<UIDList> {
+    UnreadChildren unread;
+    const UIDList old = PageItemsOfPagesUnderItem(document, itemId, tree, &unread);
+    if (!unread.Any()) return old;
+    AlertChildrenNotRead(kFolionetStringPrefix "kRenderNotReadStringKey", unread);
+    return std::nullopt;
+  });
 }
 
 void RenderItemIntoDocument(const PMString& itemId, ItemTree tree) {
@@ -497,14 +506,19 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, ItemTree
     return false;
   }
   // The page items linked to the children, and on a layout host the group each lay in by the
-  // child's id (the first record of an id is kept). They go once the new items are built.
+  // child's id (the first record of an id is kept). They go once the new items are built. When the
+  // children could not be read, what the new items replace is not known: nothing is placed, as
+  // the old items would stay beside the new ones.
+  UnreadChildren unread;
+  const ServerIdList children = ChildIdsOf(itemId, tree, &unread);
+  if (unread.Any()) {
+    AlertChildrenNotRead(kFolionetStringPrefix "kRenderNotReadStringKey", unread);
+    return false;
+  }
   std::map<PMString, PMString> oldGroups;
   UIDList oldItems(document.GetDataBase());
   const bool copyEditing = IsHostProduct(HostProduct::kCopyEditing);
-  const int32 count = GetNodeChildCount(itemId, tree);
-  for (int32 i = 0; i < count; ++i) {
-    const PMString child = GetNthChildId(itemId, i, tree);
-    if (child.IsEmpty()) continue;
+  for (const PMString& child : children) {
     const UIDList linked = FindLinkedPageItems(document, child);
     if (!copyEditing) {
       if (linked.Length() != 1) continue;

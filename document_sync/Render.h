@@ -67,6 +67,9 @@ bool RenderPagesOfItemFromServer(const PMString& itemId, ItemTree tree);
 // are grouped by their GroupID attributes. On a copy-editing host (locale feature set 0x02xx or
 // 0xFFxx) every item linked to a child is deleted and the new items grouped by their GroupIDs.
 // Text frames with a flow name are threaded into their flows.
+// A render whose read of the children (for the pages render, of a node on the way to the pages)
+// failed, now or before and kept on the node, places nothing: the error "kRenderNotReadStringKey"
+// names the node with the reason, as the items the new ones replace are not known.
 void RenderItemIntoDocument(const PMString& itemId, ItemTree tree);
 
 // ---- The steps after the fetch -----------------------------------------------------------------

@@ -330,6 +330,48 @@ TEST_F(RenderTest, ItemRenderPutsANewItemBackIntoItsSurvivingGroup) {
   EXPECT_FALSE(types->IsGroup(UIDRef(fDoc.GetDataBase(), ParentOf(OneLinked("frame-cover-title")))));
 }
 
+// A render replaces the items linked below the node: when the read of the node's children fails,
+// now or before the render (kept on the node), what it would replace is not known. Nothing is
+// placed, the old items stay once each, and the error names the node with the reason.
+TEST_F(RenderTest, ARenderWhoseReadOfWhatItReplacesFailedPlacesNothing) {
+  const struct {
+    const char* what;
+    const char* root;
+    bool failedBefore;
+    const char* rendition;  // the file BuildPublishXml answers for the root
+    std::function<bool()> render;
+  } cases[] = {
+      {"item render, read failed now", "page-cover", false, "page-cover-items.xml", RenderItemsOfCover},
+      {"item render, read failed before", "page-cover", true, "page-cover-items.xml", RenderItemsOfCover},
+      {"pages render, read failed now", "doc-brochure-pages", false, nullptr, RenderAllPages},
+      {"pages render, read failed before", "doc-brochure-pages", true, nullptr, RenderAllPages},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model()->SetRoot(PMString(c.root), kFalse, kFalse, 0);
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    if (c.rendition) ServeRendition(c.root, c.rendition);
+    server->Script(R"({"op": "CollectDataStringCaller", "drop": true})");
+    if (c.failedBefore) {
+      ASSERT_TRUE(CountNodeChildren(PMString(c.root), ItemTree::kProjectTree).Failed());
+      ASSERT_EQ(server->Requests("CollectDataStringCaller").size(), 1u);
+    }
+    const size_t from = JournalSize();
+    EXPECT_FALSE(c.render());
+    EXPECT_EQ(server->Requests("CollectDataStringCaller").size(), 1u);
+    // The document holds what it held: the title once, nothing built beside it.
+    for (const UIDRef& old : {fTitle, fRect, fEllipse, fGroup, fOffer, fThird}) EXPECT_TRUE(Exists(old));
+    EXPECT_EQ(Linked("frame-cover-title").Length(), 1);
+    EXPECT_EQ(Linked("frame-cover-photo").Length(), 0);
+    EXPECT_EQ(OnPage(0).Length(), 3);
+    const std::vector<std::string> alerts = Alerts(from);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back(), "error What these hold could not be read from the server (the server gave no answer), "
+                             "so the frames it replaces are not known and nothing was placed: " +
+                                 Str(GetNodeShownName(PMString(c.root), ItemTree::kProjectTree)));
+  }
+}
+
 // On the copy-editing host every item linked to a child goes, also when several carry its id,
 // and the new items are grouped by their GroupIDs.
 TEST_F(RenderTest, ItemRenderOnTheCopyEditingHostDeletesEveryLinkedItem) {
