@@ -99,11 +99,11 @@ PMString FirstWordsAt(const UIDRef& story, const ITextModel& model, int32 positi
 
 }  // namespace
 
-std::vector<PMString> OversetTextMessages(const UIDRef& document) {
-  std::vector<PMString> messages;
+void ReportOversetText(const UIDRef& document, const PMString& prefix,
+                       const std::function<void(const PMString& message)>& report) {
   IDataBase* db = document.GetDataBase();
   InterfacePtr<IStoryList> stories(document, kStoryListIID);
-  if (!db || !stories) return messages;
+  if (!db || !stories) return;
   for (int32 i = 0; i < stories->GetStoryCount(); ++i) {
     const UIDRef story(db, stories->GetNthStoryUID(i));
     InterfacePtr<ITextModel> model(story, kTextModelIID);
@@ -111,13 +111,14 @@ std::vector<PMString> OversetTextMessages(const UIDRef& document) {
     if (!model || !frames || frames->GetFrameCount() == 0) continue;
     const int32 overset = model->GetOversetCount();
     if (overset <= 0) continue;
-    PMString message = FrameNamed(document, LastFrameItem(story));
+    PMString message = prefix;
+    message.SetTranslatable(kFalse);
+    message.Append(FrameNamed(document, LastFrameItem(story)));
     message.Append(NonTranslatable(frames->GetFrameCount() == 1 ? " cannot show " : ", the last frame of its thread, cannot show "));
     message.AppendNumber(overset);
     message.Append(NonTranslatable(overset == 1 ? " character of its story, from " : " characters of its story, from "));
     message.Append(FirstWordsAt(story, *model, model->TotalLength() - 1 - overset));
     message.Append(NonTranslatable("; that text is on no page and in no PDF"));
-    messages.push_back(message);
+    report(message);
   }
-  return messages;
 }

@@ -1,5 +1,6 @@
 #include "document_builder/PublishLog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "document_helpers/StringHelpers.h"
@@ -30,21 +31,41 @@ PMString EscapeLogText(const PMString& text) {
 }
 
 void PublishLog::Entries::Add(const PMString& tag, const PMString& message) {
-  fText.append(tag.GetUTF16());
-  const size_t tagEnd = fText.size();
-  fText.append(message.GetUTF16());
-  fEnds.emplace_back(tagEnd, fText.size());
+  const std::u16string& tagText = tag.GetUTF16();
+  const std::u16string& messageText = message.GetUTF16();
+  const size_t units = tagText.size() + messageText.size();
+  if (fBlocks.empty() || fBlocks.back().capacity() - fBlocks.back().size() < units) {
+    const size_t next = fBlocks.empty() ? kFirstBlockUnits : std::min(kBlockUnits, 2 * fBlocks.back().capacity());
+    std::u16string block;
+    block.reserve(std::max(units, next));
+    fBlocks.push_back(std::move(block));
+  }
+  std::u16string& block = fBlocks.back();
+  Entry entry{fBlocks.size() - 1, block.size(), 0, 0};
+  block.append(tagText);
+  entry.tagEnd = block.size();
+  block.append(messageText);
+  entry.end = block.size();
+  fEntries.push_back(entry);
+  fUnits += units;
+}
+
+size_t PublishLog::Entries::HeldUnits() const {
+  size_t held = 0;
+  for (const std::u16string& block : fBlocks) held += block.capacity();
+  return held;
 }
 
 PMString PublishLog::Entries::Tag(size_t index) const {
-  const size_t begin = index == 0 ? 0 : fEnds[index - 1].second;
-  PMString text(fText.substr(begin, fEnds[index].first - begin));
+  const Entry& entry = fEntries[index];
+  PMString text(fBlocks[entry.block].substr(entry.begin, entry.tagEnd - entry.begin));
   text.SetTranslatable(kFalse);
   return text;
 }
 
 PMString PublishLog::Entries::Message(size_t index) const {
-  PMString text(fText.substr(fEnds[index].first, fEnds[index].second - fEnds[index].first));
+  const Entry& entry = fEntries[index];
+  PMString text(fBlocks[entry.block].substr(entry.tagEnd, entry.end - entry.tagEnd));
   text.SetTranslatable(kFalse);
   return text;
 }

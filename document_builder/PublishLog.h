@@ -34,6 +34,16 @@ class PublishLog {
     return index < fErrorEntries.Count() ? fErrorEntries.Message(index) : PMString();
   }
 
+  // The code units of the entries' texts (tags and messages), errors and traces together, and
+  // the units the log holds room for: those and at most a block of each list beyond them (and
+  // what entries too large for the rest of a block left).
+  size_t Units() const { return fErrorEntries.Units() + fTraceEntries.Units(); }
+  size_t HeldUnits() const { return fErrorEntries.HeldUnits() + fTraceEntries.HeldUnits(); }
+  // The largest block an entry list fills before it makes the next one (an entry larger than
+  // that gets a block of its own size), and its first block.
+  static constexpr size_t kBlockUnits = size_t{32} << 10;
+  static constexpr size_t kFirstBlockUnits = size_t{1} << 10;
+
   // The error entries as XML: every function name and message escaped ("&", "<", ">", '"' and
   // characters below U+0020 other than tab and line feed), so that a message holding markup stays
   // one well-formed entry.
@@ -42,19 +52,31 @@ class PublishLog {
   PMString WriteTracesXml() const;
 
  private:
-  // Entries kept in one text, for a run writes many of them: each entry's tag (the function name
-  // of an error) and message one after another, and where each ends.
+  // Entries kept in a few blocks of text, for a run writes many of them: each entry's tag (the
+  // function name of an error) and message one after another in a block, and where each lies. A
+  // block is filled and never grows; the next one is made when an entry does not fit, twice as
+  // large as the last up to kBlockUnits (an entry larger than that gets a block of its size). So
+  // the log never copies what it holds, and holds room beyond its text of at most one block and
+  // what entries too large for the rest of a block left unused.
   class Entries {
    public:
     void Add(const PMString& tag, const PMString& message);
-    size_t Count() const { return fEnds.size(); }
-    size_t Units() const { return fText.size(); }
+    size_t Count() const { return fEntries.size(); }
+    size_t Units() const { return fUnits; }
+    size_t HeldUnits() const;
     PMString Tag(size_t index) const;
     PMString Message(size_t index) const;
 
    private:
-    std::u16string fText;
-    std::vector<std::pair<size_t, size_t>> fEnds;  // per entry: the end of its tag, of its message
+    struct Entry {
+      size_t block;   // its block in fBlocks
+      size_t begin;   // where its tag begins in the block
+      size_t tagEnd;  // where its tag ends and its message begins
+      size_t end;     // where its message ends
+    };
+    std::vector<std::u16string> fBlocks;
+    std::vector<Entry> fEntries;
+    size_t fUnits = 0;
   };
   // Calls visit(tag, message) for each trace kept, then for the line about those left out, when
   // any were.

@@ -81,8 +81,12 @@ class PublishMarkup {
   // of the same name inside it counted) or, for an empty-element tag, past that tag; -1 when the
   // element is not closed or no recorded tag begins there.
   int32 ElementEnd(int32 begin) const;
-  // Where every start and empty-element tag begins, whatever its name, in text order.
+  // Where every start and empty-element tag begins, whatever its name, in text order; none once
+  // ForgetAllStartTags was called.
   const std::vector<int32>& AllStartTags() const { return fAllStarts; }
+  // Lets the list of every start tag go (a large file has very many), keeping the recorded names'
+  // tags: once the run has found the inputs the file names, it reads only those.
+  void ForgetAllStartTags() { std::vector<int32>().swap(fAllStarts); }
   // The elements of a recorded name in text order: where each start tag begins and where the
   // element ends (as ElementEnd; -1 when it is not closed).
   std::vector<std::pair<int32, int32>> Elements(const char* name) const;

@@ -358,6 +358,7 @@ bool PublishingRun::ReadPublishFile(const PMString& path, PublishFile* file) {
   for (const PublishBookElement& book : file->structure.books) kept.push_back(book.begin);
   for (const PublishDocumentElement& document : file->structure.documents) kept.push_back(document.begin);
   file->text.KeepStartTags(std::move(kept));
+  file->markup->ForgetAllStartTags();
   return true;
 }
 
@@ -1155,7 +1156,7 @@ int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) 
     const int32 missing = ReportMissingFonts(document);
     if (missing >= 0) missingFonts += missing;
     // What the document's frames cannot show reaches neither its pages nor its PDF.
-    for (const PMString& overset : OversetTextMessages(document)) Error(label + overset);
+    ReportOversetText(document, label, [this](const PMString& message) { Error(message); });
     InterfacePtr<IDocument> doc(document, kDocumentIID);
     if (!doc) continue;
     if (doc->IsModified()) {

@@ -39,9 +39,9 @@ class TemporaryFiles {
 };
 
 // A publish file read and cut by ReadPublishFile: its text (UTF-8; once the Documents are in their
-// temporary files, only the start tags the run reads on), the markup and the Books and Documents of
-// the text, and per Document that is built its temporary file ("" when it could not be written).
-// The temporary files go when this goes.
+// temporary files, only the start tags the run reads on), the markup (then without the list of
+// every start tag) and the Books and Documents of the text, and per Document that is built its
+// temporary file ("" when it could not be written). The temporary files go when this goes.
 struct PublishFile {
   PublishText text;
   std::unique_ptr<PublishMarkup> markup;

@@ -67,4 +67,35 @@ TEST(PublishLogTest, TracesPastTheirBoundAreCountedAndSaidNotKept) {
   EXPECT_EQ(U8(log.ErrorMessage(5)), "5");
 }
 
+// Entries of every size, across the blocks the log keeps them in (one larger than a block among
+// them), come back whole and in order, and the log holds little room beyond their text: a run of
+// very many errors never holds a copy of them, or twice their size.
+TEST(PublishLogTest, ManyEntriesOfEverySizeComeBackWholeWithLittleRoomBeyondThem) {
+  PublishLog log;
+  std::vector<std::u16string> messages;
+  for (size_t i = 0; i < 3000; ++i) {
+    const size_t size = i == 1500 ? PublishLog::kBlockUnits * 3 + 5 : (i * 37) % 200;
+    std::u16string message(size, static_cast<char16_t>(u'a' + i % 26));
+    if (!message.empty()) message.front() = static_cast<char16_t>(0x4E00 + i);  // unlike its neighbours
+    messages.push_back(message);
+    log.AddError(PMString(("F" + std::to_string(i % 7)).c_str()), PMString(message));
+  }
+  ASSERT_EQ(log.ErrorCount(), 3000);
+  const std::vector<PMString> lines = log.Errors();
+  ASSERT_EQ(lines.size(), messages.size());
+  for (size_t i = 0; i < messages.size(); ++i) {
+    ASSERT_EQ(log.ErrorMessage(i).GetUTF16(), messages[i]) << i;
+    ASSERT_EQ(lines[i].GetUTF16(), u"    <melding niveau=\"2\" functie=\"F" + std::u16string(1, u'0' + i % 7) + u"\">" +
+                                       messages[i] + u"</melding>\n")
+        << i;
+  }
+  EXPECT_EQ(log.ErrorMessage(3000).GetUTF16(), u"");
+  size_t units = 0;
+  for (size_t i = 0; i < messages.size(); ++i) units += 2 + messages[i].size();
+  EXPECT_EQ(log.Units(), units);
+  // The last block's room, and what entries that did not fit the rest of a block left there.
+  EXPECT_GE(log.HeldUnits(), units);
+  EXPECT_LE(log.HeldUnits(), units + PublishLog::kBlockUnits + 200 * (units / PublishLog::kBlockUnits + 8)) << units;
+}
+
 }  // namespace

@@ -176,6 +176,11 @@ TEST_F(PublishedContentTest, TextNoFrameCanShowIsAnErrorNamingTheFrameAndItsFirs
   ASSERT_EQ(results.size(), 2u) << Errors(log);
   const std::vector<std::string> overset = ErrorsWith(log, "cannot show");
   ASSERT_EQ(overset.size(), 3u) << Errors(log);
+  // Each is whole: its Document first, then its frame, to the end of the sentence.
+  for (const std::string& message : overset) {
+    EXPECT_EQ(message.rfind("Document DocFilename=\"d.indd\": the text frame ", 0), 0u) << message;
+    EXPECT_EQ(message.size() - message.rfind("; that text is on no page and in no PDF"), 39u) << message;
+  }
   const std::string shortFrame = ErrorsWith(log, "Name=\"short\"").at(0);
   EXPECT_NE(shortFrame.find("the text frame Name=\"short\" on page 1 cannot show "), std::string::npos) << shortFrame;
   EXPECT_NE(shortFrame.find("that text is on no page and in no PDF"), std::string::npos) << shortFrame;

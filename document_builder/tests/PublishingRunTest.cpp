@@ -154,6 +154,25 @@ TEST_F(PublishingRunTest, TemporaryFilesAreTheDeclarationAndTheDocumentBytes) {
   for (size_t k = 0; k < docs.size(); ++k) EXPECT_FALSE(fs::exists(Path("tmpDocXml" + std::to_string(k + 1) + ".xml")));
 }
 
+// Once its Documents are cut, the run keeps of the publish file only the start tags it reads on
+// (the Project, the Books, the Documents) and the places of those elements, no list of every tag
+// of the file.
+TEST_F(PublishingRunTest, OnceCutTheRunKeepsOnlyTheStartTagsItReadsOn) {
+  const std::string publish =
+      "<?xml version=\"1.0\"?><Project Units=\"mm\"><Books><Book Name=\"b\"><Documents><Document DocFilename=\"a.indd\">"
+      "<Pages><Page Number=\"1\"><TextFrame X=\"1\"/></Page></Pages></Document></Documents></Book></Books></Project>";
+  Write("publish.xml", publish);
+  PublishingRun run;
+  PublishFile file;
+  ASSERT_TRUE(run.ReadPublishFile(PMString(Path("publish.xml")), &file));
+  EXPECT_EQ(file.text.Bytes(), "<Project Units=\"mm\"><Book Name=\"b\"><Document DocFilename=\"a.indd\">");
+  EXPECT_TRUE(file.markup->AllStartTags().empty());
+  const int32 book = static_cast<int32>(publish.find("<Book ")), document = static_cast<int32>(publish.find("<Document "));
+  EXPECT_EQ(file.markup->StartTag("Book", 0), book);
+  EXPECT_EQ(file.markup->ElementEnd(document), static_cast<int32>(publish.find("</Documents>")));
+  EXPECT_EQ(U8(ReadPublishAttribute(file.text, "DocFilename", document)), "a.indd");
+}
+
 // Publish files of several sizes, holding every byte value, are cut into temporary files of exactly
 // their bytes.
 TEST_F(PublishingRunTest, TemporaryFilesKeepEveryByteOfThePublishFile) {

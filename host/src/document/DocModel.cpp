@@ -83,9 +83,7 @@ Node* NodeTable::Make(UID uid) {
   End(uid);
   Node* node = new Node();
   const size_t at = uid.Get();
-  // The table's length doubles as it grows: the UIDs come in order, so most new nodes take a place
-  // already there rather than one made for each.
-  if (at >= fByUid.size()) fByUid.resize(std::max(at + 1, 2 * fByUid.size()), nullptr);
+  if (at >= fByUid.size()) fByUid.resize(at + 1, nullptr);
   fByUid[at] = node;
   ++fCount;
   return node;
@@ -114,7 +112,7 @@ XMLElementTable::~XMLElementTable() {
 
 XMLElement* XMLElementTable::Make(UID uid, std::unique_ptr<XMLElement> element) {
   const size_t at = uid.Get();
-  if (at >= fByUid.size()) fByUid.resize(std::max(at + 1, 2 * fByUid.size()));
+  if (at >= fByUid.size()) fByUid.resize(at + 1);
   if (!fByUid[at]) ++NodeCensus::Alive();
   fByUid[at] = std::move(element);
   return fByUid[at].get();

@@ -861,7 +861,7 @@ class NodeTable {
 
  private:
   // The nodes by UID: a database hands UIDs out in order from 1, so the table reaches the largest
-  // UID, its length doubling as it grows (a slot is null for a UID of no node).
+  // UID of a node and no further (a slot is null for a UID of no node).
   std::vector<Node*> fByUid;
   size_t fCount = 0;
 };
@@ -892,7 +892,7 @@ class XMLElementTable {
   }
 
  private:
-  // Grown as NodeTable's is; a slot is null for a UID of no element.
+  // As NodeTable's, up to the largest UID of an element; a slot is null for a UID of no element.
   std::vector<std::unique_ptr<XMLElement>> fByUid;
 };
 
