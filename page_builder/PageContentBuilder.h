@@ -250,8 +250,14 @@ class PageContentBuilder : private AttributeReader {
   void ForgetFrame(const UIDRef& frame);
   // The story workspace's styles, read once for all of FillStory's paragraphs.
   struct StoryStyles;
+  // Paragraphs of text and character-style runs only, gathered to go into the story with one
+  // insertion (StoryText.cpp).
+  struct ParagraphsAtOnce;
+  // ReadParagraph with the story's styles at hand: a paragraph read at once is gathered, and the
+  // answer is where the story would end after what is gathered; the paragraphs gathered go in
+  // before any other change to the story.
   int32 ReadParagraphWith(const UIDRef& story, const StoryStyles& styles, const XMLReference& element,
-                          int32 position, bool breakBefore);
+                          int32 position, bool breakBefore, ParagraphsAtOnce& gathered);
   // The story readers' walk over an element's text and children, as its container reads them.
   enum class Container { kParagraph, kRun, kFormat, kHyperlink };
   int32 ReadContent(const UIDRef& story, const XMLReference& element, Container container, UID paragraphStyle,

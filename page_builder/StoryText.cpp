@@ -4,6 +4,7 @@
 #include "page_builder/StoryText.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -176,20 +177,6 @@ ErrorCode InsertInto(const ITextModel* model, ITextModelCmds* commands, const Wi
 // before it (the first character's at 0).
 int32 TakesRecordOf(int32 position) { return position > 0 ? position - 1 : 0; }
 
-// Whether the paragraph of count characters about to go in at the position after lead characters
-// inserted with them (a carriage return, or none) will be in the style already, so that applying
-// it would change nothing: they will start a paragraph, its end will follow them, and they (one
-// record for all of them, that of the character before) and that end hold the style (a name the
-// story's runs keep once each). around is what AroundOf read at the position. Read before the
-// insertion, as the insertion moves none of it; should the insertion be refused, nothing is applied.
-bool WillHoldParagraphStyle(const ITextModel* model, int32 position, int32 count, int32 lead,
-                            const WideString& around, const PMString& name) {
-  if (count <= 0 || name.IsEmpty() || position < 0) return false;
-  if (lead == 0 && position > 0 && around[0] != kTextChar_CR) return false;
-  if ((position > 0 ? around[1] : around[0]) != kTextChar_CR) return false;
-  return model->GetParagraphStyleAt(TakesRecordOf(position)) == name && model->GetParagraphStyleAt(position) == name;
-}
-
 // Whether count characters in the character style held are in the style name already, so that
 // applying it would change nothing (a name the story's runs keep once each).
 bool HoldsCharacterStyle(const PMString& held, int32 count, const PMString& name) {
@@ -247,7 +234,7 @@ class RunStyles {
 
 // A part of a paragraph read at once: its text ranges in the backing story (the paragraph's own
 // text is one range; a CharacterStyle run's are its content), the run's style name, and where its
-// text stands in the paragraph's text.
+// text stands in the gathered text.
 struct ParagraphPart {
   XMLContentItem own;
   K2Vector<XMLContentItem> ranges;
@@ -258,8 +245,6 @@ struct ParagraphPart {
   size_t length = 0;
   UID style = kInvalidUID;
   bool kept = true;
-  PMString styleName;  // of style, when the part goes in and its text is not in it already
-  bool styled = false;
 };
 
 // Whether every content item of the element is text of at least one character.
@@ -279,164 +264,274 @@ struct ParagraphContext {
   AttributeReader* builder;  // that reports a style the document lacks
 };
 
-// What InsertParagraphAtOnce did with a paragraph.
+// What ParagraphsAtOnce::Take did with a paragraph.
 enum class AtOnce {
   kNotTaken,  // nothing: its content is for the general walk
-  kDone,      // its text went in (or the story refused it), with the break before it
-  kEmpty,     // it has no text to go in; the break before it has not gone in either
+  kTaken,     // its text, with the break before it, waits to go in with the paragraphs gathered
+  kEmpty,     // it has no text to go in and no break before it: its styles are found, nothing waits
 };
 
-// A paragraph of text and CharacterStyle runs of text only, with no paragraph end in it, goes in
-// as one text: the paragraph style applied once over it (not at all when its paragraph holds it
-// already), each part's character style over that part. The story ends as it does with each range
-// inserted and styled in turn: inserted text takes the record of the character before it, so once
-// the first range stands in the paragraph style the whole paragraph holds it and the ranges after
-// it change nothing but their character style; the styles go on in the order the ranges would
-// apply them, and the runs' styles are found or made in the order reading them finds or makes
-// them. With breakBefore the carriage return before the paragraph leads the same text: inserted on
-// its own first it would take the record of the character before it, and the paragraph's text the
-// carriage return's, the same record; breakBefore is cleared when the break went in or was refused
-// with the text (the same insertion at the same place), and stays when no text went in. The
-// carriage return ends the paragraph before and holds its style, as InsertParagraphEnd gives it:
-// after an empty paragraph the character before is the end of the one before that, whose style
-// the insertion gives it.
-AtOnce InsertParagraphAtOnce(const UIDRef& story, const ParagraphContext& at, const IIDXMLElement* xml,
-                             UID paragraphStyle, UID characterStyle, bool& breakBefore, int32& position) {
-  const UIDRef backingRef = xml->GetTextModelRef();
-  if (backingRef == story) return AtOnce::kNotTaken;  // the paragraph's own text would move as it goes in
-  const K2Vector<XMLContentItem> content = xml->GetContent();
-  std::vector<ParagraphPart> parts(content.size());
-  size_t expected = 1;
-  for (size_t i = 0; i < content.size(); ++i) {
-    const XMLContentItem& item = content[i];
-    ParagraphPart& part = parts[i];
-    if (item.isText) {
-      if (item.length <= 0) return AtOnce::kNotTaken;
-      part.own = item;
-      expected += static_cast<size_t>(item.length);
-    } else {
-      InterfacePtr<IIDXMLElement> child(item.child.Instantiate());
-      if (!child || child->GetTagString().GetUTF16() != vocabulary::ReadTag(vocabulary::kCharacterStyleElement))
-        return AtOnce::kNotTaken;
-      part.ranges = child->GetContent();
-      if (!OnlyText(part.ranges)) return AtOnce::kNotTaken;
-      for (const XMLContentItem& range : part.ranges) expected += static_cast<size_t>(range.length);
-      part.runStyle = ValueOr(child.get(), vocabulary::ReadName(vocabulary::kCharacterStyleStyle), "Default");
-      part.run = item.child;
-      part.ownText = false;
-    }
-  }
-  // The text, the carriage return before it and one part after the other. Inserted range by
-  // range, a paragraph end would split the paragraph, and a range ending on the first half of a
-  // surrogate pair would have the range after it refused (InsertInto): such paragraphs go the
-  // general way.
-  InterfacePtr<ITextModel> backing(backingRef, kTextModelIID);
-  int32 low = -1, high = -1;  // of the ranges that can be read
-  const auto span = [&](const XMLContentItem& item) {
-    if (item.start < 0) return;
-    low = low < 0 ? item.start : std::min(low, item.start);
-    high = std::max(high, item.start + item.length);
-  };
-  for (const ParagraphPart& part : parts) {
-    if (part.ownText) span(part.own);
-    for (const XMLContentItem& item : part.ranges) span(item);
-  }
-  const SpanText text(backing, low, high);
-  std::u16string all;
-  all.reserve(expected);
-  if (breakBefore) all += kTextChar_CR;
-  const size_t lead = all.size();
-  const auto append = [&](const XMLContentItem& item) {
-    const size_t before = all.size();
-    text.Append(item.start, item.start + item.length, all);
-    return all.size() != before && !IsHighSurrogate(all.back()) &&
-           all.find(kTextChar_CR, before) == std::u16string::npos;
-  };
-  for (ParagraphPart& part : parts) {
-    part.at = all.size();
-    if (part.ownText) {
-      if (!append(part.own)) return AtOnce::kNotTaken;
-    } else {
-      for (const XMLContentItem& item : part.ranges)
-        if (!append(item)) return AtOnce::kNotTaken;
-    }
-    part.length = all.size() - part.at;
-  }
-  // Each part's character style, from the workspace's character styles; a run whose style cannot
-  // be had is left out, as its reader leaves it out.
-  bool allKept = true;
-  for (ParagraphPart& part : parts) {
-    bool made = false;
-    part.style = part.ownText ? characterStyle : FindOrMakeStyle(at.workspace, at.characters, part.runStyle, false, &made);
-    if (made) {
-      InterfacePtr<IIDXMLElement> run(part.run.Instantiate());
-      ReportMissingStyle(*at.builder, run.get(), false, part.style);
-    }
-    part.kept = part.ownText || part.style != kInvalidUID;
-    allKept = allKept && part.kept;
-  }
-  if (!allKept)
-    for (size_t i = parts.size(); i-- > 0;)
-      if (!parts[i].kept) all.erase(parts[i].at, parts[i].length);
-  if (all.size() == lead) return AtOnce::kEmpty;  // only runs without text, or left out: no text goes in
-  const ITextModel* model = at.model;
-  InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
-  if (!commands) return AtOnce::kDone;
-  const int32 total = static_cast<int32>(all.size() - lead);
-  breakBefore = false;
-  // What the insertion will give the text and what it will stand next to, read before it: the
-  // styles the text will hold already need no command.
-  const WideString around = AroundOf(model, position);
-  const int32 start = position + static_cast<int32>(lead);
-  PMString paragraphName;
-  bool applyParagraph = false;
-  if (paragraphStyle != kInvalidUID) {
-    paragraphName = StyleName(at.paragraphs, paragraphStyle);
-    applyParagraph = !WillHoldParagraphStyle(model, position, total, static_cast<int32>(lead), around, paragraphName);
-  }
-  // Every part will start in the character style the insertion gives all the text (a paragraph
-  // style and a part's character style change no other part's).
-  bool styleParts = false;
-  PMString held;
-  bool read = false;
-  UID named = kInvalidUID;
-  PMString name;
-  for (ParagraphPart& part : parts) {
-    if (!part.kept || part.length == 0 || part.style == kInvalidUID) continue;
-    if (part.style != named) {
-      named = part.style;
-      name = StyleName(at.characters, named);
-    }
-    if (!read) {
-      held = model->GetCharacterStyleAt(TakesRecordOf(position));
-      read = true;
-    }
-    part.styled = !HoldsCharacterStyle(held, static_cast<int32>(part.length), name);
-    if (part.styled) part.styleName = name;
-    styleParts = styleParts || part.styled;
-  }
-  // The insertion, and the styles the text does not hold in one command sequence with it; an
-  // insertion alone needs none.
-  // The carriage return will take the record of the character before it; the paragraph it ends is
-  // in the style of the end it goes in before.
-  const PMString ended = lead > 0 ? model->GetParagraphStyleAt(position) : PMString();
-  const bool restyleEnd = lead > 0 && model->GetParagraphStyleAt(TakesRecordOf(position)) != ended;
-  std::optional<CmdUtils::SequenceContext> sequence;
-  if (applyParagraph || styleParts || restyleEnd) sequence.emplace();
-  if (InsertAround(model, commands, WideString(std::move(all)), position, around) != kSuccess) return AtOnce::kDone;
-  if (restyleEnd) Process(commands->ApplyParagraphStyleCmd(position, 1, ended));
-  position = start;
-  if (applyParagraph) Process(commands->ApplyParagraphStyleCmd(start, total, paragraphName));
-  for (const ParagraphPart& part : parts) {
-    if (!part.kept) continue;
-    const int32 length = static_cast<int32>(part.length);
-    if (part.styled) Process(commands->ApplyCharacterStyleCmd(position, length, part.styleName));
-    position += length;
-  }
-  return AtOnce::kDone;
-}
-
 }  // namespace
+
+// Paragraphs of text and CharacterStyle runs of text only, gathered one after the other into one
+// text that goes into the story with one insertion, their styles then applied by range. The story
+// ends as it does with each paragraph inserted and styled in turn:
+// - inserted text takes the record of the character before it, so a paragraph inserted on its own
+//   takes the record of the end of the paragraph before it; here all of the text takes the record
+//   of the character before the insertion, and every character that would end in another style
+//   than that record's is given it by a command;
+// - a paragraph's characters and its end hold its style; the carriage return before the first
+//   paragraph (when it has one) ends the paragraph before and holds that paragraph's style, as
+//   InsertParagraphEnd gives it; every other carriage return ends the paragraph before it;
+// - a character of a part holds the part's character style, and a carriage return the character
+//   style of the character before it, as it took that character's record when it went in;
+// - local attributes the insertion gave the text are taken off again (InsertAround).
+// Styles are found or made, and their reports made, as each paragraph is taken, in the order the
+// paragraphs come. A story that refuses the insertion refuses every paragraph gathered, as it
+// would refuse each of them at the same place.
+struct PageContentBuilder::ParagraphsAtOnce {
+  bool Empty() const { return fText.empty(); }
+  // Where the story's text would end after the paragraphs gathered.
+  int32 End() const { return fPosition + static_cast<int32>(fText.size()); }
+
+  // Takes the paragraph, and the carriage return before it with breakBefore, to go in after those
+  // gathered (at the position when none are). A paragraph without breakBefore is taken only while
+  // nothing is gathered. kEmpty when it has no text and no break (the caller applies its style).
+  AtOnce Take(const UIDRef& story, const ParagraphContext& at, const IIDXMLElement* xml, UID paragraphStyle,
+              UID characterStyle, bool breakBefore, int32 position) {
+    if (!breakBefore && !Empty()) return AtOnce::kNotTaken;
+    if (paragraphStyle == kInvalidUID || characterStyle == kInvalidUID) return AtOnce::kNotTaken;
+    const UIDRef backingRef = xml->GetTextModelRef();
+    if (backingRef == story) return AtOnce::kNotTaken;  // the paragraph's own text would move as it goes in
+    const K2Vector<XMLContentItem> content = xml->GetContent();
+    std::vector<ParagraphPart> parts(content.size());
+    for (size_t i = 0; i < content.size(); ++i) {
+      const XMLContentItem& item = content[i];
+      ParagraphPart& part = parts[i];
+      if (item.isText) {
+        if (item.length <= 0) return AtOnce::kNotTaken;
+        part.own = item;
+      } else {
+        InterfacePtr<IIDXMLElement> child(item.child.Instantiate());
+        if (!child || child->GetTagString().GetUTF16() != vocabulary::ReadTag(vocabulary::kCharacterStyleElement))
+          return AtOnce::kNotTaken;
+        part.ranges = child->GetContent();
+        if (!OnlyText(part.ranges)) return AtOnce::kNotTaken;
+        part.runStyle = ValueOr(child.get(), vocabulary::ReadName(vocabulary::kCharacterStyleStyle), "Default");
+        part.run = item.child;
+        part.ownText = false;
+      }
+    }
+    // The text, the carriage return before it and one part after the other. Inserted range by
+    // range, a paragraph end would split the paragraph, and a range ending on the first half of a
+    // surrogate pair would have the range after it refused (InsertInto): such paragraphs go the
+    // general way, and what was appended for them is taken back.
+    InterfacePtr<ITextModel> backing(backingRef, kTextModelIID);
+    int32 low = -1, high = -1;  // of the ranges that can be read
+    const auto span = [&](const XMLContentItem& item) {
+      if (item.start < 0) return;
+      low = low < 0 ? item.start : std::min(low, item.start);
+      high = std::max(high, item.start + item.length);
+    };
+    for (const ParagraphPart& part : parts) {
+      if (part.ownText) span(part.own);
+      for (const XMLContentItem& item : part.ranges) span(item);
+    }
+    const SpanText text(backing, low, high);
+    const size_t mark = fText.size();
+    if (breakBefore) fText += kTextChar_CR;
+    const size_t first = fText.size();
+    const auto append = [&](const XMLContentItem& item) {
+      const size_t before = fText.size();
+      text.Append(item.start, item.start + item.length, fText);
+      return fText.size() != before && !IsHighSurrogate(fText.back()) &&
+             fText.find(kTextChar_CR, before) == std::u16string::npos;
+    };
+    for (ParagraphPart& part : parts) {
+      part.at = fText.size();
+      bool read = true;
+      if (part.ownText) {
+        read = append(part.own);
+      } else {
+        for (const XMLContentItem& item : part.ranges) read = read && append(item);
+      }
+      if (!read) {
+        fText.resize(mark);
+        return AtOnce::kNotTaken;
+      }
+      part.length = fText.size() - part.at;
+    }
+    // Each part's character style, from the workspace's character styles; a run whose style cannot
+    // be had is left out, as its reader leaves it out.
+    bool allKept = true;
+    for (ParagraphPart& part : parts) {
+      bool made = false;
+      part.style = part.ownText ? characterStyle : FindOrMakeStyle(at.workspace, at.characters, part.runStyle, false, &made);
+      if (made) {
+        InterfacePtr<IIDXMLElement> run(part.run.Instantiate());
+        ReportMissingStyle(*at.builder, run.get(), false, part.style);
+      }
+      part.kept = part.ownText || part.style != kInvalidUID;
+      allKept = allKept && part.kept;
+    }
+    if (!allKept)
+      for (size_t i = parts.size(); i-- > 0;)
+        if (!parts[i].kept) {
+          fText.erase(parts[i].at, parts[i].length);
+          for (size_t j = i + 1; j < parts.size(); ++j) parts[j].at -= parts[i].length;
+        }
+    if (!breakBefore && fText.size() == first) return AtOnce::kEmpty;  // only runs without text, or left out
+    if (fParagraphs.empty()) {
+      fPosition = position;
+      fLead = breakBefore;
+    }
+    // The carriage return takes the character style of the character before it.
+    if (breakBefore) AddRun(first, fRuns.empty() ? std::nullopt : fRuns.back().style);
+    UID named = kInvalidUID;
+    PMString name;
+    for (const ParagraphPart& part : parts) {
+      if (!part.kept || part.length == 0) continue;
+      if (part.style != named) {
+        named = part.style;
+        name = StyleName(at.characters, named);
+      }
+      AddRun(part.at + part.length, name);
+    }
+    fParagraphs.push_back({first, fText.size(), StyleName(at.paragraphs, paragraphStyle)});
+    return AtOnce::kTaken;
+  }
+
+  // Inserts the paragraphs gathered where the first was taken and styles them; nothing is gathered
+  // afterwards. The position after them, or where they were to go when the story refused them; the
+  // position given when nothing was gathered.
+  int32 Insert(const UIDRef& story, int32 position) {
+    if (Empty()) return position;
+    position = fPosition;
+    InterfacePtr<ITextModel> model(story, kTextModelIID);
+    InterfacePtr<ITextModelCmds> commands(story, kTextModelCmdsIID);
+    if (!model || !commands) {
+      Clear();
+      return position;
+    }
+    // What the insertion will give the text and what it will stand next to, read before it: the
+    // styles the text will hold already need no command.
+    const WideString around = AroundOf(model, position);
+    const auto aroundAt = [&](int32 index) { return index < around.CharCount() ? around[index] : UTF16TextChar(0); };
+    const PMString recordParagraph = model->GetParagraphStyleAt(TakesRecordOf(position));
+    const PMString recordCharacter = model->GetCharacterStyleAt(TakesRecordOf(position));
+    // The paragraph the text goes into ends at the position (the end the carriage return before the
+    // first paragraph is inserted before, and the end of the last paragraph).
+    const PMString ended = model->GetParagraphStyleAt(position);
+    const bool startsParagraph = position == 0 || aroundAt(0) == kTextChar_CR;
+    const bool endsAtPosition = aroundAt(position > 0 ? 1 : 0) == kTextChar_CR;
+    struct Styling {
+      int32 start, length;
+      PMString style;
+    };
+    // Paragraphs of one style one after the other take it in one command, which covers whole
+    // paragraphs; none where every character it covers will hold the style.
+    std::vector<Styling> paragraphStyles;
+    for (size_t i = 0; i < fParagraphs.size();) {
+      size_t j = i;
+      while (j + 1 < fParagraphs.size() && fParagraphs[j + 1].style == fParagraphs[i].style) ++j;
+      const Paragraph& from = fParagraphs[i];
+      const Paragraph& to = fParagraphs[j];
+      const bool startHolds = i > 0 || fLead || startsParagraph;
+      const bool last = j + 1 == fParagraphs.size();
+      // Between the paragraphs' first character and their end, the characters inserted hold the
+      // record's style (a paragraph that is not the last ends on an inserted carriage return).
+      const bool insertedHold = (last && to.end == from.start) || recordParagraph == from.style;
+      const bool endHolds = !last || (endsAtPosition && ended == from.style);
+      // The range reaches the last paragraph's end, so that it covers an empty last paragraph too.
+      if (!(startHolds && insertedHold && endHolds))
+        paragraphStyles.push_back({position + static_cast<int32>(from.start),
+                                   static_cast<int32>(to.end - from.start) + 1, from.style});
+      i = j + 1;
+    }
+    // The character style most ranges take goes over all of the text in one command (none when it
+    // is the record's), then each range in another style, ranges of one style one after the other
+    // in one command; the way of fewer commands is taken.
+    const auto resolved = [&](const Run& run) -> const PMString& { return run.style ? *run.style : recordCharacter; };
+    const auto stylings = [&](const PMString& base) {
+      std::vector<Styling> stylings;
+      size_t start = 0;
+      for (const Run& run : fRuns) {
+        const PMString& style = resolved(run);
+        const int32 at = position + static_cast<int32>(start);
+        const int32 length = static_cast<int32>(run.end - start);
+        start = run.end;
+        if (style == base) continue;
+        if (!stylings.empty() && stylings.back().start + stylings.back().length == at && stylings.back().style == style)
+          stylings.back().length += length;
+        else
+          stylings.push_back({at, length, style});
+      }
+      return stylings;
+    };
+    std::vector<Styling> characterStyles = stylings(recordCharacter);
+    std::map<PMString, size_t> taken;  // ranges by their style
+    const PMString* most = &recordCharacter;
+    for (const Run& run : fRuns) {
+      const size_t count = ++taken[resolved(run)];
+      if (count > taken[*most]) most = &resolved(run);
+    }
+    if (*most != recordCharacter) {
+      std::vector<Styling> overAll = stylings(*most);
+      if (overAll.size() + 1 < characterStyles.size()) {
+        overAll.insert(overAll.begin(), Styling{position, static_cast<int32>(fText.size()), *most});
+        characterStyles = std::move(overAll);
+      }
+    }
+    const bool restyleEnd = fLead && recordParagraph != ended;
+    const int32 total = static_cast<int32>(fText.size());
+    WideString text(std::move(fText));
+    Clear();
+    // The insertion, and the styles the text does not hold in one command sequence with it; an
+    // insertion alone needs none.
+    std::optional<CmdUtils::SequenceContext> sequence;
+    if (restyleEnd || !paragraphStyles.empty() || !characterStyles.empty()) sequence.emplace();
+    if (InsertAround(model, commands, text, position, around) != kSuccess) return position;
+    if (restyleEnd) Process(commands->ApplyParagraphStyleCmd(position, 1, ended));
+    for (const Styling& styling : paragraphStyles)
+      Process(commands->ApplyParagraphStyleCmd(styling.start, styling.length, styling.style));
+    for (const Styling& styling : characterStyles)
+      Process(commands->ApplyCharacterStyleCmd(styling.start, styling.length, styling.style));
+    return position + total;
+  }
+
+ private:
+  // A paragraph's text in the gathered text (after its carriage return), its end where the next
+  // paragraph's carriage return stands or the text ends; its style's name.
+  struct Paragraph {
+    size_t start, end;
+    PMString style;
+  };
+  // The character style of the gathered text up to end, from where the run before ends; none for
+  // that of the record the insertion gives the text.
+  struct Run {
+    size_t end;
+    std::optional<PMString> style;
+  };
+  void AddRun(size_t end, const std::optional<PMString>& style) {
+    if (!fRuns.empty() && fRuns.back().style == style)
+      fRuns.back().end = end;
+    else
+      fRuns.push_back({end, style});
+  }
+  void Clear() {
+    fText.clear();
+    fText.shrink_to_fit();
+    fParagraphs.clear();
+    fRuns.clear();
+    fLead = false;
+  }
+
+  int32 fPosition = 0;
+  bool fLead = false;  // the text starts with the carriage return before the first paragraph
+  std::u16string fText;
+  std::vector<Paragraph> fParagraphs;
+  std::vector<Run> fRuns;
+};
 
 UIDRef WorkspaceOfStory(const UIDRef& story) {
   IDataBase* db = story.GetDataBase();
@@ -606,16 +701,23 @@ struct PageContentBuilder::StoryStyles {
 
 int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position,
                                         bool breakBefore, bool makeHyperlinks) {
-  position = ReadParagraphWith(story, StoryStyles(story), element, position, breakBefore);
+  ParagraphsAtOnce gathered;
+  position = ReadParagraphWith(story, StoryStyles(story), element, position, breakBefore, gathered);
+  position = gathered.Insert(story, position);
   if (makeHyperlinks) MakeHyperlinks();
   return position;
 }
 
 int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyles& styles,
-                                            const XMLReference& element, int32 position, bool breakBefore) {
+                                            const XMLReference& element, int32 position, bool breakBefore,
+                                            ParagraphsAtOnce& gathered) {
+  // The paragraphs gathered go in before anything else changes the story; position is then where
+  // they end.
+  const auto insertGathered = [&] { position = gathered.Insert(story, position); };
   // The break before the paragraph on its own, while it has not gone in with the paragraph's text;
   // false when the story refused it (the paragraph then has no place of its own).
   auto insertBreak = [&] {
+    insertGathered();
     const bool wanted = breakBefore;
     breakBefore = false;
     if (!wanted) return true;
@@ -637,8 +739,10 @@ int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyl
   if (paragraphStyle == kInvalidUID) return insertBreak(), position;
   const UID root = characters->GetRootStyleUID();
   const ParagraphContext at{styles.workspace, model.get(), paragraphs, characters, this};
-  const AtOnce once = InsertParagraphAtOnce(story, at, xml, paragraphStyle, root, breakBefore, position);
-  if (once == AtOnce::kDone) return position;
+  // A paragraph that goes on the story's last line, with no break before it, starts a new gathering.
+  if (!breakBefore) insertGathered();
+  const AtOnce once = gathered.Take(story, at, xml, paragraphStyle, root, breakBefore, position);
+  if (once == AtOnce::kTaken) return gathered.End();
   const bool placed = insertBreak();
   const int32 start = position;
   if (once == AtOnce::kNotTaken) {
@@ -846,9 +950,12 @@ void PageContentBuilder::FillStory(const UIDRef& frame, const XMLReference& elem
   int32 position = model->TotalLength() - 1;
   const int32 count = xml->GetChildCount();
   const StoryStyles styles(story);
-  // The carriage return between two paragraphs goes in with the second.
+  // The carriage return between two paragraphs goes in with the second; paragraphs read at once go
+  // in together, up to one the general walk reads.
+  ParagraphsAtOnce gathered;
   for (int32 i = 0; i < count; ++i)
-    position = ReadParagraphWith(story, styles, xml->GetNthChild(i), position, i > 0);
+    position = ReadParagraphWith(story, styles, xml->GetNthChild(i), position, i > 0, gathered);
+  gathered.Insert(story, position);
   MakeHyperlinks();
   ApplyInsLckAttribute(*this, story, element);
 }

@@ -463,7 +463,7 @@ TEST_F(StoryTextTest, AParagraphOfTextAndCharacterStyleRunsGoesInWithOneInsertio
   EXPECT_EQ(Text(), u"abcde");
   EXPECT_EQ(Commands(kInsertTextCmdBoss), inserts + 1);
   EXPECT_EQ(StyleCommands("paragraph style"), paragraphStyles + 1);
-  EXPECT_EQ(StyleCommands("character style"), characterStyles + 4) << "one for each run with text";
+  EXPECT_EQ(StyleCommands("character style"), characterStyles + 3) << "[None] over all of it, then E over each E run";
   const char* expected[] = {"[None]", "E", "E", "[None]", "E"};
   for (int32 i = 0; i < 5; ++i) {
     EXPECT_EQ(ParaStyle(i), "P") << i;
@@ -562,6 +562,15 @@ TEST_F(StoryTextTest, AFramesParagraphsReadAtOnceEndAsReadRangeByRange) {
       {"<ParagraphStyle Style='A'>one</ParagraphStyle>",
        "<ParagraphStyle Style='B'><CharacterStyle Style='E'></CharacterStyle></ParagraphStyle>",
        "<ParagraphStyle Style='B'>two</ParagraphStyle>", "<ParagraphStyle Style='A'></ParagraphStyle>"},
+      {"<ParagraphStyle Style='A'>one</ParagraphStyle>", "<ParagraphStyle Style='B'/>",
+       "<ParagraphStyle Style='B'>t<CharacterStyle Style='E'>w</CharacterStyle>o</ParagraphStyle>",
+       "<ParagraphStyle Style='A'>x<SpecialCharacter Type='9'/>y</ParagraphStyle>",
+       "<ParagraphStyle Style='A'><CharacterStyle Style='E'>z</CharacterStyle></ParagraphStyle>",
+       "<ParagraphStyle Style='B'/>"},
+      {"<ParagraphStyle Style='B'/>", "<ParagraphStyle Style='A'><CharacterStyle Style='E'>one</CharacterStyle>"
+                                      "</ParagraphStyle>",
+       "<ParagraphStyle Style='A'/>", "<ParagraphStyle Style='A'/>", "<ParagraphStyle Style='B'>two</ParagraphStyle>",
+       "<ParagraphStyle Style='B'><CharacterStyle Style='E'>3</CharacterStyle></ParagraphStyle>"},
   };
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
   InterfacePtr<ITextUtils> texts(UtilsBoss::QueryUtils<ITextUtils>());
@@ -604,6 +613,46 @@ TEST_F(StoryTextTest, AFramesParagraphsReadAtOnceEndAsReadRangeByRange) {
   }
 }
 
+// A frame's paragraphs of text and character-style runs go in together, with one insertion for
+// those before a paragraph that the general walk reads and one for those after it; every character
+// ends in its paragraph's style and its part's character style, a paragraph end in the character
+// style of the character before it, and each missing style is reported once, in the order met.
+TEST_F(StoryTextTest, AFramesParagraphsGoInTogetherAroundOneReadTheGeneralWay) {
+  EnsureParagraphStyle(Workspace(), WideString("Head"));
+  EnsureParagraphStyle(Workspace(), WideString("Body"));
+  PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+  const size_t inserts = Commands(kInsertTextCmdBoss);
+  builder.FillStory(fFrame, Import("<TextFrame><ParagraphStyle Style='Head'>Title</ParagraphStyle>"
+                                   "<ParagraphStyle Style='Body'>ab<CharacterStyle Style='Strong'>cd</CharacterStyle>e"
+                                   "</ParagraphStyle><ParagraphStyle Style='Body'/>"
+                                   "<ParagraphStyle Style='Note'>f<SpecialCharacter Type='9'/>g</ParagraphStyle>"
+                                   "<ParagraphStyle Style='Body'><CharacterStyle Style='Strong'>h</CharacterStyle>i"
+                                   "</ParagraphStyle><ParagraphStyle Style='Head'>j</ParagraphStyle></TextFrame>"));
+  const std::u16string text = u"Title\rabcde\r\rf\tg\rhi\rj";
+  EXPECT_EQ(Text(), text);
+  // Six paragraphs: "Title" to the empty one in one insertion; the carriage return before "f", "f",
+  // the tab and "g" each on their own; the carriage return before "hi" with "hi" to "j" in one.
+  EXPECT_EQ(Commands(kInsertTextCmdBoss) - inserts, 6u);
+  const std::string paragraphStyles = "HHHHHHBBBBBBBNNNNBBBHH";  // the end-of-story character too
+  const std::string characterStyles = "NNNNNNNNSSNNNNNNNSNNN";
+  const std::map<char, std::string> names = {{'H', "Head"}, {'B', "Body"}, {'N', "Note"}, {'S', "Strong"}};
+  ASSERT_EQ(Model()->TotalLength(), static_cast<int32>(paragraphStyles.size()));
+  for (int32 i = 0; i < Model()->TotalLength(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ParaStyle(i), names.at(paragraphStyles[static_cast<size_t>(i)]));
+    EXPECT_EQ(CharStyle(i), i + 1 == Model()->TotalLength()
+                                ? ""
+                                : characterStyles[static_cast<size_t>(i)] == 'S' ? "Strong" : "[None]");
+    EXPECT_TRUE(Attributes(i).empty());
+  }
+  // Styles the document lacks are made and named among what the build used in their place.
+  std::vector<std::string> errors;
+  for (const PMString& error : builder.Substitutions()) errors.push_back(error.GetUTF8String());
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("Strong"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("Note"), std::string::npos) << errors[1];
+}
+
 TEST_F(StoryTextTest, AParagraphEndGoesInWithTheParagraphAfterItAndAStyleItHoldsIsNotAppliedAgain) {
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
   const size_t inserts = Commands(kInsertTextCmdBoss);
@@ -612,7 +661,7 @@ TEST_F(StoryTextTest, AParagraphEndGoesInWithTheParagraphAfterItAndAStyleItHolds
                                    "<ParagraphStyle Style='Body'>a<CharacterStyle Style='E'>b</CharacterStyle>c"
                                    "</ParagraphStyle><ParagraphStyle Style='Body'>d</ParagraphStyle></TextFrame>"));
   EXPECT_EQ(Text(), u"Page 1\rabc\rd");
-  EXPECT_EQ(Commands(kInsertTextCmdBoss), inserts + 3) << "one insertion for each paragraph";
+  EXPECT_EQ(Commands(kInsertTextCmdBoss), inserts + 1) << "one insertion for the three paragraphs";
   EXPECT_EQ(StyleCommands("paragraph style"), paragraphStyles + 2) << "the second Body paragraph holds it already";
   const char* paragraphStyle[] = {"Head", "Head", "Head", "Head", "Head", "Head", "Head",
                                   "Body", "Body", "Body", "Body", "Body", "Body"};
@@ -632,9 +681,12 @@ TEST_F(StoryTextTest, AParagraphThatHoldsItsStylesGoesInWithoutACommandSequence)
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
   const size_t from = host::GetJournal().Size();
   builder.FillStory(fFrame, Import("<TextFrame><ParagraphStyle Style='Body'>a<CharacterStyle Style='E'>b"
-                                   "</CharacterStyle>c</ParagraphStyle><ParagraphStyle Style='Body'>d</ParagraphStyle>"
-                                   "<ParagraphStyle Style='Body'><CharacterStyle Style='E'>e</CharacterStyle>"
-                                   "</ParagraphStyle></TextFrame>"));
+                                   "</CharacterStyle>c</ParagraphStyle></TextFrame>"));
+  int32 position = Model()->TotalLength() - 1;
+  position = builder.ReadParagraph(fStory, Import("<ParagraphStyle Style='Body'>d</ParagraphStyle>"), position, true);
+  builder.ReadParagraph(fStory, Import("<ParagraphStyle Style='Body'><CharacterStyle Style='E'>e</CharacterStyle>"
+                                       "</ParagraphStyle>"),
+                        position, true);
   EXPECT_EQ(Text(), u"abc\rd\re");
   // Each insertion with the depth of the command sequences open around it, and the commands each
   // sequence holds.
@@ -656,7 +708,7 @@ TEST_F(StoryTextTest, AParagraphThatHoldsItsStylesGoesInWithoutACommandSequence)
   EXPECT_EQ(depths, (std::vector<int>{1, 0, 1})) << "\"d\" holds Body and [None] from the paragraph before it";
   ASSERT_EQ(sequences.size(), 2u);
   const uint32 insert = kInsertTextCmdBoss.Get(), style = kApplyTextStyleCmdBoss.Get();
-  EXPECT_EQ(sequences[0], (std::vector<uint32>{insert, style, style, style, style})) << "Body, [None], E, [None]";
+  EXPECT_EQ(sequences[0], (std::vector<uint32>{insert, style, style, style})) << "Body, [None] over all, E";
   EXPECT_EQ(sequences[1], (std::vector<uint32>{insert, style})) << "E alone";
   const char* characterStyles[] = {"[None]", "E", "[None]", "[None]", "[None]", "[None]", "E"};
   for (int32 i = 0; i < 8; ++i) EXPECT_EQ(ParaStyle(i), "Body") << i;
