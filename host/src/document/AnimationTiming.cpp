@@ -17,7 +17,7 @@ class AnimationTimingUtilsImpl : public CPMUnknown<IAnimationTimingUtils> {
   bool16 GetTriggers(const UIDRef& item, K2Vector<int32>* triggers) const override {
     const Node* n = Animated(item);
     if (!n) return kFalse;
-    if (triggers) triggers->assign(n->graphic->animation.triggers.begin(), n->graphic->animation.triggers.end());
+    if (triggers) triggers->assign(n->graphic->animation->triggers.begin(), n->graphic->animation->triggers.end());
     return kTrue;
   }
   ErrorCode SetTriggers(const UIDRef& item, const K2Vector<int32>& triggers) override {
@@ -25,13 +25,13 @@ class AnimationTimingUtilsImpl : public CPMUnknown<IAnimationTimingUtils> {
     if (!n) return kFailure;
     for (int32 code : triggers)
       if (code < 0 || code > kMaxTriggerCode) return kFailure;
-    n->graphic->animation.triggers.assign(triggers.begin(), triggers.end());
+    n->graphic->animation->triggers.assign(triggers.begin(), triggers.end());
     return Changed(item);
   }
   ErrorCode SetOnPageEvent(const UIDRef& item, int32 pageEvent, bool16 on) override {
     Node* n = Animated(item);
     if (!n || (pageEvent != kPageLoad && pageEvent != kPageClick)) return kFailure;
-    (pageEvent == kPageLoad ? n->graphic->animation.onPageLoad : n->graphic->animation.onPageClick) = on != 0;
+    (pageEvent == kPageLoad ? n->graphic->animation->onPageLoad : n->graphic->animation->onPageClick) = on != 0;
     return Changed(item);
   }
   UIDRef GetTimingOwner(const UIDRef& item) const override {
@@ -56,7 +56,7 @@ class AnimationTimingUtilsImpl : public CPMUnknown<IAnimationTimingUtils> {
     std::function<void(UID, int)> walk = [&](UID uid, int depth) {
       const Node* n = m->Get(uid);
       if (!n || found >= 0 || depth > 1024) return;
-      if (!n->graphic->animation.preset.empty() && (pageEvent == kPageLoad ? n->graphic->animation.onPageLoad : n->graphic->animation.onPageClick)) {
+      if (!n->graphic->animation->preset.empty() && (pageEvent == kPageLoad ? n->graphic->animation->onPageLoad : n->graphic->animation->onPageClick)) {
         if (uid == item.GetUID()) found = position;
         ++position;
       }
@@ -71,8 +71,11 @@ class AnimationTimingUtilsImpl : public CPMUnknown<IAnimationTimingUtils> {
   static Node* Animated(const UIDRef& item) {
     Model* m = ModelOf(item);
     Node* n = m ? m->Get(item.GetUID()) : nullptr;
-    return n && (n->kind == NodeKind::kSpline || n->kind == NodeKind::kGroup) && !n->graphic->animation.preset.empty() ? n
-                                                                                                              : nullptr;
+    const Node* read = n;  // a read makes no part
+    return read && (read->kind == NodeKind::kSpline || read->kind == NodeKind::kGroup) &&
+                   !read->graphic->animation->preset.empty()
+               ? n
+               : nullptr;
   }
   static ErrorCode Changed(const UIDRef& item) {
     ModelOf(item)->Touch();

@@ -201,8 +201,8 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
     out << " states";
     for (const std::u16string& name : n->graphic->stateNames) out << " \"" << Visible(name) << "\"";
   }
-  if (!n->graphic->animation.preset.empty()) {
-    const Animation& a = n->graphic->animation;
+  if (!n->graphic->animation->preset.empty()) {
+    const Animation& a = *n->graphic->animation;
     out << " animation \"" << Visible(a.preset) << "\" " << Num(a.duration) << "s plays " << a.plays
         << (a.loop ? " loop" : "") << (a.hideUntil ? " hidden-until" : "") << (a.hideAfter ? " hidden-after" : "")
         << " ease " << a.ease << " mode " << a.mode;

@@ -347,7 +347,7 @@ struct GraphicPart {
   TextWrap wrap;                // recorded, not applied by the text rule
   UID objectStyle;              // the object style applied; kInvalidUID none
   bool manualPositioningPrevented = false;
-  Animation animation;          // preset "": none
+  NodePart<Animation> animation;  // made when a preset is applied; preset "": none
   std::vector<std::u16string> stateNames;  // multi-state object: one name per child (state)
   UID masterItem;               // an item overridden onto a page: the master item it copies
 

@@ -942,8 +942,8 @@ void WriteItem(const Model& m, ElementWriter parent, UID uid) {
   // the tags and the page items within.
   for (const std::u16string& name : n->graphic->stateNames) out.Child("State").Attribute("name", Escape(name));
   if (n->kind != NodeKind::kTextColumn) WriteGraphicElements(out, *n);
-  if (!n->graphic->animation.preset.empty()) {
-    const Animation& a = n->graphic->animation;
+  if (!n->graphic->animation->preset.empty()) {
+    const Animation& a = *n->graphic->animation;
     ElementWriter an = out.Child("Animation");
     an.Attribute("preset", Escape(a.preset));
     an.Attribute("duration", Num(a.duration));
@@ -1661,7 +1661,7 @@ struct Reader {
     GraphicAttributes(xml, n);
     for (pugi::xml_node p : xml.children("Point")) n->item->path.push_back(PathPointOf(p));
     if (pugi::xml_node an = xml.child("Animation")) {
-      Animation& a = n->graphic->animation;
+      Animation& a = *n->graphic->animation;
       a.preset = Unescape(an.attribute("preset").as_string());
       if (a.preset.empty()) Refuse(Where(an) + ": no preset");
       a.duration = Real(an, "duration", "1", 0, kMaxAnimationDuration);

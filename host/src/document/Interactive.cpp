@@ -1,6 +1,7 @@
 // Motion presets and page-item animations, and form fields: buttons and multi-state objects.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "CmdUtils.h"
 #include "Command.h"
@@ -77,8 +78,8 @@ class AnimationUtilsImpl : public CPMUnknown<IAnimationUtils> {
     if (!n || !list || list->GetDataBase() != presetDataBase) return kFailure;
     for (int32 i = 0; i < list->GetCount(); ++i)
       if (list->GetNthPresetUID(i) == preset) {
-        n->graphic->animation = Animation();
-        n->graphic->animation.preset = list->GetNthName(i).GetUTF16();
+        *n->graphic->animation = Animation();
+        n->graphic->animation->preset = list->GetNthName(i).GetUTF16();
         return Changed(item);
       }
     return kFailure;
@@ -128,9 +129,9 @@ class AnimationUtilsImpl : public CPMUnknown<IAnimationUtils> {
   }
   bool16 GetAnimation(const UIDRef& item, AnimationRecord* record) const override {
     const Node* n = Item(item);
-    if (!n || n->graphic->animation.preset.empty()) return kFalse;
+    if (!n || n->graphic->animation->preset.empty()) return kFalse;
     if (!record) return kTrue;
-    const Animation& a = n->graphic->animation;
+    const Animation& a = *n->graphic->animation;
     record->preset = PMString(a.preset);
     record->preset.SetTranslatable(kFalse);
     record->duration = a.duration;
@@ -168,8 +169,8 @@ class AnimationUtilsImpl : public CPMUnknown<IAnimationUtils> {
   template <class Change>
   ErrorCode Set(const UIDRef& item, bool valid, Change change) {
     Node* n = Item(item);
-    if (!n || n->graphic->animation.preset.empty() || !valid) return kFailure;
-    change(n->graphic->animation);
+    if (!n || std::as_const(*n).graphic->animation->preset.empty() || !valid) return kFailure;
+    change(*n->graphic->animation);
     return Changed(item);
   }
   static ErrorCode Changed(const UIDRef& item) {

@@ -145,6 +145,23 @@ TEST_F(InteractiveTest, AnAppliedPresetStartsAnAnimationThatTheSettersChange) {
   EXPECT_EQ(record.rotationKeyFrames[1].value, 90.5);
   EXPECT_TRUE(record.opacityKeyFrames.empty());
   EXPECT_TRUE(record.xKeyFrames.empty());
+  // A copy of the item has an animation of its own, the same until one of them is changed.
+  const UIDList copies = items->Duplicate(UIDList(rect), PMPoint(20, 0));
+  ASSERT_EQ(copies.Length(), 1);
+  AnimationRecord copied;
+  ASSERT_TRUE(animations->GetAnimation(copies.GetRef(0), &copied));
+  EXPECT_EQ(copied.preset, PMString("Fade In"));
+  EXPECT_EQ(copied.duration, 2.5);
+  ASSERT_EQ(copied.rotationKeyFrames.size(), 2u);
+  EXPECT_EQ(copied.rotationKeyFrames[1].value, 90.5);
+  EXPECT_EQ(animations->SetDuration(copies.GetRef(0), 4), kSuccess);
+  EXPECT_EQ(animations->SetPlayCount(rect, 5), kSuccess);
+  ASSERT_TRUE(animations->GetAnimation(copies.GetRef(0), &copied));
+  ASSERT_TRUE(animations->GetAnimation(rect, &record));
+  EXPECT_EQ(copied.duration, 4.0);
+  EXPECT_EQ(copied.playCount, 3);
+  EXPECT_EQ(record.duration, 2.5);
+  EXPECT_EQ(record.playCount, 5);
   // A new preset starts a new animation.
   ASSERT_EQ(animations->ApplyMotionPreset(rect, presets->GetDataBase(), presets->GetNthPresetUID(0)), kSuccess);
   ASSERT_TRUE(animations->GetAnimation(rect, &record));
