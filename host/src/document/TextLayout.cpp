@@ -717,9 +717,10 @@ const TextLayoutCache::Story& StoryFrames(const Model& m, UID story, const Node&
   kept.boxes.resize(valid);
   kept.holders.resize(valid);
   if (valid < thread.size()) {
+    // What the new frames' lines read, as often as they read it; the story keeps each read once.
+    std::vector<TextLayoutCache::Read> reads;
     StorySetter setter(m, s);
-    const size_t reads = kept.reads.size();
-    setter.RecordReads(&kept.reads);
+    setter.RecordReads(&reads);
     int32 at = valid > 0 ? kept.frames.back().start + kept.frames.back().count : 0;
     for (size_t f = valid; f < thread.size(); ++f) {
       kept.thread.push_back(thread[f]);
@@ -733,9 +734,13 @@ const TextLayoutCache::Story& StoryFrames(const Model& m, UID story, const Node&
     if (setter.ReadAnchor()) kept.anchors = true;
     for (const auto& found : setter.StylesFound())
       if (std::find(kept.styles.begin(), kept.styles.end(), found) == kept.styles.end()) kept.styles.push_back(found);
-    if (kept.reads.size() > reads) {
-      std::sort(kept.reads.begin(), kept.reads.end());
-      kept.reads.erase(std::unique(kept.reads.begin(), kept.reads.end()), kept.reads.end());
+    if (!reads.empty()) {
+      std::sort(reads.begin(), reads.end());
+      reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
+      const auto before = static_cast<std::ptrdiff_t>(kept.reads.size());
+      for (const TextLayoutCache::Read& read : reads)
+        if (!std::binary_search(kept.reads.begin(), kept.reads.begin() + before, read)) kept.reads.push_back(read);
+      std::inplace_merge(kept.reads.begin(), kept.reads.begin() + before, kept.reads.end());
     }
   }
   kept.stamp = s.content->stamp;

@@ -308,7 +308,8 @@ TEST_F(TextLayoutTest, AGrowingThreadFollowsAChangeOfAFrameBeforeTheNewOne) {
 
 // What a story's lines read from other objects, changed between questions: the lines follow a
 // style they are based on, a variable's text, a style that comes under their style name, and the
-// text of a table's cell, also when the table fits no frame.
+// text of a table's cell, also when the table fits no frame. A frame added to a thread is set
+// alone, and its lines follow the styles they read as those of the frames before it do.
 TEST_F(TextLayoutTest, LinesFollowTheStylesVariablesAndTablesTheyReadBetweenQuestions) {
   // "Sub" is based on "Title" (20 points): five characters a line; "New" names no style yet. The
   // table (72 points high, as in the test above) fits neither frame of its thread after the first
@@ -318,11 +319,14 @@ TEST_F(TextLayoutTest, LinesFollowTheStylesVariablesAndTablesTheyReadBetweenQues
                             "<Cell>" + MonoStory(62, "two lines of text", "") + "</Cell></Table></Anchor>";
   const UIDRef doc =
       Open(Frame(10, 61, 24, 12) + Frame(20, 61, 12, 22) + Frame(30, 61, 24, 32) + Frame(40, 61, 60, 42) +
-               Frame(50, 61, 60, 42),
+               Frame(50, 61, 60, 42) + Frame(70, 61, 12, 72) + Frame(80, 61, 36, 82),
            MonoStory(12, "abcdefghijabcdefghij", "11", R"(<ParagraphRun start="0" length="20" style="Sub"/>)") +
                MonoStory(22, R"(Total \uFFFC)", "21", R"(<Anchor position="6"><VariableInstance uid="90" variable="380"/></Anchor>)") +
                MonoStory(32, "abcdefghijabcdefghij", "31", R"(<ParagraphRun start="0" length="20" style="New"/>)") +
-               MonoStory(42, R"(x\u000D\u0016)", "41 51", table));
+               MonoStory(42, R"(x\u000D\u0016)", "41 51", table) +
+               MonoStory(72, R"(abcde\u000Dabcde\u000Dabcdefghijabcdefghij)", "71",
+                         R"(<ParagraphRun start="0" length="12" style="Body"/><ParagraphRun start="12" length="20" style="Sub"/>)") +
+               MonoStory(82, "", "81"));
   ASSERT_TRUE(doc.IsValid());
   IDataBase* db = doc.GetDataBase();
   InterfacePtr<IDocument> document(doc, kDocumentIID);
@@ -344,9 +348,17 @@ TEST_F(TextLayoutTest, LinesFollowTheStylesVariablesAndTablesTheyReadBetweenQues
   EXPECT_EQ(Column(doc, 11)->TextSpan(), 5);   // one line of five characters
   EXPECT_EQ(Column(doc, 21)->TextSpan(), 6);   // "Total 12345" does not fit one line of ten characters
   EXPECT_EQ(Column(doc, 31)->TextSpan(), 20);  // body text
+  // The first body paragraph fills its frame; the frame linked after it, set alone, takes the
+  // second and one line of "Sub", which no line of the first frame reads.
+  EXPECT_EQ(Column(doc, 71)->TextSpan(), 6);
+  InterfacePtr<ITextUtils> threads(UtilsBoss::QueryUtils<ITextUtils>());
+  ASSERT_EQ(threads->LinkFrames(UIDRef(db, UID(70)), UIDRef(db, UID(80))), kSuccess);
+  EXPECT_EQ(Column(doc, 81)->TextSpan(), 11);
   // The style "Sub" is based on set to 10 points: two lines of ten characters.
   ASSERT_EQ(style(UID(300), "Title", 10), kSuccess);
   EXPECT_EQ(Column(doc, 11)->TextSpan(), 20);
+  EXPECT_EQ(Column(doc, 71)->TextSpan(), 6);
+  EXPECT_EQ(Column(doc, 81)->TextSpan(), 26);
   // The variable's text shortened: "Total 1234" fits.
   InterfacePtr<ITextVariableText>(db, UID(380), kTextVariableTextIID)->SetText(PMString("1234"));
   EXPECT_EQ(Column(doc, 21)->TextSpan(), 7);
