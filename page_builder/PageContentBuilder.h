@@ -56,6 +56,9 @@ class PageContentBuilder : private AttributeReader {
   // the position after what it inserted.
   int32 ReadParagraph(const UIDRef& story, const XMLReference& element, int32 position, bool breakBefore = false,
                       bool makeHyperlinks = true);
+  // Each child of the element a paragraph (ReadParagraph) at the position, a carriage return between
+  // two, their hyperlinks waiting for MakeHyperlinks; the position after them.
+  int32 ReadParagraphs(const UIDRef& story, const XMLReference& element, int32 position);
   // The hyperlinks of the paragraphs read since the last call.
   void MakeHyperlinks();
 

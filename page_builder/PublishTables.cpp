@@ -533,12 +533,7 @@ void PublishDocumentBuilderBase::BuildCell(TableParts& parts, const IIDXMLElemen
   const UIDRef cellText = model->GetCellTextRef(model->GetGridID({r, c}));
   if (!cellText.IsValid()) return;
   const TextDepthScope inCellText(true);
-  int32 position = 0;
-  const int32 count = cell->GetChildCount();
-  for (int32 i = 0; i < count; ++i) {
-    position = builder.ReadParagraph(cellText, cell->GetNthChild(i), position, false, false);
-    if (i + 1 < count && InsertParagraphEnd(cellText, position) == kSuccess) ++position;
-  }
+  builder.ReadParagraphs(cellText, cell->GetXMLReference(), 0);
   builder.MakeHyperlinks();
   for (const PMString& error : builder.PublishErrors()) publishErrors.push_back(error);
   for (const PMString& substitution : builder.Substitutions()) substitutions.push_back(substitution);

@@ -708,6 +708,19 @@ int32 PageContentBuilder::ReadParagraph(const UIDRef& story, const XMLReference&
   return position;
 }
 
+int32 PageContentBuilder::ReadParagraphs(const UIDRef& story, const XMLReference& element, int32 position) {
+  InterfacePtr<IIDXMLElement> xml(element.Instantiate());
+  if (!xml) return position;
+  const int32 count = xml->GetChildCount();
+  const StoryStyles styles(story);
+  // The carriage return between two paragraphs goes in with the second; paragraphs read at once go
+  // in together, up to one the general walk reads.
+  ParagraphsAtOnce gathered;
+  for (int32 i = 0; i < count; ++i)
+    position = ReadParagraphWith(story, styles, xml->GetNthChild(i), position, i > 0, gathered);
+  return gathered.Insert(story, position);
+}
+
 int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyles& styles,
                                             const XMLReference& element, int32 position, bool breakBefore,
                                             ParagraphsAtOnce& gathered) {
@@ -947,15 +960,7 @@ void PageContentBuilder::FillStory(const UIDRef& frame, const XMLReference& elem
   const UIDRef story(frame.GetDataBase(), column->GetTextModelUID());
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   if (!model) return;
-  int32 position = model->TotalLength() - 1;
-  const int32 count = xml->GetChildCount();
-  const StoryStyles styles(story);
-  // The carriage return between two paragraphs goes in with the second; paragraphs read at once go
-  // in together, up to one the general walk reads.
-  ParagraphsAtOnce gathered;
-  for (int32 i = 0; i < count; ++i)
-    position = ReadParagraphWith(story, styles, xml->GetNthChild(i), position, i > 0, gathered);
-  gathered.Insert(story, position);
+  ReadParagraphs(story, element, model->TotalLength() - 1);
   MakeHyperlinks();
   ApplyInsLckAttribute(*this, story, element);
 }

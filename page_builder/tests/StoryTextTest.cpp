@@ -544,9 +544,10 @@ TEST_F(StoryTextTest, AParagraphReadAtOnceEndsAsReadRangeByRange) {
 
 // A frame's paragraphs read at once, each paragraph end going in with the paragraph after it and
 // a paragraph style its paragraph holds already left alone, leave the story as paragraphs read
-// range by range with their ends inserted on their own: text before them, paragraphs in the same
-// and in other styles, children that are no paragraph, a paragraph whose style cannot be had, and
-// paragraphs whose runs hold no text.
+// range by range with their ends inserted on their own, and as paragraphs read one by one with
+// their ends inserted after them: text before them, paragraphs in the same and in other styles,
+// children that are no paragraph, a paragraph whose style cannot be had, and paragraphs whose runs
+// hold no text.
 TEST_F(StoryTextTest, AFramesParagraphsReadAtOnceEndAsReadRangeByRange) {
   const std::vector<std::string> cases[] = {
       {"<ParagraphStyle Style='A'>one</ParagraphStyle>", "<ParagraphStyle Style='A'>two</ParagraphStyle>",
@@ -580,9 +581,9 @@ TEST_F(StoryTextTest, AFramesParagraphsReadAtOnceEndAsReadRangeByRange) {
   for (const std::vector<std::string>& paragraphs : cases) {
     for (const bool before : {false, true}) {
       SCOPED_TRACE(paragraphs[1] + (before ? " after text" : ""));
-      std::vector<CharacterRecord> read[2];
-      size_t inserts[2] = {0, 0};
-      for (int way = 0; way < 2; ++way) {
+      std::vector<CharacterRecord> read[3];
+      size_t inserts[3] = {0, 0, 0};
+      for (int way = 0; way < 3; ++way) {
         const UIDRef frame = items->CreateTextFrame(fDoc.layer, PMRect(0, 500, 100, 600));
         const UIDRef story = texts->GetStory(frame);
         if (before) {
@@ -596,18 +597,29 @@ TEST_F(StoryTextTest, AFramesParagraphsReadAtOnceEndAsReadRangeByRange) {
         std::string xml = "<TextFrame>";
         for (std::string paragraph : paragraphs) {
           const size_t end = paragraph.rfind("</ParagraphStyle>");
-          if (way && end != std::string::npos) paragraph.insert(end, "<Skipped/>");
+          if (way == 1 && end != std::string::npos) paragraph.insert(end, "<Skipped/>");
           xml += paragraph;
         }
         xml += "</TextFrame>";
         PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
         const size_t from = Commands(kInsertTextCmdBoss);
-        builder.FillStory(frame, Import(xml));
+        if (way < 2) {
+          builder.FillStory(frame, Import(xml));
+        } else {
+          // The third reads each paragraph on its own and inserts the end after it.
+          InterfacePtr<IIDXMLElement> element(Import(xml).Instantiate());
+          InterfacePtr<ITextModel> model(story, kTextModelIID);
+          for (int32 i = 0; i < element->GetChildCount(); ++i) {
+            const int32 after = builder.ReadParagraph(story, element->GetNthChild(i), model->TotalLength() - 1);
+            if (i + 1 < element->GetChildCount()) InsertParagraphEnd(story, after);
+          }
+        }
         inserts[way] = Commands(kInsertTextCmdBoss) - from;
         read[way] = Records(story);
       }
       EXPECT_FALSE(read[0].empty());
       EXPECT_TRUE(read[0] == read[1]);
+      EXPECT_TRUE(read[0] == read[2]);
       EXPECT_LT(inserts[0], inserts[1]) << "the paragraph ends went in with the paragraphs' text";
     }
   }
@@ -935,6 +947,37 @@ TEST_F(StoryTextTest, ATableWithHeaderAndFooterRowsAndTextAfterIt) {
 
 // A position that a merged cell covers, written as an empty cell, leaves the merged cell's style
 // as it is; one that names a style still gives it.
+// A cell's paragraphs of text and character-style runs go into its text with one insertion, each
+// in its styles.
+TEST_F(StoryTextTest, ACellsParagraphsGoInWithOneInsertion) {
+  EnsureParagraphStyle(Workspace(), WideString("A"));
+  EnsureParagraphStyle(Workspace(), WideString("B"));
+  EnsureCharacterStyle(Workspace(), WideString("E"));
+  ASSERT_EQ(Read("<ParagraphStyle><Table><Row><Cell><ParagraphStyle Style='A'>a<CharacterStyle Style='E'>b"
+                 "</CharacterStyle></ParagraphStyle><ParagraphStyle Style='B'/><ParagraphStyle Style='B'>c"
+                 "</ParagraphStyle></Cell></Row></Table></ParagraphStyle>"),
+            1);
+  InterfacePtr<ITableModel> table(InterfacePtr<ITableUtils>(UtilsBoss::QueryUtils<ITableUtils>())->GetTableAt(fStory, 0),
+                                  kTableModelIID);
+  ASSERT_TRUE(table);
+  const UIDRef cell = table->GetCellTextRef(table->GetGridID({0, 0}));
+  InterfacePtr<ITextModel> text(cell, kTextModelIID);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->GetText(0, text->TotalLength()).GetUTF16(), u"ab\r\rc\r");
+  const char* paragraphStyles[] = {"A", "A", "A", "B", "B", "B"};
+  const char* characterStyles[] = {"[None]", "E", "E", "E", "[None]"};
+  for (int32 i = 0; i < text->TotalLength(); ++i) {
+    EXPECT_EQ(text->GetParagraphStyleAt(i).GetUTF8String(), paragraphStyles[i]) << i;
+    if (i < 5) {
+      EXPECT_EQ(text->GetCharacterStyleAt(i).GetUTF8String(), characterStyles[i]) << i;
+    }
+  }
+  size_t inserts = 0;
+  for (const host::JournalEntry& entry : host::GetJournal().OfClass(kInsertTextCmdBoss))
+    inserts += !entry.items.empty() && entry.items[0] == cell ? 1 : 0;
+  EXPECT_EQ(inserts, 1u);
+}
+
 TEST_F(StoryTextTest, ACoveredCellWithoutAStyleKeepsTheMergedCellsStyle) {
   const struct {
     const char* covered;
