@@ -290,7 +290,12 @@ enum class AtOnce {
 // paragraphs come. A story that refuses the insertion refuses every paragraph gathered, as it
 // would refuse each of them at the same place.
 struct PageContentBuilder::ParagraphsAtOnce {
+  // The characters gathered after which the next paragraph waits for them to go in: the copies of a
+  // long story's text an insertion holds stay small.
+  static constexpr size_t kMostGathered = size_t(1) << 16;
+
   bool Empty() const { return fText.empty(); }
+  bool Full() const { return fText.size() >= kMostGathered; }
   // Where the story's text would end after the paragraphs gathered.
   int32 End() const { return fPosition + static_cast<int32>(fText.size()); }
 
@@ -752,8 +757,9 @@ int32 PageContentBuilder::ReadParagraphWith(const UIDRef& story, const StoryStyl
   if (paragraphStyle == kInvalidUID) return insertBreak(), position;
   const UID root = characters->GetRootStyleUID();
   const ParagraphContext at{styles.workspace, model.get(), paragraphs, characters, this};
-  // A paragraph that goes on the story's last line, with no break before it, starts a new gathering.
-  if (!breakBefore) insertGathered();
+  // A paragraph that goes on the story's last line, with no break before it, starts a new gathering,
+  // and so does one after a gathering that is full.
+  if (!breakBefore || gathered.Full()) insertGathered();
   const AtOnce once = gathered.Take(story, at, xml, paragraphStyle, root, breakBefore, position);
   if (once == AtOnce::kTaken) return gathered.End();
   const bool placed = insertBreak();

@@ -665,6 +665,40 @@ TEST_F(StoryTextTest, AFramesParagraphsGoInTogetherAroundOneReadTheGeneralWay) {
   EXPECT_NE(errors[1].find("Note"), std::string::npos) << errors[1];
 }
 
+// Paragraphs go in together until 65,536 characters are gathered: the paragraph after them starts
+// the next insertion, and the story ends as with every paragraph read the general way.
+TEST_F(StoryTextTest, ALongStorysParagraphsGoInSomeTensOfThousandsOfCharactersAtATime) {
+  EnsureParagraphStyle(Workspace(), WideString("A"));
+  EnsureParagraphStyle(Workspace(), WideString("B"));
+  EnsureCharacterStyle(Workspace(), WideString("E"));
+  const std::string a(40000, 'a'), b(40000, 'b'), c(40000, 'c');
+  InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
+  InterfacePtr<ITextUtils> texts(UtilsBoss::QueryUtils<ITextUtils>());
+  std::vector<CharacterRecord> read[2];
+  size_t inserts[2] = {0, 0};
+  for (int way = 0; way < 2; ++way) {
+    const std::string skipped = way ? "<Skipped/>" : "";
+    const UIDRef frame = items->CreateTextFrame(fDoc.layer, PMRect(0, 500, 100, 600));
+    PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
+    const size_t from = Commands(kInsertTextCmdBoss);
+    builder.FillStory(frame, Import("<TextFrame><ParagraphStyle Style='A'>" + a + skipped + "</ParagraphStyle>"
+                                    "<ParagraphStyle Style='B'>x<CharacterStyle Style='E'>" + b + "</CharacterStyle>" +
+                                    skipped + "</ParagraphStyle><ParagraphStyle Style='A'>" + c + skipped +
+                                    "</ParagraphStyle></TextFrame>"));
+    inserts[way] = Commands(kInsertTextCmdBoss) - from;
+    read[way] = Records(texts->GetStory(frame));
+  }
+  ASSERT_EQ(read[0].size(), 120004u);
+  EXPECT_EQ(inserts[0], 2u) << "the first two paragraphs, then the third with the carriage return before it";
+  EXPECT_EQ(read[0][40000].character, u'\r');
+  EXPECT_EQ(read[0][40000].paragraphStyle, "A");
+  EXPECT_EQ(read[0][40002].characterStyle, "E");
+  EXPECT_EQ(read[0][80002].paragraphStyle, "B");
+  EXPECT_EQ(read[0][80003].paragraphStyle, "A");
+  EXPECT_EQ(read[0][80003].characterStyle, "[None]");
+  EXPECT_TRUE(read[0] == read[1]);
+}
+
 TEST_F(StoryTextTest, AParagraphEndGoesInWithTheParagraphAfterItAndAStyleItHoldsIsNotAppliedAgain) {
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
   const size_t inserts = Commands(kInsertTextCmdBoss);
