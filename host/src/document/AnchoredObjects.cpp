@@ -68,7 +68,7 @@ class AnchoredObjectSettingsImpl : public DocImpl<IAnchoredObjectSettings> {
  public:
   using DocImpl::DocImpl;
   bool16 IsAnchored() const override { return N() && N()->graphic->anchored ? kTrue : kFalse; }
-  AnchoredObjectSettings Get() const override { return N() ? N()->graphic->anchoring : AnchoredObjectSettings(); }
+  AnchoredObjectSettings Get() const override { return N() ? *N()->graphic->anchoring : AnchoredObjectSettings(); }
 };
 
 bool Listed(const std::vector<UID>& list, UID uid) { return std::find(list.begin(), list.end(), uid) != list.end(); }
@@ -114,7 +114,7 @@ class CreateAnchoredObjectCmd : public Command {
     n->item->matrix = PMMatrix(1, 0, 0, 1, width / 2, height / 2);
     n->graphic->objectStyle = objectStyle;
     n->graphic->anchored = true;
-    n->graphic->anchoring = anchoring->Get();
+    *n->graphic->anchoring = anchoring->Get();
     story->content->records.SetAnchor(at, item.Get());
     if (type == 0) {
       const UID column = m->New(kMultiColumnItemBoss, NodeKind::kTextColumn);

@@ -158,10 +158,10 @@ void GraphicAttributes(const Model& m, const Node& n, std::ostringstream& out) {
     out << " corners=";
     for (int i = 0; i < 4; ++i) out << (i ? "/" : "") << CornerName(n.graphic->cornerShape[i]) << " " << Num(n.graphic->cornerRadius[i]);
   }
-  if (!n.graphic->wrap.IsDefault())
-    out << " wrap=mode " << n.graphic->wrap.mode << (n.graphic->wrap.invert ? " inverted" : "") << " offsets " << Num(n.graphic->wrap.offsets[0])
-        << " " << Num(n.graphic->wrap.offsets[1]) << " " << Num(n.graphic->wrap.offsets[2]) << " " << Num(n.graphic->wrap.offsets[3])
-        << (n.graphic->wrap.ignore ? " ignored" : "") << " side " << n.graphic->wrap.side << " contour " << n.graphic->wrap.contour;
+  if (!n.graphic->wrap->IsDefault())
+    out << " wrap=mode " << n.graphic->wrap->mode << (n.graphic->wrap->invert ? " inverted" : "") << " offsets " << Num(n.graphic->wrap->offsets[0])
+        << " " << Num(n.graphic->wrap->offsets[1]) << " " << Num(n.graphic->wrap->offsets[2]) << " " << Num(n.graphic->wrap->offsets[3])
+        << (n.graphic->wrap->ignore ? " ignored" : "") << " side " << n.graphic->wrap->side << " contour " << n.graphic->wrap->contour;
   if (const Node* style = m.Get(n.graphic->objectStyle)) out << " object-style=\"" << Utf8(style->name) << "\"";
   if (n.graphic->manualPositioningPrevented) out << " no-manual-positioning";
 }

@@ -41,7 +41,13 @@ class DocImpl : public CPMUnknown<I> {
     return boss ? boss->GetDataBase() : nullptr;
   }
   Model* M() const { return ModelOf(DB()); }
-  Node* N() const {
+  // The object's node, read-only in a const call: a part never written reads as its defaults
+  // there, and the read makes none.
+  const Node* N() const { return FindNode(); }
+  Node* N() { return FindNode(); }
+
+ private:
+  Node* FindNode() const {
     const Boss* boss = Object();
     if (!boss) return nullptr;
     Model* m = ModelOf(boss->GetDataBase());

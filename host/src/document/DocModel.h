@@ -344,7 +344,7 @@ struct GraphicPart {
   int32 blendMode = 0;          // recorded, not drawn
   ClassID cornerShape[4];       // per corner; kInvalidClass a plain corner
   double cornerRadius[4] = {0, 0, 0, 0};
-  TextWrap wrap;                // recorded, not applied by the text rule
+  NodePart<TextWrap> wrap;      // recorded, not applied by the text rule; made when first set
   UID objectStyle;              // the object style applied; kInvalidUID none
   bool manualPositioningPrevented = false;
   NodePart<Animation> animation;  // made when a preset is applied; preset "": none
@@ -360,7 +360,7 @@ struct GraphicPart {
 
   // The anchoring of an anchored page item.
   bool anchored = false;          // made as an anchored object, with these settings
-  AnchoredObjectSettings anchoring;
+  NodePart<AnchoredObjectSettings> anchoring;  // made with an anchored object
 };
 
 // Spreads, master spreads and pages.

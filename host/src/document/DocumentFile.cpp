@@ -854,7 +854,7 @@ void WriteGraphicAttributes(ElementWriter out, const Node& n) {
   if (n.graphic->manualPositioningPrevented) out.Attribute("noManualPositioning", true);
   if (n.graphic->anchored) {
     // The anchoring settings in the order the create-anchored-object command takes them.
-    const AnchoredObjectSettings& a = n.graphic->anchoring;
+    const AnchoredObjectSettings& a = *n.graphic->anchoring;
     out.Numbers("anchoring", a.anchorPointHorizontal, a.anchorPointVertical, a.horizontalReference, a.verticalReference,
                 a.further, a.horizontalAlignment, a.objectPointVertical, a.keepWithinBoundaries ? 1 : 0, a.position,
                 a.relativeToSpine ? 1 : 0, a.xOffset, a.yOffset, a.spaceBefore);
@@ -862,15 +862,15 @@ void WriteGraphicAttributes(ElementWriter out, const Node& n) {
 }
 
 void WriteGraphicElements(ElementWriter out, const Node& n) {
-  if (!n.graphic->wrap.IsDefault()) {
+  if (!n.graphic->wrap->IsDefault()) {
     ElementWriter w = out.Child("Wrap");
-    w.Attribute("mode", n.graphic->wrap.mode);
-    w.Attribute("invert", n.graphic->wrap.invert);
-    const auto& offsets = n.graphic->wrap.offsets;
+    w.Attribute("mode", n.graphic->wrap->mode);
+    w.Attribute("invert", n.graphic->wrap->invert);
+    const auto& offsets = n.graphic->wrap->offsets;
     w.Numbers("offsets", offsets[0], offsets[1], offsets[2], offsets[3]);
-    w.Attribute("ignore", n.graphic->wrap.ignore);
-    w.Attribute("side", n.graphic->wrap.side);
-    w.Attribute("contour", n.graphic->wrap.contour);
+    w.Attribute("ignore", n.graphic->wrap->ignore);
+    w.Attribute("side", n.graphic->wrap->side);
+    w.Attribute("contour", n.graphic->wrap->contour);
   }
   if (n.graphic->fittingSet) {
     ElementWriter f = out.Child("Fitting");
@@ -1759,7 +1759,7 @@ struct Reader {
       const std::vector<double> v = Reals(xml, "anchoring", 13, "2 0 1 4 0 2 0 0 0 0 0 0 0", -1e9, 1e9);
       for (size_t i = 0; i < 10; ++i)
         if (v[i] != std::floor(v[i])) Refuse(Where(xml) + ": the anchoring's first ten settings are whole numbers");
-      AnchoredObjectSettings& a = n->graphic->anchoring;
+      AnchoredObjectSettings& a = *n->graphic->anchoring;
       n->graphic->anchored = true;
       a.anchorPointHorizontal = static_cast<int32>(v[0]);
       a.anchorPointVertical = static_cast<int32>(v[1]);
@@ -1776,13 +1776,13 @@ struct Reader {
       a.spaceBefore = v[12];
     }
     if (pugi::xml_node w = xml.child("Wrap")) {
-      n->graphic->wrap.mode = static_cast<int32>(Int(w, "mode", 0, kMaxWrapMode, 0));
-      n->graphic->wrap.invert = w.attribute("invert").as_bool();
+      n->graphic->wrap->mode = static_cast<int32>(Int(w, "mode", 0, kMaxWrapMode, 0));
+      n->graphic->wrap->invert = w.attribute("invert").as_bool();
       const std::vector<double> offsets = Reals(w, "offsets", 4, "0 0 0 0", -kMaxWrapOffset, kMaxWrapOffset);
-      for (size_t i = 0; i < 4; ++i) n->graphic->wrap.offsets[i] = offsets[i];
-      n->graphic->wrap.ignore = w.attribute("ignore").as_bool();
-      n->graphic->wrap.side = static_cast<int32>(Int(w, "side", 0, kMaxWrapSide, 0));
-      n->graphic->wrap.contour = static_cast<int32>(Int(w, "contour", -1, kMaxWrapContour, -1));
+      for (size_t i = 0; i < 4; ++i) n->graphic->wrap->offsets[i] = offsets[i];
+      n->graphic->wrap->ignore = w.attribute("ignore").as_bool();
+      n->graphic->wrap->side = static_cast<int32>(Int(w, "side", 0, kMaxWrapSide, 0));
+      n->graphic->wrap->contour = static_cast<int32>(Int(w, "contour", -1, kMaxWrapContour, -1));
     }
     if (pugi::xml_node f = xml.child("Fitting")) {
       n->graphic->fittingSet = true;

@@ -101,14 +101,14 @@ class ConvertShapeCmdDataImpl : public CPMUnknown<IConvertShapeCmdData> {
 class TextWrapDataImpl : public DocImpl<ITextWrapData> {
  public:
   using DocImpl::DocImpl;
-  int32 GetMode() const override { return N() ? N()->graphic->wrap.mode : 0; }
-  bool16 GetInvert() const override { return N() && N()->graphic->wrap.invert ? kTrue : kFalse; }
+  int32 GetMode() const override { return N() ? N()->graphic->wrap->mode : 0; }
+  bool16 GetInvert() const override { return N() && N()->graphic->wrap->invert ? kTrue : kFalse; }
   PMReal GetOffset(int32 index) const override {
-    return N() && index >= 0 && index < 4 ? N()->graphic->wrap.offsets[index] : 0.0;
+    return N() && index >= 0 && index < 4 ? N()->graphic->wrap->offsets[index] : 0.0;
   }
-  bool16 GetIgnoreWrap() const override { return N() && N()->graphic->wrap.ignore ? kTrue : kFalse; }
-  int32 GetSide() const override { return N() ? N()->graphic->wrap.side : 0; }
-  int32 GetContour() const override { return N() ? N()->graphic->wrap.contour : -1; }
+  bool16 GetIgnoreWrap() const override { return N() && N()->graphic->wrap->ignore ? kTrue : kFalse; }
+  int32 GetSide() const override { return N() ? N()->graphic->wrap->side : 0; }
+  int32 GetContour() const override { return N() ? N()->graphic->wrap->contour : -1; }
 };
 
 class ObjectStyleDataImpl : public DocImpl<IObjectStyleData> {
@@ -541,7 +541,7 @@ void DoTextWrap(ICommand*, DocCmdArgs& a, const UIDList& items) {
   else valid = w == "wrap invert" || w == "wrap ignore";
   if (!valid) return Fail();
   for (int32 i = 0; i < items.Length(); ++i) {
-    TextWrap& wrap = m->Get(items[i])->graphic->wrap;
+    TextWrap& wrap = *m->Get(items[i])->graphic->wrap;
     if (w == "wrap mode") wrap.mode = a.integer;
     else if (w == "wrap invert") wrap.invert = a.integer != 0;
     else if (w == "wrap offsets")

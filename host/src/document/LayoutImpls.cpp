@@ -149,7 +149,7 @@ class GeometryImpl : public DocImpl<IGeometry> {
   ErrorCode SetStrokeBoundingBox(const PMRect& bounds) override { return SetPageSize(bounds); }
 
  private:
-  ErrorCode SetPageSize(const PMRect& bounds) const {
+  ErrorCode SetPageSize(const PMRect& bounds) {
     Model* m = M();
     Node* n = N();
     const auto isSide = [](double v) { return std::isfinite(v) && v >= kMinPageLength && v <= kMaxLayoutCoordinate; };

@@ -779,7 +779,7 @@ void DrawAnchors(cairo_t* cr, Lookups& look, const Model& m, const std::vector<F
       continue;
     }
     const PMRect bounds = doc::PasteboardBounds(m, anchor.item);
-    const PMPoint at = AnchoredPlace(n->graphic->anchoring, anchor, bounds, area);
+    const PMPoint at = AnchoredPlace(*n->graphic->anchoring, anchor, bounds, area);
     cairo_matrix_t shift;
     cairo_matrix_init_translate(&shift, at.X() - bounds.Left(), at.Y() - bounds.Top());
     cairo_save(cr);

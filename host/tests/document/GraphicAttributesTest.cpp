@@ -438,6 +438,23 @@ TEST_F(GraphicAttributesTest, TextWrapRecordIsKeptAndOutOfRangeValuesAreRefused)
   EXPECT_EQ(wrap->GetSide(), 5);
   EXPECT_EQ(wrap->GetContour(), 2);
   EXPECT_EQ(host::GetJournal().OfClass(kTextWrapCmdBoss).size(), 6u);
+  // A copy of the item has a wrap record of its own, the same until one of them is changed; an
+  // item never wrapped reads the defaults.
+  InterfacePtr<IPageItemUtils> pageItems(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDList copies = pageItems->Duplicate(Items(), PMPoint(10, 0));
+  ASSERT_EQ(copies.Length(), 1);
+  InterfacePtr<ITextWrapData> copied(copies.GetRef(0), kTextWrapDataIID);
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->GetMode(), 3);
+  EXPECT_EQ(copied->GetOffset(2), 3.5);
+  EXPECT_EQ(utils->SetMode(copies, 1), kSuccess);
+  EXPECT_EQ(copied->GetMode(), 1);
+  EXPECT_EQ(wrap->GetMode(), 3);
+  InterfacePtr<ITextWrapData> plain(pageItems->CreateRectangle(made.layer, PMRect(0, 0, 5, 5)), kTextWrapDataIID);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->GetMode(), 0);
+  EXPECT_EQ(plain->GetOffset(1), 0.0);
+  EXPECT_EQ(plain->GetContour(), -1);
 
   struct Refused {
     const char* what;
