@@ -19,12 +19,10 @@ namespace {
 // frame's settings or its story's text read that way would have the text layout set it again).
 const Node* Reading(const Node* node) { return node; }
 
-// The index of the name in a story's table of style names, added at its end when missing. A
-// story's first styles make room for several: a story takes a few styles one after the other.
+// The index of the name in a story's table of style names, added at its end when missing.
 int32 IndexOf(std::vector<std::u16string>& table, const std::u16string& name) {
   auto at = std::find(table.begin(), table.end(), name);
   if (at != table.end()) return static_cast<int32>(at - table.begin());
-  if (table.size() == table.capacity()) table.reserve(std::max<size_t>(8, 2 * table.size()));
   table.push_back(name);
   return static_cast<int32>(table.size() - 1);
 }
