@@ -37,7 +37,8 @@ std::unordered_map<const Boss*, std::vector<PMIID>>& RemovedOf() {
   return *removed;
 }
 
-// The memory of each implementation that did not fit its object's room, by the implementation.
+// The memory of each implementation that did not fit its object's room and does not start at it,
+// by the implementation (one that starts at its memory is its own memory's address).
 std::unordered_multimap<const IPMUnknown*, void*>& HeapMemory() {
   static auto* const memory = new std::unordered_multimap<const IPMUnknown*, void*>();
   return *memory;
@@ -372,7 +373,10 @@ namespace {
 [[gnu::noinline]] void FreeHeapMemory(const IPMUnknown* object) {
   auto& heap = HeapMemory();
   const auto memory = heap.find(object);
-  if (memory == heap.end()) return;
+  if (memory == heap.end()) {
+    ::operator delete(const_cast<void*>(static_cast<const void*>(object)));
+    return;
+  }
   ::operator delete(memory->second);
   heap.erase(memory);
 }
@@ -464,7 +468,7 @@ IPMUnknown* Boss::Build(PMIID interfaceID) const {
     Release();
     return nullptr;
   }
-  if (!owned) HeapMemory().emplace(object, memory);
+  if (!owned && static_cast<void*>(object) != memory) HeapMemory().emplace(object, memory);
   AddPart(Part{interfaceID, implementation, object, record->destroy});
   return object;
 }

@@ -156,6 +156,20 @@ class Huge : public CPMUnknown<ILabel> {
 constexpr ImplementationID kHugeImpl{0x7180};
 constexpr ClassID kHugeThingBoss{0x7280};  // a thing with a huge label
 
+// A huge implementation whose interface does not start where its memory does: a base of its own
+// comes first.
+struct Ballast {
+  virtual ~Ballast() = default;
+  char bytes[2048] = {};
+};
+class HugeBehind : public Ballast, public Huge {
+ public:
+  explicit HugeBehind(IPMUnknown* boss) : Huge(boss) { bytes[0] = 'b'; }
+  bool BallastIntact() const { return bytes[0] == 'b'; }
+};
+constexpr ImplementationID kHugeBehindImpl{0x7182};
+constexpr ClassID kHugeBehindThingBoss{0x7282};
+
 // While it is built, an implementation asks another object of its class for the same interface
 // (which is built then) and its own object for its own interface (which is not: null).
 class Asking : public CPMUnknown<ILabel> {
@@ -185,6 +199,30 @@ TEST_F(ObjectModelTest, ImplementationTooLargeForItsObjectKeepsItsStateAndEndsWi
   host::ObjectModel* om = host::CurrentObjectModel();
   ASSERT_TRUE(om->RegisterHostImplementation(kHugeImpl, &Construct<Huge>, &Destroy<Huge>, &Size<Huge>));
   ASSERT_TRUE(om->DefineClass({kHugeThingBoss, kThingBoss, {{kLabelIID, kHugeImpl}}}));
+  ASSERT_TRUE(om->RegisterHostImplementation(kHugeBehindImpl, &Construct<HugeBehind>, &Destroy<HugeBehind>,
+                                             &Size<HugeBehind>));
+  ASSERT_TRUE(om->DefineClass({kHugeBehindThingBoss, kThingBoss, {{kLabelIID, kHugeBehindImpl}}}));
+  // Objects whose huge label lies behind a base of its own: its memory is not where it starts.
+  Census::Built() = Census::Destroyed() = 0;
+  {
+    IDataBase db("doc");
+    std::vector<InterfacePtr<ILabel>> labels;
+    for (int i = 0; i < 3; ++i) {
+      labels.emplace_back(UIDRef(&db, db.NewUID(kHugeBehindThingBoss)), kLabelIID);
+      ASSERT_TRUE(labels.back());
+      labels.back()->SetText(PMString(("cd" + std::to_string(i) + "y").c_str()));
+    }
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(labels[i]->Text(), PMString(("cd" + std::to_string(i) + "y").c_str()));
+      const auto* behind = static_cast<const HugeBehind*>(static_cast<const Huge*>(labels[i].get()));
+      EXPECT_TRUE(behind->Intact());
+      EXPECT_TRUE(behind->BallastIntact());
+      EXPECT_NE(static_cast<const void*>(labels[i].get()), static_cast<const void*>(behind));
+    }
+    labels.clear();
+  }
+  EXPECT_EQ(Census::Built(), 3);
+  EXPECT_EQ(Census::Destroyed(), 3);
   Census::Built() = Census::Destroyed() = 0;
   {
     IDataBase db("doc");
