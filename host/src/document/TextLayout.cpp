@@ -368,7 +368,6 @@ int32 SetColumn(StorySetter& setter, int32 at, double left, double width, double
     line.end = lineEnd;
     line.left = left;
     line.top = y;
-    line.width = width;
     line.height = lineHeight;
     line.size = size;
     line.table = table;
@@ -439,6 +438,7 @@ FrameLayout SetFrame(StorySetter& setter, UID column, int32 at) {
   const ColumnBoxes b = BoxesOf(setter.fModel, *c);
   frame.width = b.width;
   frame.height = b.height;
+  frame.columnWidth = b.columnWidth;
   if (c->column->capacityOverride >= 0) {
     // A fixed capacity: so many characters, set from the top of the first column whatever their
     // height.
@@ -504,11 +504,11 @@ TextLayoutCache::Box BoxKey(const Model& m, UID column) {
   for (size_t f = 0; f < a.size(); ++f) {
     const FrameLayout &x = a[f], &y = b[f];
     if (x.column != y.column || x.start != y.start || x.count != y.count || x.width != y.width ||
-        x.height != y.height || x.lines.size() != y.lines.size())
+        x.height != y.height || x.columnWidth != y.columnWidth || x.lines.size() != y.lines.size())
       return false;
     for (size_t i = 0; i < x.lines.size(); ++i) {
       const LaidLine &p = x.lines[i], &q = y.lines[i];
-      if (p.start != q.start || p.end != q.end || p.left != q.left || p.top != q.top || p.width != q.width ||
+      if (p.start != q.start || p.end != q.end || p.left != q.left || p.top != q.top ||
           p.height != q.height || p.size != q.size || p.table != q.table)
         return false;
     }
@@ -815,7 +815,8 @@ TableLayout LayOutTable(const Model& m, UID table) {
       const CellInsets insets = CellInsetsOf(m, cell.style);
       laid.insetLeft = insets.left;
       laid.insetTop = insets.top;
-      laid.lines = SetCellText(m, cell.story, laid.width - insets.left - insets.right);
+      laid.textWidth = laid.width - insets.left - insets.right;
+      laid.lines = SetCellText(m, cell.story, laid.textWidth);
       double text = 0;
       for (const LaidLine& line : laid.lines) text += line.height;
       if (cell.rowSpan == 1)

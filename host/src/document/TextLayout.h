@@ -59,7 +59,6 @@ struct LaidLine {
   int32 end = 0;
   double left = 0;
   double top = 0;
-  double width = 0;   // the column's width
   double height = 0;  // the line's height (a table's: all its rows)
   double size = kBodyTextSize;  // the largest size of its characters
   UID table;
@@ -71,6 +70,7 @@ struct FrameLayout {
   int32 count = 0;   // how many characters it shows
   double width = 0;  // its text area
   double height = 0;
+  double columnWidth = 0;  // the width of its columns, which its lines take
   std::vector<LaidLine> lines;
 };
 
@@ -179,6 +179,7 @@ struct LaidCell {
   int32 column = 0;
   double left = 0, top = 0, width = 0, height = 0;  // from the table's left-top corner
   double insetLeft = kTableCellInset, insetTop = kTableCellInset;  // of its text area, from its style
+  double textWidth = 0;         // of its text area, which its lines take
   UID story;
   UID style;                    // its cell style; kInvalidUID none
   std::vector<LaidLine> lines;  // from the cell's text area (inside its insets)

@@ -220,7 +220,8 @@ class FrameText {
 
   // The lines as the text rule set them, from the left-top corner of their text area, and the
   // tables among them.
-  void AddLines(const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double left, double top) {
+  void AddLines(const Model& m, UID story, const std::vector<doc::LaidLine>& lines, double columnWidth, double left,
+                double top) {
     doc::LineShower shower(m, story);
     fColours.clear();
     for (const doc::LaidLine& line : lines) {
@@ -233,7 +234,7 @@ class FrameText {
         for (const doc::ShownChar& shown : fShown)
           if (shown.anchored != kInvalidUID)
             fAnchors.push_back({shown.anchored, left + line.left + shown.x, baseline, top + line.top, line.size,
-                                left + line.left, line.width});
+                                left + line.left, columnWidth});
         AddLine(m, line, left, top);
       }
     }
@@ -352,7 +353,7 @@ class FrameText {
     }
     AddRules(m, laid, left, top);
     for (const doc::LaidCell& cell : laid.cells)
-      AddLines(m, cell.story, cell.lines, left + cell.left + cell.insetLeft, top + cell.top + cell.insetTop);
+      AddLines(m, cell.story, cell.lines, cell.textWidth, left + cell.left + cell.insetLeft, top + cell.top + cell.insetTop);
   }
 
   // The rules of the table, one for each edge of a row or column between two cells or at the
@@ -806,7 +807,7 @@ void DrawText(cairo_t* cr, Lookups& look, const Model& m, UID frameItem, UID col
   }
   FrameText& text = look.TextAt(look.anchoredDrawn.size());
   text.Clear();
-  text.AddLines(m, c->column->story, laid.lines, 0, 0);
+  text.AddLines(m, c->column->story, laid.lines, laid.columnWidth, 0, 0);
   if (!text.Anchors().empty()) {
     cairo_save(cr);
     if (Transform(cr, space)) {
