@@ -153,10 +153,10 @@ void GraphicAttributes(const Model& m, const Node& n, std::ostringstream& out) {
   if (n.graphic->lineEndEnd != kInvalidClass) out << " end-arrow=" << ArrowheadName(n.graphic->lineEndEnd);
   if (n.graphic->blendMode != 0) out << " blend=" << n.graphic->blendMode;
   bool corners = false;
-  for (int i = 0; i < 4; ++i) corners = corners || n.graphic->cornerShape[i] != kInvalidClass || n.graphic->cornerRadius[i] != 0.0;
+  for (int i = 0; i < 4; ++i) corners = corners || n.graphic->corners->shape[i] != kInvalidClass || n.graphic->corners->radius[i] != 0.0;
   if (corners) {
     out << " corners=";
-    for (int i = 0; i < 4; ++i) out << (i ? "/" : "") << CornerName(n.graphic->cornerShape[i]) << " " << Num(n.graphic->cornerRadius[i]);
+    for (int i = 0; i < 4; ++i) out << (i ? "/" : "") << CornerName(n.graphic->corners->shape[i]) << " " << Num(n.graphic->corners->radius[i]);
   }
   if (!n.graphic->wrap->IsDefault())
     out << " wrap=mode " << n.graphic->wrap->mode << (n.graphic->wrap->invert ? " inverted" : "") << " offsets " << Num(n.graphic->wrap->offsets[0])
@@ -186,10 +186,10 @@ void Item(const Model& m, UID uid, int depth, std::ostringstream& out) {
       if (const Node* link = m.Get(n->linked->link))
         if (link->linked->refreshCount > 0) out << " refreshed " << link->linked->refreshCount;
     }
-    if (n->graphic->fittingSet)
-      out << " fitting=reference " << n->graphic->fitReference << " crop " << Num(n->graphic->fitCrop.Left()) << " "
-          << Num(n->graphic->fitCrop.Top()) << " " << Num(n->graphic->fitCrop.Right()) << " " << Num(n->graphic->fitCrop.Bottom()) << " fit "
-          << n->graphic->fitCode;
+    if (n->graphic->fitting->set)
+      out << " fitting=reference " << n->graphic->fitting->reference << " crop " << Num(n->graphic->fitting->crop.Left()) << " "
+          << Num(n->graphic->fitting->crop.Top()) << " " << Num(n->graphic->fitting->crop.Right()) << " " << Num(n->graphic->fitting->crop.Bottom()) << " fit "
+          << n->graphic->fitting->code;
     if (!n->item->fill.empty()) out << " fill=" << Utf8(n->item->fill);
     if (!n->item->stroke.empty()) out << " stroke=" << Utf8(n->item->stroke);
     if (n->item->opacity != 100.0) out << " opacity=" << Num(n->item->opacity);

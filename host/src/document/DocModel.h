@@ -304,6 +304,21 @@ class NodePart {
   std::unique_ptr<T> fPart;
 };
 
+// The shapes and radii of a page item's corners.
+struct Corners {
+  ClassID shape[4];                 // per corner; kInvalidClass a plain corner
+  double radius[4] = {0, 0, 0, 0};
+};
+
+// A graphic frame's fitting options, applied to content placed into the frame later.
+struct FrameFitting {
+  bool set = false;
+  int32 reference = 0;  // 0 top left .. 8 bottom right, row by row
+  PMRect crop;          // left, top, right, bottom: how far content reaches beyond the edges
+  int32 code = 0;       // 0 none, 1 content to frame, 2 content proportionally, 3 fill proportionally
+  bool flag = false;
+};
+
 // Page items and pages: geometry, fill and stroke.
 struct ItemPart {
   PMMatrix matrix;          // inner coordinates to the parent's
@@ -342,8 +357,7 @@ struct GraphicPart {
   ClassID lineEndStart;         // arrowhead classes; kInvalidClass none
   ClassID lineEndEnd;
   int32 blendMode = 0;          // recorded, not drawn
-  ClassID cornerShape[4];       // per corner; kInvalidClass a plain corner
-  double cornerRadius[4] = {0, 0, 0, 0};
+  NodePart<Corners> corners;    // made when a corner is first set
   NodePart<TextWrap> wrap;      // recorded, not applied by the text rule; made when first set
   UID objectStyle;              // the object style applied; kInvalidUID none
   bool manualPositioningPrevented = false;
@@ -351,12 +365,7 @@ struct GraphicPart {
   std::vector<std::u16string> stateNames;  // multi-state object: one name per child (state)
   UID masterItem;               // an item overridden onto a page: the master item it copies
 
-  // Graphic frames: fitting options, applied to content placed into the frame later.
-  bool fittingSet = false;
-  int32 fitReference = 0;   // 0 top left .. 8 bottom right, row by row
-  PMRect fitCrop;           // left, top, right, bottom: how far content reaches beyond the edges
-  int32 fitCode = 0;        // 0 none, 1 content to frame, 2 content proportionally, 3 fill proportionally
-  bool fitFlag = false;
+  NodePart<FrameFitting> fitting;  // graphic frames; made when the options are first set
 
   // The anchoring of an anchored page item.
   bool anchored = false;          // made as an anchored object, with these settings

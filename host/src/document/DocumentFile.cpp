@@ -843,12 +843,12 @@ void WriteGraphicAttributes(ElementWriter out, const Node& n) {
   if (n.graphic->blendMode != 0) out.Attribute("blendMode", n.graphic->blendMode);
   bool shaped = false, rounded = false;
   for (int i = 0; i < 4; ++i) {
-    shaped = shaped || n.graphic->cornerShape[i] != kInvalidClass;
-    rounded = rounded || n.graphic->cornerRadius[i] != 0.0;
+    shaped = shaped || n.graphic->corners->shape[i] != kInvalidClass;
+    rounded = rounded || n.graphic->corners->radius[i] != 0.0;
   }
-  const ClassID* shapes = n.graphic->cornerShape;
+  const ClassID* shapes = n.graphic->corners->shape;
   if (shaped) out.Numbers("corners", shapes[0].Get(), shapes[1].Get(), shapes[2].Get(), shapes[3].Get());
-  const double* radii = n.graphic->cornerRadius;
+  const double* radii = n.graphic->corners->radius;
   if (rounded) out.Numbers("cornerRadii", radii[0], radii[1], radii[2], radii[3]);
   if (n.graphic->objectStyle != kInvalidUID) out.Attribute("objectStyle", n.graphic->objectStyle.Get());
   if (n.graphic->manualPositioningPrevented) out.Attribute("noManualPositioning", true);
@@ -872,12 +872,12 @@ void WriteGraphicElements(ElementWriter out, const Node& n) {
     w.Attribute("side", n.graphic->wrap->side);
     w.Attribute("contour", n.graphic->wrap->contour);
   }
-  if (n.graphic->fittingSet) {
+  if (n.graphic->fitting->set) {
     ElementWriter f = out.Child("Fitting");
-    f.Attribute("reference", n.graphic->fitReference);
-    f.Attribute("crop", Rect(n.graphic->fitCrop));
-    f.Attribute("fit", n.graphic->fitCode);
-    f.Attribute("flag", n.graphic->fitFlag);
+    f.Attribute("reference", n.graphic->fitting->reference);
+    f.Attribute("crop", Rect(n.graphic->fitting->crop));
+    f.Attribute("fit", n.graphic->fitting->code);
+    f.Attribute("flag", n.graphic->fitting->flag);
   }
 }
 
@@ -1749,10 +1749,11 @@ struct Reader {
           !std::all_of(v.begin(), v.end(), [](int64_t c) { return IsCornerClass(ClassID(static_cast<uint32>(c))); }))
         Refuse(Where(xml) + ": " + Quote(a) + " is not 4 corner classes");
       else
-        for (size_t i = 0; i < 4; ++i) n->graphic->cornerShape[i] = ClassID(static_cast<uint32>(v[i]));
+        for (size_t i = 0; i < 4; ++i) n->graphic->corners->shape[i] = ClassID(static_cast<uint32>(v[i]));
     }
     const std::vector<double> radii = Reals(xml, "cornerRadii", 4, "0 0 0 0", 0, kMaxCornerRadius);
-    for (size_t i = 0; i < 4; ++i) n->graphic->cornerRadius[i] = radii[i];
+    if (std::any_of(radii.begin(), radii.end(), [](double r) { return r != 0.0; }))
+      for (size_t i = 0; i < 4; ++i) n->graphic->corners->radius[i] = radii[i];
     n->graphic->objectStyle = Ref(xml, "objectStyle");
     n->graphic->manualPositioningPrevented = xml.attribute("noManualPositioning").as_bool();
     if (xml.attribute("anchoring")) {
@@ -1785,12 +1786,12 @@ struct Reader {
       n->graphic->wrap->contour = static_cast<int32>(Int(w, "contour", -1, kMaxWrapContour, -1));
     }
     if (pugi::xml_node f = xml.child("Fitting")) {
-      n->graphic->fittingSet = true;
-      n->graphic->fitReference = static_cast<int32>(Int(f, "reference", 0, 8, 0));
+      n->graphic->fitting->set = true;
+      n->graphic->fitting->reference = static_cast<int32>(Int(f, "reference", 0, 8, 0));
       const std::vector<double> crop = Reals(f, "crop", 4, "0 0 0 0", -kMaxCropAmount, kMaxCropAmount);
-      n->graphic->fitCrop = PMRect(crop[0], crop[1], crop[2], crop[3]);
-      n->graphic->fitCode = static_cast<int32>(Int(f, "fit", 0, 3, 0));
-      n->graphic->fitFlag = f.attribute("flag").as_bool();
+      n->graphic->fitting->crop = PMRect(crop[0], crop[1], crop[2], crop[3]);
+      n->graphic->fitting->code = static_cast<int32>(Int(f, "fit", 0, 3, 0));
+      n->graphic->fitting->flag = f.attribute("flag").as_bool();
     }
   }
 

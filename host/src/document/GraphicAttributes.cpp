@@ -348,8 +348,8 @@ class ApplyGraphicAttrsCmd : public Command {
       Node* n = m->Get(GetItemList()->At(item));
       for (int32 i = 0; i < list->Length(); ++i) {
         const GraphicAttribute a = list->Get(i);
-        if (a.kind == GraphicAttribute::kCornerShape) n->graphic->cornerShape[a.corner - 1] = a.shape;
-        else n->graphic->cornerRadius[a.corner - 1] = a.radius;
+        if (a.kind == GraphicAttribute::kCornerShape) n->graphic->corners->shape[a.corner - 1] = a.shape;
+        else n->graphic->corners->radius[a.corner - 1] = a.radius;
       }
     }
     m->Touch();

@@ -245,10 +245,10 @@ class GraphicStyleImpl : public DocImpl<IGraphicStyleAttributes> {
   ClassID GetLineEndEnd() const override { return N() ? N()->graphic->lineEndEnd : kInvalidClass; }
   int32 GetBlendMode() const override { return N() ? N()->graphic->blendMode : 0; }
   ClassID GetCornerShape(int32 corner) const override {
-    return N() && corner >= 1 && corner <= 4 ? N()->graphic->cornerShape[corner - 1] : kInvalidClass;
+    return N() && corner >= 1 && corner <= 4 ? N()->graphic->corners->shape[corner - 1] : kInvalidClass;
   }
   PMReal GetCornerRadius(int32 corner) const override {
-    return N() && corner >= 1 && corner <= 4 ? N()->graphic->cornerRadius[corner - 1] : 0.0;
+    return N() && corner >= 1 && corner <= 4 ? N()->graphic->corners->radius[corner - 1] : 0.0;
   }
 
  private:

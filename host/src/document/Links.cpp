@@ -123,12 +123,13 @@ void PutImageInFrame(Model& m, UID frameUID, UID image, std::vector<UID>& delete
   const PMRect f = InnerBounds(m, frameUID);
   img->item->matrix = PMMatrix(1, 0, 0, 1, f.Left(), f.Top());
   frame->children.push_back(image);
-  if (frame->graphic->fittingSet && frame->graphic->fitCode >= 1 && frame->graphic->fitCode <= 3) {
+  const FrameFitting& fitting = *std::as_const(*frame).graphic->fitting;  // read only: makes no options
+  if (fitting.set && fitting.code >= 1 && fitting.code <= 3) {
     static const char* const kFittings[] = {"fit content to frame", "fit content proportionally",
                                             "fill frame proportionally"};
-    const PMRect area(f.Left() - frame->graphic->fitCrop.Left(), f.Top() - frame->graphic->fitCrop.Top(),
-                      f.Right() + frame->graphic->fitCrop.Right(), f.Bottom() + frame->graphic->fitCrop.Bottom());
-    FitGraphic(m, frameUID, kFittings[frame->graphic->fitCode - 1], &area, frame->graphic->fitReference);
+    const PMRect area(f.Left() - fitting.crop.Left(), f.Top() - fitting.crop.Top(), f.Right() + fitting.crop.Right(),
+                      f.Bottom() + fitting.crop.Bottom());
+    FitGraphic(m, frameUID, kFittings[fitting.code - 1], &area, fitting.reference);
   }
   m.Touch();
   // Responders hear that content was placed into the frame.

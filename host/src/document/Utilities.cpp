@@ -329,11 +329,11 @@ class FrameContentUtilsImpl : public CPMUnknown<IFrameContentUtils> {
                            bool16* flag) const override {
     const Model* m = ModelOf(frames.GetDataBase());
     const Node* n = m ? m->Get(frames.At(0)) : nullptr;
-    if (!n || n->kind != NodeKind::kSpline || n->item->frame != FrameKind::kGraphic || !n->graphic->fittingSet) return kFalse;
-    if (referencePoint) *referencePoint = n->graphic->fitReference;
-    if (crop) *crop = n->graphic->fitCrop;
-    if (fitting) *fitting = n->graphic->fitCode;
-    if (flag) *flag = n->graphic->fitFlag ? kTrue : kFalse;
+    if (!n || n->kind != NodeKind::kSpline || n->item->frame != FrameKind::kGraphic || !n->graphic->fitting->set) return kFalse;
+    if (referencePoint) *referencePoint = n->graphic->fitting->reference;
+    if (crop) *crop = n->graphic->fitting->crop;
+    if (fitting) *fitting = n->graphic->fitting->code;
+    if (flag) *flag = n->graphic->fitting->flag ? kTrue : kFalse;
     return kTrue;
   }
   ErrorCode SetFittingOptions(const UIDList& frames, int32 referencePoint, const PMRect& crop, int32 fitting,
@@ -497,11 +497,11 @@ void DoFittingOptions(ICommand*, DocCmdArgs& a, const UIDList& items) {
   }
   for (int32 i = 0; i < items.Length(); ++i) {
     Node* n = m->Get(items[i]);
-    n->graphic->fittingSet = true;
-    n->graphic->fitReference = a.integer;
-    n->graphic->fitCrop = a.bounds;
-    n->graphic->fitCode = a.integer2;
-    n->graphic->fitFlag = a.flag;
+    n->graphic->fitting->set = true;
+    n->graphic->fitting->reference = a.integer;
+    n->graphic->fitting->crop = a.bounds;
+    n->graphic->fitting->code = a.integer2;
+    n->graphic->fitting->flag = a.flag;
     a.changed.push_back(items[i]);
   }
   m->Touch();

@@ -384,6 +384,19 @@ TEST_F(GraphicAttributesTest, CornerAttributesApplyAllFourOrNothing) {
   const std::vector<host::JournalEntry> entries = host::GetJournal().OfClass(kApplyGraphicAttrsCmdBoss);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_NE(entries[0].Line().find("corner1 shape=23061 corner1 radius=2.5"), std::string::npos) << entries[0].Line();
+  // A copy of the item has the same corners; an item never given corners has plain ones.
+  InterfacePtr<IPageItemUtils> pageItems(UtilsBoss::QueryUtils<IPageItemUtils>());
+  const UIDList copies = pageItems->Duplicate(Items(), PMPoint(10, 0));
+  ASSERT_EQ(copies.Length(), 1);
+  InterfacePtr<IGraphicStyleAttributes> copied(copies.GetRef(0), kGraphicStyleIID);
+  InterfacePtr<IGraphicStyleAttributes> plain(pageItems->CreateRectangle(made.layer, PMRect(0, 0, 5, 5)), kGraphicStyleIID);
+  ASSERT_TRUE(copied && plain);
+  for (int32 corner = 1; corner <= 4; ++corner) {
+    EXPECT_EQ(copied->GetCornerShape(corner), shapes[corner - 1]);
+    EXPECT_EQ(copied->GetCornerRadius(corner), 2.5 * corner);
+    EXPECT_EQ(plain->GetCornerShape(corner), kInvalidClass);
+    EXPECT_EQ(plain->GetCornerRadius(corner), 0.0);
+  }
 
   // A list that holds one attribute the utilities would not make changes no corner.
   InterfacePtr<ICommand> bad(CmdUtils::CreateCommand(kApplyGraphicAttrsCmdBoss));
