@@ -150,8 +150,15 @@ Model::~Model() { textLayouts.reset(); }
 Node* Model::Get(UID uid) { return nodes.Get(uid); }
 const Node* Model::Get(UID uid) const { return nodes.Get(uid); }
 
+namespace {
+// Whether the object of a node of the kind is made only while it is asked for: every object whose
+// state is all in its node. The document and its workspace are not: they are one each, and
+// implementations of theirs (preferences, lists, observers) keep state of their own.
+bool MadeWhenAsked(NodeKind kind) { return kind != NodeKind::kDocument && kind != NodeKind::kWorkspace; }
+}  // namespace
+
 UID Model::New(ClassID cls, NodeKind kind) {
-  const UID uid = fDB->NewUID(cls);
+  const UID uid = MadeWhenAsked(kind) ? fDB->NewUIDMadeWhenAsked(cls) : fDB->NewUID(cls);
   if (uid == kInvalidUID) return kInvalidUID;
   Node* node = nodes.Make(uid);
   node->kind = kind;
@@ -196,7 +203,7 @@ bool Model::NewElementAt(UID uid, std::unique_ptr<XMLElement> element) {
 }
 
 bool Model::NewAt(UID uid, ClassID cls, NodeKind kind) {
-  if (!ClaimUID(uid, cls, false)) return false;
+  if (!ClaimUID(uid, cls, MadeWhenAsked(kind))) return false;
   Node* node = nodes.Make(uid);
   node->kind = kind;
   node->cls = cls;

@@ -18,7 +18,9 @@
 #include "IDocument.h"
 #include "ISession.h"
 #include "IDocumentCommands.h"
+#include "CObserver.h"
 #include "IGeometry.h"
+#include "IIntData.h"
 #include "IHierarchy.h"
 #include "ILayer.h"
 #include "IObserver.h"
@@ -34,6 +36,7 @@
 #include "host/Journal.h"
 #include "host/Documents.h"
 #include "host/ObjectModel.h"
+#include "host/Session.h"
 
 namespace {
 
@@ -322,6 +325,130 @@ TEST_F(DocumentModelTest, StateRecordsFollowTheObjectsAndCloseEndsThemAll) {
   InterfacePtr<IDocumentUtils> docs = Utils<IDocumentUtils>();
   ASSERT_EQ(docs->CloseDocument(doc), kSuccess);
   EXPECT_EQ(host::LiveDocumentNodes(), before);
+}
+
+// A number kept on a page item by an implementation of its own (as a plug-in adds one), marked
+// changed before each change; and an observer of the item's tags that records what it hears.
+constexpr PMIID kItemNumberIID{0x7B01};
+constexpr PMIID kItemTagObserverIID{0x7B02};
+constexpr ImplementationID kItemNumberImpl{0x7B11};
+constexpr ImplementationID kItemTagObserverImpl{0x7B12};
+
+class ItemNumber : public CPMUnknown<IIntData> {
+ public:
+  using CPMUnknown::CPMUnknown;
+  void Set(int32 value) override {
+    PreDirty();
+    fValue = value;
+  }
+  int32 GetInt() const override { return fValue; }
+
+ private:
+  int32 fValue = 0;
+};
+
+class ItemTagObserver : public CObserver {
+ public:
+  explicit ItemTagObserver(IPMUnknown* boss) : CObserver(boss, kItemTagObserverIID) {}
+  void Update(ClassID change, ISubject* subject, PMIID protocol, void*) override {
+    if (protocol == kTagStoreProtocol) Heard().push_back({change, ::GetUIDRef(subject)});
+  }
+  static std::vector<std::pair<ClassID, UIDRef>>& Heard() {
+    static std::vector<std::pair<ClassID, UIDRef>> heard;
+    return heard;
+  }
+};
+
+// A page item's and a story's objects are made while they are asked for and go with the last
+// reference, their state staying in the document; an item that comes to hold something of its
+// own (a number set through its own implementation, an observer attached) keeps its object.
+TEST_F(DocumentModelTest, PageItemObjectsAreMadeWhileAskedForAndTheirStateStays) {
+  host::ObjectModel* model = host::CurrentObjectModel();
+  ASSERT_TRUE(host::RegisterHostImpl<ItemNumber>(*model, kItemNumberImpl));
+  ASSERT_TRUE(host::RegisterHostImpl<ItemTagObserver>(*model, kItemTagObserverImpl));
+  model->AddInterfaces(kSplineItemBoss, {{kItemNumberIID, kItemNumberImpl}, {kItemTagObserverIID, kItemTagObserverImpl}});
+  ItemTagObserver::Heard().clear();
+
+  const UIDRef doc = NewDoc();
+  IDataBase* db = doc.GetDataBase();
+  InterfacePtr<IPageItemUtils> items = Utils<IPageItemUtils>();
+  const UIDRef layer = host::SpreadLayerOf(doc, 0);
+  const UIDRef rect = items->CreateRectangle(layer, PMRect(0, 0, 10, 10));
+  const UIDRef numbered = items->CreateRectangle(layer, PMRect(20, 0, 30, 10));
+  const UIDRef observed = items->CreateRectangle(layer, PMRect(40, 0, 50, 10));
+  const UIDRef frame = items->CreateTextFrame(layer, PMRect(0, 20, 100, 80));
+  ASSERT_TRUE(rect.IsValid() && numbered.IsValid() && observed.IsValid() && frame.IsValid());
+  const UIDRef story = Utils<ITextUtils>()->GetStory(frame);
+  ASSERT_TRUE(story.IsValid());
+  for (const UIDRef& object : {rect, numbered, observed, frame, story}) {
+    EXPECT_TRUE(db->IsValidUID(object.GetUID()));
+    EXPECT_EQ(db->GetBoss(object.GetUID()), nullptr) << object.GetUID().Get();
+  }
+  EXPECT_EQ(db->GetClass(rect.GetUID()), kSplineItemBoss);
+  EXPECT_EQ(db->GetClass(story.GetUID()), kTextStoryBoss);
+
+  // Held, the item is one object for all its holders; released, it goes and its state stays.
+  {
+    InterfacePtr<IGeometry> geometry(rect, kGeometryIID);
+    InterfacePtr<ITagStore> tags(rect, kTagStoreIID);
+    ASSERT_TRUE(geometry && tags);
+    EXPECT_EQ(host::BossOf(geometry), host::BossOf(tags));
+    EXPECT_EQ(db->GetBoss(rect.GetUID()), host::BossOf(geometry));
+    ASSERT_EQ(Utils<ITransformUtils>()->MoveItems(UIDList(rect), PMPoint(5, -7)), kSuccess);
+    EXPECT_EQ(geometry->GetBoundsInParent(), PMRect(5, -7, 15, 3));
+    tags->SetTag("QuorvaneID", "12");
+  }
+  EXPECT_EQ(db->GetBoss(rect.GetUID()), nullptr);
+  EXPECT_EQ(InterfacePtr<IGeometry>(rect, kGeometryIID)->GetBoundsInParent(), PMRect(5, -7, 15, 3));
+  EXPECT_EQ(InterfacePtr<ITagStore>(rect, kTagStoreIID)->GetTag("QuorvaneID"), PMString("12"));
+  EXPECT_EQ(db->GetBoss(rect.GetUID()), nullptr);
+
+  InsertText(story, 0, "kept in the story");
+  EXPECT_EQ(db->GetBoss(story.GetUID()), nullptr);
+  EXPECT_EQ(Text(story), std::string("kept in the story\r"));
+
+  // A number set through the item's own implementation is the object's: it keeps the object.
+  db->ClearModified();
+  InterfacePtr<IIntData>(numbered, kItemNumberIID)->Set(7);
+  EXPECT_TRUE(db->IsModified());
+  EXPECT_NE(db->GetBoss(numbered.GetUID()), nullptr);
+  EXPECT_EQ(InterfacePtr<IIntData>(numbered, kItemNumberIID)->GetInt(), 7);
+
+  // An observer attached to the item's subject keeps the object and hears later changes made
+  // through references taken afresh.
+  {
+    InterfacePtr<IObserver> observer(observed, kItemTagObserverIID);
+    InterfacePtr<ISubject> subject(observed, kSubjectIID);
+    ASSERT_TRUE(observer && subject);
+    subject->AttachObserver(ISubject::kRegularAttachment, observer, kTagStoreProtocol, kItemTagObserverIID);
+  }
+  EXPECT_NE(db->GetBoss(observed.GetUID()), nullptr);
+  InterfacePtr<ITagStore>(observed, kTagStoreIID)->SetTag("QuorvaneID", "13");
+  InterfacePtr<ITagStore>(rect, kTagStoreIID)->SetTag("QuorvaneID", "14");  // watched by nobody
+  ASSERT_EQ(ItemTagObserver::Heard().size(), 1u);
+  EXPECT_EQ(ItemTagObserver::Heard()[0].first, kSetTagChange);
+  EXPECT_EQ(ItemTagObserver::Heard()[0].second, observed);
+  {
+    InterfacePtr<IObserver> observer(observed, kItemTagObserverIID);
+    InterfacePtr<ISubject>(observed, kSubjectIID)
+        ->DetachObserver(ISubject::kRegularAttachment, observer, kTagStoreProtocol, kItemTagObserverIID);
+  }
+
+  // The items' state survives the file as before.
+  const std::string path = Path("asked.xml");
+  InterfacePtr<IDocumentUtils> docs = Utils<IDocumentUtils>();
+  const IDFile file(PMString(path.c_str()));
+  ASSERT_EQ(docs->SaveDocument(doc, file), kSuccess);
+  ASSERT_EQ(docs->CloseDocument(doc), kSuccess);
+  const UIDRef reopened = docs->OpenDocument(file);
+  ASSERT_TRUE(reopened.IsValid());
+  IDataBase* again = reopened.GetDataBase();
+  EXPECT_EQ(again->GetBoss(rect.GetUID()), nullptr);
+  EXPECT_EQ(again->GetClass(rect.GetUID()), kSplineItemBoss);
+  EXPECT_EQ(InterfacePtr<IGeometry>(again, rect.GetUID(), kGeometryIID)->GetBoundsInParent(), PMRect(5, -7, 15, 3));
+  EXPECT_EQ(Text(UIDRef(again, story.GetUID())), std::string("kept in the story\r"));
+  EXPECT_EQ(again->GetBoss(story.GetUID()), nullptr);
+  EXPECT_EQ(docs->CloseDocument(reopened), kSuccess);
 }
 
 // A closed document gives back all of its objects: documents made and closed one after another
