@@ -32,6 +32,20 @@ const char kNoteAttrs[] =
 
 std::string Paragraph(const std::string& text) { return "<ParagraphStyle><![CDATA[" + text + "]]></ParagraphStyle>"; }
 
+// What another user adds to the cover: a snippet holding one text frame, a note with its
+// attributes and text.
+struct EditorsNote {
+  std::string snippet;
+  std::string note;
+};
+void AddEditorsNote(OtherSession& editor, EditorsNote* added) {
+  added->snippet = editor.Add("P_Snippet", "page-cover", "New snippet");
+  added->note = editor.Add("P_TextFrame", added->snippet, "TextFrame");
+  ASSERT_FALSE(added->note.empty());
+  ASSERT_TRUE(editor.StoreAttributes(added->note, kNoteAttrs));
+  ASSERT_TRUE(editor.StoreText(added->note, Paragraph("Editor's note")));
+}
+
 class ServerHistoryScenarioTest : public SyncScenarioTest {
  protected:
   // The sequence number of the last request the server received.
@@ -119,11 +133,10 @@ TEST_F(ServerHistoryScenarioTest, ACheckOutBringsThePageUpToDateAndTheSaveKeepsA
   OtherSession editor(fServer.Url(), "editor", "editor-password");
   ASSERT_TRUE(editor.LoggedIn());
   ASSERT_TRUE(editor.CheckOut("page-cover"));
-  const std::string snippet = editor.Add("P_Snippet", "page-cover", "New snippet");
-  const std::string note = editor.Add("P_TextFrame", snippet, "TextFrame");
-  ASSERT_FALSE(note.empty());
-  ASSERT_TRUE(editor.StoreAttributes(note, kNoteAttrs));
-  ASSERT_TRUE(editor.StoreText(note, Paragraph("Editor's note")));
+  EditorsNote added;
+  ASSERT_NO_FATAL_FAILURE(AddEditorsNote(editor, &added));
+  const std::string& snippet = added.snippet;
+  const std::string& note = added.note;
   ASSERT_TRUE(editor.CheckIn("page-cover"));
 
   seen = PlayedPart(kScript, "", marker);
@@ -271,11 +284,10 @@ TEST_P(PageReadFailedTest, ACheckOutAfterAFailedReadOfThePageBringsItUpToDateAnd
   OtherSession editor(fServer.Url(), "editor", "editor-password");
   ASSERT_TRUE(editor.LoggedIn());
   ASSERT_TRUE(editor.CheckOut("page-cover"));
-  const std::string snippet = editor.Add("P_Snippet", "page-cover", "New snippet");
-  const std::string note = editor.Add("P_TextFrame", snippet, "TextFrame");
-  ASSERT_FALSE(note.empty());
-  ASSERT_TRUE(editor.StoreAttributes(note, kNoteAttrs));
-  ASSERT_TRUE(editor.StoreText(note, Paragraph("Editor's note")));
+  EditorsNote added;
+  ASSERT_NO_FATAL_FAILURE(AddEditorsNote(editor, &added));
+  const std::string& snippet = added.snippet;
+  const std::string& note = added.note;
   const bool staticText = !StaticTextOf(title).empty();
   ASSERT_TRUE(staticText ? editor.StoreStaticText(title, Paragraph("Editor's title"))
                          : editor.StoreText(title, Paragraph("Editor's title")));
