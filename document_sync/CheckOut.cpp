@@ -151,35 +151,7 @@ std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document) {
   return held;
 }
 
-std::vector<PMString> DescribeCheckedOutPagesOfOpenDocuments() {
-  std::vector<PMString> described;
-  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
-  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
-  PMString unsaved(kFolionetStringPrefix "kChangesNotSavedStringKey");
-  unsaved.Translate();
-  for (int32 i = 0; documents && i < documents->GetDocCount(); ++i) {
-    IDocument* document = documents->GetNthDoc(i);
-    for (const CheckedOutPage& page : CheckedOutPagesOf(::GetUIDRef(document))) {
-      PMString text = page.name;
-      text.Append(PMString(" (", kFalse));
-      text.Append(document->GetName());
-      if (document->IsModified()) {
-        text.Append(PMString(", ", kFalse));
-        text.Append(unsaved);
-      }
-      text.Append(PMString(")", kFalse));
-      text.SetTranslatable(kFalse);
-      described.push_back(text);
-    }
-  }
-  return described;
-}
-
-void OfferCheckInBeforeClose(const UIDRef& document) {
-  InterfacePtr<IDocument> doc(document, kDocumentIID);
-  if (!doc || !doc->IsModified()) return;
-  // A question about a page that went unanswered hides a page that may be held: its cause is told
-  // before the pages the server did answer are offered.
+std::vector<CheckedOutPage> CheckedOutPagesTellingFailures(const UIDRef& document) {
   CallFailures asked;
   std::vector<CheckedOutPage> held;
   {
@@ -187,6 +159,43 @@ void OfferCheckInBeforeClose(const UIDRef& document) {
     held = CheckedOutPagesOf(document);
   }
   AlertIfCallsFailed(asked);
+  return held;
+}
+
+std::vector<PMString> DescribeCheckedOutPagesOfOpenDocuments() {
+  std::vector<PMString> described;
+  InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
+  InterfacePtr<IDocumentList> documents(application ? application->QueryDocumentList() : nullptr);
+  PMString unsaved(kFolionetStringPrefix "kChangesNotSavedStringKey");
+  unsaved.Translate();
+  CallFailures asked;
+  {
+    NotedCalls noted(asked);
+    for (int32 i = 0; documents && i < documents->GetDocCount(); ++i) {
+      IDocument* document = documents->GetNthDoc(i);
+      for (const CheckedOutPage& page : CheckedOutPagesOf(::GetUIDRef(document))) {
+        PMString text = page.name;
+        text.Append(PMString(" (", kFalse));
+        text.Append(document->GetName());
+        if (document->IsModified()) {
+          text.Append(PMString(", ", kFalse));
+          text.Append(unsaved);
+        }
+        text.Append(PMString(")", kFalse));
+        text.SetTranslatable(kFalse);
+        described.push_back(text);
+      }
+    }
+  }
+  AlertIfCallsFailed(asked);
+  return described;
+}
+
+void OfferCheckInBeforeClose(const UIDRef& document) {
+  InterfacePtr<IDocument> doc(document, kDocumentIID);
+  if (!doc || !doc->IsModified()) return;
+  // The pages the server did answer are offered after the cause of any question it did not.
+  const std::vector<CheckedOutPage> held = CheckedOutPagesTellingFailures(document);
   if (held.empty()) return;
   std::vector<PMString> names;
   for (const CheckedOutPage& page : held) names.push_back(page.name);

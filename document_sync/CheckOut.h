@@ -44,9 +44,14 @@ struct CheckedOutPage {
 // a server it does not tell.
 std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document);
 
+// CheckedOutPagesOf for a question the user answers next: when a question about a page went
+// unanswered, a page held may be missing from the answer, so its cause is told first.
+std::vector<CheckedOutPage> CheckedOutPagesTellingFailures(const UIDRef& document);
+
 // The checked-out pages of every open document, in the host's document order, each named
 // "<page> (<document>)", or "<page> (<document>, changes not saved)" when the document holds
-// changes not saved (IDocument::IsModified).
+// changes not saved (IDocument::IsModified). A question about a page that went unanswered is told
+// by its cause first, as CheckedOutPagesTellingFailures does.
 std::vector<PMString> DescribeCheckedOutPagesOfOpenDocuments();
 
 // Before a document closes: when it holds changes not saved and pages checked out to the user, a

@@ -284,7 +284,7 @@ void AppendOpenDocumentLines(const PMString& itemId, ItemKind kind, PMString* qu
   IDocument* document = FindOpenDocumentOf(itemId);
   if (!document) return;
   std::vector<PMString> held;
-  for (const CheckedOutPage& page : CheckedOutPagesOf(::GetUIDRef(document))) held.push_back(page.name);
+  for (const CheckedOutPage& page : CheckedOutPagesTellingFailures(::GetUIDRef(document))) held.push_back(page.name);
   if (!held.empty()) {
     question->Append(PMString("\n", kFalse));
     question->Append(KeyTextWithNames(kFolionetStringPrefix "kDeleteOpenDocumentHeldStringKey", held));

@@ -108,6 +108,31 @@ TEST_F(SyncScenarioTest, TheDeleteQuestionOfAnOpenDocumentNamesItsCheckedOutPage
   EXPECT_NE(LastLines(seen, "> show tree MainPanel ProjectTree 4").find("Spring brochure"), std::string::npos) << seen;
 }
 
+// The same delete while the server leaves the question about the cover unanswered: before the
+// question the user reads why it cannot name every page held, and Cancel still deletes nothing.
+TEST_F(SyncScenarioTest, TheDeleteQuestionOfAnOpenDocumentTellsWhyItCouldNotAskWhichPagesAreHeld) {
+  fServer.Script(R"({"op": "CheckIfItemCanBeEdited", "match": {"itemID": "page-3"}, "times": -1, )"
+                 R"("reply": {"CheckIfItemCanBeEditedResult": true}})");
+  const char script[] = "scenario-delete-open-document.txt";
+  const char press[] = "press MainPanel DeleteButton";
+  ASSERT_EQ(PlayedPart(script, press).find("host-shell: "), std::string::npos);
+  fServer.Script(R"({"op": "CheckItemIsCheckedOut", "match": {"itemID": "page-cover"}, "drop": true})");
+  const std::string seen = PlayedPart(script, "", "answer alert Cancel");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  const size_t told = seen.find("alert (error): \"The server cannot be reached: it did not answer.");
+  const size_t asked = seen.find("alert (modal): \"Do you want to delete \"Spring brochure\"?");
+  ASSERT_NE(told, std::string::npos) << seen;
+  ASSERT_NE(asked, std::string::npos) << seen;
+  EXPECT_LT(told, asked) << seen;
+  const size_t answered = seen.find("answered 2", asked);
+  ASSERT_NE(answered, std::string::npos) << seen;
+  EXPECT_EQ(seen.substr(asked, answered - asked).find("checked out to you"), std::string::npos) << seen;
+  EXPECT_EQ(fServer.Requests("DeleteItem").size(), 0u);
+  for (const char* id : {"doc-brochure", "page-cover", "page-2", "page-3"}) EXPECT_TRUE(ServerKnows(id)) << id;
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "demo");
+  EXPECT_EQ(OpenDocumentCount(), 1);
+}
+
 // ---- The layout selection dropped onto a page node ---------------------------------------------
 
 // The cover checked out and its backdrop (not on the server yet) dropped onto the cover's node

@@ -443,6 +443,29 @@ TEST_F(SyncScenarioTest, LogOffNamesThePagesThatStayCheckedOutAndNoChangesNothin
   EXPECT_EQ(StoryText(FindNamedPageItem(document, "Title")), "Spring chairs on sale\r");
 }
 
+// The same log off while the server leaves the question about the cover unanswered: the user reads
+// why before the question, which cannot name a page the server did not answer for. "No" still
+// changes nothing.
+TEST_F(SyncScenarioTest, LogOffTellsWhyItCouldNotAskWhichPagesStayCheckedOut) {
+  const char script[] = "scenario-leave-checked-out.txt";
+  const char edited[] = "type Title Spring chairs on sale";
+  ASSERT_EQ(PlayedPart(script, "answer alert No").find("host-shell: "), std::string::npos);
+  fServer.Script(R"({"op": "CheckItemIsCheckedOut", "match": {"itemID": "page-cover"}, "drop": true})");
+  const std::string seen = PlayedPart(script, "# close", edited);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  const size_t told = seen.find("alert (error): \"The server cannot be reached: it did not answer.");
+  const size_t asked = seen.find("alert (modal): \"Do you want to log off?\"");
+  ASSERT_NE(told, std::string::npos) << seen;
+  ASSERT_NE(asked, std::string::npos) << seen;
+  EXPECT_LT(told, asked) << seen;
+  EXPECT_NE(seen.find("answered 2", asked), std::string::npos) << seen;
+  EXPECT_EQ(fServer.Requests("LogOut").size(), 0u);
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "demo");
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(StoryText(FindNamedPageItem(document, "Title")), "Spring chairs on sale\r");
+}
+
 TEST_F(SyncScenarioTest, ClosingADocumentWithACheckedOutPageAndEditsAsksToCheckItIn) {
   const std::string seen = PlayedPart("scenario-leave-checked-out.txt", "");
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
