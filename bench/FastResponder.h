@@ -2,7 +2,8 @@
 // measure the loopback content server: on a free port of 127.0.0.1 it answers every HTTP request
 // (headers, then a body of its Content-Length) with a 200 SOAP response whose body the benchmark
 // gives for the request, at once, on connections kept open for as long as the client keeps them,
-// from one thread that polls them all. It stops when it is destroyed, or after ten quiet seconds.
+// from one thread that polls them all. It stops when it is destroyed, or after ten quiet seconds;
+// once stopped it refuses connections, so that a client late to call fails at once.
 //
 //   bench::FastResponder responder([](const std::string& request) { return SoapReply(...); });
 //   responder.Url()  // "http://127.0.0.1:PORT/"
@@ -143,6 +144,8 @@ class FastResponder {
         if (connections[i].fd < 0) connections.erase(connections.begin() + static_cast<long>(i));
     }
     for (const Connection& c : connections) close(c.fd);
+    // The listener stays open until the responder is destroyed; it takes no connection after this.
+    shutdown(fListener, SHUT_RDWR);
   }
   // The position of the value of a header (name in lower case) within the first `end` bytes.
   static size_t FindHeader(const std::string& text, size_t end, const char* name) {

@@ -42,6 +42,7 @@
 #include "UtilsBoss.h"
 #include "bench/CodeShares.h"
 #include "bench/FastResponder.h"
+#include "document_helpers/DocumentChangeBurst.h"
 #include "plugin_frame/IMTFacade.h"
 #include "document_helpers/LayerHelpers.h"
 #include "plugin_frame/MTFacade.h"
@@ -64,8 +65,10 @@ bool SetOption(const PMString& key, const std::string& value) {
 }
 
 // The page's items: count rectangles, in every ten the first three grouped and that group grouped
-// with the fourth. false when the host made fewer.
+// with the fourth. false when the host made fewer. The set-up is one burst, as a script's would be:
+// the plug-in's review tree follows it once, not after each of its commands.
 bool FillPage(const UIDRef& document, UID page, int count) {
+  const DocumentChangeBurst burst;
   InterfacePtr<IPageItemUtils> items(UtilsBoss::QueryUtils<IPageItemUtils>());
   const UIDRef layer = GetSpreadLayerByName(document, page, PMString("Layer 1"));
   InterfacePtr<IGeometry> pageGeometry(UIDRef(document.GetDataBase(), page), kGeometryIID);
