@@ -11,9 +11,10 @@
 # rectangles, of every ten four in a group that holds a group of three, made new items, attribute
 # XML and all, as saving the page makes them, against a fast native responder of the benchmark's
 # own rather than the loopback content server (bench_page_export --native), with the shares of the
-# plug-in's own code, the stand-in's and the libraries' in a sampled run of the larger page. Per count
-# it prints the time an element at the larger size and its ratio to the time an element at the
-# smaller size ("(<ratio>x ...)": 1.00x is linear). Best of the runs (three; one with --smoke,
+# plug-in's own code, the stand-in's and the libraries' in a sampled run of the larger page, and the
+# same pages of rectangles built by a page render from a rendition file (bench_page_export --render).
+# Per count it prints the time an element at the larger size and its ratio to the time an element
+# at the smaller size ("(<ratio>x ...)": 1.00x is linear). Best of the runs (three; one with --smoke,
 # which uses a size of 5 and 50, only the styles, reads the files those runs saved, opens folders
 # of 30 and 300 folders, projects of 30 and 300 levels and pages of 30 and 300 items).
 set -euo pipefail
@@ -129,5 +130,15 @@ elif a=$(best timeout "$timeout_s" "$export_bench" "$items_small" --native --fol
 else
   echo "scale: the page of many items was not written within ${timeout_s}s" >&2
   status=1
+fi
+# The same counts of items built on a page by a page render from a rendition file.
+if [ -x "$export_bench" ]; then
+  if a=$(best timeout "$timeout_s" "$export_bench" "$items_small" --render --folder "$work") &&
+     b=$(best timeout "$timeout_s" "$export_bench" "$items_large" --render --folder "$work"); then
+    report "page render from a rendition file, items of a page" "$a" "$b" "$items_small" "$items_large"
+  else
+    echo "scale: the page of many items was not rendered within ${timeout_s}s" >&2
+    status=1
+  fi
 fi
 exit "$status"

@@ -18,12 +18,19 @@
 //       --shares the run is sampled and the line ends in ", samples <plug-in> <stand-in>
 //       <libraries>": whose code the run spent its time in (bench/CodeShares.h; the sampling
 //       slows the run down).
+//   bench_page_export COUNT --render [--folder FOLDER]
+//       the same session and new document, its first page linked to the server page "page-render";
+//       the page is rendered from a publish-XML rendition file of COUNT rectangles written in the
+//       folder (RenderPageFromFile: as a page render builds what the server's rendition gives, no
+//       call made). Prints "render <seconds> s, <n> items"; the exit code is 0 when the page then
+//       holds every rectangle of the file.
 // The stand-in's journal is off during the run, as in the publishing benchmark.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -48,7 +55,9 @@
 #include "plugin_frame/MTFacade.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PageItemCollections.h"
+#include "document_helpers/PageItemTags.h"
 #include "document_sync/NewServerItems.h"
+#include "document_sync/Render.h"
 #include "host/Journal.h"
 #include "page_builder/DocumentHelpers.h"
 #include "tools/host-shell/HostShell.h"
@@ -93,6 +102,18 @@ bool FillPage(const UIDRef& document, UID page, int count) {
     if (!items->Group(outer).IsValid()) return false;
   }
   return true;
+}
+
+// A rendition of the page "page-render" holding count rectangles of distinct ids, all within the
+// page.
+std::string RenditionOfRectangles(int count) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pages><Page Number=\"1\" QuorvaneID=\"page-render\">";
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    xml += "<Rectangle Z-Index=\"" + n + "\" X=\"" + std::to_string(20 + (i % 20) * 8) + "\" Y=\"" +
+           std::to_string(20 + (i / 20 % 25) * 8) + "\" Width=\"6\" Height=\"6\" QuorvaneID=\"frame-" + n + "\"/>";
+  }
+  return xml + "</Page></Pages>\n";
 }
 
 // The native server's answers, as the content server answers the calls that making new items
@@ -140,20 +161,23 @@ class NativeServer {
 
 int main(int argc, char** argv) {
   if (argc < 2 || std::atoi(argv[1]) <= 0) {
-    std::fprintf(stderr, "usage: %s COUNT [--folder FOLDER] [--native] [--shares]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s COUNT [--folder FOLDER] [--native] [--shares] | COUNT --render [--folder FOLDER]\n", argv[0]);
     return 2;
   }
   const int count = std::atoi(argv[1]);
   std::string folder = std::filesystem::temp_directory_path().string();
   bool native = false;
   bool sampled = false;
+  bool render = false;
   for (int i = 2; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--folder" && i + 1 < argc) folder = argv[++i];
     else if (option == "--native") native = true;
     else if (option == "--shares") sampled = true;
+    else if (option == "--render") render = true;
     else return 2;
   }
+  if (render && (native || sampled)) return 2;
 
   std::unique_ptr<qvtest::ContentServer> server;
   std::unique_ptr<NativeServer> responder;
@@ -165,7 +189,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     url = responder->Url();
-  } else {
+  } else if (!render) {
     server = std::make_unique<qvtest::ContentServer>();
     server->Open();
     url = server->Url();
@@ -186,6 +210,28 @@ int main(int argc, char** argv) {
   const UIDRef document = CreateDefaultDocument();
   InterfacePtr<IPageList> pages(document, kPageListIID);
   const UID page = pages && pages->GetPageCount() > 0 ? pages->GetNthPageUID(0) : kInvalidUID;
+  if (render) {
+    if (page == kInvalidUID) {
+      std::fprintf(stderr, "render: the document has no page\n");
+      return 1;
+    }
+    SetPageItemTag(UIDRef(document.GetDataBase(), page), PMString("QuorvaneID"), PMString("page-render"));
+    const std::string path = (std::filesystem::path(folder) / "page-render.xml").string();
+    std::ofstream(path, std::ios::binary) << RenditionOfRectangles(count);
+    const auto start = std::chrono::steady_clock::now();
+    const bool built = RenderPageFromFile(document, PMString("page-render"), PMString(path.c_str()));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    UIDList onPage(document.GetDataBase());
+    ReadPageItemsOnPage(page, document, kFalse, &onPage);
+    const int made = onPage.Length();
+    shell.Stop();
+    std::printf("render %.4f s, %d items\n", took, made);
+    if (!built || made != count) {
+      std::fprintf(stderr, "render: %d of %d items on the page%s\n", made, count, built ? "" : ", the render failed");
+      return 1;
+    }
+    return 0;
+  }
   if (page == kInvalidUID || !FillPage(document, page, count)) {
     std::fprintf(stderr, "export: the page of %d items was not made\n", count);
     return 1;

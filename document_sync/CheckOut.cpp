@@ -136,11 +136,10 @@ std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document) {
   if (!pages || !facade || facade->GetValue(PMString(kUsernameOptionKey)).IsEmpty()) return held;
   if (!DocumentIsOfSessionServer(document)) return held;
   ServiceClient* client = GetPanelServiceClient();
-  ServerIdList asked;
+  ServerIdLookup asked;
   for (int32 i = 0; i < pages->GetPageCount(); ++i) {
     const PMString id = GetPageItemServerId(UIDRef(document.GetDataBase(), pages->GetNthPageUID(i)));
-    if (id.IsEmpty() || FindStringIndex(asked, id) >= 0) continue;
-    asked.push_back(id);
+    if (id.IsEmpty() || !asked.Add(id)) continue;
     if (!client->CheckItemIsCheckedOut(id).value()) continue;
     PMString name = client->GetItemDisplayNameByID(id).value();
     if (name.IsEmpty()) name = client->GetItemNameByID(id).value();

@@ -102,9 +102,10 @@ PMString ServerPageOfItem(const UIDRef& item) {
 
 ServerIdList ServerPagesOfItems(const UIDList& items) {
   ServerIdList pages;
+  ServerIdLookup seen;
   for (int32 i = 0; i < items.Length(); ++i) {
     const PMString page = ServerPageOfItem(items.GetRef(i));
-    if (!page.IsEmpty() && FindStringIndex(pages, page) < 0) pages.push_back(page);
+    if (!page.IsEmpty() && seen.Add(page)) pages.push_back(page);
   }
   return pages;
 }

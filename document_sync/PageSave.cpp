@@ -84,8 +84,9 @@ void Unlink(const UIDRef& document, const PMString& id) {
 void DeleteVanishedItems(ServiceClient* client, const UIDRef& document, const ServerIdList& collected,
                          const ServerIdList& matched, const ServerIdList& got, std::vector<PMString>* notDeleted,
                          CallFailures* failed) {
+  const ServerIdLookup stays(matched), gotten(got);
   for (const PMString& id : collected) {
-    if (FindStringIndex(matched, id) >= 0 || FindStringIndex(got, id) < 0) continue;
+    if (stays.Has(id) || !gotten.Has(id)) continue;
     if (DeleteServerItem(client, id).IsEmpty()) {
       notDeleted->push_back(GetNodeShownName(id, kTree));
       continue;
@@ -161,17 +162,17 @@ ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMStrin
 void SortOutUnlistedItems(ServiceClient* client, const UIDRef& document, const UIDList& onPage,
                           const ServerIdList& collected, const PMString& pageId, const ServerIdList& got,
                           std::vector<PMString>* moved, ServerIdList* movedIds) {
-  ServerIdList seen;
+  const ServerIdLookup listed(collected), gotten(got);
+  ServerIdLookup seen;
   for (int32 i = 0; i < onPage.Length(); ++i) {
     const PMString id = GetPageItemServerId(onPage.GetRef(i));
-    if (id.IsEmpty() || FindStringIndex(collected, id) >= 0 || FindStringIndex(seen, id) >= 0) continue;
-    seen.push_back(id);
+    if (id.IsEmpty() || listed.Has(id) || !seen.Add(id)) continue;
     PMString name;
     const ItemPlace place = PlaceOnServer(client, id, pageId, &name);
     if (place == ItemPlace::kGone) {
       Unlink(document, id);
     } else if (place == ItemPlace::kUnderOtherPage) {
-      if (FindStringIndex(got, id) >= 0) {
+      if (gotten.Has(id)) {
         moved->push_back(name);
         movedIds->push_back(id);
         continue;
@@ -212,11 +213,10 @@ bool RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageI
   if (!ReadPageItemsOnPage(page, document, kTrue, &items)) return false;
   *server = ReadServerPage(document, pageId);
   if (server->read) {
+    const ServerIdLookup held(server->itemIds), wasListed(listed), moved(movedIds);
     for (int32 i = 0; i < items.Length(); ++i) {
       const PMString id = GetPageItemServerId(items.GetRef(i));
-      if (id.IsEmpty() || FindStringIndex(server->itemIds, id) >= 0 || FindStringIndex(listed, id) >= 0 ||
-          FindStringIndex(movedIds, id) >= 0)
-        continue;
+      if (id.IsEmpty() || held.Has(id) || wasListed.Has(id) || moved.Has(id)) continue;
       PMString name = ItemTag(items.GetRef(i), "Name");
       if (name.IsEmpty()) name = id;
       name.SetTranslatable(kFalse);
@@ -240,6 +240,7 @@ struct FramesReadBack {
 FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& document, const ServerPage& server,
                               const ServerIdList& listed) {
   FramesReadBack back;
+  const ServerIdLookup held(server.itemIds), wasListed(listed);
   const UIDList items = CollectPageItemsOnPageFlattened(page, document);
   for (int32 i = 0; i < items.Length(); ++i) {
     const UIDRef item = items.GetRef(i);
@@ -253,7 +254,7 @@ FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& doc
       continue;
     }
     // An item not under the page there is named by the save's list of missing items.
-    if (FindStringIndex(server.itemIds, id) < 0 && FindStringIndex(listed, id) < 0) continue;
+    if (!held.Has(id) && !wasListed.Has(id)) continue;
     if (kind != ItemKind::kTextFrame) {
       back.present.push_back(shown);
       continue;

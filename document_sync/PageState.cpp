@@ -64,23 +64,24 @@ void AddElement(Digest& digest, const XMLReference& element, bool leaveOutNumber
   digest.Add(std::string(")"));
 }
 
-void AddIds(const XMLReference& element, ServerIdList* ids) {
+void AddIds(const XMLReference& element, ServerIdList* ids, ServerIdLookup* seen) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   for (int32 i = 0; xml && i < xml->GetChildCount(); ++i) {
     const XMLReference child = xml->GetNthChild(i);
     const PMString id(GetXmlAttributeValue(child, WideString("QuorvaneID"), WideString()));
-    if (!id.IsEmpty() && FindStringIndex(*ids, id) < 0) ids->push_back(id);
-    AddIds(child, ids);
+    if (!id.IsEmpty() && seen->Add(id)) ids->push_back(id);
+    AddIds(child, ids, seen);
   }
 }
 
 // The server ids linked on the page now: its items' and their images' (groups by their members).
 ServerIdList LinkedIdsOnPage(const UIDRef& document, UID page) {
   ServerIdList ids;
+  ServerIdLookup seen;
   const UIDList items = CollectPageItemsOnPageFlattened(page, document);
   for (int32 i = 0; i < items.Length(); ++i) {
     const PMString id = GetPageItemServerId(items.GetRef(i));
-    if (!id.IsEmpty() && FindStringIndex(ids, id) < 0) ids.push_back(id);
+    if (!id.IsEmpty() && seen.Add(id)) ids.push_back(id);
   }
   return ids;
 }
@@ -159,6 +160,7 @@ PMString RenditionPageState(const XMLReference& pageElement) {
 
 ServerIdList RenditionItemIds(const XMLReference& pageElement) {
   ServerIdList ids;
-  AddIds(pageElement, &ids);
+  ServerIdLookup seen;
+  AddIds(pageElement, &ids, &seen);
   return ids;
 }

@@ -31,6 +31,7 @@
 #include "page_builder/PageContentBuilder.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/TreeQueries.h"
+#include "document_helpers/DocumentChangeBurst.h"
 #include "document_helpers/DocumentHelpers.h"
 #include "item_trees/DocumentServer.h"
 #include "item_trees/FlowThreading.h"
@@ -56,6 +57,10 @@ bool16 UseHighResolution() { return Option(kUseHighResOptionKey).IsEqual(PMStrin
 struct RenditionBuilder : PageContentBuilder {
   explicit RenditionBuilder(const PMString& path)
       : PageContentBuilder(kTrue, UseHighResolution(), FileUtils::GetPathOnly(path)) {}
+
+  // What follows the document's items (the review tree) follows the build once, when the builder
+  // goes, not after each of its commands: a build of n items costs in proportion to n.
+  const DocumentChangeBurst burst;
 };
 
 // An element made as the first child of the document's root XML element for the life of the

@@ -216,9 +216,10 @@ UIDList FilterPageItemsByServerIds(const UIDList& items, const ServerIdList& ids
 
 UIDList MatchPageItemsByServerIds(const UIDList& items, const ServerIdList& ids, ServerIdList* matchedIds) {
   UIDList result(items.GetDataBase());
+  const ServerIdLookup wanted(ids);
   for (int32 i = 0; i < items.Length(); ++i) {
     PMString value;
-    if (!ReadTag(items.GetRef(i), kServerIdKey, value) || value.IsEmpty() || ids.Location(value) < 0) continue;
+    if (!ReadTag(items.GetRef(i), kServerIdKey, value) || value.IsEmpty() || !wanted.Has(value)) continue;
     result.Append(items[i]);
     if (matchedIds) matchedIds->push_back(value);
   }
@@ -448,4 +449,4 @@ PMString WalkToAncestorOfKind(PMString nodeId, const PMString& kind, const NodeQ
   return nodeId;
 }
 
-int32 FindStringIndex(ServerIdList ids, PMString text) { return ids.Location(text); }
+int32 FindStringIndex(const ServerIdList& ids, const PMString& text) { return ids.Location(text); }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 
 #include "IDFile.h"
 #include "IDTypes.h"
@@ -24,6 +25,21 @@ class ILayoutControlData;
 
 // Lists of server ids are searched linearly, first match, with exact comparison.
 using ServerIdList = K2Vector<PMString>;
+
+// Server ids asked after by value, with exact comparison: where a loop over a page's items asks of
+// each whether a list holds its id, or keeps each id once, the list's ids go in here first, so
+// that the loop costs n log n and not n times the list's length.
+class ServerIdLookup {
+ public:
+  ServerIdLookup() = default;
+  explicit ServerIdLookup(const ServerIdList& ids) : fIds(ids.begin(), ids.end()) {}
+  bool Has(const PMString& id) const { return fIds.count(id) != 0; }
+  // Adds the id; true when it was not there before.
+  bool Add(const PMString& id) { return fIds.insert(id).second; }
+
+ private:
+  std::set<PMString> fIds;
+};
 
 // ---- Collections -------------------------------------------------------------------------------
 UIDList CollectDocumentPageItems(const UIDRef& document, bool16 allLayers);
@@ -117,4 +133,4 @@ PMString FindAncestorOfKind(PMString nodeId, const PMString& kind, ItemTree tree
 using NodeQuery = std::function<PMString(const PMString& nodeId)>;
 PMString WalkToAncestorOfKind(PMString nodeId, const PMString& kind, const NodeQuery& kindOf, const NodeQuery& parentOf);
 // Index of the first equal string, -1 when absent.
-int32 FindStringIndex(ServerIdList ids, PMString text);
+int32 FindStringIndex(const ServerIdList& ids, const PMString& text);

@@ -2,6 +2,7 @@
 // changes (made through the host's commands, so that the plug-in's observers see them as a user's
 // changes) the tree equals, node for node, the tree a rebuild gives of the same document; and an
 // update leaves the nodes it has no reason to touch as they were, the same objects.
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,8 +14,11 @@
 #include "IDocumentCommands.h"
 #include "IObserver.h"
 #include "IPageItem.h"
+#include "ISpread.h"
 #include "ISubject.h"
 #include "document_helpers/DocumentChangeBurst.h"
+#include "document_helpers/PageItemTags.h"
+#include "document_sync/Render.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTOptions.h"
 #include "item_trees/PageItemRecord.h"
@@ -340,6 +344,28 @@ TEST_F(ReviewTreeUpdateTest, AnUpdateTouchesOnlyTheChangedFramesNodes) {
   ExpectSameAsRebuild("one frame changed, one added");
   // The rebuild makes every node again, under a new root.
   EXPECT_NE(model->GetRootId(), root);
+}
+
+// A page render builds its frames in one burst: once it is over, the tree shows the page's new
+// frames in place of its old one, as a rebuild gives it.
+TEST_F(ReviewTreeUpdateTest, APageRenderLeavesTheTreeARebuildGives) {
+  MakeLinkedFrames();
+  RVDataModel* model = Model();
+  ASSERT_TRUE(model);
+  InterfacePtr<IPageList> pages(fDoc, kPageListIID);
+  ASSERT_TRUE(pages);
+  SetPageItemTag(UIDRef(fDoc.GetDataBase(), pages->GetNthPageUID(1)), PMString("QuorvaneID"), PMString("page-lamp"));
+  const std::string path = FileRootPath() + "/page-lamp.xml";
+  std::ofstream(path, std::ios::binary)
+      << R"(<Pages><Page Number="2" QuorvaneID="page-lamp">)"
+         R"(<TextFrame Z-Index="0" X="20" Y="20" Width="80" Height="30" QuorvaneID="f-lamp-name" )"
+         R"(QuorvaneFieldname="Name" ItemReferenceID="lamp"/>)"
+         R"(<TextFrame Z-Index="1" X="20" Y="60" Width="80" Height="30" QuorvaneID="f-lamp-price" )"
+         R"(QuorvaneFieldname="Price" ItemReferenceID="lamp"/>)"
+         R"(</Page></Pages>)";
+  ASSERT_TRUE(RenderPageFromFile(fDoc, PMString("page-lamp"), PMString(path.c_str())));
+  EXPECT_EQ(Str(model->GetNode(PMString("lamp"))->GetChildIDs()), "f-lamp-name|f-lamp-price|");
+  ExpectSameAsRebuild("a page rendered");
 }
 
 // What the observers cannot name is rebuilt for: a document the tree does not show, the tree
