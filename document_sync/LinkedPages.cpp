@@ -162,6 +162,15 @@ UIDList FindLinkedPageItems(const UIDRef& document, const PMString& itemId) {
   return FilterPageItemsByServerIds(CollectDocumentPageItems(document, kTrue), ids);
 }
 
+std::map<PMString, UIDList> FindLinkedPageItemsOfIds(const UIDRef& document, const ServerIdList& ids) {
+  std::map<PMString, UIDList> linked;
+  ServerIdList matchedIds;
+  const UIDList matched = MatchPageItemsByServerIds(CollectDocumentPageItems(document, kTrue), ids, &matchedIds);
+  for (int32 i = 0; i < matched.Length(); ++i)
+    linked.try_emplace(matchedIds[i], matched.GetDataBase()).first->second.Append(matched[i]);
+  return linked;
+}
+
 void DeletePageByUid(UID page) {
   IDocument* document = GetFrontDocument();
   if (document) DeletePage(document, page);

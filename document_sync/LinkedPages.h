@@ -7,6 +7,7 @@
 // children whose id is empty.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "IDTypes.h"
@@ -68,6 +69,9 @@ int16 SetLinkedPageLockState(const UIDRef& document, const PMString& itemId, int
 UID FindLinkedPage(const UIDRef& document, const PMString& itemId);
 // The page items of the document (all layers, groups by their members) linked to the id.
 UIDList FindLinkedPageItems(const UIDRef& document, const PMString& itemId);
+// The same for each of the ids, from one reading of the document's items: an id no item is linked
+// to has no entry.
+std::map<PMString, UIDList> FindLinkedPageItemsOfIds(const UIDRef& document, const ServerIdList& ids);
 void ClearPageItemsOfPage(const UIDRef& document, const PMString& itemId);
 void ClearPagesUnderItem(const UIDRef& document, const PMString& itemId, ItemTree tree);
 // What those two clear, without clearing it: the page items on the item's linked page, and on the

@@ -1,6 +1,7 @@
 #include "document_sync/PageSave.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "CAlert.h"
@@ -70,10 +71,10 @@ void CollectPageChildIds(const PMString& pageId, TaskProgressBar& progress, Serv
 
 // Page items of the document linked to a server item that is gone lose the link: they are new
 // again at their next save, instead of naming an item the server no longer has.
-void Unlink(const UIDRef& document, const PMString& id) {
-  const UIDList linked = FindLinkedPageItems(document, id);
+void Unlink(const UIDList& linked) {
   for (int32 i = 0; i < linked.Length(); ++i) SetPageItemServerId(linked.GetRef(i), PMString());
 }
+void Unlink(const UIDRef& document, const PMString& id) { Unlink(FindLinkedPageItems(document, id)); }
 
 // Deletes the collected items that the document got for the page (or made on it) and that no
 // page item on the page carries any more: what the user removed. An item the document never got
@@ -85,13 +86,16 @@ void DeleteVanishedItems(ServiceClient* client, const UIDRef& document, const Se
                          const ServerIdList& matched, const ServerIdList& got, std::vector<PMString>* notDeleted,
                          CallFailures* failed) {
   const ServerIdLookup stays(matched), gotten(got);
+  // The document's items linked to what may be deleted, read once: unlinking one id leaves the
+  // others' links as they are.
+  const std::map<PMString, UIDList> linkedOf = FindLinkedPageItemsOfIds(document, collected);
   for (const PMString& id : collected) {
     if (stays.Has(id) || !gotten.Has(id)) continue;
     if (DeleteServerItem(client, id).IsEmpty()) {
       notDeleted->push_back(GetNodeShownName(id, kTree));
       continue;
     }
-    Unlink(document, id);
+    if (const auto of = linkedOf.find(id); of != linkedOf.end()) Unlink(of->second);
     const PMString parentId = GetParentNodeId(id, kTree);
     const ItemKind parentKind = GetNodeItemKind(parentId, kTree);
     RemoveTreeNode(id, kTree);

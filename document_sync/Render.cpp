@@ -522,16 +522,20 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, ItemTree
   }
   std::map<PMString, PMString> oldGroups;
   UIDList oldItems(document.GetDataBase());
+  std::set<uint32> taken;
   const bool copyEditing = IsHostProduct(HostProduct::kCopyEditing);
+  const std::map<PMString, UIDList> linkedOf = FindLinkedPageItemsOfIds(document, children);
   for (const PMString& child : children) {
-    const UIDList linked = FindLinkedPageItems(document, child);
+    const auto of = linkedOf.find(child);
+    if (of == linkedOf.end()) continue;
+    const UIDList& linked = of->second;
     if (!copyEditing) {
       if (linked.Length() != 1) continue;
       const PMString groupId = GetPageItemGroupId(linked.GetRef(0));
       if (!groupId.IsEmpty()) oldGroups.emplace(child, groupId);
     }
     for (int32 j = 0; j < linked.Length(); ++j)
-      if (!oldItems.Contains(linked[j])) oldItems.Append(linked[j]);
+      if (taken.insert(linked[j].Get()).second) oldItems.Append(linked[j]);
   }
   bool regroup = oldGroups.empty();
 

@@ -14,6 +14,7 @@
 #include "host/UI.h"
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_helpers/PageItemKind.h"
+#include "document_helpers/PageItemTags.h"
 #include "document_sync/PageSave.h"
 #include "document_sync/PageState.h"
 #include "item_trees/TreeQueries.h"
@@ -75,13 +76,19 @@ TEST_F(PageSaveTest, NewItemsBecomeSnippetsThenChangesAreStoredAndVanishedItemsD
   EXPECT_EQ(Field("page-2", "Margin"), "12.7|12.7|12.7|12.7");
   EXPECT_EQ(Field("page-2", "Speed"), "Medium");
 
-  // Second save: the text changed, the ellipse went, a new frame came.
+  // Second save: the text changed, the ellipse went, a new frame came. A frame on the pasteboard
+  // still linked to the ellipse's item loses the link with the item; the others keep theirs.
   SetText(text, "Second words");
   Items()->Delete(UIDList(ellipse));
   const std::string ellipseId = ServerChildren(snippets[1])[1];
+  const UIDRef stray = Items()->CreateRectangle(layer, PMRect(-250, 900, -200, 950));
+  SetPageItemTag(stray, PMString("QuorvaneID"), PMString(ellipseId.c_str()));
   const UIDRef added = Items()->CreateRectangle(layer, PMRect(150, -300, 200, -250));
   ASSERT_TRUE(SavePage2());
   EXPECT_FALSE(ServerHas(ellipseId));
+  EXPECT_EQ(Tag(stray, "QuorvaneID"), "");
+  EXPECT_EQ(Tag(text, "QuorvaneID"), textId);
+  EXPECT_EQ(Tag(a, "QuorvaneID"), ServerChildren(snippets[0])[0]);
   EXPECT_EQ(ServerChildren(snippets[1]), std::vector<std::string>{textId});
   // The text lives in one place: the static-text item holds the second words, and only it.
   EXPECT_EQ(ServerChildren(textId), staticText);
