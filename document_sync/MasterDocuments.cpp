@@ -17,6 +17,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "document_builder/PublishText.h"
+#include "document_helpers/StringHelpers.h"
 #include "document_sync/AttributeSave.h"
 #include "document_sync/DocumentSetupXml.h"
 #include "page_builder/DocumentHelpers.h"
@@ -226,13 +227,13 @@ void OpenMasterOfSelectedDocument(ItemTree tree) {
         CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
         return;
       }
-      DownloadMasterDocument(masterId, tree);
+      DownloadMasterDocument(masterId, tree, MasterOf::kDocument);
       break;
     }
     case ItemKind::kMasterDocument:
     case ItemKind::kFile: {
       const PMString masterId = Option(kSelectedItemIDOptionKey);
-      if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, tree);
+      if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, tree, MasterOf::kItself);
       break;
     }
     default:
@@ -240,7 +241,7 @@ void OpenMasterOfSelectedDocument(ItemTree tree) {
   }
 }
 
-void DownloadMasterDocument(const PMString& masterId, ItemTree tree) {
+void DownloadMasterDocument(const PMString& masterId, ItemTree tree, MasterOf of) {
   const PMString folderItem = tree == ItemTree::kLibraryBrowser
                                   ? GetSelectedNodeId(ItemTree::kLibraryBrowser)
                                   : GetProjectTreeRootId();
@@ -248,11 +249,20 @@ void DownloadMasterDocument(const PMString& masterId, ItemTree tree) {
   const ServiceResult<PMString> downloaded = GetPanelServiceClient()->DownloadMaster(masterId, folderItem);
   // A call that went unanswered or found the session ended is told by that cause.
   if (AlertIfCallUnanswered(downloaded.Outcome())) return;
-  const PMString& path = *downloaded;
-  if (path == PMString("FAILED")) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
+  // The server refuses the master's file ("FAILED"): for a document it names no master it can give;
+  // a master chosen itself is there, so its refusal is told as such, never as a missing master.
+  const bool refused = downloaded.Status() == CallStatus::kRefused || *downloaded == PMString("FAILED");
+  if (refused) {
+    if (of == MasterOf::kDocument) {
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
+    } else {
+      const PMString answer = downloaded.Answer().IsEmpty() ? PMString("FAILED") : downloaded.Answer();
+      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterNotGivenStringKey",
+                                               {CallFailureReason(ServiceOutcome(CallStatus::kRefused, answer))}));
+    }
     return;
   }
+  const PMString& path = *downloaded;
   // A download that failed or was cut short, and a file the host cannot open (a whole-looking
   // reply that is no document), open nothing, and the user is told.
   const IDFile file(path);

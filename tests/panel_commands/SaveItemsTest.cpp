@@ -10,6 +10,8 @@
 
 #include "host/PageItemNames.h"
 
+#include "IDocumentCommands.h"
+#include "UtilsBoss.h"
 #include "host/Faults.h"
 #include "host/Locale.h"
 #include "host/UI.h"
@@ -414,6 +416,39 @@ TEST_F(SaveItemsTest, AMasterIsSavedOnlyFromItselfOrANewDocument) {
       EXPECT_EQ(ServerItem("master-a4")["attributes_xml"].AsString(), "");
       EXPECT_EQ(Requests("SaveMediaDocumentByteArray") + Requests("SetAttributesByXml"), 0);
     }
+  }
+}
+
+// A master's save whose name could not be read is told by the cause and sends nothing; without a
+// front document the user is asked to open one, and nothing is sent either.
+TEST_F(SaveItemsTest, AMasterSaveTellsWhyItSentNothingWithoutItsNameOrADocument) {
+  SetPageItemTag(fDoc, "QuorvaneID", "");
+  SetPageItemTag(fDoc, "QuorvaneMasterID", "master-a4");
+  for (const UIDRef& page : fPage) SetPageItemTag(page, "QuorvaneID", "");
+  struct Case {
+    const char* what;
+    bool closeDocument;
+    const char* script;
+    std::string alert;
+  };
+  const Case cases[] = {
+      {"name unanswered", false, R"({"op": "GetItemNameByID", "drop": true})",
+       "error The master document could not be saved to the server: the server gave no answer."},
+      {"no document", true, nullptr, "warning 0x149700kOpenMasterFirstStringKey"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    if (c.script) server->Script(c.script);
+    if (c.closeDocument) {
+      InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+      ASSERT_EQ(documents->CloseDocument(fDoc), kSuccess);
+    }
+    const size_t from = JournalSize();
+    Save("P_MasterDocument", "master-a4");
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{c.alert});
+    EXPECT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
+    EXPECT_EQ(Requests("SaveMediaDocumentByteArray") + Requests("SetAttributesByXml"), 0);
   }
 }
 
