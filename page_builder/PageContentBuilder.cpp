@@ -273,13 +273,15 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
 
 namespace {
 
-// A GroupID names its groups outermost first, joined by kGroupPathSeparator ("12/15": group 15
-// inside group 12). A GroupID of more groups than this is one group, as a GroupID without
-// separators is.
+// A GroupID that this plug-in wrote names its groups outermost first, joined by
+// kGroupPathSeparator ("12/15": group 15 inside group 12; IsGroupPath). Any other GroupID, one a
+// server wrote with separators of its own among them, is one group by its whole value. A GroupID
+// of more groups than this is one group too.
 constexpr int32 kMaxGroupNesting = 64;
 
 // The groups around the innermost group a GroupID names: 0 for a group in no other group.
 int32 GroupDepth(const PMString& groupId) {
+  if (!IsGroupPath(groupId)) return 0;
   const int32 depth = static_cast<int32>(std::count(groupId.GetUTF16().begin(), groupId.GetUTF16().end(), kGroupPathSeparator));
   return depth > kMaxGroupNesting ? 0 : depth;
 }
@@ -307,7 +309,7 @@ void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference
   auto found = groups.find(group);
   if (found == groups.end()) {
     found = groups.emplace(group, UIDList(item.GetDataBase())).first;
-    if (GroupDepth(group) == 0 && group.IndexOf(static_cast<UTF16TextChar>(kGroupPathSeparator)) >= 0) {
+    if (GroupDepth(group) == 0 && IsGroupPath(group)) {
       PMString message = NonTranslatable("GroupID=\"");
       message.Append(group);
       message.Append(NonTranslatable("\" nests more than 64 groups: its items are grouped as one group, without the nesting"));

@@ -592,8 +592,9 @@ TEST_F(DownloadsTest, AttributeValuesAreFoundAcrossChunkBoundaries) {
 
 // Of the files an XML names, only the kinds a publishing run reads are fetched: every kind of
 // picture, master and layout documents, XML, and names without an extension (read by their bytes).
-// Any other kind (a script or program of the host or of the system, a page, an archive, a text) is
-// refused, each named with the reason, whether a picture or a master names it.
+// Any other kind (a script or program of the host or of the system, a page, an archive, a text),
+// and any name inside a folder that runs as a whole, is refused, each named with the reason,
+// whether a picture or a master names it.
 TEST_F(DownloadsTest, ReferencedFilesAreFetchedOnlyOfTheKindsARunReads) {
   const std::vector<std::string> wanted = {"a.wmf", "b.emf", "c.jp2", "d.pct", "4711", "m.idml", "e.JPG",
                                            "f.tiff", "g.eps", "h.pdf", "i.psd", "j.indt", "k.xml", "l.svg"};
@@ -601,7 +602,7 @@ TEST_F(DownloadsTest, ReferencedFilesAreFetchedOnlyOfTheKindsARunReads) {
       "run.jsx",  "run.JSXBIN", "lib.js", "w.vbs",  "s.scpt", "t.applescript", "u.exe",  "v.sh",    "x.dll",
       "y.dylib",  "z.so",       "p.ps1",  "q.bat",  "r.cmd",  "late.jsx. ",    "a.jse",  "b.hta",   "c.py",
       "d.pl",     "e.rb",       "f.php",  "g.desktop", "h.vbe", "i.wsf",      "page.html", "notes.txt",
-      "all.zip",  "late.py. "};
+      "all.zip",  "late.py. ", "r.app/Contents/MacOS/r", "s.scptd/Contents/main.png"};
   std::string xml = "<Page>";
   for (const auto& name : wanted) xml += "<Image LowResSrc=\"img/" + name + "\"/>";
   for (const auto& name : refused) xml += "<Image LowResSrc=\"img/" + name + "\"/><M MasterFilename=\"" + name + "\"/>";

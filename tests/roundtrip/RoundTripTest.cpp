@@ -1169,6 +1169,7 @@ class RoundTripGroupsTest : public RoundTripTest {
 // its place among the leaves of its layer as its Z-Index; the builder builds the leaves in that
 // order and groups them again, the innermost first. Two groups a user grouped come back nested,
 // and items below and above them stay there, whatever order the server hands the leaves back in.
+// A GroupID of the server's own is one group whatever separators it holds ("5//6", "7/", "box/7").
 TEST_F(RoundTripGroupsTest, GroupsComeBackNestedAndStackedWhateverTheServersOrder) {
   const std::string style = " ObjectStyle='[Basic Graphics Frame]' LayerName='Layer 1'";
   const std::string page =
@@ -1182,9 +1183,18 @@ TEST_F(RoundTripGroupsTest, GroupsComeBackNestedAndStackedWhateverTheServersOrde
       "<Path Closed='True' Z-Index='7' ScriptLabel='f' GroupID='g2'" + style + "><LinePoint PointType='kL' LeftDirPointX='70' LeftDirPointY='70'/>"
       "<LinePoint PointType='kL' LeftDirPointX='80' LeftDirPointY='75'/><LinePoint PointType='kL' LeftDirPointX='72' LeftDirPointY='85'/></Path>"
       "<Ellipse X='90' Y='90' Width='10' Height='10' Z-Index='8' ScriptLabel='e'" + style + "/>"
+      // GroupIDs a server wrote of its own, with separators among them: each is one group.
+      "<Rectangle X='10' Y='120' Width='5' Height='5' Z-Index='9' ScriptLabel='u' GroupID='5//6'" + style + "/>"
+      "<Rectangle X='20' Y='120' Width='5' Height='5' Z-Index='10' ScriptLabel='v' GroupID='5//6'" + style + "/>"
+      "<Rectangle X='30' Y='120' Width='5' Height='5' Z-Index='11' ScriptLabel='w' GroupID='7/'" + style + "/>"
+      "<Rectangle X='40' Y='120' Width='5' Height='5' Z-Index='12' ScriptLabel='x' GroupID='7/'" + style + "/>"
+      "<Rectangle X='50' Y='120' Width='5' Height='5' Z-Index='13' ScriptLabel='y' GroupID='box/7'" + style + "/>"
+      "<Rectangle X='60' Y='120' Width='5' Height='5' Z-Index='14' ScriptLabel='z' GroupID='box/7'" + style + "/>"
       "</Page></Pages>";
   ASSERT_EQ(BuildPagesOf(fDoc.document, page), std::vector<std::string>());
-  EXPECT_EQ(roundtrip::StackingTexts(fDoc.document), (std::vector<std::string>{"spread 1 Layer 1: r s G(a b) G(c d f) e"}));
+  const std::string serverGroups = " G(u v) G(w x) G(y z)";
+  EXPECT_EQ(roundtrip::StackingTexts(fDoc.document),
+            (std::vector<std::string>{"spread 1 Layer 1: r s G(a b) G(c d f) e" + serverGroups}));
   // Two groups side by side, and one of them, come back as they are.
   ExpectTheSameInEveryOrder();
 
@@ -1193,7 +1203,8 @@ TEST_F(RoundTripGroupsTest, GroupsComeBackNestedAndStackedWhateverTheServersOrde
   UIDList groups(GroupOf(leaves.at("a")));
   groups.Append(GroupOf(leaves.at("c")).GetUID());
   ASSERT_TRUE(GroupPageItems(groups).IsValid());
-  EXPECT_EQ(roundtrip::StackingTexts(fDoc.document), (std::vector<std::string>{"spread 1 Layer 1: r s G(G(a b) G(c d f)) e"}));
+  EXPECT_EQ(roundtrip::StackingTexts(fDoc.document),
+            (std::vector<std::string>{"spread 1 Layer 1: r s G(G(a b) G(c d f)) e" + serverGroups}));
   ExpectTheSameInEveryOrder();
 
   // The user groups that group alone, and the first of its groups alone too.
@@ -1201,7 +1212,7 @@ TEST_F(RoundTripGroupsTest, GroupsComeBackNestedAndStackedWhateverTheServersOrde
   ASSERT_TRUE(items->Group(UIDList(GroupOf(GroupOf(leaves.at("a"))))).IsValid());
   ASSERT_TRUE(items->Group(UIDList(GroupOf(leaves.at("a")))).IsValid());
   EXPECT_EQ(roundtrip::StackingTexts(fDoc.document),
-            (std::vector<std::string>{"spread 1 Layer 1: r s G(G(G(G(a b)) G(c d f))) e"}));
+            (std::vector<std::string>{"spread 1 Layer 1: r s G(G(G(G(a b)) G(c d f))) e" + serverGroups}));
   ExpectTheSameInEveryOrder();
 }
 
