@@ -166,6 +166,28 @@ TEST_F(OpenItemsTest, OnTheLayoutHostTooPagesNotHeldAreLockedAndAnOpenDocumentIs
   EXPECT_TRUE(ReloadedAt("doc-brochure"));
 }
 
+// A page whose check-out question went unanswered is not shown as one not held without a word:
+// it is locked, as nothing known to be held, and a warning names it with the cause; the page the
+// server answered for keeps its state by that answer.
+TEST_F(OpenItemsTest, APageWhoseHoldCouldNotBeAskedIsNamedWithTheCause) {
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-2")).value());
+  server->Script(R"({"op": "CheckItemIsCheckedOut", "match": {"itemID": "page-cover"}, "drop": true})");
+  const size_t from = JournalSize();
+  const UIDRef opened = OpenBrochure();
+  ASSERT_TRUE(opened.IsValid());
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning Whether you hold these pages checked out could not be "
+                                                   "asked (the server gave no answer), so they stay locked until you "
+                                                   "check them out or load again: Cover page"});
+  const UIDList cover = ItemsOnLinkedPage(opened, "page-cover");
+  const UIDList second = ItemsOnLinkedPage(opened, "page-2");
+  ASSERT_EQ(cover.Length(), 1);
+  ASSERT_EQ(second.Length(), 1);
+  EXPECT_TRUE(Locked(cover.GetRef(0)));
+  EXPECT_TRUE(Unlocked(second.GetRef(0)));
+  EXPECT_EQ(::ToDouble(Opacity(second.GetRef(0))), 100.0);
+}
+
 // The kinds that stop before anything is built, with their alerts, and whether the tree is
 // reloaded afterwards.
 TEST_F(OpenItemsTest, KindsThatCannotBeOpenedOrHaveNoMasterStopWithTheirAlerts) {
