@@ -107,6 +107,12 @@ PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromL
       CAlert::ErrorAlert(message);
     } else if (sent.Status() == CallStatus::kNoServer) {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kServerNotReachedStringKey"));
+    } else if (sent.Failed()) {
+      // No answer came (none in time, the user stopped waiting, a dropped connection): that, not
+      // a missing publish file, is what the user reads.
+      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kPublishXmlUnansweredStringKey",
+                                               {CallFailureReason(sent.Outcome())}));
+      FollowSessionEnded(sent.Outcome());
     } else {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kPublishXmlNotSentStringKey"));
     }
