@@ -1,7 +1,10 @@
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
 
+#include <memory>
+
 #include "CAlert.h"
+#include "TaskProgressBar.h"
 #include "document_helpers/StringHelpers.h"
 #include "InterfacePtr.h"
 #include "plugin_frame/FolionetID.h"
@@ -11,7 +14,33 @@
 
 namespace {
 void (*gSessionEndedAction)() = nullptr;
+
+// The bar of a call that waits long for the server: opened once the call has waited
+// kWaitBarAfterSeconds, a task a second, closed when the call ends; its cancel stops the wait.
+class ServerWaitBarImpl : public CallWaiting {
+ public:
+  bool Waited(int seconds, int boundSeconds) override {
+    if (seconds < kWaitBarAfterSeconds) return true;
+    if (!bar) {
+      const int32 tasks = boundSeconds > seconds ? boundSeconds - seconds + 1 : 1;
+      bar = std::make_unique<TaskProgressBar>(PMString(kFolionetStringPrefix "kWaitingForServerStringKey"), tasks);
+    }
+    PMString number;
+    number.AppendNumber(static_cast<int32>(seconds));
+    bar->DoTask(KeyTextWithParameters(kFolionetStringPrefix "kWaitingForServerTaskStringKey", {number}));
+    return !bar->WasCancelled();
+  }
+  void Ended() override { bar.reset(); }
+
+ private:
+  std::unique_ptr<TaskProgressBar> bar;
+};
 }  // namespace
+
+CallWaiting* ServerWaitBar() {
+  static ServerWaitBarImpl bar;
+  return &bar;
+}
 
 ServiceClient* GetPanelServiceClient() {
   PMString language;
@@ -80,6 +109,7 @@ PMString CallFailedText(const ServiceOutcome& failed) {
       if (failed.Answer().IsEmpty()) break;
       return KeyTextWithParameters(kFolionetStringPrefix "kCallFailedStringKey", {CallFailureReason(failed)});
     case CallStatus::kTimedOut:
+    case CallStatus::kCancelled:
     case CallStatus::kCertificateRefused:
       return KeyTextWithParameters(kFolionetStringPrefix "kCallFailedStringKey", {CallFailureReason(failed)});
     default:
@@ -111,6 +141,9 @@ PMString CallFailureReason(const ServiceOutcome& failed) {
       break;
     case CallStatus::kTimedOut:
       key = kFolionetStringPrefix "kReasonNoAnswerInTimeStringKey";
+      break;
+    case CallStatus::kCancelled:
+      key = kFolionetStringPrefix "kReasonCancelledStringKey";
       break;
     case CallStatus::kCertificateRefused:
       key = kFolionetStringPrefix "kReasonCertificateStringKey";

@@ -3,10 +3,18 @@
 // facade, in this order, just before every server call and handed to GetServiceClient.
 #pragma once
 
+#include "service_client/CallWaiting.h"
 #include "service_client/ServiceResult.h"
 
 class CallFailures;
 class ServiceClient;
+
+// What every call shows while it waits long for the server's answer: once it has waited
+// kWaitBarAfterSeconds, a progress bar "kWaitingForServerStringKey" with a task a second saying how
+// long ("kWaitingForServerTaskStringKey"), whose cancel stops the wait (the call fails as
+// cancelled). The start-up sets it as the client's CallWaiting.
+constexpr int kWaitBarAfterSeconds = 5;
+CallWaiting* ServerWaitBar();
 
 // The client pointed at the current options; never null (a client without a usable URL fails
 // each call, which the callers see as an empty answer).

@@ -113,12 +113,14 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
     // not accepted, did not refuse: the user is told which it was.
     const bool unreached = ended == CallStatus::kNoServer;
     const bool silent = ended == CallStatus::kTimedOut;
+    const bool cancelled = ended == CallStatus::kCancelled;
     const bool certificate = ended == CallStatus::kCertificateRefused;
     // A call that got no answer the client could read (a dropped connection, an HTTP error, a
     // reply that is no SOAP) was not refused either.
     const bool unanswered = ended == CallStatus::kUnanswered || ended == CallStatus::kMalformedReply;
     CAlert::ErrorAlert(PMString(unreached     ? kFolionetStringPrefix "kServerNotReachedStringKey"
                                 : silent      ? kFolionetStringPrefix "kServerDidNotAnswerStringKey"
+                                : cancelled   ? kFolionetStringPrefix "kLogInCancelledStringKey"
                                 : certificate ? kFolionetStringPrefix "kServerCertificateRefusedStringKey"
                                 : unanswered  ? kFolionetStringPrefix "kServerUnansweredStringKey"
                                               : kFolionetStringPrefix "kLoginFailedStringKey"));

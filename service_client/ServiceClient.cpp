@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "service_client/CallWaiting.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 #include "service_client/ServiceClientEnvironment.h"
 
@@ -302,6 +303,7 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   lastCallPastActionBound = false;
   lastCallRefusedCertificate = false;
   lastCallTimedOut = false;
+  lastCallCancelled = false;
   lastFaultReason = PMString();
   lastCallOutcome = CallOutcome::kUnanswered;
   if (endpoint.empty()) {
@@ -345,6 +347,7 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   }
   lastCallFoundNoServer = status == SOAP_TCP_ERROR;
   lastCallTimedOut = status != SOAP_OK && !lastCallPastActionBound && proxy->ReplyTimedOut();
+  lastCallCancelled = status != SOAP_OK && proxy->ReplyCancelled();
   lastCallOutcome = status == SOAP_OK ? CallOutcome::kAnswered
                     : FaultSaysSessionEnded(*proxy) ? CallOutcome::kSessionEnded
                                                     : CallOutcome::kUnanswered;
@@ -381,6 +384,7 @@ CallStatus ServiceClient::StatusOfCall(int status) const {
   if (lastCallOutcome == CallOutcome::kSessionEnded) return CallStatus::kSessionEnded;
   if (lastCallRefusedCertificate) return CallStatus::kCertificateRefused;
   if (lastCallFoundNoServer) return CallStatus::kNoServer;
+  if (lastCallCancelled) return CallStatus::kCancelled;
   if (lastCallTimedOut) return CallStatus::kTimedOut;
   switch (status) {
     case SOAP_FAULT:
@@ -401,12 +405,20 @@ CallStatus ServiceClient::StatusOfCall(int status) const {
   }
 }
 
+namespace {
+CallWaiting* gCallWaiting = nullptr;
+}  // namespace
+
+void SetCallWaiting(CallWaiting* waiting) { gCallWaiting = waiting; }
+CallWaiting* GetCallWaiting() { return gCallWaiting; }
+
 const char* CallStatusName(CallStatus status) {
   switch (status) {
     case CallStatus::kDone: return "done";
     case CallStatus::kRefused: return "refused";
     case CallStatus::kSessionEnded: return "session ended";
     case CallStatus::kTimedOut: return "timed out";
+    case CallStatus::kCancelled: return "cancelled";
     case CallStatus::kPastActionBound: return "past the action's bound";
     case CallStatus::kNoServer: return "no server";
     case CallStatus::kCertificateRefused: return "certificate refused";

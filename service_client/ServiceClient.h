@@ -317,6 +317,7 @@ class ServiceClient {
   bool lastFailurePastActionBound = false;
   bool lastCallRefusedCertificate = false;
   bool lastCallTimedOut = false;
+  bool lastCallCancelled = false;
   CallOutcome lastCallOutcome = CallOutcome::kAnswered;
   CallOutcome lastFailure = CallOutcome::kAnswered;
   PMString lastFaultReason;

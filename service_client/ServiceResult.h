@@ -16,6 +16,7 @@ enum class CallStatus {
   kRefused,              // the server answered with a fault (its reason is the outcome's Answer())
   kSessionEnded,         // the server's fault says the session has ended: the user must log in again
   kTimedOut,             // the server took the connection but did not answer within the call's time-outs
+  kCancelled,            // the user stopped waiting for the server's answer (CallWaiting)
   kPastActionBound,      // the user action the call belongs to ran past its time bound
   kNoServer,             // no server to talk to: no usable endpoint, or no connection could be made
   kCertificateRefused,   // the server's certificate was not accepted

@@ -19,6 +19,7 @@
 #include "host/UI.h"
 #include "host/StandInPlatform.h"
 #include "host/WinApi.h"
+#include "item_trees/PanelServerAccess.h"
 #include "panel_commands/ConfigValues.h"
 #include "panel_commands/LogInDialog.h"
 #include "panel_commands/MenuStates.h"
@@ -234,6 +235,37 @@ TEST_F(SessionTest, ALogInToAServerThatNeverAnswersShowsTheWaitAndSaysItDidNotAn
   EXPECT_NE(bar[2].find("after: "), std::string::npos) << bar[2];
   EXPECT_NE(bar[2].find("progress end"), std::string::npos) << bar[2];
   // The client gave up the connection it waited on.
+  EXPECT_TRUE(qvtest::WaitUntil([&] { return silent.ClosedByClient() == 1; }));
+}
+
+// A log in that waits on a silent server longer than a few seconds shows a bar the user can
+// cancel inside the log in's own; the cancel ends the wait at once, and the alert says that the
+// user stopped waiting, not that the server refused or could not be reached.
+TEST_F(SessionTest, ALogInTheUserStopsWaitingForEndsAtOnceAndSaysSo) {
+  StartLoggedOut();
+  SetCallWaiting(ServerWaitBar());
+  struct Unset {
+    ~Unset() { SetCallWaiting(nullptr); }
+  } unset;
+  qvtest::SilentLoopbackServer silent;
+  const std::string url = silent.Url();
+  ASSERT_FALSE(url.empty());
+  WriteConfigValue(PMString("WebHosts"), PMString(url.c_str()));
+  AnswerLogIn("demo", "demo-password");
+  host::QueueAnswer("progress", "1");
+  host::QueueAnswer("dialog", "cancel");
+  const size_t from = JournalSize();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(LogInToServer());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(host::QueuedAnswers(), 0u);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kLogInCancelledStringKey"});
+  EXPECT_EQ(Get("Username"), "");
+  std::vector<std::string> bars;
+  for (const std::string& line : DialogLines(from))
+    if (line.find("0x149700kWaitingForServerStringKey") != std::string::npos) bars.push_back(line);
+  ASSERT_FALSE(bars.empty());
+  EXPECT_NE(bars[0].find("level 1"), std::string::npos) << bars[0];
   EXPECT_TRUE(qvtest::WaitUntil([&] { return silent.ClosedByClient() == 1; }));
 }
 
