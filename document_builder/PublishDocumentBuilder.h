@@ -64,17 +64,17 @@ class PublishDocumentBuilder : public PublishDocumentBuilderBase {
   // no page) is an error of the log naming the Flow and the master.
   void ReadFlowsElement(const UIDRef& document, const XMLReference& element);
   // While the frame's text overflows: a new last page of the Flow's master, its "flow" frame
-  // threaded after the frame. Stops when the master offers no such frame, when its frame takes no
-  // text (tested before a page is added), when a new frame takes nothing of the text left (its
-  // page is removed again), or after maxFlowPages pages (the base's cap); the last three leave a line in the log.
+  // threaded after the frame. Stops when the master offers no such frame, when a new frame takes
+  // nothing of the text left (its page is removed again), or after maxFlowPages pages (the base's
+  // cap); the last two leave a line in the log.
   void ApplyFlowMasters(const UIDRef& document, const UIDRef& frame, const XMLReference& flowElement);
   // While the text of the thread that ends in last overflows: a new last page of the master spread,
   // its item on the layer (overridden onto the page) threaded after last. Stops when the master
-  // offers no item on the layer or one that takes no text (tested before a page is added), when no
-  // page or frame can be made, when a new frame takes nothing of the text left (its page is removed
-  // again), or after maxFlowPages pages: each an error of the log under the function's name,
-  // beginning with what ("The flow of master A-Body") and saying that further (what is left of the
-  // text: "the flow's further text") is not placed.
+  // offers no item on the layer, when no page or frame can be made, when a new frame takes nothing
+  // of the text left (its page is removed again; "takes no text" when the master's frame would not
+  // take a line of body text either), or after maxFlowPages pages: each an error of the log under
+  // the function's name, beginning with what ("The flow of master A-Body") and saying that further
+  // (what is left of the text: "the flow's further text") is not placed.
   void ContinueOnMasterPages(const UIDRef& document, UIDRef last, const UIDRef& master, const PMString& layer,
                              const PMString& what, const char* further, const char* function);
   // ---- Footnotes of the flows (FlowFootnotes.cpp) ----

@@ -25,8 +25,9 @@ using qvtest::ErrorMessages;
 using qvtest::ReadBytes;
 using qvtest::U8;
 
-// A master of one A-Body page of 600 x 800 points: on layer "flow" a frame of 300 x 144 points (12
-// lines of body text), on layer "footnotes" one of 300 x 60 points (5 lines).
+// Masters of one page of 600 x 800 points, each with a frame of 300 x 144 points (12 lines of body
+// text) on layer "flow": A-Body has on layer "footnotes" one of 300 x 60 points (5 lines), C-Line
+// one of 300 x 10 points (one line of 8-point notes, less than one of body text), B-Bare none.
 constexpr const char* kFlowMaster = R"(<?xml version="1.0" encoding="UTF-8"?>
 <HostDocument version="1" document="1" workspace="2" pageWidth="600" pageHeight="800" margins="36 36 36 36" pagesPerSpread="1" activeLayer="3">
   <Layer uid="3" name="Layer 1" visible="true" locked="false" printable="true"/>
@@ -46,6 +47,30 @@ constexpr const char* kFlowMaster = R"(<?xml version="1.0" encoding="UTF-8"?>
       </Item>
     </SpreadLayer>
   </MasterSpread>
+  <MasterSpread uid="20" prefix="B" name="Bare">
+    <Page uid="21" bounds="0 0 600 800"/>
+    <SpreadLayer uid="22" layer="3"/>
+    <SpreadLayer uid="23" layer="4">
+      <Item uid="24" kind="spline" shape="rectangle" frame="text" matrix="1 0 0 1 0 0" bounds="-150 -350 150 -206">
+        <Item uid="25" kind="textframe" story="102" matrix="1 0 0 1 0 0"/>
+      </Item>
+    </SpreadLayer>
+    <SpreadLayer uid="26" layer="5"/>
+  </MasterSpread>
+  <MasterSpread uid="30" prefix="C" name="Line">
+    <Page uid="31" bounds="0 0 600 800"/>
+    <SpreadLayer uid="32" layer="3"/>
+    <SpreadLayer uid="33" layer="4">
+      <Item uid="34" kind="spline" shape="rectangle" frame="text" matrix="1 0 0 1 0 0" bounds="-150 -350 150 -206">
+        <Item uid="35" kind="textframe" story="103" matrix="1 0 0 1 0 0"/>
+      </Item>
+    </SpreadLayer>
+    <SpreadLayer uid="36" layer="5">
+      <Item uid="37" kind="spline" shape="rectangle" frame="text" matrix="1 0 0 1 0 0" bounds="-150 200 150 210">
+        <Item uid="38" kind="textframe" story="104" matrix="1 0 0 1 0 0"/>
+      </Item>
+    </SpreadLayer>
+  </MasterSpread>
   <Spread uid="50">
     <Page uid="51" bounds="0 0 600 800" master="10"/>
     <SpreadLayer uid="52" layer="3"/>
@@ -54,6 +79,9 @@ constexpr const char* kFlowMaster = R"(<?xml version="1.0" encoding="UTF-8"?>
   </Spread>
   <Story uid="100" text="" frames="15"/>
   <Story uid="101" text="" frames="18"/>
+  <Story uid="102" text="" frames="25"/>
+  <Story uid="103" text="" frames="35"/>
+  <Story uid="104" text="" frames="38"/>
 </HostDocument>
 )";
 
@@ -127,6 +155,29 @@ class PublishedContentTest : public qvtest::PublishFixture {
     return "<TextFrame Z-Index=\"1\" " + attributes + ">" + paragraphs + "</TextFrame>";
   }
   static std::string OnePage(const std::string& items) { return "<Pages><Page>" + items + "</Page></Pages>"; }
+  // References to the footnotes FN_<from> to FN_<to>, and those footnotes, numbered "1 ", their
+  // text "note<n>".
+  static std::string References(int from, int to) {
+    std::string references;
+    for (int i = from; i <= to; ++i) references += "<InsertVar Name=\"FN_" + std::to_string(i) + "\" Value=\"?\"/>";
+    return references;
+  }
+  static std::string Notes(int from, int to) {
+    std::string notes;
+    for (int i = from; i <= to; ++i)
+      notes += "<footnote Name=\"FN_" + std::to_string(i) + "\" Type=\"Numbers\" Suffix=\" \"><ParagraphStyle Style=\"Note\">note" +
+               std::to_string(i) + "</ParagraphStyle></footnote>";
+    return notes;
+  }
+  // The words of each page of the PDF.
+  static std::vector<std::vector<std::string>> PdfPageWords(const std::string& pdf) {
+    std::vector<std::vector<std::string>> pages;
+    for (int page = 1; page <= PdfPages(pdf); ++page) {
+      pages.emplace_back();
+      for (const pdfread::PdfWord& word : pdfread::PdfWords(pdf, page)) pages.back().push_back(word.text);
+    }
+    return pages;
+  }
 };
 
 // A page's footnotes go on in the footnotes frame of a new page of its master when its own cannot
@@ -152,6 +203,29 @@ TEST_F(PublishedContentTest, FootnotesThatDoNotFitTheirPageGoOnAndEveryOneIsInTh
   for (int i = 1; i <= 8; ++i) EXPECT_TRUE(Holds(words, "note" + std::to_string(i))) << i;
   EXPECT_EQ(PdfPages(results[1]), 2);
   EXPECT_EQ(Reopen().pages, 2);
+}
+
+// Footnotes set smaller than body text in a footnotes frame one note line high: each page's frame
+// takes one note, and the notes it cannot hold go on in the footnotes frames of new pages of its
+// master, one a page, each in the PDF on its page.
+TEST_F(PublishedContentTest, FootnotesGoOnInAFootnotesFrameOneNoteLineHigh) {
+  Write("flow-master.indd", kFlowMaster);
+  PublishLog log;
+  const std::vector<std::string> results =
+      Publish("MasterFilename=\"flow-master.indd\"",
+              "<Styles><ParagraphStyles><Style Stylename=\"Note\"><FontSize>8</FontSize></Style></ParagraphStyles>"
+              "</Styles><Flows><Flow MasterPrefix=\"C\" MasterBase=\"Line\">" +
+                  Para("Body" + References(1, 8)) + "</Flow><Footnotes>" + Notes(1, 8) + "</Footnotes></Flows>",
+              log);
+  EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+  ASSERT_EQ(results.size(), 2u);
+  std::vector<std::vector<std::string>> pages = {{"Body12345678", "1", "note1"}};
+  for (int i = 2; i <= 8; ++i) pages.push_back({std::to_string(i), "note" + std::to_string(i)});
+  EXPECT_EQ(PdfPageWords(results[1]), pages);
+  const Reopened reopened = Reopen();
+  EXPECT_EQ(reopened.pages, 8);
+  ASSERT_EQ(reopened.stories.size(), 2u);
+  EXPECT_EQ(reopened.stories[1], "1 note1|2 note2|3 note3|4 note4|5 note5|6 note6|7 note7|8 note8|");
 }
 
 // Text no frame can show is an error naming the last frame of its thread, its page and the first
