@@ -99,6 +99,8 @@ PMString FirstWordsAt(const UIDRef& story, const ITextModel& model, int32 positi
 
 }  // namespace
 
+PMString TextFrameNamed(const UIDRef& document, const UIDRef& frameItem) { return FrameNamed(document, frameItem); }
+
 void ReportOversetText(const UIDRef& document, const PMString& prefix,
                        const std::function<void(const PMString& message)>& report) {
   IDataBase* db = document.GetDataBase();

@@ -125,6 +125,7 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     for (const XMLReference& layer : child[kLayerFound]) ReadLayerSettings(document, layer, swfFlag, &layerFlags);
   if (log)
     for (const PMString& message : layerFlags) log->AddError(PMString("ReadLayers", kFalse), message);
+  ReportFootnotesNotWritten(document, element);
   ReadWatermark(element, document);
 }
 
