@@ -1,0 +1,142 @@
+// Books through the real run, read back from the reopened documents, the book file and the book's
+// PDF: every document and page the publish file gives is in the book and its PDF where the book
+// numbers it, or an error of the run names what is missing.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HostIds.h"
+#include "IDocument.h"
+#include "IDocumentCommands.h"
+#include "ITextVariables.h"
+#include "InterfacePtr.h"
+#include "UtilsBoss.h"
+#include "document_builder/PublishLog.h"
+#include "document_builder/PublishingRun.h"
+#include "document_builder/tests/PublishFixture.h"
+#include "host/Books.h"
+#include "tests/PdfReading.h"
+
+namespace {
+
+using qvtest::ErrorMessages;
+using qvtest::U8;
+
+// A master of one A-Page page of 600 x 800 points, holding nothing on it.
+constexpr const char* kPageMaster = R"(<?xml version="1.0" encoding="UTF-8"?>
+<HostDocument version="1" document="1" workspace="2" pageWidth="600" pageHeight="800" margins="36 36 36 36" pagesPerSpread="1" activeLayer="3">
+  <Layer uid="3" name="Layer 1" visible="true" locked="false" printable="true"/>
+  <MasterSpread uid="10" prefix="A" name="Page">
+    <Page uid="11" bounds="0 0 600 800"/>
+    <SpreadLayer uid="12" layer="3"/>
+  </MasterSpread>
+  <Spread uid="20">
+    <Page uid="21" bounds="0 0 600 800" master="10"/>
+    <SpreadLayer uid="22" layer="3"/>
+  </Spread>
+</HostDocument>
+)";
+
+class PublishedBookTest : public qvtest::PublishFixture {
+ protected:
+  // A publish file of one Book (its start tag) holding the Documents.
+  std::string BookFile(const std::string& bookTag, const std::string& documents) {
+    return Write("publish.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Books>" + bookTag +
+                                    "<Documents>" + documents + "</Documents></Book></Books></Project>");
+  }
+  // A page with one text frame of the paragraph.
+  static std::string TextPage(const std::string& paragraph, const std::string& attributes = "") {
+    return "<Page" + attributes + "><TextFrame X=\"300\" Y=\"100\" Width=\"400\" Height=\"100\" Z-Index=\"1\">" +
+           "<ParagraphStyle>" + paragraph + "</ParagraphStyle></TextFrame></Page>";
+  }
+  // The PDF's pages, each its words joined by blanks.
+  static std::vector<std::string> PdfPages(const std::string& pdf) {
+    const std::string info = pdfread::Shell("pdfinfo '" + pdf + "' 2>/dev/null | grep '^Pages:'");
+    const int count = info.empty() ? 0 : std::stoi(info.substr(info.find(':') + 1));
+    std::vector<std::string> pages;
+    for (int page = 1; page <= count; ++page) {
+      std::string words;
+      for (const pdfread::PdfWord& word : pdfread::PdfWords(pdf, page)) words += (words.empty() ? "" : " ") + word.text;
+      pages.push_back(words);
+    }
+    return pages;
+  }
+  // The text of a variable of the saved document, reopened.
+  std::string SavedVariable(const std::string& name, const char* variable) const {
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    const UIDRef doc = utils->OpenDocument(IDFile(PMString(Path(name))));
+    if (!doc.IsValid()) return "(not opened)";
+    std::string text = "(no variable)";
+    InterfacePtr<IDocument> document(doc, kDocumentIID);
+    InterfacePtr<ITextVariableTable> table(document->GetDocWorkSpace(), kTextVariableTableIID);
+    InterfacePtr<ITextVariableText> content(doc.GetDataBase(), table->FindVariable(PMString(variable)),
+                                            kTextVariableTextIID);
+    if (content) text = U8(content->GetText());
+    utils->CloseDocument(doc);
+    return text;
+  }
+};
+
+// The contents of a book read the pages of the book where its documents' markers stand: the book
+// numbers a new document on from the one before, as it numbers a document opened from a master,
+// by its page order, with or without blank pages.
+TEST_F(PublishedBookTest, ContentsReadThePagesOfTheBookWhereTheMarkersStand) {
+  Write("m.indd", kPageMaster);
+  const struct {
+    const char* what;
+    const char* options;
+    bool master;
+    const char* contents;  // the contents line as the book fills it
+  } cases[] = {
+      {"new documents, odd pages", "", false, "A[4] B[7] C[9]"},
+      {"new documents, previous", " PageOrder=\"Previous\"", false, "A[3] B[6] C[7]"},
+      {"new documents, odd with blank pages", " PageOrder=\"Odd\" BlankPage=\"True\"", false, "A[4] B[7] C[9]"},
+      {"masters, odd pages", "", true, "A[4] B[7] C[9]"},
+      {"masters, previous", " PageOrder=\"Previous\"", true, "A[3] B[6] C[7]"},
+      {"masters, odd with blank pages", " PageOrder=\"Odd\" BlankPage=\"True\"", true, "A[4] B[7] C[9]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string master = c.master ? " MasterFilename=\"m.indd\"" : "";
+    const std::string on = c.master ? " MasterPrefix=\"A\" MasterBase=\"Page\"" : "";
+    // A of two pages, its marker on its second; B of three, its marker on its third; C of one.
+    const auto document = [&](const char* name, int pages, int marked) {
+      std::string xml = "<Document DocFilename=\"" + std::string(name) + ".indd\"" + master + "><Pages>";
+      for (int page = 1; page <= pages; ++page)
+        xml += TextPage(std::string(name) + std::to_string(page) +
+                            (page == marked ? "<InsertVar Name=\"TTOC_" + std::string(name) + "\" Value=\"\"/>" : ""),
+                        on);
+      return xml + "</Pages></Document>";
+    };
+    const std::string contents =
+        "<Document DocFilename=\"contents.indd\"" + master + "><Pages>" +
+        TextPage("A[<InsertVar Name=\"TOC_A\" Value=\"\"/>] B[<InsertVar Name=\"TOC_B\" Value=\"\"/>] "
+                 "C[<InsertVar Name=\"TOC_C\" Value=\"\"/>]",
+                 on) +
+        "</Pages></Document>";
+    PublishLog log;
+    const std::vector<std::string> results =
+        Run(BookFile("<Book CreateBook=\"True\" BookFilename=\"cat.indb\" ExportPDF=\"True\" PDFFilename=\"cat.pdf\"" +
+                         std::string(c.options) + ">",
+                     contents + document("A", 2, 2) + document("B", 3, 3) + document("C", 1, 1)),
+            log);
+    CloseAll();
+    EXPECT_EQ(ErrorMessages(log), std::vector<std::string>());
+    EXPECT_EQ(results, (std::vector<std::string>{Path("cat.indb"), Path("contents.indd"), Path("A.indd"), Path("B.indd"),
+                                                 Path("C.indd"), Path("cat.pdf")}));
+    // The contents document reopened holds the pages, and its page of the PDF shows them.
+    const std::string filled = c.contents;
+    EXPECT_EQ("A[" + SavedVariable("contents.indd", "TOC_A") + "] B[" + SavedVariable("contents.indd", "TOC_B") +
+                  "] C[" + SavedVariable("contents.indd", "TOC_C") + "]",
+              filled);
+    // The book's PDF shows the contents, then every page of the documents in order (a blank page
+    // the book puts between them shows nothing).
+    std::vector<std::string> shown = PdfPages(Path("cat.pdf"));
+    shown.erase(std::remove(shown.begin(), shown.end(), std::string()), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{filled, "A1", "A2", "B1", "B2", "B3", "C1"}));
+  }
+}
+
+}  // namespace
