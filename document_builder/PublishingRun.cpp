@@ -33,6 +33,7 @@
 #include "document_builder/EarlierFiles.h"
 #include "document_builder/OversetText.h"
 #include "document_helpers/StringHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PostPublish.h"
 #include "document_builder/PublishDocumentBuilder.h"
@@ -80,6 +81,34 @@ PMString Listed(const std::vector<PMString>& texts) {
   return list;
 }
 
+
+// The error for what a Document of a Type that builds no pages of its own (Static; TableOfContents
+// and Index, which take only their Flows) holds and is not built: each child element of the root
+// but those of the tag kept, by its tag, Pages with their number of pages. "" when it holds none.
+PMString ContentNotBuilt(const PMString& label, const PMString& type, const XMLReference& root, const char* kept) {
+  std::vector<PMString> left;
+  for (const XMLReference& child : ElementChildren(root)) {
+    const WideString tag = TagOf(child);
+    if (kept && tag == WideString(kept)) continue;
+    PMString name(tag);
+    name.SetTranslatable(kFalse);
+    if (tag == WideString("Pages")) {
+      int32 pages = 0;
+      for (const XMLReference& page : ElementChildren(child)) pages += TagOf(page) == WideString("Page") ? 1 : 0;
+      name.Append(NonTranslatable(" ("));
+      name.AppendNumber(pages);
+      name.Append(NonTranslatable(pages == 1 ? " page)" : " pages)"));
+    }
+    left.push_back(name);
+  }
+  if (left.empty()) return PMString();
+  return label + NonTranslatable("Type=\"") + type +
+         NonTranslatable(kept ? "\" builds none of the Document's own content: its table is made from the book's "
+                                "documents and goes on as its Flows say; left out: "
+                              : "\" builds none of the Document's own content: the document is what it was opened as; "
+                                "left out: ") +
+         Listed(left) + NonTranslatable(".");
+}
 
 // The master document a MasterFilename names, as the run opens it (named_files::LocateNamedFile):
 // the file itself when it lies in the publish folder or the server's cache folder, else the file
@@ -1030,8 +1059,14 @@ PublishingRun::BuiltAs PublishingRun::BuildDocumentOfType(const RunScope& run, c
     }
     return BuiltAs::kBuilt;
   }
-  if (type.IsEqual(NonTranslatable("Static"), kFalse)) return BuiltAs::kBuilt;
+  if (type.IsEqual(NonTranslatable("Static"), kFalse)) {
+    const PMString notBuilt = ContentNotBuilt(doc.label, type, root, nullptr);
+    if (!notBuilt.IsEmpty()) Error(notBuilt);
+    return BuiltAs::kBuilt;
+  }
   if (type.IsEqual(NonTranslatable("TableOfContents"), kFalse) || type.IsEqual(NonTranslatable("Index"), kFalse)) {
+    const PMString notBuilt = ContentNotBuilt(doc.label, type, root, "Flows");
+    if (!notBuilt.IsEmpty()) Error(notBuilt);
     book->tocDocuments.push_back(document);
     return BuiltAs::kBuilt;
   }

@@ -804,7 +804,9 @@ TEST_F(PublishOutputsTest, ADocumentTooLargeForTheDiskIsOneErrorSayingWhyAtEithe
   // The sizes the disk is set between: the temporary file (the Document's XML), the document as
   // saved under its name before the build (a Static one is not built), and the built document.
   const size_t xml = MarkedDocument("d.indd", "LARGE", 20).size() + 64;
-  ASSERT_EQ(RunReport(publish(R"( Type="Static")")), "1\n");
+  ASSERT_EQ(RunReport(publish(R"( Type="Static")")),
+            "1\nDocument DocFilename=\"d.indd\": Type=\"Static\" builds none of the Document's own content: the "
+            "document is what it was opened as; left out: Pages (20 pages).\n");
   const size_t imported = ReadBytes(path).size();
   ASSERT_EQ(RunReport(publish("")), "1\n");
   const size_t built = ReadBytes(path).size();

@@ -10,6 +10,8 @@
 #include "HostIds.h"
 #include "IDocument.h"
 #include "IDocumentCommands.h"
+#include "ISpread.h"
+#include "ITextModel.h"
 #include "ITextVariables.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
@@ -77,6 +79,24 @@ class PublishedBookTest : public qvtest::PublishFixture {
     utils->CloseDocument(doc);
     return text;
   }
+  // The saved document reopened: its number of pages, then the text of each story shown in frames.
+  std::vector<std::string> SavedPagesAndText(const std::string& name) const {
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    const UIDRef doc = utils->OpenDocument(IDFile(PMString(Path(name))));
+    if (!doc.IsValid()) return {"(not opened)"};
+    InterfacePtr<IPageList> pages(doc, kPageListIID);
+    std::vector<std::string> saved{std::to_string(pages->GetPageCount()) + " pages"};
+    InterfacePtr<IStoryList> stories(doc, kStoryListIID);
+    for (int32 i = 0; i < stories->GetStoryCount(); ++i) {
+      const UIDRef story(doc.GetDataBase(), stories->GetNthStoryUID(i));
+      InterfacePtr<ITextModel> model(story, kTextModelIID);
+      InterfacePtr<IFrameList> frames(story, kFrameListIID);
+      if (model && frames && frames->GetFrameCount() > 0 && model->TotalLength() > 1)
+        saved.push_back(U8(PMString(model->GetText(0, model->TotalLength() - 1))));
+    }
+    utils->CloseDocument(doc);
+    return saved;
+  }
 };
 
 // The contents of a book read the pages of the book where its documents' markers stand: the book
@@ -137,6 +157,34 @@ TEST_F(PublishedBookTest, ContentsReadThePagesOfTheBookWhereTheMarkersStand) {
     shown.erase(std::remove(shown.begin(), shown.end(), std::string()), shown.end());
     EXPECT_EQ(shown, (std::vector<std::string>{filled, "A1", "A2", "B1", "B2", "B3", "C1"}));
   }
+}
+
+// A Static document is what it was opened as, and a table of contents is made from the book: the
+// pages either gives are not built, and an error names them; the Flows of the table are its own.
+TEST_F(PublishedBookTest, PagesOfAStaticDocumentOrATableOfContentsAreErrorsNamingThem) {
+  PublishLog log;
+  const std::vector<std::string> results = Run(
+      BookFile("<Book CreateBook=\"True\" BookFilename=\"cat.indb\" ExportPDF=\"True\" PDFFilename=\"cat.pdf\">",
+               "<Document DocFilename=\"toc.indd\" Type=\"TableOfContents\"><Flows><Flow/></Flows><Pages>" +
+                   TextPage("contents words") + "</Pages></Document>"
+                   "<Document DocFilename=\"static.indd\" Type=\"Static\"><Pages>" + TextPage("static one") +
+                   TextPage("static two") + "</Pages><Layers/></Document>"
+                   "<Document DocFilename=\"body.indd\"><Pages>" + TextPage("body words") + "</Pages></Document>"),
+      log);
+  CloseAll();
+  EXPECT_EQ(results, (std::vector<std::string>{Path("cat.indb"), Path("toc.indd"), Path("static.indd"), Path("body.indd"),
+                                               Path("cat.pdf")}));
+  EXPECT_EQ(ErrorMessages(log),
+            (std::vector<std::string>{
+                "Document DocFilename=\"toc.indd\": Type=\"TableOfContents\" builds none of the Document's own content: "
+                "its table is made from the book's documents and goes on as its Flows say; left out: Pages (1 page).",
+                "Document DocFilename=\"static.indd\": Type=\"Static\" builds none of the Document's own content: the "
+                "document is what it was opened as; left out: Pages (2 pages), Layers."}));
+  // What the documents hold, and the book's PDF page by page: nothing of the pages left out.
+  EXPECT_EQ(SavedPagesAndText("toc.indd"), std::vector<std::string>{"1 pages"});
+  EXPECT_EQ(SavedPagesAndText("static.indd"), std::vector<std::string>{"1 pages"});
+  EXPECT_EQ(SavedPagesAndText("body.indd"), (std::vector<std::string>{"1 pages", "body words"}));
+  EXPECT_EQ(PdfPages(Path("cat.pdf")), (std::vector<std::string>{"", "", "body words"}));
 }
 
 }  // namespace
