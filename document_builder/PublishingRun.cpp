@@ -724,6 +724,8 @@ struct PublishingRun::BookRun {
   // The Documents (their labels) that are not in the Book whole: left out, not saved, not added to
   // the book. A book or book PDF that was there before the run is then left as it was.
   std::vector<PMString> incomplete;
+  // How many Documents the Book gives.
+  size_t documents = 0;
 };
 
 // One Document of a Book as PublishDocument builds it.
@@ -760,6 +762,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PublishText& text, const Pu
 
   for (const PublishBookElement& element : structure.books) {
     BookRun book;
+    book.documents = element.documents.size();
     PlanBook(run, element.begin, &book);
     StartBook(&book);
     for (const size_t index : element.documents)
@@ -1248,23 +1251,43 @@ void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 mis
     return what + NonTranslatable(" is left as it was before the run, since not every Document of the Book is in it whole: ") +
            missing + NonTranslatable(".");
   };
+  // What the run started of the book goes when it writes none: a file it made or wrote is no book
+  // of this run.
+  const auto removeStarted = [book] {
+    struct stat left;
+    if (book->bookWritten && PathStatus(book->bookFile.GetSysPath(), false, &left) && S_ISREG(left.st_mode))
+      FileUtils::DeleteFile(book->bookFile);
+  };
+  // A book none of whose Documents is whole would list nothing of what the Book asks for.
+  const bool noneWhole = book->documents > 0 && book->incomplete.size() >= book->documents;
   Trace(NonTranslatable("saving book"));
   if (!book->incomplete.empty() && !book->bookWritten) {
     Error(book->label + NonTranslatable("the book ") + keptBecause(book->bookPath));
     book->produced[book->bookProduced].written = false;
+  } else if (noneWhole) {
+    Error(book->label + NonTranslatable("no book ") + book->bookPath +
+          NonTranslatable(book->bookPdfOn ? " and no book PDF are written" : " is written") +
+          NonTranslatable(", since no Document of the Book is whole: ") + missing + NonTranslatable("."));
+    book->produced[book->bookProduced].written = false;
+    removeStarted();
   } else if (!SaveBook(book->book)) {
     Error(book->label + NonTranslatable("the book could not be written: ") + book->bookPath + HostFailureCause());
     book->produced[book->bookProduced].written = false;
-    // What the run started of it goes: a file it made or wrote is no book of this run.
-    struct stat left;
-    if (book->bookWritten && PathStatus(book->bookFile.GetSysPath(), false, &left) && S_ISREG(left.st_mode))
-      FileUtils::DeleteFile(book->bookFile);
+    removeStarted();
+  } else if (!book->incomplete.empty()) {
+    Error(book->label + NonTranslatable("the book ") + book->bookPath +
+          NonTranslatable(book->bookPdfOn ? " and its PDF hold" : " holds") +
+          NonTranslatable(" only the Documents that are whole; left out: ") + missing + NonTranslatable("."));
   }
   Trace(NonTranslatable("exporting book to PDF"));
   if (book->bookPdfOn) {
     struct stat before;
     if (!book->incomplete.empty() && PathStatus(IDFile(book->bookPdfPath).GetSysPath(), false, &before)) {
       Error(book->label + NonTranslatable("the book's PDF ") + keptBecause(book->bookPdfPath));
+    } else if (noneWhole) {
+      if (!book->bookWritten)
+        Error(book->label + NonTranslatable("no book PDF ") + book->bookPdfPath +
+              NonTranslatable(" is written, since no Document of the Book is whole: ") + missing + NonTranslatable("."));
     } else {
       run.progress.DoTask(ProgressTask("Exporting the book's PDF", book->bookPdfPath));
       if (ExportBookToPdf(book->book, book->tag, missingFonts, book->bookPdfPath)) {

@@ -597,7 +597,9 @@ TEST_F(PublishOutputsTest, ABookTheDiskCannotTakeLeavesNoFileAndAnEarlierBookAsI
   std::string report;
   ASSERT_TRUE(qvtest::RunOnAFullDisk(96, [&publish] { return RunReport(publish); }, &report)) << report;
   EXPECT_EQ(report.substr(0, 2), "0\n") << report;
-  EXPECT_NE(report.find("Book BookFilename=\"full.indb\": the book could not be written: " + Path("full.indb")),
+  // Its one Document could not be written either: no book is written for no document.
+  EXPECT_NE(report.find("Book BookFilename=\"full.indb\": no book " + Path("full.indb") +
+                        " is written, since no Document of the Book is whole: Document DocFilename=\"d.indd\"."),
             std::string::npos)
       << report;
   EXPECT_NE(report.find("Book BookFilename=\"earlier.indb\": the book could not be written: " + Path("earlier.indb") +

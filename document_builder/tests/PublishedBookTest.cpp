@@ -2,6 +2,8 @@
 // PDF: every document and page the publish file gives is in the book and its PDF where the book
 // numbers it, or an error of the run names what is missing.
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,65 @@ TEST_F(PublishedBookTest, PagesOfAStaticDocumentOrATableOfContentsAreErrorsNamin
   EXPECT_EQ(SavedPagesAndText("static.indd"), std::vector<std::string>{"1 pages"});
   EXPECT_EQ(SavedPagesAndText("body.indd"), (std::vector<std::string>{"1 pages", "body words"}));
   EXPECT_EQ(PdfPages(Path("cat.pdf")), (std::vector<std::string>{"", "", "body words"}));
+}
+
+// A book lists only the Documents that are whole: the book of a Book none of whose Documents is
+// whole is not written (nor its PDF) and not listed, and a book that lacks some says which.
+TEST_F(PublishedBookTest, ABookSaysWhichDocumentsItLacksAndIsNotWrittenWithoutAny) {
+  const std::string good = "<Document DocFilename=\"good.indd\"><Pages>" + TextPage("good words") + "</Pages></Document>";
+  const auto failing = [](const char* name) {
+    return "<Document DocFilename=\"" + std::string(name) + "\" MasterFilename=\"gone.indd\"><Pages>" +
+           TextPage("lost words") + "</Pages></Document>";
+  };
+  const auto notFound = [](const char* name) {
+    return "Document DocFilename=\"" + std::string(name) + "\": Document of MasterFilename attribute not found.";
+  };
+  const struct {
+    const char* what;
+    std::string documents;
+    std::vector<std::string> results;
+    std::vector<std::string> errors;
+    std::vector<std::string> pdf;  // the book PDF's pages; none when it is not written
+  } cases[] = {
+      {"none whole",
+       failing("one.indd") + failing("two.indd"),
+       {},
+       {notFound("one.indd"), notFound("two.indd"),
+        "Book BookFilename=\"cat.indb\": no book " + Path("cat.indb") +
+            " and no book PDF are written, since no Document of the Book is whole: Document DocFilename=\"one.indd\", "
+            "Document DocFilename=\"two.indd\"."},
+       {}},
+      {"one of two whole",
+       failing("one.indd") + good,
+       {Path("cat.indb"), Path("good.indd"), Path("cat.pdf")},
+       {notFound("one.indd"), "Book BookFilename=\"cat.indb\": the book " + Path("cat.indb") +
+                                  " and its PDF hold only the Documents that are whole; left out: Document "
+                                  "DocFilename=\"one.indd\"."},
+       {"good words"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"cat.indb", "cat.pdf", "good.indd"}) std::remove(Path(name).c_str());
+    PublishLog log;
+    const std::vector<std::string> results = Run(
+        BookFile("<Book CreateBook=\"True\" BookFilename=\"cat.indb\" ExportPDF=\"True\" PDFFilename=\"cat.pdf\">",
+                 c.documents),
+        log);
+    CloseAll();
+    EXPECT_EQ(results, c.results);
+    EXPECT_EQ(ErrorMessages(log), c.errors);
+    EXPECT_FALSE(qvtest::ReadBytes(Path("one.indd")).size()) << "a Document that fails leaves no file";
+    host::BookFileContents book;
+    std::string problem;
+    EXPECT_EQ(host::ReadBookFile(Path("cat.indb"), &book, &problem), !c.results.empty()) << problem;
+    if (c.results.empty()) {
+      EXPECT_FALSE(std::ifstream(Path("cat.pdf")).good()) << "no book PDF";
+      continue;
+    }
+    EXPECT_EQ(book.documents, std::vector<std::string>{Path("good.indd")});
+    EXPECT_EQ(SavedPagesAndText("good.indd"), (std::vector<std::string>{"1 pages", "good words"}));
+    EXPECT_EQ(PdfPages(Path("cat.pdf")), c.pdf);
+  }
 }
 
 }  // namespace
