@@ -445,7 +445,48 @@ bool PublishingRun::FindBooksAndDocuments(const PMString& path, PublishFile* fil
     Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" holds no Book and no Document; nothing is built."));
     return false;
   }
-  for (const UnbuiltElement& element : structure.unbuilt) Error(UnbuiltElementMessage(text, markup, element));
+  // A file cut short (a download or copy that stopped) ends inside its elements: what it holds of
+  // the Books it ends inside would look like the whole of them. Those Books are not built, and one
+  // error says so, naming them and their Documents; a Document it ends inside is named there.
+  const bool endsEarly = ReportEarlyEnd(path, *file, declarationEnd);
+  for (const UnbuiltElement& element : structure.unbuilt)
+    if (!endsEarly || element.why != UnbuiltElement::Why::kNotClosed) Error(UnbuiltElementMessage(text, markup, element));
+  return true;
+}
+
+bool PublishingRun::ReportEarlyEnd(const PMString& path, const PublishFile& file, int32 declarationEnd) {
+  const PublishText& text = file.text;
+  const PublishMarkup& markup = *file.markup;
+  // The elements the text ends inside, in text order, as the log names them.
+  std::vector<std::pair<int32, PMString>> open;
+  bool containerOpen = false;
+  for (const char* name : {"Project", "Books", "Book", "Documents", "Document"})
+    for (const auto& [begin, end] : markup.Elements(name)) {
+      if (begin < declarationEnd || end >= 0) continue;
+      const bool labelled = std::strcmp(name, "Book") == 0 || std::strcmp(name, "Document") == 0;
+      open.emplace_back(begin, labelled ? PublishElementLabel(text, markup, name, begin) : NonTranslatable(name));
+      if (std::strcmp(name, "Documents") != 0 && std::strcmp(name, "Document") != 0) containerOpen = true;
+    }
+  if (!containerOpen) return false;
+  std::sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<PMString> inside;
+  for (const auto& element : open) inside.push_back(element.second);
+  PMString message = NonTranslatable("Xml-File ") + path + NonTranslatable(" ends early, inside ") + Listed(inside) +
+                     NonTranslatable(": it is cut short, and whatever followed is not in it.");
+  for (const PublishBookElement& book : file.structure.books) {
+    if (markup.ElementEnd(book.begin) >= 0) continue;
+    std::vector<PMString> documents;
+    for (const size_t index : book.documents)
+      documents.push_back(PublishElementLabel(text, markup, "Document", file.structure.documents[index].begin));
+    for (const UnbuiltElement& element : file.structure.unbuilt)
+      if (element.why == UnbuiltElement::Why::kNotClosed && element.begin > book.begin)
+        documents.push_back(PublishElementLabel(text, markup, "Document", element.begin));
+    message.Append(NonTranslatable(" Nothing of ") + PublishElementLabel(text, markup, "Book", book.begin) +
+                   NonTranslatable(" is built or written"));
+    if (!documents.empty()) message.Append(NonTranslatable("; left out: ") + Listed(documents));
+    message.Append(NonTranslatable("."));
+  }
+  Error(message);
   return true;
 }
 
@@ -761,6 +802,8 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PublishText& text, const Pu
                      publish, server,   handler,   documents, xml,         application, progress};
 
   for (const PublishBookElement& element : structure.books) {
+    // A Book the file ends inside is not built (ReportEarlyEnd).
+    if (markup.ElementEnd(element.begin) < 0) continue;
     BookRun book;
     book.documents = element.documents.size();
     PlanBook(run, element.begin, &book);

@@ -248,4 +248,50 @@ TEST_F(PublishedBookTest, ABookSaysWhichDocumentsItLacksAndIsNotWrittenWithoutAn
   }
 }
 
+// A publish file cut short ends inside its last Book: the run says so, naming every element it
+// ends inside and each Document of that Book, and writes nothing of the Book (no book, no PDF, no
+// document) that would look whole; the Books before it are built as ever.
+TEST_F(PublishedBookTest, AFileCutShortIsAnErrorNamingWhatItEndsInsideAndWritesNothingOfThatBook) {
+  const std::string whole =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Books>"
+      "<Book ExportPDF=\"True\" PDFFilename=\"prices.pdf\"><Documents><Document DocFilename=\"prices.indd\"><Pages>" +
+      TextPage("price list") +
+      "</Pages></Document></Documents></Book>"
+      "<Book CreateBook=\"True\" BookFilename=\"cat.indb\" ExportPDF=\"True\" PDFFilename=\"cat.pdf\"><Documents>"
+      "<Document DocFilename=\"contents.indd\"><Pages>" +
+      TextPage("Chairs, page <InsertVar Name=\"TOC_Chairs\" Value=\"\"/> Lamps, page <InsertVar Name=\"TOC_Lamps\" Value=\"\"/>") +
+      "</Pages></Document><Document DocFilename=\"chairs.indd\"><Pages>" +
+      TextPage("Chairs<InsertVar Name=\"TTOC_Chairs\" Value=\"\"/>") +
+      "</Pages></Document><Document Name=\"Lamps\"><Pages>" + TextPage("Lamps<InsertVar Name=\"TTOC_Lamps\" Value=\"\"/>") +
+      "</Pages></Document></Documents></Book></Books></Project>";
+  const std::string inside = "Project, Books, Book BookFilename=\"cat.indb\", Documents";
+  const std::string left = "Document DocFilename=\"contents.indd\", Document DocFilename=\"chairs.indd\"";
+  const struct {
+    const char* what;
+    size_t end;  // where the file is cut
+    std::string error;
+  } cases[] = {
+      {"inside the last Document", whole.find("Lamps<InsertVar"),
+       inside + ", Document Name=\"Lamps\": it is cut short, and whatever followed is not in it. Nothing of Book "
+                "BookFilename=\"cat.indb\" is built or written; left out: " + left + ", Document Name=\"Lamps\"."},
+      {"between two Documents", whole.find("<Document Name=\"Lamps\""),
+       inside + ": it is cut short, and whatever followed is not in it. Nothing of Book BookFilename=\"cat.indb\" is "
+                "built or written; left out: " + left + "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"prices.indd", "prices.pdf"}) std::remove(Path(name).c_str());
+    const std::string path = Write("publish.xml", whole.substr(0, c.end));
+    PublishLog log;
+    const std::vector<std::string> results = Run(path, log);
+    CloseAll();
+    EXPECT_EQ(ErrorMessages(log), std::vector<std::string>{"Xml-File " + path + " ends early, inside " + c.error});
+    EXPECT_EQ(results, (std::vector<std::string>{Path("prices.indd"), Path("prices.pdf")}));
+    for (const char* never : {"cat.indb", "cat.pdf", "contents.indd", "chairs.indd", "Lamps.indd"})
+      EXPECT_FALSE(std::ifstream(Path(never)).good()) << never;
+    EXPECT_EQ(SavedPagesAndText("prices.indd"), (std::vector<std::string>{"1 pages", "price list"}));
+    EXPECT_EQ(PdfPages(Path("prices.pdf")), std::vector<std::string>{"price list"});
+  }
+}
+
 }  // namespace
