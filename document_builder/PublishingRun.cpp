@@ -83,7 +83,7 @@ PMString Listed(const std::vector<PMString>& texts) {
 
 
 // The error for what a Document of a Type that builds no pages of its own (Static; TableOfContents
-// and Index, which take only their Flows) holds and is not built: each child element of the root
+// and Index, which take only their Flows) holds that it leaves out: each child element of the root
 // but those of the tag kept, by its tag, Pages with their number of pages. "" when it holds none.
 PMString ContentNotBuilt(const PMString& label, const PMString& type, const XMLReference& root, const char* kept) {
   std::vector<PMString> left;
@@ -446,7 +446,7 @@ bool PublishingRun::FindBooksAndDocuments(const PMString& path, PublishFile* fil
     return false;
   }
   // A file cut short (a download or copy that stopped) ends inside its elements: what it holds of
-  // the Books it ends inside would look like the whole of them. Those Books are not built, and one
+  // the Books it ends inside would look like the whole of them. Those Books are left out, and one
   // error says so, naming them and their Documents; a Document it ends inside is named there.
   const bool endsEarly = ReportEarlyEnd(path, *file, declarationEnd);
   for (const UnbuiltElement& element : structure.unbuilt)
@@ -802,7 +802,7 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PublishText& text, const Pu
                      publish, server,   handler,   documents, xml,         application, progress};
 
   for (const PublishBookElement& element : structure.books) {
-    // A Book the file ends inside is not built (ReportEarlyEnd).
+    // A Book the file ends inside is left out (ReportEarlyEnd).
     if (markup.ElementEnd(element.begin) < 0) continue;
     BookRun book;
     book.documents = element.documents.size();

@@ -176,7 +176,7 @@ class PublishingRun {
   bool FindBooksAndDocuments(const PMString& path, PublishFile* file);
   void ReportMalformedUtf8(const PMString& path, const PublishFile& file);
   // A file that ends inside a Project, Books or Book element is an error naming every element it
-  // ends inside, and each Book of them with its Documents, which are not built; true then.
+  // ends inside, and each Book of them with its Documents, which are left out; true then.
   bool ReportEarlyEnd(const PMString& path, const PublishFile& file, int32 declarationEnd);
   void WriteTemporaryFiles(const PMString& folder, PublishFile* file);
 
