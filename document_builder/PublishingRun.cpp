@@ -33,6 +33,7 @@
 #include "document_builder/EarlierFiles.h"
 #include "document_builder/OversetText.h"
 #include "document_helpers/StringHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PostPublish.h"
 #include "document_builder/PublishDocumentBuilder.h"
@@ -80,6 +81,34 @@ PMString Listed(const std::vector<PMString>& texts) {
   return list;
 }
 
+
+// The error for what a Document of a Type that builds no pages of its own (Static; TableOfContents
+// and Index, which take only their Flows) holds that it leaves out: each child element of the root
+// but those of the tag kept, by its tag, Pages with their number of pages. "" when it holds none.
+PMString ContentNotBuilt(const PMString& label, const PMString& type, const XMLReference& root, const char* kept) {
+  std::vector<PMString> left;
+  for (const XMLReference& child : ElementChildren(root)) {
+    const WideString tag = TagOf(child);
+    if (kept && tag == WideString(kept)) continue;
+    PMString name(tag);
+    name.SetTranslatable(kFalse);
+    if (tag == WideString("Pages")) {
+      int32 pages = 0;
+      for (const XMLReference& page : ElementChildren(child)) pages += TagOf(page) == WideString("Page") ? 1 : 0;
+      name.Append(NonTranslatable(" ("));
+      name.AppendNumber(pages);
+      name.Append(NonTranslatable(pages == 1 ? " page)" : " pages)"));
+    }
+    left.push_back(name);
+  }
+  if (left.empty()) return PMString();
+  return label + NonTranslatable("Type=\"") + type +
+         NonTranslatable(kept ? "\" builds none of the Document's own content: its table is made from the book's "
+                                "documents and goes on as its Flows say; left out: "
+                              : "\" builds none of the Document's own content: the document is what it was opened as; "
+                                "left out: ") +
+         Listed(left) + NonTranslatable(".");
+}
 
 // The master document a MasterFilename names, as the run opens it (named_files::LocateNamedFile):
 // the file itself when it lies in the publish folder or the server's cache folder, else the file
@@ -416,7 +445,48 @@ bool PublishingRun::FindBooksAndDocuments(const PMString& path, PublishFile* fil
     Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" holds no Book and no Document; nothing is built."));
     return false;
   }
-  for (const UnbuiltElement& element : structure.unbuilt) Error(UnbuiltElementMessage(text, markup, element));
+  // A file cut short (a download or copy that stopped) ends inside its elements: what it holds of
+  // the Books it ends inside would look like the whole of them. Those Books are left out, and one
+  // error says so, naming them and their Documents; a Document it ends inside is named there.
+  const bool endsEarly = ReportEarlyEnd(path, *file, declarationEnd);
+  for (const UnbuiltElement& element : structure.unbuilt)
+    if (!endsEarly || element.why != UnbuiltElement::Why::kNotClosed) Error(UnbuiltElementMessage(text, markup, element));
+  return true;
+}
+
+bool PublishingRun::ReportEarlyEnd(const PMString& path, const PublishFile& file, int32 declarationEnd) {
+  const PublishText& text = file.text;
+  const PublishMarkup& markup = *file.markup;
+  // The elements the text ends inside, in text order, as the log names them.
+  std::vector<std::pair<int32, PMString>> open;
+  bool containerOpen = false;
+  for (const char* name : {"Project", "Books", "Book", "Documents", "Document"})
+    for (const auto& [begin, end] : markup.Elements(name)) {
+      if (begin < declarationEnd || end >= 0) continue;
+      const bool labelled = std::strcmp(name, "Book") == 0 || std::strcmp(name, "Document") == 0;
+      open.emplace_back(begin, labelled ? PublishElementLabel(text, markup, name, begin) : NonTranslatable(name));
+      if (std::strcmp(name, "Documents") != 0 && std::strcmp(name, "Document") != 0) containerOpen = true;
+    }
+  if (!containerOpen) return false;
+  std::sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<PMString> inside;
+  for (const auto& element : open) inside.push_back(element.second);
+  PMString message = NonTranslatable("Xml-File ") + path + NonTranslatable(" ends early, inside ") + Listed(inside) +
+                     NonTranslatable(": it is cut short, and whatever followed is not in it.");
+  for (const PublishBookElement& book : file.structure.books) {
+    if (markup.ElementEnd(book.begin) >= 0) continue;
+    std::vector<PMString> documents;
+    for (const size_t index : book.documents)
+      documents.push_back(PublishElementLabel(text, markup, "Document", file.structure.documents[index].begin));
+    for (const UnbuiltElement& element : file.structure.unbuilt)
+      if (element.why == UnbuiltElement::Why::kNotClosed && element.begin > book.begin)
+        documents.push_back(PublishElementLabel(text, markup, "Document", element.begin));
+    message.Append(NonTranslatable(" Nothing of ") + PublishElementLabel(text, markup, "Book", book.begin) +
+                   NonTranslatable(" is built or written"));
+    if (!documents.empty()) message.Append(NonTranslatable("; left out: ") + Listed(documents));
+    message.Append(NonTranslatable("."));
+  }
+  Error(message);
   return true;
 }
 
@@ -695,6 +765,8 @@ struct PublishingRun::BookRun {
   // The Documents (their labels) that are not in the Book whole: left out, not saved, not added to
   // the book. A book or book PDF that was there before the run is then left as it was.
   std::vector<PMString> incomplete;
+  // How many Documents the Book gives.
+  size_t documents = 0;
 };
 
 // One Document of a Book as PublishDocument builds it.
@@ -730,7 +802,10 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PublishText& text, const Pu
                      publish, server,   handler,   documents, xml,         application, progress};
 
   for (const PublishBookElement& element : structure.books) {
+    // A Book the file ends inside is left out (ReportEarlyEnd).
+    if (markup.ElementEnd(element.begin) < 0) continue;
     BookRun book;
+    book.documents = element.documents.size();
     PlanBook(run, element.begin, &book);
     StartBook(&book);
     for (const size_t index : element.documents)
@@ -1030,8 +1105,14 @@ PublishingRun::BuiltAs PublishingRun::BuildDocumentOfType(const RunScope& run, c
     }
     return BuiltAs::kBuilt;
   }
-  if (type.IsEqual(NonTranslatable("Static"), kFalse)) return BuiltAs::kBuilt;
+  if (type.IsEqual(NonTranslatable("Static"), kFalse)) {
+    const PMString notBuilt = ContentNotBuilt(doc.label, type, root, nullptr);
+    if (!notBuilt.IsEmpty()) Error(notBuilt);
+    return BuiltAs::kBuilt;
+  }
   if (type.IsEqual(NonTranslatable("TableOfContents"), kFalse) || type.IsEqual(NonTranslatable("Index"), kFalse)) {
+    const PMString notBuilt = ContentNotBuilt(doc.label, type, root, "Flows");
+    if (!notBuilt.IsEmpty()) Error(notBuilt);
     book->tocDocuments.push_back(document);
     return BuiltAs::kBuilt;
   }
@@ -1213,23 +1294,43 @@ void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 mis
     return what + NonTranslatable(" is left as it was before the run, since not every Document of the Book is in it whole: ") +
            missing + NonTranslatable(".");
   };
+  // What the run started of the book goes when it writes none: a file it made or wrote is no book
+  // of this run.
+  const auto removeStarted = [book] {
+    struct stat left;
+    if (book->bookWritten && PathStatus(book->bookFile.GetSysPath(), false, &left) && S_ISREG(left.st_mode))
+      FileUtils::DeleteFile(book->bookFile);
+  };
+  // A book none of whose Documents is whole would list nothing of what the Book asks for.
+  const bool noneWhole = book->documents > 0 && book->incomplete.size() >= book->documents;
   Trace(NonTranslatable("saving book"));
   if (!book->incomplete.empty() && !book->bookWritten) {
     Error(book->label + NonTranslatable("the book ") + keptBecause(book->bookPath));
     book->produced[book->bookProduced].written = false;
+  } else if (noneWhole) {
+    Error(book->label + NonTranslatable("no book ") + book->bookPath +
+          NonTranslatable(book->bookPdfOn ? " and no book PDF are written" : " is written") +
+          NonTranslatable(", since no Document of the Book is whole: ") + missing + NonTranslatable("."));
+    book->produced[book->bookProduced].written = false;
+    removeStarted();
   } else if (!SaveBook(book->book)) {
     Error(book->label + NonTranslatable("the book could not be written: ") + book->bookPath + HostFailureCause());
     book->produced[book->bookProduced].written = false;
-    // What the run started of it goes: a file it made or wrote is no book of this run.
-    struct stat left;
-    if (book->bookWritten && PathStatus(book->bookFile.GetSysPath(), false, &left) && S_ISREG(left.st_mode))
-      FileUtils::DeleteFile(book->bookFile);
+    removeStarted();
+  } else if (!book->incomplete.empty()) {
+    Error(book->label + NonTranslatable("the book ") + book->bookPath +
+          NonTranslatable(book->bookPdfOn ? " and its PDF hold" : " holds") +
+          NonTranslatable(" only the Documents that are whole; left out: ") + missing + NonTranslatable("."));
   }
   Trace(NonTranslatable("exporting book to PDF"));
   if (book->bookPdfOn) {
     struct stat before;
     if (!book->incomplete.empty() && PathStatus(IDFile(book->bookPdfPath).GetSysPath(), false, &before)) {
       Error(book->label + NonTranslatable("the book's PDF ") + keptBecause(book->bookPdfPath));
+    } else if (noneWhole) {
+      if (!book->bookWritten)
+        Error(book->label + NonTranslatable("no book PDF ") + book->bookPdfPath +
+              NonTranslatable(" is written, since no Document of the Book is whole: ") + missing + NonTranslatable("."));
     } else {
       run.progress.DoTask(ProgressTask("Exporting the book's PDF", book->bookPdfPath));
       if (ExportBookToPdf(book->book, book->tag, missingFonts, book->bookPdfPath)) {

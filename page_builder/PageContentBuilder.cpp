@@ -65,6 +65,24 @@ bool Is(const WideString& text, const char16_t* literal) { return text.GetUTF16(
 const char16_t* const kPageItemTags[] = {u"Path", u"Ellipse", u"Rectangle", u"TextFrame",
                                          u"StickyNote", u"Line", u"Polygon", u"ImageFrame"};
 
+// The tags of a story's text: each makes text of a text frame, and nothing outside one.
+const char16_t* const kStoryTextTags[] = {u"ParagraphStyle", u"CharacterStyle", u"Format", u"SpecialCharacter",
+                                          u"InsertVar", u"HyperlinkTextSource", u"Inline", u"Table", u"Row", u"Cell"};
+
+// Why text outside every text frame is left out, with its first characters (a pair never cut).
+PMString OutsideFrameWhy(const XMLReference& element) {
+  constexpr int32 kShown = 40;
+  PMString text = GetXmlElementText(element);
+  if (text.CharCount() > kShown) {
+    const int32 cut = text[kShown - 1] >= 0xD800 && text[kShown - 1] <= 0xDBFF ? kShown - 1 : kShown;
+    text = text.Substring(0, cut);
+    text.Append(NonTranslatable("..."));
+  }
+  PMString why = NonTranslatable("it is text that stands in no text frame, and no page shows it");
+  if (!text.IsEmpty()) why.Append(NonTranslatable(": \"") + text + NonTranslatable("\""));
+  return why;
+}
+
 bool Resolves(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   return xml != nullptr;
@@ -260,8 +278,13 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
     fZOrderList.emplace_back(index, element);
     return;
   }
-  // An element of another kind without a Z-Index is no page item: another reader's, or none.
-  if (!IsPageItemTag(xml->GetTagString())) return;
+  // An element of another kind without a Z-Index is no page item: another reader's, or none. Text
+  // among the page items (a paragraph on a page or a Flow itself) is in no frame.
+  if (!IsPageItemTag(xml->GetTagString())) {
+    for (const char16_t* tag : kStoryTextTags)
+      if (Is(xml->GetTagString(), tag)) AddNotBuiltError(xml.get(), OutsideFrameWhy(element));
+    return;
+  }
   const ElementAttribute z = ReadElementAttribute(xml.get(), ReadName(kItemZIndex));
   PMString why = NonTranslatable(!z.present ? "it has no Z-Index" : z.value.IsEmpty() ? "its Z-Index is empty" : "its Z-Index \"");
   if (read == NumberRead::kRead) {

@@ -320,6 +320,28 @@ TEST_F(PublishedContentTest, ThreadedFramesKeepEachFramesParagraphs) {
   EXPECT_FALSE(Holds(words, "FIRSTFRAMESECONDFRAME"));
 }
 
+// Text stands in text frames: a paragraph directly on a page, or directly in a Flow of the pages,
+// is in no frame and on no page, and an error names it with its first words; the frames' text is
+// in the document and the PDF as ever.
+TEST_F(PublishedContentTest, AParagraphOutsideEveryFrameIsAnErrorNamingItsWords) {
+  PublishLog log;
+  const std::vector<std::string> results = Publish(
+      "", "<Pages><Page>" + Para("ON THE PAGE") +
+              TextFrame("X=\"200\" Y=\"100\" Width=\"300\" Height=\"100\"", Para("INFRAME")) +
+              "</Page><Flow>" + Para("IN THE FLOW") +
+              TextFrame("X=\"200\" Y=\"100\" Width=\"300\" Height=\"100\"", Para("FLOWFRAME")) + "</Flow></Pages>",
+      log);
+  EXPECT_EQ(ErrorMessages(log),
+            (std::vector<std::string>{
+                "PageItem: ParagraphStyle is left out: it is text that stands in no text frame, and no page shows it: "
+                "\"ON THE PAGE\"",
+                "PageItem: ParagraphStyle is left out: it is text that stands in no text frame, and no page shows it: "
+                "\"IN THE FLOW\""}));
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(Reopen().stories, (std::vector<std::string>{"INFRAME", "FLOWFRAME"}));
+  EXPECT_EQ(PdfText(results[1]), (std::vector<std::string>{"INFRAME", "FLOWFRAME"}));
+}
+
 // A cell that stands where an earlier cell's span covers has no cell of its own: its content is
 // left out, an error naming its row and column and the spanning cell, never glued into that cell.
 TEST_F(PublishedContentTest, ACellWhereASpanStandsIsAnErrorNamingItsRowAndColumn) {
