@@ -412,6 +412,27 @@ bool PublishingRun::FindBooksAndDocuments(const PMString& path, PublishFile* fil
   const int32 declarationEnd = markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0;
   file->structure = FindPublishStructure(markup, declarationEnd, static_cast<int32>(whole.size()));
   const PublishStructure& structure = file->structure;
+  // XML that is not well-formed is no publish file, and no Document's XML: what a reader would
+  // make of it is a guess. A fault in a Document leaves that Document out (its import fails); one
+  // elsewhere, the whole file.
+  size_t line = 1, counted = 0;
+  for (const PublishMarkup::MarkupFault& fault : markup.MarkupFaults()) {
+    line += static_cast<size_t>(std::count(whole.begin() + static_cast<std::ptrdiff_t>(counted),
+                                           whole.begin() + static_cast<std::ptrdiff_t>(fault.at), '\n'));
+    counted = fault.at;
+    const std::string where = "line " + std::to_string(line);
+    // The Document it lies in: the last to begin at or before it (they are in file order).
+    std::vector<PublishDocumentElement>& documents = file->structure.documents;
+    auto document = std::upper_bound(documents.begin(), documents.end(), fault.at,
+                                     [](size_t at, const PublishDocumentElement& d) { return at < static_cast<size_t>(d.begin); });
+    if (document != documents.begin() && fault.at < static_cast<size_t>((--document)->end)) {
+      if (document->markupFault.empty()) document->markupFault = where + " of the publish file: " + fault.what;
+      continue;
+    }
+    Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" is no well-formed XML: ") +
+          NonTranslatable((where + ": " + fault.what).c_str()) + NonTranslatable("; nothing is built."));
+    return false;
+  }
   if (!structure.anyDocument && structure.books.empty()) {
     Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" holds no Book and no Document; nothing is built."));
     return false;
@@ -879,10 +900,14 @@ bool PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* 
   Trace(NonTranslatable("XML file imported"));
   const XMLReference root = run.xml ? run.xml->GetRootElement(document.GetDataBase()) : XMLReference();
   InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
-  if (!rootElement || rootElement->GetTagString() != WideString("Document") || root == before) {
+  const std::string& markupFault = run.structure.documents[index].markupFault;
+  if (!rootElement || rootElement->GetTagString() != WideString("Document") || root == before || !markupFault.empty()) {
     // An untitled document with nothing of the publication in it: it goes again, unsaved.
     const bool existing = FileUtils::DoesFileExist(IDFile(doc.target));
-    Error(doc.label + NonTranslatable("XML file of the Document could not be imported; nothing of it is built, and ") +
+    const PMString why = markupFault.empty() ? PMString()
+                                             : NonTranslatable(" (it is no well-formed XML: ") + NonTranslatable(markupFault.c_str()) +
+                                                   NonTranslatable(")");
+    Error(doc.label + NonTranslatable("XML file of the Document could not be imported") + why + NonTranslatable("; nothing of it is built, and ") +
           (existing ? doc.target + NonTranslatable(" is left as it was.") : NonTranslatable("no file ") + doc.target + NonTranslatable(" is written.")));
     rootElement.reset();
     CloseBookDocument(run.handler, document);
