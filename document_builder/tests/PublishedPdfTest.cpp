@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "TestImages.h"
+#include "TestSupport.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/tests/PublishFixture.h"
 #include "host/Faults.h"
@@ -387,5 +388,40 @@ TEST_F(PublishedPdfTest, ATableNestedDeeperThanTheHostMakesIsAnErrorNamingIt) {
               "tables nest at most 16 deep in cells; the table and its text are left out: \"level17innermost\"");
   }
 }
+
+// A Table that does not begin with a Row holding a Cell makes no table, and is an error naming it
+// by the sizes it asks for and the start of its text; the words around it are drawn, and the
+// document saved holds no table.
+TEST_F(PublishedPdfTest, ATableThatBeginsWithNoRowHoldingACellIsAnErrorNamingIt) {
+  const struct {
+    const char* table;
+    const char* error;
+  } cases[] = {
+      {"<Table ColCount='2' RowCount='2'></Table>",
+       "Table: Table RowCount=\"2\" ColCount=\"2\" begins with no Row holding a Cell; the table is left out"},
+      {"<Table><Row/><Row><Cell><ParagraphStyle>lost words</ParagraphStyle></Cell></Row></Table>",
+       "Table: Table begins with no Row holding a Cell; the table is left out, and its text: \"lost words\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    CloseAll();
+    PublishLog log;
+    const std::vector<std::string> results =
+        Run(PublishPage(TextFrame(36, 36, 300, 200, Paragraph(std::string("before ") + c.table + " after"))), log);
+    EXPECT_EQ(ErrorMessages(log), std::vector<std::string>{c.error});
+    ASSERT_NE(std::find(results.begin(), results.end(), Path("out.pdf")), results.end());
+    const std::string text = PdfText(Path("out.pdf"));
+    EXPECT_NE(text.find("before"), std::string::npos) << text;
+    EXPECT_NE(text.find("after"), std::string::npos) << text;
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    const UIDRef reopened = utils->OpenDocument(IDFile(PMString(Path("d.indd"))));
+    ASSERT_TRUE(reopened.IsValid());
+    const std::string picture = host::PictureBody(reopened);
+    EXPECT_NE(picture.find("before"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("table "), std::string::npos) << picture;
+    utils->CloseDocument(reopened);
+  }
+}
+
 
 }  // namespace
