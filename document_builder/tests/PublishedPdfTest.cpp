@@ -12,6 +12,8 @@
 
 #include "TestImages.h"
 #include "TestSupport.h"
+#include "IDocument.h"
+#include "ITextVariables.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/tests/PublishFixture.h"
 #include "host/Faults.h"
@@ -423,5 +425,37 @@ TEST_F(PublishedPdfTest, ATableThatBeginsWithNoRowHoldingACellIsAnErrorNamingIt)
   }
 }
 
+// A text variable shows one text wherever it stands: a second InsertVar of its name with another
+// Value changes the text of the instances placed before, and is an error naming the variable and
+// both texts. The PDF and the document saved show the last text in every place.
+TEST_F(PublishedPdfTest, AVariableGivenAnotherValueIsAnErrorNamingItAndBothTexts) {
+  PublishLog log;
+  const std::vector<std::string> results =
+      Run(PublishPage(TextFrame(36, 36, 300, 200,
+                                Paragraph("first <InsertVar Name=\"Price\" Value=\"10 EUR\"/>") +
+                                    Paragraph("second <InsertVar Name=\"Price\" Value=\"12 EUR\"/>") +
+                                    Paragraph("third <InsertVar Name=\"Price\" Value=\"12 EUR\"/>"))),
+          log);
+  EXPECT_EQ(ErrorMessages(log),
+            std::vector<std::string>{"Name: InsertVar Name=\"Price\" Value=\"12 EUR\": the document's text variable \"Price\" held "
+                                     "\"10 EUR\"; a variable shows one text, so each of its instances shows \"12 EUR\", also "
+                                     "those placed before"});
+  ASSERT_NE(std::find(results.begin(), results.end(), Path("out.pdf")), results.end());
+  const std::string text = PdfText(Path("out.pdf"));
+  EXPECT_NE(text.find("first 12 EUR"), std::string::npos) << text;
+  EXPECT_NE(text.find("second 12 EUR"), std::string::npos) << text;
+  EXPECT_EQ(text.find("10 EUR"), std::string::npos) << text;
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef reopened = utils->OpenDocument(IDFile(PMString(Path("d.indd"))));
+  ASSERT_TRUE(reopened.IsValid());
+  InterfacePtr<IDocument> document(reopened, kDocumentIID);
+  InterfacePtr<ITextVariableTable> variables(document->GetDocWorkSpace(), kTextVariableTableIID);
+  ASSERT_TRUE(variables);
+  const UID price = variables->FindVariable(PMString("Price"));
+  InterfacePtr<ITextVariableText> held(UIDRef(reopened.GetDataBase(), price), kTextVariableTextIID);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->GetText().GetUTF8String(), "12 EUR");
+  utils->CloseDocument(reopened);
+}
 
 }  // namespace
