@@ -821,6 +821,14 @@ void PublishingRun::PlanBookOutputs(const RunScope& run, BookRun* book) {
   const PMString swfAttribute = ResolveRelativePath(swfAsked, folder, run.project);
   ReportOutputName(pdfAsked, pdfAttribute, "PDF", folder, bookPdfOn || documentPdfs);
   ReportOutputName(swfAsked, swfAttribute, "SWF", folder, documentSwfs);
+  // A book is exported as one PDF; SWF files are written for the documents of a Book without one.
+  if (!snapshotMode && book->bookOn && book->exportSwf) {
+    PMString message = book->label + NonTranslatable("ExportSWF=\"True\" asks for each document's SWF, which only a Book "
+                                                     "without a book (CreateBook) writes; no SWF is written");
+    if (!swfAsked.IsEmpty()) message.Append(NonTranslatable(", not SWFFilename=\"") + swfAsked + NonTranslatable("\""));
+    message.Append(NonTranslatable("."));
+    Error(message);
+  }
   const PMString pdfName = FitOutput(pdfAttribute, "PDF", ".pdf", true, bookPdfOn || documentPdfs);
   const PMString swfName = FitOutput(swfAttribute, "SWF", ".swf", true, documentSwfs);
   PMString bookPdfPath =

@@ -458,4 +458,28 @@ TEST_F(PublishedPdfTest, AVariableGivenAnotherValueIsAnErrorNamingItAndBothTexts
   utils->CloseDocument(reopened);
 }
 
+// A Book that makes a book writes no SWF of its documents: ExportSWF beside CreateBook is an error
+// naming the SWF asked for, and the book, the document and the book's PDF are written as asked.
+TEST_F(PublishedPdfTest, ASwfAskedForBesideABookIsAnErrorNamingIt) {
+  PublishLog log;
+  const std::vector<std::string> results =
+      Run(PublishPage(TextFrame(36, 36, 300, 200, Paragraph("Words of the book")),
+                      R"(<Book CreateBook="True" BookFilename="b.indb" ExportPDF="True" PDFFilename="out.pdf" )"
+                      R"(ExportSWF="True" SWFFilename="movie.swf">)"),
+          log);
+  EXPECT_EQ(ErrorMessages(log),
+            std::vector<std::string>{"Book BookFilename=\"b.indb\": ExportSWF=\"True\" asks for each document's SWF, which "
+                                     "only a Book without a book (CreateBook) writes; no SWF is written, not "
+                                     "SWFFilename=\"movie.swf\"."});
+  EXPECT_EQ(results, (std::vector<std::string>{Path("b.indb"), Path("d.indd"), Path("out.pdf")}));
+  EXPECT_FALSE(fs::exists(Path("movie.swf")));
+  const std::string text = PdfText(Path("out.pdf"));
+  EXPECT_NE(text.find("Words of the book"), std::string::npos) << text;
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef reopened = utils->OpenDocument(IDFile(PMString(Path("d.indd"))));
+  ASSERT_TRUE(reopened.IsValid());
+  EXPECT_NE(host::PictureBody(reopened).find("Words of the book"), std::string::npos);
+  utils->CloseDocument(reopened);
+}
+
 }  // namespace
