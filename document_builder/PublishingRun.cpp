@@ -92,6 +92,17 @@ struct MasterFile {
   bool leftOut = false;
 };
 
+// A master as its messages name it: the MasterFilename as written and, where it differs, the
+// file it gives; then ".".
+PMString MasterNamed(const PMString& name, const PMString& path) {
+  PMString text = NonTranslatable("\"");
+  text.Append(name);
+  text.Append(NonTranslatable("\""));
+  if (!path.IsEmpty() && path != name) text.Append(NonTranslatable(" (") + path + NonTranslatable(")"));
+  text.Append(NonTranslatable("."));
+  return text;
+}
+
 MasterFile LocateMaster(const PMString& name, const std::filesystem::path& publish,
                         const std::filesystem::path& server) {
   MasterFile master;
@@ -137,7 +148,10 @@ MasterFile LocateMaster(const PMString& name, const std::filesystem::path& publi
   } else if (placed) {
     master.path = plain(file.place);
   } else {
-    master.error = NonTranslatable("Document of MasterFilename attribute not found.");
+    // Where it was looked for: the file the name gives, else its place in the publish folder.
+    const std::filesystem::path& looked = file.allowed || file.place.empty() ? file.named : file.place;
+    master.error = NonTranslatable("Document of MasterFilename attribute not found: ") +
+                   MasterNamed(name, looked.empty() ? PMString() : plain(looked));
     master.leftOut = true;
   }
   return master;
@@ -366,7 +380,7 @@ bool PublishingRun::LoadPublishText(const PMString& path, PublishText* text) {
   std::string bytes;
   int64_t size = -1;
   if (!ReadPublishBytes(IDFile(path), &bytes, &size)) {
-    if (fLog) fLog->AddError(NonTranslatable("Publish"), NonTranslatable("Xml-File not found"));
+    if (fLog) fLog->AddError(NonTranslatable("Publish"), NonTranslatable("Xml-File not found: ") + path);
     return false;
   }
   Trace(NonTranslatable("Obtaining file size"));
@@ -434,7 +448,15 @@ bool PublishingRun::FindBooksAndDocuments(const PMString& path, PublishFile* fil
     return false;
   }
   if (!structure.anyDocument && structure.books.empty()) {
-    Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" holds no Book and no Document; nothing is built."));
+    // A file that is no XML at all (a picture, a page of plain text) is named as that.
+    const size_t first = whole.find_first_not_of(" \t\r\n", whole.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
+    PMString why = NonTranslatable(" holds no Book and no Document");
+    if (first != std::string::npos && whole[first] != '<')
+      why = NonTranslatable(" is no XML: it begins with \"") + QuotedStart(WideString(PMString(whole.substr(first, 160)))) +
+            NonTranslatable("\", where markup belongs");
+    else if (markup.AllStartTags().empty())
+      why = NonTranslatable(" is no XML: it holds no element");
+    Error(NonTranslatable("Xml-File ") + path + why + NonTranslatable("; nothing is built."));
     return false;
   }
   for (const UnbuiltElement& element : structure.unbuilt) Error(UnbuiltElementMessage(text, markup, element));
@@ -1020,17 +1042,21 @@ bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc
     }
   } else {
     if (!FileUtils::DoesFileExist(IDFile(master)) || FileUtils::IsDirectory(IDFile(master))) {
-      Error(doc->label + NonTranslatable("Document of MasterFilename attribute not found."));
+      Error(doc->label + NonTranslatable("Document of MasterFilename attribute not found: ") + MasterNamed(masterName, master));
       return false;
     }
     if (open && open->FindDoc(IDFile(master))) {
-      Error(doc->label + NonTranslatable("Document of MasterFilename attribute is already open."));
+      Error(doc->label + NonTranslatable("Document of MasterFilename attribute is already open: ") + MasterNamed(masterName, master));
       return false;
     }
     // An untitled copy of the master: the master file itself is never written.
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (run.documents) document = run.documents->OpenDocumentCopy(IDFile(master));
     if (!document.GetDataBase()) {
-      Error(doc->label + NonTranslatable("Document of MasterFilename attribute could not be opened."));
+      PMString named = MasterNamed(masterName, master);
+      const PMString why = HostFailureCause();
+      if (!why.IsEmpty()) named = named.Substring(0, named.CharCount() - 1) + why + NonTranslatable(".");
+      Error(doc->label + NonTranslatable("Document of MasterFilename attribute could not be opened: ") + named);
       return false;
     }
     // A document an earlier run built gives what a master gives, its master pages: what it holds

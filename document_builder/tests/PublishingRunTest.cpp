@@ -263,12 +263,13 @@ TEST_F(PublishingRunTest, FilesThatCannotBePublished) {
   struct Case {
     const char* name;
     const char* content;  // null: no file
-    const char* message;  // first log entry
+    std::string message;  // first log entry
   };
   // A file without a declaration is read as UTF-8 and built (PublishOutputsTest); a Book without
   // Documents asks for nothing.
   const std::vector<Case> cases = {
-      {"missing.xml", nullptr, "    <melding niveau=\"2\" functie=\"Publish\">Xml-File not found</melding>\n"},
+      {"missing.xml", nullptr,
+       "    <melding niveau=\"2\" functie=\"Publish\">Xml-File not found: " + Path("missing.xml") + "</melding>\n"},
       {"empty.xml", "", "<Publish>file empty</Publish>\n"},
       {"nodocs.xml", "<?xml version=\"1.0\"?><Project><Books><Book/></Books></Project>", ""},
   };
@@ -277,9 +278,9 @@ TEST_F(PublishingRunTest, FilesThatCannotBePublished) {
     PublishLog log;
     EXPECT_EQ(U8(Run(Path(c.name), &log)), "") << c.name;
     const std::vector<PMString>& entries = c.content ? log.Traces() : log.Errors();
-    if (*c.message) {
+    if (!c.message.empty()) {
       ASSERT_FALSE(entries.empty()) << c.name;
-      const std::string expected = c.message;
+      const std::string& expected = c.message;
       bool found = false;
       for (const PMString& e : entries) found = found || U8(e) == expected;
       EXPECT_TRUE(found) << c.name;
@@ -377,9 +378,10 @@ TEST_F(PublishingRunTest, AMasterNameThatNamesNoFileIsAnErrorNamingIt) {
   WriteMaster("master.indd", 1);
   fs::create_directories(Path("masters"));
   WriteMaster("masters/master.indd", 3);
+  Write("broken.indd", "no document");
   const struct {
     const char* master;
-    const char* error;  // "" for none
+    std::string error;  // "" for none
     int32 pages;        // of the document built; 0 for none
   } cases[] = {
       {".", "MasterFilename \".\" names no file; the Document is left out.", 0},
@@ -392,7 +394,11 @@ TEST_F(PublishingRunTest, AMasterNameThatNamesNoFileIsAnErrorNamingIt) {
        "MasterFilename \"/etc/passwd\" leads outside the publish folder and the server's cache folder and is not "
        "read; the Document is left out.",
        0},
-      {"other/master.indd", "Document of MasterFilename attribute not found.", 0},
+      // What cannot be found or opened is named as written and as the file it gives.
+      {"other/master.indd",
+       "Document of MasterFilename attribute not found: \"other/master.indd\" (" + Path("other/master.indd") + ").", 0},
+      {"broken.indd", "Document of MasterFilename attribute could not be opened: \"broken.indd\" (" + Path("broken.indd") + ").",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.master);
@@ -401,7 +407,7 @@ TEST_F(PublishingRunTest, AMasterNameThatNamesNoFileIsAnErrorNamingIt) {
         R"( RequestSender="1")", std::string(R"(<Book><Documents><Document DocFilename="built.indd" MasterFilename=")") +
                                      c.master + R"("></Document></Documents></Book>)");
     const std::string result = U8(Run(path, &log));
-    if (*c.error) {
+    if (!c.error.empty()) {
       ASSERT_EQ(log.Errors().size(), 1u);
       EXPECT_EQ(U8(log.Errors()[0]), std::string("    <melding niveau=\"2\" functie=\"Publish\">Document DocFilename=\"built.indd\": ") +
                                          c.error + "</melding>\n");
@@ -437,8 +443,10 @@ TEST_F(PublishingRunTest, FailuresOfOneDocumentLeaveTheNextOne) {
   Run(path, &log);
   const std::vector<std::string> expected = {
       "Document DocFilename=\"open.indd\": Document of DocFilename attribute is already open.",
-      "Document DocFilename=\"x1.indd\": Document of MasterFilename attribute not found.",
-      "Document DocFilename=\"x2.indd\": Document of MasterFilename attribute is already open."};
+      "Document DocFilename=\"x1.indd\": Document of MasterFilename attribute not found: \"none.indd\" (" + Path("none.indd") +
+          ").",
+      "Document DocFilename=\"x2.indd\": Document of MasterFilename attribute is already open: \"master.indd\" (" +
+          Path("master.indd") + ")."};
   ASSERT_EQ(log.Errors().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(U8(log.Errors()[i]), "    <melding niveau=\"2\" functie=\"Publish\">" + expected[i] + "</melding>\n");
