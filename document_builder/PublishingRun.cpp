@@ -121,6 +121,17 @@ struct MasterFile {
   bool leftOut = false;
 };
 
+// A master as its messages name it: the MasterFilename as written and, where it differs, the
+// file it gives; then ".".
+PMString MasterNamed(const PMString& name, const PMString& path) {
+  PMString text = NonTranslatable("\"");
+  text.Append(name);
+  text.Append(NonTranslatable("\""));
+  if (!path.IsEmpty() && path != name) text.Append(NonTranslatable(" (") + path + NonTranslatable(")"));
+  text.Append(NonTranslatable("."));
+  return text;
+}
+
 MasterFile LocateMaster(const PMString& name, const std::filesystem::path& publish,
                         const std::filesystem::path& server) {
   MasterFile master;
@@ -166,7 +177,10 @@ MasterFile LocateMaster(const PMString& name, const std::filesystem::path& publi
   } else if (placed) {
     master.path = plain(file.place);
   } else {
-    master.error = NonTranslatable("Document of MasterFilename attribute not found.");
+    // Where it was looked for: the file the name gives, else its place in the publish folder.
+    const std::filesystem::path& looked = file.allowed || file.place.empty() ? file.named : file.place;
+    master.error = NonTranslatable("Document of MasterFilename attribute not found: ") +
+                   MasterNamed(name, looked.empty() ? PMString() : plain(looked));
     master.leftOut = true;
   }
   return master;
@@ -395,7 +409,7 @@ bool PublishingRun::LoadPublishText(const PMString& path, PublishText* text) {
   std::string bytes;
   int64_t size = -1;
   if (!ReadPublishBytes(IDFile(path), &bytes, &size)) {
-    if (fLog) fLog->AddError(NonTranslatable("Publish"), NonTranslatable("Xml-File not found"));
+    if (fLog) fLog->AddError(NonTranslatable("Publish"), NonTranslatable("Xml-File not found: ") + path);
     return false;
   }
   Trace(NonTranslatable("Obtaining file size"));
@@ -441,8 +455,37 @@ bool PublishingRun::FindBooksAndDocuments(const PMString& path, PublishFile* fil
   const int32 declarationEnd = markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0;
   file->structure = FindPublishStructure(markup, declarationEnd, static_cast<int32>(whole.size()));
   const PublishStructure& structure = file->structure;
+  // XML that is not well-formed is no publish file, and no Document's XML: what a reader would
+  // make of it is a guess. A fault in a Document leaves that Document out (its import fails); one
+  // elsewhere, the whole file.
+  size_t line = 1, counted = 0;
+  for (const PublishMarkup::MarkupFault& fault : markup.MarkupFaults()) {
+    line += static_cast<size_t>(std::count(whole.begin() + static_cast<std::ptrdiff_t>(counted),
+                                           whole.begin() + static_cast<std::ptrdiff_t>(fault.at), '\n'));
+    counted = fault.at;
+    const std::string where = "line " + std::to_string(line);
+    // The Document it lies in: the last to begin at or before it (they are in file order).
+    std::vector<PublishDocumentElement>& documents = file->structure.documents;
+    auto document = std::upper_bound(documents.begin(), documents.end(), fault.at,
+                                     [](size_t at, const PublishDocumentElement& d) { return at < static_cast<size_t>(d.begin); });
+    if (document != documents.begin() && fault.at < static_cast<size_t>((--document)->end)) {
+      if (document->markupFault.empty()) document->markupFault = where + " of the publish file: " + fault.what;
+      continue;
+    }
+    Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" is no well-formed XML: ") +
+          NonTranslatable((where + ": " + fault.what).c_str()) + NonTranslatable("; nothing is built."));
+    return false;
+  }
   if (!structure.anyDocument && structure.books.empty()) {
-    Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" holds no Book and no Document; nothing is built."));
+    // A file that is no XML at all (a picture, a page of plain text) is named as that.
+    const size_t first = whole.find_first_not_of(" \t\r\n", whole.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
+    PMString why = NonTranslatable(" holds no Book and no Document");
+    if (first != std::string::npos && whole[first] != '<')
+      why = NonTranslatable(" is no XML: it begins with \"") + QuotedStart(WideString(PMString(whole.substr(first, 160)))) +
+            NonTranslatable("\", where markup belongs");
+    else if (markup.AllStartTags().empty())
+      why = NonTranslatable(" is no XML: it holds no element");
+    Error(NonTranslatable("Xml-File ") + path + why + NonTranslatable("; nothing is built."));
     return false;
   }
   // A file cut short (a download or copy that stopped) ends inside its elements: what it holds of
@@ -875,6 +918,14 @@ void PublishingRun::PlanBookOutputs(const RunScope& run, BookRun* book) {
   const PMString swfAttribute = ResolveRelativePath(swfAsked, folder, run.project);
   ReportOutputName(pdfAsked, pdfAttribute, "PDF", folder, bookPdfOn || documentPdfs);
   ReportOutputName(swfAsked, swfAttribute, "SWF", folder, documentSwfs);
+  // A book is exported as one PDF; SWF files are written for the documents of a Book without one.
+  if (!snapshotMode && book->bookOn && book->exportSwf) {
+    PMString message = book->label + NonTranslatable("ExportSWF=\"True\" asks for each document's SWF, which only a Book "
+                                                     "without a book (CreateBook) writes; no SWF is written");
+    if (!swfAsked.IsEmpty()) message.Append(NonTranslatable(", not SWFFilename=\"") + swfAsked + NonTranslatable("\""));
+    message.Append(NonTranslatable("."));
+    Error(message);
+  }
   const PMString pdfName = FitOutput(pdfAttribute, "PDF", ".pdf", true, bookPdfOn || documentPdfs);
   const PMString swfName = FitOutput(swfAttribute, "SWF", ".swf", true, documentSwfs);
   PMString bookPdfPath =
@@ -954,10 +1005,14 @@ bool PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* 
   Trace(NonTranslatable("XML file imported"));
   const XMLReference root = run.xml ? run.xml->GetRootElement(document.GetDataBase()) : XMLReference();
   InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
-  if (!rootElement || rootElement->GetTagString() != WideString("Document") || root == before) {
+  const std::string& markupFault = run.structure.documents[index].markupFault;
+  if (!rootElement || rootElement->GetTagString() != WideString("Document") || root == before || !markupFault.empty()) {
     // An untitled document with nothing of the publication in it: it goes again, unsaved.
     const bool existing = FileUtils::DoesFileExist(IDFile(doc.target));
-    Error(doc.label + NonTranslatable("XML file of the Document could not be imported; nothing of it is built, and ") +
+    const PMString why = markupFault.empty() ? PMString()
+                                             : NonTranslatable(" (it is no well-formed XML: ") + NonTranslatable(markupFault.c_str()) +
+                                                   NonTranslatable(")");
+    Error(doc.label + NonTranslatable("XML file of the Document could not be imported") + why + NonTranslatable("; nothing of it is built, and ") +
           (existing ? doc.target + NonTranslatable(" is left as it was.") : NonTranslatable("no file ") + doc.target + NonTranslatable(" is written.")));
     rootElement.reset();
     CloseBookDocument(run.handler, document);
@@ -1062,17 +1117,21 @@ bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc
     }
   } else {
     if (!FileUtils::DoesFileExist(IDFile(master)) || FileUtils::IsDirectory(IDFile(master))) {
-      Error(doc->label + NonTranslatable("Document of MasterFilename attribute not found."));
+      Error(doc->label + NonTranslatable("Document of MasterFilename attribute not found: ") + MasterNamed(masterName, master));
       return false;
     }
     if (open && open->FindDoc(IDFile(master))) {
-      Error(doc->label + NonTranslatable("Document of MasterFilename attribute is already open."));
+      Error(doc->label + NonTranslatable("Document of MasterFilename attribute is already open: ") + MasterNamed(masterName, master));
       return false;
     }
     // An untitled copy of the master: the master file itself is never written.
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (run.documents) document = run.documents->OpenDocumentCopy(IDFile(master));
     if (!document.GetDataBase()) {
-      Error(doc->label + NonTranslatable("Document of MasterFilename attribute could not be opened."));
+      PMString named = MasterNamed(masterName, master);
+      const PMString why = HostFailureCause();
+      if (!why.IsEmpty()) named = named.Substring(0, named.CharCount() - 1) + why + NonTranslatable(".");
+      Error(doc->label + NonTranslatable("Document of MasterFilename attribute could not be opened: ") + named);
       return false;
     }
     // A document an earlier run built gives what a master gives, its master pages: what it holds

@@ -881,6 +881,24 @@ int32 PageContentBuilder::ReadTextVariable(const UIDRef& story, const XMLReferen
   AddVariableInfo info(kCustomTextVariableType);
   info.SetName(PMString(name.value));
   info.SetContents(PMString(value.present ? value.value : WideString()));
+  // A variable shows one text wherever it stands: another text for a variable the document has
+  // already changes what its instances placed before show, which the message says.
+  if (const UID held = table->FindVariable(info.GetName()); held != kInvalidUID) {
+    InterfacePtr<ITextVariableText> heldText(UIDRef(workspace.GetDataBase(), held), kTextVariableTextIID);
+    if (heldText && heldText->GetText() != info.GetContents()) {
+      const WideString tag = TagOf(element);
+      PMString message = AttributeText(tag, nameName, name.value);
+      message.Append(AttributeText(WideString(), vocabulary::ReadName(vocabulary::kInsertVarValue), WideString(info.GetContents())));
+      message.Append(PMString(": the document's text variable \"", kFalse));
+      message.Append(info.GetName());
+      message.Append(PMString("\" held \"", kFalse));
+      message.Append(QuotedStart(WideString(heldText->GetText())));
+      message.Append(PMString("\"; a variable shows one text, so each of its instances shows \"", kFalse));
+      message.Append(QuotedStart(WideString(info.GetContents())));
+      message.Append(PMString("\", also those placed before", kFalse));
+      AddSubstitution(PMString(nameName, kFalse), message);
+    }
+  }
   utils->AddVariable(table, info);
   // The instance is one character; an instance the host did not make moves the position not.
   if (utils->InsertInstance(story, position, position, PMString(name.value)) == kSuccess) {

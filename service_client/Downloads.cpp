@@ -309,6 +309,10 @@ bool Fetch(const PMString& url, const PMString& targetPath, std::int64_t maxByte
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &window);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  // A body the server sent encoded (gzip, deflate) is decoded before it reaches the file, so that
+  // the file holds what it is named for; one of an encoding that cannot be decoded fails the
+  // transfer, and nothing of it is kept. The size bound counts the decoded bytes.
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
 
   const CURLcode result = curl_easy_perform(curl);
   // Only a 200 answer carries the file: a redirect's or any other status's body (a page saying the

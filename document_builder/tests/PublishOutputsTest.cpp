@@ -518,6 +518,12 @@ TEST_F(PublishOutputsTest, APublishFileThatCannotBeReadIsAnErrorOfTheRun) {
        " cannot be read: it declares the encoding \"UTF-16\" but is not written in it"},
       {"a page that is no publish file", "<html><body>Service unavailable</body></html>",
        " holds no Book and no Document; nothing is built."},
+      {"a text that is no XML", "Service unavailable\n\n<p>", " is no XML: it begins with \"Service unavailable <p>\", where "
+       "markup belongs; nothing is built."},
+      {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+       " is no XML: it begins with \"\xEF\xBF\xBDPNG IHDR\", where markup belongs; nothing is built."},
+      {"a file of comments alone", "<?xml version=\"1.0\"?>\n<!-- Project -->",
+       " is no XML: it holds no element; nothing is built."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -301,6 +301,43 @@ TEST_F(PublishedContentTest, TextNoFrameCanShowIsAnErrorNamingTheFrameAndItsFirs
   EXPECT_EQ(ErrorsWith(log, "Name=\"two\" on page 1, the last frame of its thread, cannot show").size(), 1u) << Errors(log);
 }
 
+// An inline frame that cannot show its text is named by the frame whose text holds it, also when
+// it stands in a table's cell: never as a frame on no layer and no page.
+TEST_F(PublishedContentTest, AnInlineFrameThatCannotShowItsTextIsNamedByTheFrameHoldingIt) {
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "word" + std::to_string(i) + " ";
+  const std::string inlineFrame = "<Inline Type=\"Text\" Width=\"60\" Height=\"14\">" + Para(longText) + "</Inline>";
+  const struct {
+    const char* frame;
+    std::string content;
+    const char* named;
+  } cases[] = {
+      {"in text", Para("held " + inlineFrame), "the inline text frame in the text of the text frame Name=\"outer\" on page 1"},
+      {"in a cell", Para("held <Table><Row><Cell>" + Para("cell " + inlineFrame) + "</Cell></Row></Table>"),
+       "the inline text frame in a table cell in the text of the text frame Name=\"outer\" on page 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    PublishLog log;
+    const std::vector<std::string> results =
+        Publish("", OnePage(TextFrame("X=\"200\" Y=\"200\" Width=\"300\" Height=\"300\" Name=\"outer\"", c.content)), log);
+    ASSERT_EQ(results.size(), 2u) << Errors(log);
+    const std::vector<std::string> overset = ErrorsWith(log, "cannot show");
+    ASSERT_EQ(overset.size(), 1u) << Errors(log);
+    const std::string& message = overset[0];
+    EXPECT_EQ(message.rfind(std::string("Document DocFilename=\"d.indd\": ") + c.named + " cannot show ", 0), 0u) << message;
+    // The words it names are the first the PDF lacks; those before them are drawn.
+    const size_t from = message.find("from \"word") + 6;
+    ASSERT_NE(from, std::string::npos + 6) << message;
+    const std::string first = message.substr(from, message.find(' ', from) - from);
+    const std::vector<std::string> words = PdfText(results[1]);
+    EXPECT_TRUE(Holds(words, "word0")) << message;
+    EXPECT_FALSE(Holds(words, first)) << message;
+    ASSERT_FALSE(Reopen().stories.empty());
+    EXPECT_EQ(Reopen().stories.front().rfind("held", 0), 0u);
+  }
+}
+
 // Frames of one flow (FlowName) keep each frame's paragraphs as paragraphs: threaded, the second
 // frame's text follows the first's after a paragraph end.
 TEST_F(PublishedContentTest, ThreadedFramesKeepEachFramesParagraphs) {

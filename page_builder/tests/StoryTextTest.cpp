@@ -1031,7 +1031,8 @@ TEST_F(StoryTextTest, ACoveredCellWithoutAStyleKeepsTheMergedCellsStyle) {
 }
 
 // A count that is refused (no whole number, or one the table cannot have) is a publish error, and
-// the table has what its elements give; a table the host does not make is an error too.
+// the table has what its elements give; a table the host does not make is an error too, and so is
+// one that begins with no Row holding a Cell.
 TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
   const struct {
     const char* table;
@@ -1045,8 +1046,8 @@ TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
        "widest row"},
       {"<Table RowCount='4'><Row><Cell/></Row></Table>", 1, 4, 1, nullptr},
       {"<Table RowCount='-1'><Row><Cell/></Row></Table>", 1, 1, 1, "Table: Table RowCount=\"-1\" is no count"},
-      {"<Table><Row/></Table>", 0, 0, 0, nullptr},
-      {"<Table><Cell/></Table>", 0, 0, 0, nullptr},
+      {"<Table><Row/></Table>", 0, 0, 0, "Table: Table begins with no Row holding a Cell; the table is left out"},
+      {"<Table><Cell/></Table>", 0, 0, 0, "Table: Table begins with no Row holding a Cell; the table is left out"},
       {"<table><Row><Cell/></Row></table>", 0, 0, 0, nullptr},
       {"<Table FooterRows='1' RowCount='2'><Row><Cell/></Row></Table>", 1, 2, 1, nullptr},
       {"<Table HeaderRows='-3'><Row><Cell/></Row></Table>", 1, 1, 1,

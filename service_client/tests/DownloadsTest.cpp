@@ -173,6 +173,20 @@ TEST_F(DownloadsTest, OnlyA200AnswerIsADownloadAndAnyOtherKeepsTheCachedCopy) {
   EXPECT_EQ(T(missing[0].Message()), "File not downloaded (the server answered with HTTP status 302): masters/m.indd");
 }
 
+// A body the server sent gzip-encoded reaches the file decoded, as the file it is named for; one
+// of an encoding that cannot be decoded is no download, and the cached copy stays.
+TEST_F(DownloadsTest, AnEncodedBodyIsDecodedAndOneOfAnUnknownEncodingIsRefused) {
+  const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Books><Book><Documents>"
+                          "<Document DocFilename=\"d.indd\"/></Documents></Book></Books></Project>";
+  server.Script(R"({"path": "/quillworks/files/p.xml", "gzip": true, "raw": )" + Json::Quote(xml) + "}");
+  EXPECT_TRUE(DownloadUrlToFile(S(server.Url() + "quillworks/files/p.xml"), S((root / "p.xml").string())));
+  EXPECT_EQ(ReadFile(root / "p.xml"), xml);
+  server.Script(R"({"path": "/quillworks/files/p.xml", "raw": "squeezed", "headers": [["Content-Encoding", "x-squeeze"]]})");
+  EXPECT_FALSE(DownloadUrlToFile(S(server.Url() + "quillworks/files/p.xml"), S((root / "p.xml").string())));
+  EXPECT_EQ(ReadFile(root / "p.xml"), xml);
+  EXPECT_EQ(Tree(root), std::vector<std::string>{"p.xml"});
+}
+
 TEST_F(DownloadsTest, OnlyHttpAndHttpsUrlsAreFetched) {
   WriteFile(root / "secret.txt", "secret");
   EXPECT_FALSE(DownloadUrlToFile(S("file://" + (root / "secret.txt").string()), S((root / "a.xml").string())));
