@@ -955,6 +955,9 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
       "<Swatch Name='Brand'><Mode>RGB</Mode><Red>255</Red><Green>128</Green><Blue>0</Blue></Swatch>"
       "<Swatch Name='Print &amp; Co'><Mode>CMYK</Mode><Cyan>10</Cyan><Magenta>20</Magenta><Yellow>30</Yellow><Key>40</Key></Swatch>"
       "<Swatch Name='Cyan'><Mode>CMYK</Mode><Cyan>100</Cyan><Magenta>0</Magenta><Yellow>0</Yellow><Key>0</Key></Swatch>"
+      // Components between the steps of 1/255 and of a whole percent.
+      "<Swatch Name='Brick'><Mode>RGB</Mode><Red>204</Red><Green>51</Green><Blue>25.5</Blue></Swatch>"
+      "<Swatch Name='Ink'><Mode>CMYK</Mode><Cyan>12.5</Cyan><Magenta>0.25</Magenta><Yellow>33.3</Yellow><Key>7.75</Key></Swatch>"
       "</Colors>"
       "<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle><Position>Superscript</Position>"
       "<Underline Weight='1.5' Color='Black'>On</Underline></Style></CharacterStyles>"
