@@ -963,7 +963,8 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
       "<Underline Weight='1.5' Color='Black'>On</Underline></Style></CharacterStyles>"
       "<ParagraphStyles><Style Stylename='Body'><FontSize>11</FontSize><LeftIndent>4</LeftIndent>"
       "<FirstLineIndent>-12</FirstLineIndent><HorizontalAlignment>justify left</HorizontalAlignment><Case>All</Case>"
-      "<Tabs><Tab LeaderCount='2' Position='36' Alignment='2' AlignToChar='46'><Leader CharValue='46'/><Leader CharValue='32'/></Tab></Tabs>"
+      "<Tabs><Tab LeaderCount='2' Position='36' Alignment='2' AlignToChar='46'><Leader CharValue='46'/><Leader CharValue='32'/></Tab>"
+      "<Tab LeaderCount='0' Position='72' Alignment='1'/></Tabs>"
       "<BaselineShift>2</BaselineShift><Language>German</Language><FontColor>Brand</FontColor>"
       "<Hyphenation Capitalized='True' Ladder='3' Mode='Manual'/><Keep FirstLines='2' StartParagraph='On Next Page'/>"
       "<Bullets BulletChar='A' Number='^#.' CharStyle='Em' StartAt='3'>Numbered</Bullets>"
@@ -1043,6 +1044,8 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
   EXPECT_EQ(firstStyles.size(), 6u);
   EXPECT_NE(firstStyles["Paragraph/Body"][0x1A420].find("style \"Em\""), std::string::npos) << "the numbers' character style";
   EXPECT_NE(firstStyles["Paragraph/Item"][0x1A41F].find("style \"Em\""), std::string::npos) << "the bullets' character style";
+  // Both tab stops, the one that names no align-to character on the full stop.
+  EXPECT_EQ(firstStyles["Paragraph/Body"][0x1B29], "1B05:tabs 36/2/46/\". \" 72/1/46/\"\"");
   EXPECT_EQ(roundtrip::SwatchTexts(fDoc.document).count("Print & Co"), 1u);
   EXPECT_GE(firstLayers.size(), 3u);
   // The topmost layer, list index 0, is the hidden, locked, non-printing "Notes": it travels
