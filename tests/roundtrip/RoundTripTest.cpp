@@ -120,6 +120,14 @@ void EmOverBoldB(const UIDRef& frame) {
 // A user makes one hyperlink "PB", of no style, over "b", the paragraph break and "c" of "ab|cd".
 void LinkOverAParagraphBreak(const UIDRef& frame) { LinkAsAUser(frame, 1, 3, "PB", "http://h/pb"); }
 
+// A user makes hyperlinks over no text of "ab|cd": inside "ab", at the end of its paragraph and
+// at the end of the story.
+void LinksOverNoText(const UIDRef& frame) {
+  LinkAsAUser(frame, 1, 0, "E1", "http://h/e1");
+  LinkAsAUser(frame, 2, 0, "E2", "http://h/e2");
+  LinkAsAUser(frame, 5, 0, "E3", "http://h/e3");
+}
+
 // A user makes the whole second paragraph of "ab|cd|ef", "cd", one hyperlink of no style.
 void LinkOverAWholeParagraph(const UIDRef& frame) { LinkAsAUser(frame, 3, 2, "WP", "http://h/wp"); }
 
@@ -1559,6 +1567,9 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
       {"one hyperlink over a paragraph break",
        "<ParagraphStyle Style='Body'>ab</ParagraphStyle><ParagraphStyle Style='Head'>cd</ParagraphStyle>", {},
        LinkOverAParagraphBreak},
+      {"hyperlinks over no text",
+       "<ParagraphStyle Style='Body'>ab</ParagraphStyle><ParagraphStyle Style='Head'>cd</ParagraphStyle>", {},
+       LinksOverNoText},
       {"a paragraph that is entirely a hyperlink",
        "<ParagraphStyle Style='Body'>ab</ParagraphStyle><ParagraphStyle Style='Head'>cd</ParagraphStyle>"
        "<ParagraphStyle Style='Body'>ef</ParagraphStyle>",
