@@ -271,7 +271,9 @@ void ExportCharacterRuns(const StoryExportContext& context, const UIDRef& story,
 
 bool ExportSpecialCharacter(const StoryExportContext&, WideString& out, UTF32TextChar character) {
   const bool columnBreak = character == kColumnBreak;
-  if (!columnBreak &&
+  // A character XML cannot carry in text (a control character a user typed) goes by its code too,
+  // which the story reader reads back into that character: left out, it was lost without a word.
+  if (!columnBreak && AllowedInXml(character) &&
       std::find(std::begin(kSpecialCharacters), std::end(kSpecialCharacters), character) == std::end(kSpecialCharacters))
     return false;
   out.Append(WideString("]]>"));

@@ -36,12 +36,6 @@ PMString RealText(PMReal value) {
   return text;
 }
 
-bool AllowedInXml(UTF32TextChar c) {
-  if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
-  if (c >= 0xD800 && c <= 0xDFFF) return false;
-  return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
-}
-
 WideString DropCharactersXmlDisallows(const WideString& text) {
   std::u16string kept;
   const std::u16string& units = text.GetUTF16();

@@ -9,6 +9,7 @@
 #include "PMReal.h"
 #include "PMString.h"
 #include "WideString.h"
+#include "document_helpers/XmlHelpers.h"
 
 // One name and value pair describing a page item; a list keeps the order of appending and may
 // hold a name twice.
@@ -31,9 +32,6 @@ WideString RealToWideString(PMReal value);
 // The same text as a PMString, for values built by appending.
 PMString RealText(PMReal value);
 
-// Whether XML 1.0 allows the character: tab, line feed, carriage return, U+0020 .. U+D7FF,
-// U+E000 .. U+FFFD and the planes above.
-bool AllowedInXml(UTF32TextChar c);
 // The text without the characters XML 1.0 does not allow (C0 controls other than tab, line feed and
 // carriage return, lone surrogates, U+FFFE, U+FFFF).
 WideString DropCharactersXmlDisallows(const WideString& text);

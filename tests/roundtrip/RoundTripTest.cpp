@@ -232,6 +232,17 @@ void TypeIntoTheLastRow(const UIDRef& frame) {
   ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
 }
 
+// A user types U+0001 after "a" of "abcd" and U+000B after "c": characters XML cannot carry in
+// text.
+void TypeControlCharacters(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITextModelCmds> commands(text->GetStory(frame), kTextModelCmdsIID);
+  for (const auto& [position, typed] : {std::make_pair(3, u"\u000B"), std::make_pair(1, u"\u0001")}) {
+    InterfacePtr<ICommand> insert(commands->InsertCmd(position, WideString(std::u16string(typed))));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+  }
+}
+
 // A user sets "b" of the paragraph in half a point.
 void HalfAPointB(const UIDRef& frame) {
   ASSERT_EQ(roundtrip::ApplyLocalAttributes(frame, 1, 1, {{kTextAttrPointSizeBoss.Get(), "0.5"}}), kSuccess);
@@ -1420,6 +1431,7 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "<![CDATA[a ]]]]><![CDATA[> & < \" ']]></ParagraphStyle>",
        {}},
       {"column break", "<ParagraphStyle Style='Body'>left<SpecialCharacter Type='1396927554'/>right</ParagraphStyle>", {}},
+      {"control characters a user types", "<ParagraphStyle Style='Body'>abcd</ParagraphStyle>", {}, TypeControlCharacters},
       {"variable", "<ParagraphStyle Style='Body'>Price: <InsertVar Name='Price' Value='12 &amp; 3'/> now</ParagraphStyle>", {}},
       {"hyperlink", "<ParagraphStyle Style='Body'>see <HyperlinkTextSource URL='http://h/?a=1&amp;b=2' Name='L' Style='Em'>here</HyperlinkTextSource>.</ParagraphStyle>", {}},
       {"formatting inside a hyperlink",
