@@ -36,6 +36,19 @@ PMString RealText(PMReal value) {
   return text;
 }
 
+namespace {
+thread_local CharactersLeftOut* gLeftOut = nullptr;
+}  // namespace
+
+CharactersLeftOut::CharactersLeftOut() : fOuter(gLeftOut) { gLeftOut = this; }
+CharactersLeftOut::~CharactersLeftOut() {
+  gLeftOut = fOuter;
+  if (fOuter) fOuter->fCount += fCount;
+}
+void CharactersLeftOut::Note() {
+  if (gLeftOut) ++gLeftOut->fCount;
+}
+
 WideString DropCharactersXmlDisallows(const WideString& text) {
   std::u16string kept;
   const std::u16string& units = text.GetUTF16();
@@ -47,6 +60,8 @@ WideString DropCharactersXmlDisallows(const WideString& text) {
       kept.push_back(units[++i]);
     } else if (AllowedInXml(unit)) {
       kept.push_back(unit);
+    } else {
+      CharactersLeftOut::Note();
     }
   }
   return WideString(kept);
@@ -72,7 +87,10 @@ PMString EscapeXmlText(const PMString& text) {
       out.push_back(in[++i]);
       continue;
     }
-    if (!AllowedInXml(unit)) continue;
+    if (!AllowedInXml(unit)) {
+      CharactersLeftOut::Note();
+      continue;
+    }
     bool replaced = false;
     for (const auto& escape : kEscapes) {
       if (unit != escape.character) continue;

@@ -44,6 +44,25 @@ WideString DropCharactersXmlDisallows(const WideString& text);
 // goes through CDataText (StoryExport.h), which drops the same characters.
 PMString EscapeXmlText(const PMString& text);
 
+// Counts, while it lives, the characters that EscapeXmlText, DropCharactersXmlDisallows and
+// CDataText leave out because XML cannot carry them (a control character in a script label, a name
+// or a URL), so that a save can name what lost them. Scopes nest: an inner one's count is the
+// outer one's too. One thread's exports only.
+class CharactersLeftOut {
+ public:
+  CharactersLeftOut();
+  ~CharactersLeftOut();
+  CharactersLeftOut(const CharactersLeftOut&) = delete;
+  CharactersLeftOut& operator=(const CharactersLeftOut&) = delete;
+  int32 Count() const { return fCount; }
+  // Counts one character left out in the innermost scope, when there is one.
+  static void Note();
+
+ private:
+  CharactersLeftOut* fOuter;
+  int32 fCount = 0;
+};
+
 // One empty "attr" element: <attr name="..." value="..." /> with name and value escaped.
 PMString MakeAttrXml(const PMString& name, const PMString& value);
 // One attr element per pair, in list order.

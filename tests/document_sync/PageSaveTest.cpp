@@ -17,6 +17,7 @@
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/PageSave.h"
 #include "document_sync/PageState.h"
+#include "item_trees/PageItemRecord.h"
 #include "item_trees/TreeQueries.h"
 #include "tests/document_sync/SaveFixture.h"
 
@@ -84,7 +85,14 @@ TEST_F(PageSaveTest, NewItemsBecomeSnippetsThenChangesAreStoredAndVanishedItemsD
   const UIDRef stray = Items()->CreateRectangle(layer, PMRect(-250, 900, -200, 950));
   SetPageItemTag(stray, PMString("QuorvaneID"), PMString(ellipseId.c_str()));
   const UIDRef added = Items()->CreateRectangle(layer, PMRect(150, -300, 200, -250));
+  // A label with a control character, which no attribute value can carry: the item is saved
+  // without it, and the save names the item.
+  SetItemLabel(added, PMString(WideString(std::u16string(u"box\u0001"))));
+  const size_t from = JournalSize();
   ASSERT_TRUE(SavePage2());
+  EXPECT_EQ(Alerts(from), One("warning The server cannot keep the control characters these items hold in a label, a "
+                              "name or a link, so they were saved without them: " + Str(PageItemShown(added))));
+  EXPECT_NE(ServerItem(Tag(added, "QuorvaneID"))["attributes_xml"].AsString().find(R"(value="box")"), std::string::npos);
   EXPECT_FALSE(ServerHas(ellipseId));
   EXPECT_EQ(Tag(stray, "QuorvaneID"), "");
   EXPECT_EQ(Tag(text, "QuorvaneID"), textId);

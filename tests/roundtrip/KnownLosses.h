@@ -53,6 +53,10 @@ inline const std::map<std::string, std::string> kKnownLosses = {
     {"Threads", "no attribute writer writes a text frame's \"FlowName\", \"FlowOrder\" or \"FitFrame\", by which "
                 "the builders thread frames: the frames of a thread come back unthreaded, the whole story in the "
                 "first of them"},
+    {"CharactersXmlCannotCarry", "XML cannot carry a control character (but tab, line feed and return), a lone "
+                                 "surrogate, U+FFFE or U+FFFF in an attribute value: the attribute writers leave "
+                                 "them out of a label, a name, a tag or a URL, and count them, and the page save "
+                                 "names the items that lost them in a warning"},
     {"StyleTrackingLigaturesNoBreak", "the style writer writes a text style's Tracking, Ligatures and NoBreak, and no "
                                       "style reader reads them: a style that sets them comes back without them"},
 };
@@ -73,6 +77,7 @@ inline const std::map<std::string, std::set<std::string>> kLossFields = {
     {"FormatNoBreakLigatures", {"Format/1B24", "Format/1B08"}},
     {"FormatFace", {"Format/9C91"}},
     {"Button", {"Button"}},
+    {"CharactersXmlCannotCarry", {"ScriptLabel"}},
     {"Threads", {"Thread", "Tag/FlowName", "Tag/FlowOrder", "Tag/FitFrame"}},
     {"InlineNotWritten", {"Inline/BalCols", "Inline/FillTint", "Inline/StrokeTint", "Inline/W*", "Inline/LCap",
                           "Inline/JType", "Inline/MLim", "Inline/SAlign", "Inline/LEnd", "Inline/LStart"}},

@@ -46,6 +46,7 @@
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_sync/StyleExport.h"
 #include "document_sync/SwatchLayerExport.h"
+#include "document_sync/XmlExport.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/PageItemAttributeLists.h"
 #include "document_helpers/PageItemKind.h"
@@ -81,6 +82,9 @@ void FractionalTints(const UIDRef& item) {
     ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
   }
 }
+
+// A user labels the item "a", U+0001, "b": a control character no attribute value can carry.
+void LabelWithAControlCharacter(const UIDRef& item) { SetItemLabel(item, PMString(WideString(std::u16string(u"a\u0001b")))); }
 
 // A user scales the item by 1.5 and 0.8 about its centre, then skews it by 20 degrees.
 void ScaleAndSkewAsAUser(const UIDRef& item) {
@@ -304,6 +308,7 @@ class RoundTripTest : public BuilderFixture {
     UIDRef first, second;
     std::string rebuilt;
     std::vector<std::string> reports;  // what building the rebuilt element refused or substituted
+    int32 leftOut = 0;                 // the characters the export left out
   };
   Trip RoundTrip(const std::string& element, void (*prepare)(const UIDRef&) = nullptr) {
     Trip trip;
@@ -311,7 +316,9 @@ class RoundTripTest : public BuilderFixture {
     if (!trip.first.IsValid()) return trip;
     if (prepare) prepare(trip.first);
     const PMString kind = GetPageItemKind(trip.first);
+    const CharactersLeftOut leftOut;
     const std::string written = ExportAttrsForKind(trip.first, kind, "media-1").GetUTF8String();
+    trip.leftOut = leftOut.Count();
     trip.rebuilt = roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), written);
     if (!fSecond.document.IsValid()) fSecond = host::NewTestDocument("Rebuilt", 2, 1);
     PageContentBuilder builder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
@@ -334,6 +341,8 @@ class RoundTripTest : public BuilderFixture {
     for (const std::string& report : trip.reports)
       EXPECT_TRUE(f.losses.count("AnimationPreset0") == 1 && report.rfind("Animation: ", 0) == 0)
           << report << "\n" << trip.rebuilt;
+    // What the export left out it counted, for the save to name.
+    EXPECT_EQ(trip.leftOut > 0, f.losses.count("CharactersXmlCannotCarry") == 1) << trip.leftOut;
     fLossesSeen.insert(seen.begin(), seen.end());
   }
 
@@ -844,6 +853,8 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        R"(<Rectangle X="20" Y="20" Width="10" Height="10" ScriptLabel="a&#9;b&#10;c&#13;d" LayerName="L&#9;1" HLink="True" )"
        R"(HLLinkTo="http://h/a&#9;b" ObjectStyle="[Basic Graphics Frame]"/>)",
        {}},
+      {"a control character in a label", R"(<Rectangle X="20" Y="20" Width="10" Height="10" ObjectStyle="[Basic Graphics Frame]"/>)",
+       {"CharactersXmlCannotCarry"}, LabelWithAControlCharacter},
       {"sticky note with its object style",
        R"(<StickyNote X="20" Y="20" Width="30" Height="20" ObjectStyle="[Basic Graphics Frame]"><ParagraphStyle>n</ParagraphStyle></StickyNote>)",
        {}},
