@@ -57,6 +57,8 @@ TEST_F(PageSaveTest, NewItemsBecomeSnippetsThenChangesAreStoredAndVanishedItemsD
   members.Append(b.GetUID());
   const UIDRef group = Items()->Group(members);
   SetText(text, "First words");
+  // The name the frame was built with (a publish file's Name), by which a user's script finds it.
+  SetPageItemTag(text, PMString("Name"), PMString("Headline"));
 
   ASSERT_TRUE(SavePage2());
   // The group's snippet first, then one for the loose items; every item tagged with its new id.
@@ -68,6 +70,10 @@ TEST_F(PageSaveTest, NewItemsBecomeSnippetsThenChangesAreStoredAndVanishedItemsD
   EXPECT_EQ(ServerChildren(snippets[1]), (std::vector<std::string>{Tag(text, "QuorvaneID"), Tag(ellipse, "QuorvaneID")}));
   EXPECT_EQ(Field(Tag(a, "QuorvaneID"), "GroupID"), std::to_string(group.GetUID().Get()));
   EXPECT_EQ(Field(Tag(ellipse, "QuorvaneID"), "GroupID"), "");
+  // Each item is named after the frame's name, else after its kind: named "TextFrame", the frame
+  // came back from the next rebuild of its page with that name.
+  EXPECT_EQ(ServerItem(Tag(text, "QuorvaneID"))["name"].AsString(), "Headline");
+  EXPECT_EQ(ServerItem(Tag(ellipse, "QuorvaneID"))["name"].AsString(), "Ellipse");
   EXPECT_EQ(ServerItem(Tag(ellipse, "QuorvaneID"))["attributes_xml"].AsString(), Str(ExportEllipseAttrs(ellipse)));
   const std::string textId = Tag(text, "QuorvaneID");
   const std::vector<std::string> staticText = ServerChildren(textId);  // no field: static text

@@ -23,7 +23,8 @@ inline const std::map<std::string, std::string> kKnownLosses = {
                               "above 0: a style that sets one to 0 or below comes back without it"},
     {"Tags", "the builders keep an item's (or its image's) Name, QuorvaneFieldname, ItemReferenceID, RenderingID and "
              "ItemReferenceDisplayName, and an image's QuorvaneID, as tags, and no attribute writer writes them: the "
-             "item comes back without them"},
+             "item comes back without them (but for an item's Name, which names the server item a save makes "
+             "for it, and which the server hands back)"},
     {"AnimationPreset0", "the builders refuse the motion preset at list position 0, which the writer writes like any "
                          "other: an item animated with the list's first preset comes back without its animation"},
     {"AnimationEvents", "the writer writes the triggers and page events that start an animation (\"Events\"), and no "

@@ -49,6 +49,7 @@
 #include "document_sync/XmlExport.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/PageItemAttributeLists.h"
+#include "document_sync/SaveSupport.h"
 #include "document_helpers/PageItemKind.h"
 #include "document_helpers/PageItemTags.h"
 #include "page_builder/PageContentBuilder.h"
@@ -320,6 +321,11 @@ class RoundTripTest : public BuilderFixture {
     const std::string written = ExportAttrsForKind(trip.first, kind, "media-1").GetUTF8String();
     trip.leftOut = leftOut.Count();
     trip.rebuilt = roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), written);
+    // The server item a save makes for a named item takes its name, which the server hands back
+    // as the element's Name. (An item of no name is named after its kind, "Rectangle", which its
+    // rebuild keeps as its Name tag: the fixtures compare items that were built with none.)
+    const std::string name = ServerItemNameFor(trip.first, "").GetUTF8String();
+    if (!name.empty()) trip.rebuilt = roundtrip::WithDataFields(trip.rebuilt, {{"Name", name}});
     if (!fSecond.document.IsValid()) fSecond = host::NewTestDocument("Rebuilt", 2, 1);
     PageContentBuilder builder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
     trip.second = builder.BuildPageItem(fSecond.document, FirstPage(fSecond.document),
@@ -842,8 +848,12 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
       {"multi-state object", R"(<Rectangle X="20" Y="20" Width="30" Height="20" ObjectStyle="[Basic Graphics Frame]"><States>)"
                              R"(<Ellipse X="40" Y="40" Width="10" Height="10"/></States></Rectangle>)",
        {"States"}},
-      {"tags that no writer writes", R"(<Rectangle X="20" Y="20" Width="30" Height="20" Name="r &amp; 1" ObjectStyle="[Basic Graphics Frame]"/>)",
-       {"Tags"}},
+      // Its server item is named after it: the rebuild of its page does not name it after its kind.
+      {"a name", R"(<Rectangle X="20" Y="20" Width="30" Height="20" Name="r &amp; 1" ObjectStyle="[Basic Graphics Frame]"/>)",
+       {}},
+      {"a text frame's name", R"(<TextFrame X="20" Y="20" Width="30" Height="20" Name="Headline" ObjectStyle="[Basic Graphics Frame]">)"
+                              R"(<ParagraphStyle>news</ParagraphStyle></TextFrame>)",
+       {}},
       {"empty image frame with its server tags",
        R"(<ImageFrame X="20" Y="20" Width="30" Height="20" QuorvaneFieldname="Photo" ItemReferenceID="ref-1" RenderingID="r-2" )"
        R"(ItemReferenceDisplayName="Ref &amp; one" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc=""/></ImageFrame>)",
