@@ -104,7 +104,7 @@ PMString ReferenceFor(ServiceClient* client, const PMString& parentId, const UID
 // none.
 PMString MakeItem(ServiceClient* client, const UIDRef& item, const PMString& templateName, const char* itemName,
                   const PMString& parentId, const PMString& groupId, NewItemsCount& count) {
-  const PMString id = client->AddItem(templateName, parentId, NonTranslatable(itemName), PMString()).value();
+  const PMString id = client->AddItem(templateName, parentId, ServerItemNameFor(item, itemName), PMString()).value();
   if (id.IsEmpty()) return id;
   SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
   SetPageItemServerId(item, id);

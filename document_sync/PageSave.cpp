@@ -11,6 +11,7 @@
 #include "document_sync/ItemListXml.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/NewServerItems.h"
+#include "document_sync/PageItemAttributeXml.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/PageFields.h"
 #include "document_sync/PageState.h"
@@ -19,6 +20,7 @@
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/SaveSupport.h"
 #include "document_sync/TreeNodeAttributeXml.h"
+#include "document_sync/XmlExport.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
@@ -366,6 +368,24 @@ bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress) {
 
 namespace {
 
+// The items whose attributes or story lose characters XML cannot carry (a control character in a
+// label), as the user knows them: each written again in a scope of its own, which the save asks
+// only once its writing left characters out.
+std::vector<PMString> ItemsLosingCharacters(const UIDList& items) {
+  std::vector<PMString> names;
+  for (int32 i = 0; i < items.Length(); ++i) {
+    const UIDRef item = items.GetRef(i);
+    const CharactersLeftOut leftOut;
+    static_cast<void>(ExportAttrsForKind(item, PageItemKindOf(item), NonTranslatable("image")));
+    if (FindContainingPageItem(item) == item) {
+      PMString story;
+      GetFrameStoryXml(item, story);
+    }
+    if (leftOut.Count() > 0) names.push_back(PageItemShown(item));
+  }
+  return names;
+}
+
 bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskProgressBar& progress) {
   bool16 stored = kTrue;
   std::vector<ItemListEntry> attributes;
@@ -402,6 +422,8 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
                                         {GetNodeShownName(pageId, kTree)}));
     return kFalse;
   }
+  // What the writing leaves out, which the server can never hold, is told once the save is done.
+  const CharactersLeftOut leftOut;
   bool16 saved = SavePageDataFields(pageId, document, page);
   // Nothing below restacks the page's items: each layer's stacking order is read once.
   const StackingOrderScope stacking;
@@ -475,6 +497,10 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   if (!missing.empty()) {
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsNotOnServerStringKey", missing));
     saved = kFalse;
+  }
+  if (leftOut.Count() > 0) {
+    const std::vector<PMString> losing = ItemsLosingCharacters(onPage);
+    if (!losing.empty()) CAlert::WarningAlert(KeyTextWithNames(kFolionetStringPrefix "kCharactersLeftOutStringKey", losing));
   }
   // A call the server did not answer stored nothing, whatever the steps made of its empty answer.
   if (failed.Any()) saved = kFalse;

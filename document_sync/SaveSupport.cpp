@@ -9,6 +9,13 @@
 
 PMString ItemTag(const UIDRef& item, const char* key) { return GetPageItemTag(item, PMString(key)); }
 
+PMString ServerItemNameFor(const UIDRef& item, const char* kindName) {
+  PMString name = ItemTag(item, "Name");
+  if (name.IsEmpty()) name = PMString(kindName, kFalse);
+  name.SetTranslatable(kFalse);
+  return name;
+}
+
 PMString ReadItemReference(ServiceClient* client, const PMString& itemId) {
   if (itemId.IsEmpty()) return PMString();
   return client->GetDataFieldValue(itemId, PMString("Item Reference")).value();
