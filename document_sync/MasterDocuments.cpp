@@ -177,7 +177,8 @@ void AlertDocumentIsNotTheMaster(const PMString& masterName, const UIDRef& docum
 }
 
 bool16 UploadAnswerStored(const PMString& answer, const PMString& id, bool16 addNew) {
-  if (answer.IsEmpty() || answer.IsEqual(PMString("FAILED"), kFalse)) return kFalse;
+  // "" after a call that failed, refusing answers ("FAILED") among them.
+  if (answer.IsEmpty()) return kFalse;
   if (addNew) return kTrue;
   return answer == PMString("SUCCESS") || answer == id ? kTrue : kFalse;
 }
@@ -248,11 +249,12 @@ void DownloadMasterDocument(const PMString& masterId, ItemTree tree) {
   const ServiceResult<PMString> downloaded = GetPanelServiceClient()->DownloadMaster(masterId, folderItem);
   // A call that went unanswered or found the session ended is told by that cause.
   if (AlertIfCallUnanswered(downloaded.Outcome())) return;
-  const PMString& path = *downloaded;
-  if (path == PMString("FAILED")) {
+  // The server's answer that it has no file for the master ("FAILED", or "") refuses the download.
+  if (downloaded.RefusedByAnswer()) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
     return;
   }
+  const PMString& path = *downloaded;
   // A download that failed or was cut short, and a file the host cannot open (a whole-looking
   // reply that is no document), open nothing, and the user is told.
   const IDFile file(path);
@@ -304,9 +306,9 @@ void StripDocumentForMaster(const UIDRef& document, int16 deletePages) {
 bool16 SaveDocumentSetup(const UIDRef& document, const PMString& id) {
   const PMString xml = ExportDocumentSetup(document);
   if (xml.IsEmpty()) return kFalse;
-  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(id, xml).value());
+  return GetPanelServiceClient()->SetAttributesByXml(id, xml).Done() ? kTrue : kFalse;
 }
 
 bool16 SaveDocumentResources(const UIDRef& document, const PMString& id) {
-  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document)).value());
+  return GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document)).Done() ? kTrue : kFalse;
 }
