@@ -91,7 +91,10 @@ bool16 CheckOutSelectedPageItem() {
   }
   if (update == PageUpdate::kNotRead || update == PageUpdate::kNotBuilt) {
     const std::vector<PMString> page{GetNodeShownName(itemId, ItemTree::kProjectTree)};
-    const bool16 released = failed.Take(client->CheckInPageItem(itemId));
+    // A give-back the server refuses is told by the message below; another failure by its cause.
+    const ServiceResult<bool16> givenBack = client->CheckInPageItem(itemId);
+    if (!givenBack.RefusedByAnswer()) failed.Note(givenBack.Outcome());
+    const bool16 released = *givenBack;
     CAlert::ErrorAlert(KeyTextWithNames(released ? kFolionetStringPrefix "kPageNotBroughtUpToDateStringKey"
                                                  : kFolionetStringPrefix "kPageNotBroughtUpToDateHeldStringKey",
                                         page));
@@ -213,10 +216,10 @@ void OfferCheckInBeforeClose(const UIDRef& document) {
   CallFailures failed;
   for (const CheckedOutPage& page : held) {
     const ServiceResult<bool16> checkedIn = client->CheckInPageItem(page.id);
-    if (!failed.Note(checkedIn.Outcome()))
-      unanswered.push_back(page.name);
-    else if (!*checkedIn)
+    if (checkedIn.RefusedByAnswer())
       refused.push_back(page.name);
+    else if (!failed.Note(checkedIn.Outcome()))
+      unanswered.push_back(page.name);
   }
   if (!refused.empty())
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesNotCheckedInStringKey", refused));

@@ -193,12 +193,12 @@ void UpdateFrameContent(const PMString& itemId) {
   }
   // A write that went unanswered is told by its cause: the server may or may not hold the story.
   if (sent.Any() && AlertIfCallUnanswered(sent.Latest())) return;
-  if (result < 0)
-    ShowModal(kFolionetStringPrefix "kUpdateContent4");
-  else if (FieldWriteStored(result))
-    ShowModal(kFolionetStringPrefix "kUpdateContent0");
-  else
+  if (sent.Any() && sent.Latest().RefusedByAnswer())
     ShowModal(kFolionetStringPrefix "kUpdateContent5");
+  else if (result < 0)
+    ShowModal(kFolionetStringPrefix "kUpdateContent4");
+  else
+    ShowModal(kFolionetStringPrefix "kUpdateContent0");
 }
 
 int32 SaveSelectedFrameContent(const PMString& itemId) {

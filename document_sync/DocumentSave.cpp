@@ -208,7 +208,8 @@ void SaveDocumentToServer(ItemTree tree) {
     PagesNotSaved pages;
     const int32 cancelledAfter = SaveLinkedPages(client, documentId, document, tree, pages);
     AlertPagesNotHeld(pages.notHeld, pages.gone);
-    if (!AlertIfCallsFailed(calls)) AlertIfCallsFailed(pages.unread);
+    // A call refused by its answer is told by the page it was for.
+    if (!AlertIfCallFailed(calls.LatestUnsettled())) AlertIfCallsFailed(pages.unread);
     if (!pages.failed.empty()) CAlert::ErrorAlert(PagesNotSavedMessage(pages.failed));
     if (cancelledAfter >= 0) CAlert::InformationAlert(CancelledSaveMessage(cancelledAfter));
   }

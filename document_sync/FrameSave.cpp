@@ -24,7 +24,7 @@ PMString Key(const char* key) { return PMString(key); }
 }  // namespace
 
 bool16 SendAttributeList(const std::vector<ItemListEntry>& items) {
-  return ServerStoredXml(GetPanelServiceClient()->SetItemsByXml(MakeItemListXml(items)).value());
+  return GetPanelServiceClient()->SetItemsByXml(MakeItemListXml(items)).Done() ? kTrue : kFalse;
 }
 
 bool16 SendTextList(const std::vector<ItemListEntry>& items) {

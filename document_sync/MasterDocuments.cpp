@@ -178,7 +178,8 @@ void AlertDocumentIsNotTheMaster(const PMString& masterName, const UIDRef& docum
 }
 
 bool16 UploadAnswerStored(const PMString& answer, const PMString& id, bool16 addNew) {
-  if (answer.IsEmpty() || answer.IsEqual(PMString("FAILED"), kFalse)) return kFalse;
+  // "" after a call that failed, refusing answers ("FAILED") among them.
+  if (answer.IsEmpty()) return kFalse;
   if (addNew) return kTrue;
   return answer == PMString("SUCCESS") || answer == id ? kTrue : kFalse;
 }
@@ -249,16 +250,15 @@ void DownloadMasterDocument(const PMString& masterId, ItemTree tree, MasterOf of
   const ServiceResult<PMString> downloaded = GetPanelServiceClient()->DownloadMaster(masterId, folderItem);
   // A call that went unanswered or found the session ended is told by that cause.
   if (AlertIfCallUnanswered(downloaded.Outcome())) return;
-  // The server refuses the master's file ("FAILED"): for a document it names no master it can give;
-  // a master chosen itself is there, so its refusal is told as such, never as a missing master.
-  const bool refused = downloaded.Status() == CallStatus::kRefused || *downloaded == PMString("FAILED");
-  if (refused) {
+  // The server's answer that it has no file for the master ("FAILED", or "") refuses the download:
+  // for a document it names no master it can give; a master chosen itself is there, so its refusal
+  // is told as such, never as a missing master.
+  if (downloaded.RefusedByAnswer()) {
     if (of == MasterOf::kDocument) {
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
     } else {
-      const PMString answer = downloaded.Answer().IsEmpty() ? PMString("FAILED") : downloaded.Answer();
       CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterNotGivenStringKey",
-                                               {CallFailureReason(ServiceOutcome(CallStatus::kRefused, answer))}));
+                                               {CallFailureReason(downloaded.Outcome())}));
     }
     return;
   }
@@ -314,9 +314,9 @@ void StripDocumentForMaster(const UIDRef& document, int16 deletePages) {
 bool16 SaveDocumentSetup(const UIDRef& document, const PMString& id) {
   const PMString xml = ExportDocumentSetup(document);
   if (xml.IsEmpty()) return kFalse;
-  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(id, xml).value());
+  return GetPanelServiceClient()->SetAttributesByXml(id, xml).Done() ? kTrue : kFalse;
 }
 
 bool16 SaveDocumentResources(const UIDRef& document, const PMString& id) {
-  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document)).value());
+  return GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document)).Done() ? kTrue : kFalse;
 }

@@ -248,19 +248,20 @@ bool16 CreateSnippetsForItems(const PMString& parentId, const UIDList& items, in
 }
 
 void TellSelectionSaved(const NewItemsCount& count, const CallFailures& calls) {
-  const bool callFailed = calls.Any();
+  // A call the server refused by its answer is counted in what was not stored.
+  const bool callFailed = calls.AnyUnsettled();
   if (count.attempted == 0 && !callFailed) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents28StringKey"));
     return;
   }
   if (count.notStored.empty()) {
     if (callFailed)
-      AlertCallFailed(calls.Latest());
+      AlertCallFailed(calls.LatestUnsettled());
     else
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
     return;
   }
-  PMString reason = callFailed ? CallFailedText(calls.Latest()) : PMString(kFolionetStringPrefix "kFramesRefusedStringKey");
+  PMString reason = callFailed ? CallFailedText(calls.LatestUnsettled()) : PMString(kFolionetStringPrefix "kFramesRefusedStringKey");
   reason.Translate();
   PMString text = KeyTextWithNames(kFolionetStringPrefix "kFramesNotSavedStringKey", count.notStored);
   text.Append(PMString(". ", kFalse));

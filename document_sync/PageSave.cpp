@@ -120,8 +120,8 @@ bool16 SendMediaAndField(ServiceClient* client, const PMString& id, const PMStri
   if (media.IndexOf(separator) >= 0 || fieldName.IndexOf(separator) >= 0) return kFalse;
   const PMString names("MediaLibrary Reference|Item Field", kFalse);
   const PMString values = media + separator + fieldName;
-  bool16 stored = FieldWriteStored(client->SetDataFieldsValues(id, names, values, separator).value()) ? kTrue : kFalse;
-  if (!childId.IsEmpty() && !FieldWriteStored(client->SetDataFieldsValues(childId, names, values, separator).value()))
+  bool16 stored = client->SetDataFieldsValues(id, names, values, separator).Done() ? kTrue : kFalse;
+  if (!childId.IsEmpty() && client->SetDataFieldsValues(childId, names, values, separator).Failed())
     stored = kFalse;
   return stored;
 }
@@ -479,9 +479,10 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   }
   // Calls that went unanswered may have been stored all the same: what the server holds is read
   // back and told (before the items missing there), as the save's outcome is not known otherwise.
+  // A call the server refused by its answer stored nothing, and is told by what it was for.
   // A session that ended is refused every call, the read back too: the caller tells that.
-  if (failed.Any() && failed.Latest().Status() != CallStatus::kSessionEnded) {
-    const PMString reason = CallFailureReason(failed.Latest());
+  if (failed.AnyUnsettled() && failed.LatestUnsettled().Status() != CallStatus::kSessionEnded) {
+    const PMString reason = CallFailureReason(failed.LatestUnsettled());
     AlertReadBack(GetNodeShownName(pageId, kTree), reason,
                   ReadBackFrames(client, page, document, server, listed));
     if (readBackTold) *readBackTold = kTrue;
@@ -503,6 +504,7 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     if (!losing.empty()) CAlert::WarningAlert(KeyTextWithNames(kFolionetStringPrefix "kCharactersLeftOutStringKey", losing));
   }
   // A call the server did not answer stored nothing, whatever the steps made of its empty answer.
-  if (failed.Any()) saved = kFalse;
+  // One it refused by its answer is weighed by the step that made it.
+  if (failed.AnyUnsettled()) saved = kFalse;
   return saved;
 }

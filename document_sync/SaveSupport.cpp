@@ -23,7 +23,7 @@ PMString ReadItemReference(ServiceClient* client, const PMString& itemId) {
 
 bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value) {
   if (itemId.IsEmpty()) return kTrue;
-  return FieldWriteStored(client->SetDataFieldValue(itemId, PMString(field), value).value()) ? kTrue : kFalse;
+  return client->SetDataFieldValue(itemId, PMString(field), value).Done() ? kTrue : kFalse;
 }
 
 PMString DeleteServerItem(ServiceClient* client, const PMString& itemId) {

@@ -81,7 +81,8 @@ bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId) {
 }
 
 ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal) {
-  if (AlertIfCallFailed(refusal)) return ItemOnServer::kUnanswered;
+  // A refusing answer is the refusal whose cause is sought here.
+  if (!refusal.RefusedByAnswer() && AlertIfCallFailed(refusal)) return ItemOnServer::kUnanswered;
   const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
   if (*item == ItemOnServer::kGone)
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
@@ -108,6 +109,7 @@ PMString CallFailedText(const ServiceOutcome& failed) {
       // The server answered with a reason of its own: that reason, not "cannot be reached".
       if (failed.Answer().IsEmpty()) break;
       return KeyTextWithParameters(kFolionetStringPrefix "kCallFailedStringKey", {CallFailureReason(failed)});
+    case CallStatus::kRefusedByAnswer:
     case CallStatus::kTimedOut:
     case CallStatus::kCancelled:
     case CallStatus::kCertificateRefused:
@@ -151,6 +153,10 @@ PMString CallFailureReason(const ServiceOutcome& failed) {
     case CallStatus::kNoServer:
       key = kFolionetStringPrefix "kReasonNoServerStringKey";
       break;
+    case CallStatus::kRefusedByAnswer:
+      key = failed.Answer().IsEmpty() ? kFolionetStringPrefix "kReasonRefusedStringKey"
+                                      : kFolionetStringPrefix "kReasonRefusedAnsweringStringKey";
+      break;
     default:
       if (!failed.Answer().IsEmpty()) key = kFolionetStringPrefix "kReasonServerSaidStringKey";
       break;
@@ -161,7 +167,7 @@ PMString CallFailureReason(const ServiceOutcome& failed) {
 }
 
 PMString WriteFailureReason(const CallFailures& calls) {
-  if (calls.Any()) return CallFailureReason(calls.Latest());
+  if (calls.AnyUnsettled()) return CallFailureReason(calls.LatestUnsettled());
   return KeyTextWithParameters(kFolionetStringPrefix "kReasonNotStoredStringKey", {});
 }
 
@@ -174,6 +180,7 @@ bool AlertIfCallFailed(const ServiceOutcome& call) {
 bool CallWentUnanswered(const ServiceOutcome& call) {
   switch (call.Status()) {
     case CallStatus::kDone:
+    case CallStatus::kRefusedByAnswer:
     case CallStatus::kNotDownloaded:
     case CallStatus::kNotSent:
       return false;

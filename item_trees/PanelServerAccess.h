@@ -31,7 +31,8 @@ ServiceResult<ItemOnServer> AskItemOnServer(ServiceClient* client, const PMStrin
 // the server ("kInvalidMasterSnippetReference") or, when the question failed, why (AlertCallFailed).
 bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId);
 // After the server refused something on the item, what to tell instead of the refusal: a refusing
-// call that failed (refusal, its outcome) is told by its reason (AlertCallFailed); else the server is
+// call that failed otherwise than by a refusing answer (refusal, its outcome) is told by its reason
+// (AlertCallFailed); else the server is
 // asked whether the
 // item exists, and an item it answers is gone (another session deleted it) is told so
 // ("kInvalidMasterSnippetReference"), a failure of that question by its reason. Answers what was
@@ -40,10 +41,10 @@ ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId, c
 
 // Tells the user why the failed call whose outcome is given failed: the error "the session has
 // ended: log in again" when the server refused it for want of a session, and then the session-ended
-// action runs; the server's own reason when it refused the call with one, or that it did not answer
-// in time, or that its certificate was refused; else "the server cannot be reached"; nothing for a
-// call its user action's time bound refused or cut, which the end of that action names
-// (BoundedUserAction).
+// action runs; the server's own reason when it refused the call with one or by its answer, or that
+// it did not answer in time, or that its certificate was refused; else "the server cannot be
+// reached"; nothing for a call its user action's time bound refused or cut, which the end of that
+// action names (BoundedUserAction).
 void AlertCallFailed(const ServiceOutcome& failed);
 // AlertCallFailed's text: a key to translate, or a text of the reason that is not translated again.
 PMString CallFailedText(const ServiceOutcome& failed);
@@ -60,13 +61,14 @@ void SetSessionEndedAction(void (*action)());
 
 // Why the failed call failed, as a clause that follows a message's colon: the session has ended,
 // the user action ran past its time bound, the server did not answer in time, the server refused it
-// with a reason (quoted, cut to kShownServerTextCharacters), the server's certificate was refused,
+// with a reason (quoted, cut to kShownServerTextCharacters) or by its answer (the answer quoted when
+// it is not empty), the server's certificate was refused,
 // no connection could be made, or no usable answer came (a dropped connection, an HTTP error, a
 // reply that is no SOAP). Not translated again.
 PMString CallFailureReason(const ServiceOutcome& failed);
 // Why writes that the server did not store whole failed: CallFailureReason of the latest failure
-// among the step's calls when one failed, else that the server answered it did not store all of
-// what was sent.
+// among the step's calls that the server's answer did not settle, else (none failed, or the server
+// refused by its answer) that the server answered it did not store all of what was sent.
 PMString WriteFailureReason(const CallFailures& calls);
 // After an alert that gave one of these reasons: when the call was refused for want of a session,
 // the action of SetSessionEndedAction runs, as after AlertCallFailed.

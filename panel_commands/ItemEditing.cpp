@@ -329,7 +329,7 @@ void DeleteSelectedItem(ItemTree tree) {
   if (row->removal == LinkedRemoval::kChildLinkedPageItems || row->removal == LinkedRemoval::kChildLinkedPages)
     GetNodeChildCount(itemId, tree);
   // The server first: a refused or failed delete leaves the document and the tree as they were.
-  if (client->DeleteItem(itemId).value().IsEmpty()) {
+  if (client->DeleteItem(itemId).Failed()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
     return;
   }

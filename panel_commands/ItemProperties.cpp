@@ -52,26 +52,22 @@ bool16 IsTrueText(const PMString& value) { return value.Compare(kFalse, PMString
 
 const char* TrueFalse(bool16 on) { return on ? "True" : "False"; }
 
-// A field write is stored when the server answers the number of fields it stored; a refusal (0)
-// or a failed call (-1) is not.
-bool Stored(int32 answer) { return FieldWriteStored(answer); }
-
 // Writes the changed name and display name. False when a write was refused (a refused name shows
 // the error alert "kNoValidNameStringKey") or failed (told by its cause: the name may be valid);
 // *changed is set by each write made.
 bool WriteNames(ServiceClient* client, const PMString& itemId, const ItemNames& names, bool* changed) {
   if (names.newName != names.name) {
     const ServiceResult<bool16> named = client->SetItemName(itemId, names.newName);
-    if (AlertIfCallFailed(named.Outcome())) return false;
-    if (!*named) {
+    if (named.RefusedByAnswer()) {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
       return false;
     }
+    if (AlertIfCallFailed(named.Outcome())) return false;
     *changed = true;
   }
   if (names.newDisplayName != names.displayName) {
     const ServiceResult<bool16> named = client->SetItemDisplayName(itemId, names.newDisplayName);
-    if (AlertIfCallFailed(named.Outcome()) || !*named) return false;
+    if (named.RefusedByAnswer() || AlertIfCallFailed(named.Outcome())) return false;
     *changed = true;
   }
   return true;
@@ -80,10 +76,11 @@ bool WriteNames(ServiceClient* client, const PMString& itemId, const ItemNames& 
 // A field write the server stored; a failed call is told by its cause, a refusal by the alert of
 // refusedKey when one is given.
 bool FieldStoredOrAlert(const ServiceResult<int32>& written, const char* refusedKey) {
-  if (AlertIfCallFailed(written.Outcome())) return false;
-  if (Stored(*written)) return true;
-  if (refusedKey) CAlert::ErrorAlert(PMString(refusedKey));
-  return false;
+  if (written.RefusedByAnswer()) {
+    if (refusedKey) CAlert::ErrorAlert(PMString(refusedKey));
+    return false;
+  }
+  return !AlertIfCallFailed(written.Outcome());
 }
 
 // A document or a pages folder: names, and a renumbering from the start number when asked.
@@ -99,7 +96,8 @@ bool EditRenumbered(ServiceClient* client, const PMString& itemId, ItemNames* na
   if (!renumber) return changed;
   const ServiceResult<bool16> renumbered = document ? client->RenumberPagesInDocument(itemId, newStart)
                                                      : client->RenumberPagesInFolder(itemId, newStart);
-  *reload = renumbered.Done() && *renumbered;
+  *reload = renumbered.Done();
+  if (renumbered.RefusedByAnswer()) return false;
   // The names written stay written: the edit changed the item even when the renumbering failed.
   if (AlertIfCallFailed(renumbered.Outcome())) return changed;
   return *reload;
@@ -174,8 +172,8 @@ bool EditTextFrame(ServiceClient* client, const PMString& itemId, ItemNames* nam
   // The fields' answer stands for the whole edit.
   const ServiceResult<int32> written =
       client->SetDataFieldsValues(itemId, PMString("FlowName|FlowOrder|FitFrame"), values, kSeparator);
-  if (AlertIfCallFailed(written.Outcome())) return changed;
-  changed = Stored(*written);
+  if (!written.RefusedByAnswer() && AlertIfCallFailed(written.Outcome())) return changed;
+  changed = written.Done();
   // A frame taken out of its flow is shown in the layout.
   if (newFlowName.IsEmpty()) RevealPageItemByServerId(itemId);
   return changed;
@@ -214,8 +212,8 @@ bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* 
   }
   const ServiceResult<int32> written = client->SetDataFieldsValues(
       itemId, PMString("Image scaling|Path|Field|Child items|Single table"), values, kSeparator);
-  if (AlertIfCallFailed(written.Outcome())) return changed;
-  return Stored(*written);
+  if (!written.RefusedByAnswer() && AlertIfCallFailed(written.Outcome())) return changed;
+  return written.Done();
 }
 
 // Any other kind: the name dialog (or the rename dialog of a master snippet) and the names alone.

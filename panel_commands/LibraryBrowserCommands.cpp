@@ -27,7 +27,7 @@ bool IsSpecialFolder(ItemKind kind) {
   }
 }
 
-// The server's move of the item; its answer "SUCCESS" is a move made.
+// The server's move of the item; a call done is a move made (any answer but "SUCCESS" refuses it).
 ServiceResult<PMString> MoveOnServer(ServiceClient* client, const PMString& itemId, MoveType type) {
   switch (type) {
     case MoveType::kUp: return client->MoveItemUp(itemId);
@@ -49,11 +49,11 @@ bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultN
                       &displayName))
     return false;
   const ServiceResult<PMString> newId = client->AddLibraryFolder(parentId, name, displayName, templateName);
-  if (AlertIfCallFailed(newId.Outcome())) return false;
-  if (newId.value().IsEmpty()) {
+  if (newId.RefusedByAnswer()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents4StringKey"));
     return false;
   }
+  if (AlertIfCallFailed(newId.Outcome())) return false;
   reload(parentId);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents3StringKey"));
   return true;
@@ -75,10 +75,11 @@ bool MoveSelectedItem(MoveType type) {
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "write") || !CheckEditableOrAlert(client, itemId)) return false;
   const ServiceResult<PMString> reply = MoveOnServer(client, itemId, type);
-  if (AlertIfCallFailed(reply.Outcome())) return false;
-  if (reply.value() == PMString("SUCCESS")) return true;
-  CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMoveSelectedItemFailedStringKey"));
-  return false;
+  if (reply.RefusedByAnswer()) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMoveSelectedItemFailedStringKey"));
+    return false;
+  }
+  return !AlertIfCallFailed(reply.Outcome());
 }
 
 void MoveBrowserItem(const BrowserTree& browser, MoveType type) {

@@ -1,6 +1,7 @@
 #include "service_client/ServiceClient.h"
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -118,6 +119,74 @@ struct OperationName;
     static constexpr const char* kName = #Op;      \
   };
 #include "service_messages/OperationCatalogue.def"
+
+// What the server answers when it refuses an operation, by the operation catalogue's refusal rows.
+enum class RefusalRule { kAnyOf, kAllBut, kBelow };
+#define QV_REFUSAL_RULE_any_of RefusalRule::kAnyOf
+#define QV_REFUSAL_RULE_all_but RefusalRule::kAllBut
+#define QV_REFUSAL_RULE_below RefusalRule::kBelow
+
+// A result as the wire writes it: a text in UTF-8, a flag as "true" or "false", an integer in decimal.
+std::string WireText(const std::wstring& text) { return PMString(text).GetUTF8String(); }
+std::string WireText(bool flag) { return flag ? "true" : "false"; }
+std::string WireText(int number) { return std::to_string(number); }
+
+// The refusal row of the operation whose reply is Response: none for an operation without one.
+template <class Response>
+struct RefusalOf {
+  static constexpr bool kAny = false;
+};
+#define QV_FIELD(name, type)
+#define QV_OPERATION(k, Op, sent, REQ, RSP)
+#define QV_REFUSAL(Op, rule, ...)                                                             \
+  template <>                                                                                 \
+  struct RefusalOf<_ns1__##Op##Response> {                                                    \
+    static constexpr bool kAny = true;                                                        \
+    static constexpr RefusalRule kRule = QV_REFUSAL_RULE_##rule;                              \
+    static constexpr const char* kValues[] = {__VA_ARGS__};                                   \
+    static std::string Answer(const _ns1__##Op##Response& reply) { return WireText(reply.Op##Result); } \
+  };
+#include "service_messages/OperationCatalogue.def"
+
+// Whether a number's text is a whole decimal number, read into *number.
+bool ReadWholeNumber(const std::string& text, long long* number) {
+  if (text.empty() || text.size() > 18) return false;
+  std::size_t at = text[0] == '-' ? 1 : 0;
+  if (at == text.size()) return false;
+  long long value = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return false;
+    value = value * 10 + (text[at] - '0');
+  }
+  *number = text[0] == '-' ? -value : value;
+  return true;
+}
+
+// The one reading of the refusal rows: whether the answer, as the wire writes it, is one by which
+// the server refuses its operation under the rule and values of the operation's row.
+bool AnswerRefuses(RefusalRule rule, const char* const* values, std::size_t count, const std::string& answer) {
+  if (rule == RefusalRule::kBelow) {
+    long long number = 0;
+    long long bound = 0;
+    return ReadWholeNumber(answer, &number) && count == 1 && ReadWholeNumber(values[0], &bound) && number < bound;
+  }
+  const bool listed = std::find(values, values + count, answer) != values + count;
+  return rule == RefusalRule::kAnyOf ? listed : !listed;
+}
+
+// The answer of the reply when it refuses the operation (AnswerRefuses): true with *answer set.
+template <class Response>
+bool ReplyRefuses(const Response& reply, std::string* answer) {
+  if constexpr (RefusalOf<Response>::kAny) {
+    using Row = RefusalOf<Response>;
+    *answer = Row::Answer(reply);
+    return AnswerRefuses(Row::kRule, Row::kValues, std::size(Row::kValues), *answer);
+  } else {
+    static_cast<void>(reply);
+    static_cast<void>(answer);
+    return false;
+  }
+}
 
 // Set when the handshake of the current call refused a certificate of the server's chain; calls
 // are made on one thread at a time, each on a connection of its own.
@@ -355,9 +424,13 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
     lastFailure = lastCallOutcome;
     lastFailurePastActionBound = lastCallPastActionBound;
   }
+  // An answer by which the server refuses the operation (its catalogue row) is a call not done.
+  std::string refusal;
+  const bool refused = status == SOAP_OK && ReplyRefuses(response, &refusal);
   // A call that failed after its result was read (the rest of the reply cut, over the size bound
-  // or past the deadline) keeps nothing of it: every method then gives its failure value.
-  if (status != SOAP_OK) response = Response();
+  // or past the deadline), or that the server refused by its answer, keeps nothing of it: every
+  // method then gives its failure value.
+  if (status != SOAP_OK || refused) response = Response();
   // The server's own words for a fault it answered, before the reply's memory goes.
   const bool answeredFault = status == SOAP_FAULT || status == SOAP_CLI_FAULT || status == SOAP_SVR_FAULT;
   const char* reason = answeredFault && proxy->fault ? proxy->soap_fault_string() : nullptr;
@@ -374,6 +447,11 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   if (status == SOAP_SSL_ERROR)
     lastCallRefusedCertificate = tCertificateRefused || RuntimeTextNamesCertificate(proxy.get());
   ReleaseReply();
+  if (refused) {
+    PMString answer(refusal.c_str());
+    answer = CutServerText(answer, kKeptFaultReasonCharacters);
+    return Noted(ServiceOutcome(CallStatus::kRefusedByAnswer, std::move(answer)));
+  }
   return Noted(ServiceOutcome(StatusOfCall(status), lastFaultReason));
 }
 
@@ -416,6 +494,7 @@ const char* CallStatusName(CallStatus status) {
   switch (status) {
     case CallStatus::kDone: return "done";
     case CallStatus::kRefused: return "refused";
+    case CallStatus::kRefusedByAnswer: return "refused by its answer";
     case CallStatus::kSessionEnded: return "session ended";
     case CallStatus::kTimedOut: return "timed out";
     case CallStatus::kCancelled: return "cancelled";

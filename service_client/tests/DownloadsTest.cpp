@@ -259,12 +259,19 @@ TEST_F(DownloadsTest, MediaThumbnailAndFieldNameDownloadsNameTheirFiles) {
   EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V")).value()), "");
 }
 
+// "FAILED" (the master has no file) refuses the download, in its own case only: the call is not
+// done, with the answer kept, and nothing is made in the cache.
 TEST_F(DownloadsTest, MasterFailedIsAnsweredOnlyInItsOwnCase) {
   Reply("DownloadMaster", "FAILED");
-  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S("F")).value()), "FAILED");
+  const ServiceResult<PMString> refused = Cache()->DownloadMaster(S("m"), S("F"));
+  EXPECT_EQ(refused.Status(), CallStatus::kRefusedByAnswer);
+  EXPECT_EQ(T(refused.Answer()), "FAILED");
+  EXPECT_EQ(T(*refused), "");
   EXPECT_FALSE(fs::exists(Host()));
   Reply("DownloadMaster", "failed");
-  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S("F")).value()), "");
+  const ServiceResult<PMString> notKept = Cache()->DownloadMaster(S("m"), S("F"));
+  EXPECT_EQ(notKept.Status(), CallStatus::kNotDownloaded);
+  EXPECT_EQ(T(*notKept), "");
   EXPECT_TRUE(Tree(Host()).empty());
   Reply("DownloadMaster", server.Url() + "quillworks/files/m.indd");
   Serve("/quillworks/files/m.indd", "master");

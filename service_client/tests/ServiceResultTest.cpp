@@ -37,7 +37,7 @@ TEST(ServiceResultTest, EveryStatusHasANameOfItsOwn) {
   const CallStatus all[] = {CallStatus::kDone,           CallStatus::kRefused,        CallStatus::kSessionEnded,
                             CallStatus::kTimedOut,       CallStatus::kPastActionBound, CallStatus::kNoServer,
                             CallStatus::kCertificateRefused, CallStatus::kMalformedReply, CallStatus::kUnanswered,
-                            CallStatus::kNotSent,        CallStatus::kNotDownloaded};
+                            CallStatus::kNotSent,        CallStatus::kNotDownloaded,  CallStatus::kRefusedByAnswer};
   std::set<std::string> names;
   for (CallStatus status : all) names.insert(CallStatusName(status));
   EXPECT_EQ(names.size(), sizeof all / sizeof all[0]);
@@ -64,6 +64,30 @@ TEST(ServiceResultTest, CallFailuresKeepTheLatestFailureOfAStep) {
   whole.Add(step);
   EXPECT_EQ(whole.Count(), 2);
   EXPECT_EQ(whole.Latest().Status(), CallStatus::kSessionEnded);
+}
+
+// A refusal by its answer is a failure of the step, but one the answer settled: the latest failure
+// that the server's answer did not settle is kept beside it.
+TEST(ServiceResultTest, CallFailuresKeepTheLatestFailureTheAnswerDidNotSettle) {
+  CallFailures step;
+  EXPECT_FALSE(step.Note(ServiceOutcome(CallStatus::kRefusedByAnswer, S("FAILED"))));
+  EXPECT_TRUE(step.Any());
+  EXPECT_FALSE(step.AnyUnsettled());
+  EXPECT_FALSE(step.Note(ServiceOutcome(CallStatus::kUnanswered)));
+  EXPECT_FALSE(step.Note(ServiceOutcome(CallStatus::kRefusedByAnswer, S(""))));
+  EXPECT_EQ(step.Latest().Status(), CallStatus::kRefusedByAnswer);
+  ASSERT_TRUE(step.AnyUnsettled());
+  EXPECT_EQ(step.LatestUnsettled().Status(), CallStatus::kUnanswered);
+
+  CallFailures whole;
+  whole.Note(ServiceOutcome(CallStatus::kNoServer));
+  whole.Add(step);
+  EXPECT_EQ(whole.LatestUnsettled().Status(), CallStatus::kUnanswered);
+  CallFailures settled;
+  settled.Note(ServiceOutcome(CallStatus::kRefusedByAnswer, S("false")));
+  whole.Add(settled);
+  EXPECT_EQ(whole.LatestUnsettled().Status(), CallStatus::kUnanswered);
+  EXPECT_EQ(whole.Latest().Answer().GetUTF8String(), "false");
 }
 
 class ServiceResultCallTest : public qvtest::ClientTest {};

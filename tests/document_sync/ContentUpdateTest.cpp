@@ -242,7 +242,8 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
     bool modal;  // the alert is a modal one the user answers
   } answers[] = {
       {R"("reply": {"SetDataFieldValueResult": 0})", Key("modal", "kUpdateContent5"), true},
-      {R"("reply": {"SetDataFieldValueResult": -3})", Key("modal", "kUpdateContent4"), true},
+      // Any count below 1 is the server's answer that it stored nothing.
+      {R"("reply": {"SetDataFieldValueResult": -3})", Key("modal", "kUpdateContent5"), true},
       {R"("reply": {"SetDataFieldValueResult": 2})", Key("modal", "kUpdateContent0"), true},
       {R"("fault": {"code": "Receiver", "reason": "down"})", Key("modal", "kUpdateContent4"), true},
       {R"("drop": true)", Key("error", "kServerUnansweredStringKey"), false},

@@ -61,8 +61,8 @@ class ItemPropertiesTest : public LinkedPagesFixture {
     for (const std::string& answer : dialog) host::QueueAnswer("dialog", answer);
   }
   void SetFields(const char* id, const char* names, const char* values) {
-    ASSERT_TRUE(FieldWriteStored(
-        GetPanelServiceClient()->SetDataFieldsValues(PMString(id), PMString(names), PMString(values), PMString("|")).value()));
+    ASSERT_TRUE(
+        GetPanelServiceClient()->SetDataFieldsValues(PMString(id), PMString(names), PMString(values), PMString("|")).Done());
     server->Control("POST", "reset", R"({"what": ["requests"]})");
   }
   std::string Field(const char* id, const char* name) { return ServerItem(id)["fields"][name].AsString(); }
