@@ -4,9 +4,11 @@
 // told are checked.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +24,11 @@
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "host/ScriptedUser.h"
+#include "document_helpers/PageItemTags.h"
+#include "item_trees/PageItemCollections.h"
 #include "page_builder/ImagePlacement.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
+#include "tests/OtherSession.h"
 #include "tests/ScenarioFixture.h"
 #include "tests/ScenarioPlayer.h"
 #include "tools/host-shell/HostShell.h"
@@ -371,6 +376,142 @@ TEST_F(DropScenarioTest, ALongImageListShowsItsProgressAndCanBeCancelled) {
   EXPECT_NE(seen.find("Loading the images"), std::string::npos) << seen;
   EXPECT_NE(seen.find("cancelled"), std::string::npos) << seen;
   EXPECT_EQ(Requests("DownloadMediaItemThumbNail"), 20u);
+}
+
+
+// ---- The master snippet dropped onto the layout --------------------------------------------------
+
+PMRect PasteboardBounds(const UIDRef& item) {
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  return geometry ? geometry->GetBoundsInPasteboard() : PMRect();
+}
+
+// The master snippet "Banner" of the library, dropped onto an empty place of the cover page while
+// frames of the brochure are linked to its children: one frame; one for each child; two for one
+// child; the page 2 and page 3 frames, locked on pages the user does not hold. The render either
+// succeeds or fails (no file, a refusal, a cut connection, a rendition file the server does not
+// have). The drop places the snippet as a copy: only what the render placed is cut loose and moved
+// to the point; the linked frames stay where and as they were, linked as before, and the server's
+// items do not change.
+TEST_F(DropScenarioTest, AMasterSnippetDropMovesAndUnlinksOnlyWhatItsRenderPlaced) {
+  const char script[] = "scenario-master-snippet-drop.txt";
+  const std::string marker = "# the frames linked to the snippet's children, the rendering scripted";
+  // The library's master snippets folder holds "Banner", whose children are a title and a strip.
+  {
+    scenario::OtherSession library(fServer.Url());
+    ASSERT_TRUE(library.LoggedIn());
+    const std::string folders = "masters|master-snippets|soft-texts|snapshots";
+    std::string strings = library.DataStrings(folders, 6);
+    const size_t at = strings.find("master-snippets;");
+    ASSERT_NE(at, std::string::npos) << strings;
+    // The child ids are the eighth field of an item's string.
+    size_t field = at;
+    for (int i = 0; i < 7; ++i) field = strings.find(';', field) + 1;
+    strings.insert(field, "snippet-banner");
+    const auto serve = [this](const std::string& ids, const std::string& reply) {
+      fServer.Script(R"({"op": "CollectDataStringCaller", "times": -1, "match": {"itemID": )" + qvtest::Json::Quote(ids) +
+                     R"(}, "reply": {"CollectDataStringCallerResult": )" + qvtest::Json::Quote(reply) + "}}");
+    };
+    serve(folders, strings);
+    serve("snippet-banner", "snippet-banner;Banner;;P_MasterSnippet;;;;snippet-banner-title|snippet-banner-strip;48;;;;;;;");
+    serve("snippet-banner-title|snippet-banner-strip",
+          "snippet-banner-title;Title;;P_TextFrame;;;;;48;;;;;;;#snippet-banner-strip;Strip;;P_Rectangle;;;;;48;;;;;;;");
+  }
+  fShell = std::make_unique<HostShell>(fOut, fRoot);
+  ASSERT_TRUE(fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES));
+  ASSERT_TRUE(scenario::Play(*fShell, script, fServer.Url(), marker)) << fOut.str();
+  ASSERT_NE(fOut.str().find("Banner"), std::string::npos) << fOut.str();
+  IDocument* document = scenario::FrontDocument();
+  ASSERT_NE(document, nullptr);
+
+  // The frames the cases link, with the links they had.
+  const char* const frames[] = {"Title", "Backdrop", "Offer", "Price"};
+  std::map<std::string, std::string> links;
+  for (const char* name : frames) links[name] = scenario::Tag(FindNamedPageItem(document, name), "QuorvaneID");
+  const std::string rendition = fServer.Url() + "quillworks/files/renditions/";
+  // How the server answers the render, and what the user is told when it places nothing.
+  const struct Render {
+    std::string reply;
+    std::string told;
+  } succeeds{R"("reply": {"BuildPublishXmlResult": ")" + rendition + R"(snippet-banner.xml"})", ""},
+      fails{R"("reply": {"BuildPublishXmlResult": ""})", kNoRendition},
+      refused{R"("fault": {"code": "Receiver", "reason": "rendering refused"})", kNoRendition},
+      cut{R"("drop": true)", "alert (error): \"The server cannot be reached: it did not answer. Try again later.\""},
+      fileMissing{R"("reply": {"BuildPublishXmlResult": ")" + rendition + R"(no-such-banner.xml"})", kNoRendition};
+  const char kTitle[] = "snippet-banner-title";
+  const char kStrip[] = "snippet-banner-strip";
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> linked;  // frame name -> the child it is linked to
+    const char* outcome;
+    const Render& render;
+  } cases[] = {
+      {"one linked frame", {{"Title", kTitle}}, "succeeds", succeeds},
+      {"a frame for each child", {{"Title", kTitle}, {"Backdrop", kStrip}}, "succeeds", succeeds},
+      {"two frames for one child", {{"Title", kTitle}, {"Backdrop", kTitle}}, "succeeds", succeeds},
+      {"locked, on pages not held", {{"Offer", kStrip}, {"Price", kTitle}}, "succeeds", succeeds},
+      {"one linked frame", {{"Title", kTitle}}, "fails", fails},
+      {"a frame for each child", {{"Title", kTitle}, {"Backdrop", kStrip}}, "is refused", refused},
+      {"two frames for one child", {{"Title", kTitle}, {"Backdrop", kTitle}}, "is cut", cut},
+      {"locked, on pages not held", {{"Offer", kStrip}, {"Price", kTitle}}, "finds no file", fileMissing},
+  };
+  const PMPoint point(72 - 306, 620);  // the drop point of the view's cover page on the pasteboard
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", the render " + c.outcome);
+    struct Before {
+      UIDRef item;
+      std::string link;
+      PMRect bounds;
+      bool locked;
+    };
+    std::map<std::string, Before> before;
+    for (const char* name : frames) {
+      const UIDRef item = FindNamedPageItem(document, name);
+      ASSERT_TRUE(item.IsValid()) << name;
+      const auto linked = c.linked.find(name);
+      SetPageItemTag(item, PMString("QuorvaneID"), PMString(linked == c.linked.end() ? links[name] : linked->second));
+      before[name] = {item, scenario::Tag(item, "QuorvaneID"), PasteboardBounds(item), IsPageItemLocked(item) != 0};
+    }
+    const std::vector<UIDRef> itemsBefore = PageItemsOf(document);
+    const std::string serverBefore = AllItems();
+    fServer.Script(R"({"op": "BuildPublishXml", "match": {"itemID": "snippet-banner"}, )" + c.render.reply + "}");
+    const size_t from = fOut.str().size();
+    ASSERT_TRUE(scenario::Play(*fShell, script, fServer.Url(), "", marker)) << fOut.str().substr(from);
+    const std::string seen = fOut.str().substr(from);
+    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+
+    // The frames linked before stay where and as they were.
+    for (const auto& [name, was] : before) {
+      const UIDRef item = FindNamedPageItem(document, name);
+      ASSERT_EQ(item, was.item) << name << "\n" << seen;
+      EXPECT_EQ(scenario::Tag(item, "QuorvaneID"), was.link) << name;
+      EXPECT_EQ(PasteboardBounds(item), was.bounds) << name;
+      EXPECT_EQ(IsPageItemLocked(item) != 0, was.locked) << name;
+    }
+    // What the render placed, and only that, is cut loose and lies at the point.
+    UIDList placed(::GetDataBase(document));
+    for (const UIDRef& item : PageItemsOf(document))
+      if (std::find(itemsBefore.begin(), itemsBefore.end(), item) == itemsBefore.end()) placed.Append(item.GetUID());
+    if (c.render.told.empty()) {
+      EXPECT_EQ(seen.find("alert ("), std::string::npos) << seen;
+      ASSERT_EQ(placed.Length(), 2) << seen;
+      PMRect joint = PasteboardBounds(placed.GetRef(0));
+      for (int32 i = 0; i < placed.Length(); ++i) {
+        EXPECT_EQ(scenario::Tag(placed.GetRef(i), "QuorvaneID"), "");
+        const PMRect bounds = PasteboardBounds(placed.GetRef(i));
+        joint = PMRect(std::min(joint.Left(), bounds.Left()), std::min(joint.Top(), bounds.Top()),
+                       std::max(joint.Right(), bounds.Right()), std::max(joint.Bottom(), bounds.Bottom()));
+      }
+      EXPECT_NEAR(::ToDouble(joint.Left()), ::ToDouble(point.X()), 1e-6);
+      EXPECT_NEAR(::ToDouble(joint.Top()), ::ToDouble(point.Y()), 1e-6);
+      DeletePageItems(placed);
+    } else {
+      EXPECT_EQ(placed.Length(), 0) << seen;
+      EXPECT_NE(seen.find(c.render.told), std::string::npos) << seen;
+      EXPECT_EQ(scenario::Count(seen, "alert ("), 1u) << seen;
+    }
+    EXPECT_EQ(AllItems(), serverBefore);
+  }
 }
 
 }  // namespace
