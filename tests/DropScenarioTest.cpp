@@ -379,6 +379,65 @@ TEST_F(DropScenarioTest, ALongImageListShowsItsProgressAndCanBeCancelled) {
 }
 
 
+// The rendering "Price tag" dropped, the layout view showing the cover, onto a frame of each page
+// of the loaded brochure (none checked out) and beyond its last page: every drop is refused and
+// says why, page 3's as the cover's (a drag of the rendering no longer makes the spread under the
+// pointer current while it hovers, which moved the drop off every spread), and nothing is rendered
+// or changed on the server.
+TEST_F(DropScenarioTest, ARenderingDroppedOnAnyPageSaysWhyItIsRefused) {
+  const std::string opened = Played({"scenario-rendering-on-each-page.txt"});
+  ASSERT_EQ(opened.find("host-shell: "), std::string::npos) << opened;
+  IDocument* document = scenario::FrontDocument();
+  ASSERT_NE(document, nullptr);
+  InterfacePtr<IPageList> pages(::GetUIDRef(document), kPageListIID);
+  ASSERT_TRUE(pages && pages->GetPageCount() == 3);
+  const std::string serverBefore = AllItems();
+  const struct {
+    const char* where;
+    const char* at;  // the view's point, its cover page's left-top corner at 0 0
+    const char* told;
+    const char* result;
+  } drops[] = {
+      {"the cover's title", "400 100",
+       "alert (warning): \"The frame keeps what it shows: its page is not checked out to you. Check the page out "
+       "first: Cover page\"",
+       "result 0, success"},
+      {"page 2's offer", "400 1080", kDropRefused, "result 0, success"},
+      {"page 3's price", "400 1820",
+       "alert (warning): \"The frame keeps what it shows: its page is locked on the server, or checked out to "
+       "another user: Page 3\"",
+       "result 0, success"},
+      {"beyond the last page", "400 3000",
+       "alert (warning): \"The item cannot be dropped here: no page or pasteboard of the document lies under the "
+       "point.\"",
+       "result 1, failure"},
+  };
+  for (const auto& drop : drops) {
+    SCOPED_TRACE(drop.where);
+    ShowPageInFrontView(::GetUIDRef(document), pages->GetNthPageUID(0));
+    const size_t from = fOut.str().size();
+    const std::string verb = std::string("drag ExtensionBrowser ExtensionTree Price tag at ") + drop.at;
+    ASSERT_TRUE(fShell->Run(verb));
+    const std::string seen = fOut.str().substr(from);
+    EXPECT_EQ(scenario::Count(seen, "alert ("), 1u) << seen;
+    EXPECT_NE(seen.find(drop.told), std::string::npos) << seen;
+    EXPECT_NE(seen.find(std::string("dropped \"Price tag\" of ExtensionTree (0x1497BF) at ") + drop.at +
+                        " on \"Spring brochure\" (taken by EBFlavorHelper (0x14971D); " + drop.result +
+                        "): no new page item"),
+              std::string::npos)
+      << seen;
+  }
+  for (const auto& [frame, text] : {std::pair<const char*, const char*>{"Title", "Spring collection\r"},
+                                    {"Price", "Price on request\r"}}) {
+    const UIDRef item = FindNamedPageItem(document, frame);
+    ASSERT_TRUE(item.IsValid()) << frame;
+    EXPECT_EQ(scenario::StoryText(item), text) << frame;
+    EXPECT_EQ(scenario::Tag(item, "RenderingID"), "") << frame;
+  }
+  for (const char* op : {"RenderItem", "RenderTextFrame"}) EXPECT_EQ(Requests(op), 0u) << op;
+  EXPECT_EQ(AllItems(), serverBefore);
+}
+
 // ---- The master snippet dropped onto the layout --------------------------------------------------
 
 PMRect PasteboardBounds(const UIDRef& item) {
