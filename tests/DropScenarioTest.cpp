@@ -438,6 +438,59 @@ TEST_F(DropScenarioTest, ARenderingDroppedOnAnyPageSaysWhyItIsRefused) {
   EXPECT_EQ(AllItems(), serverBefore);
 }
 
+// The cover's backdrop, saved by its drop onto the cover's node, dropped from the layout again:
+// onto the cover and onto its new snippet nothing new is saved and the user reads that it is on the
+// server already (not a request to select a content-merge frame); onto its own item's node the
+// refusal says where items of the layout go and names it, as its refusal onto page 2 names it with
+// the reason. The server holds the backdrop's one item, and the backdrop stays linked to it.
+TEST_F(DropScenarioTest, AFrameDroppedAgainAfterItsSaveSaysItIsOnTheServer) {
+  const char script[] = "scenario-drop-selection-again.txt";
+  const std::string marker = "# the backdrop saved";
+  fShell = std::make_unique<HostShell>(fOut, fRoot);
+  ASSERT_TRUE(fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES));
+  ASSERT_TRUE(scenario::Play(*fShell, script, fServer.Url(), marker)) << fOut.str();
+  IDocument* document = scenario::FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const UIDRef backdrop = FindNamedPageItem(document, "Backdrop");
+  ASSERT_TRUE(backdrop.IsValid());
+  const std::string id = scenario::Tag(backdrop, "QuorvaneID");
+  ASSERT_TRUE(ServerKnows(id)) << fOut.str();
+  const std::string snippet = Item(id)["parent"].AsString();
+  ASSERT_EQ(Item(snippet)["parent"].AsString(), "page-cover");
+  const std::vector<std::string> coverChildren = scenario::Strings(Item("page-cover")["children"]);
+  const size_t added = Requests("AddItem");
+
+  const size_t from = fOut.str().size();
+  ASSERT_TRUE(scenario::Play(*fShell, script, fServer.Url(), "", marker)) << fOut.str().substr(from);
+  const std::string seen = fOut.str().substr(from);
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  const struct {
+    const char* verb;
+    const char* told;
+  } drops[] = {
+      {"drop selection MainPanel ProjectTree Cover page",
+       "alert (information): \"These items are on the server already, and nothing new was saved: Backdrop\""},
+      {"drop selection MainPanel ProjectTree New snippet",
+       "alert (information): \"These items are on the server already, and nothing new was saved: Backdrop\""},
+      {"drop selection MainPanel ProjectTree Rectangle",
+       "alert (warning): \"Items of the layout are saved only onto a page or a snippet of the project tree, and "
+       "nothing was saved: Backdrop\""},
+      {"drop selection MainPanel ProjectTree Page 2",
+       "alert (error): \"Only items that stand on a page are saved into it. These do not stand on the page they "
+       "were dropped onto, and nothing was saved: Backdrop\""},
+  };
+  size_t at = 0;
+  for (const auto& drop : drops) {
+    const std::string told = SeenAfter(seen, drop.verb, &at);
+    EXPECT_NE(told.find(drop.told), std::string::npos) << told;
+    EXPECT_EQ(scenario::Count(told, "alert ("), 1u) << told;
+  }
+  EXPECT_EQ(Requests("AddItem"), added);
+  EXPECT_EQ(scenario::Strings(Item("page-cover")["children"]), coverChildren);
+  EXPECT_EQ(scenario::Strings(Item(snippet)["children"]), std::vector<std::string>{id});
+  EXPECT_EQ(scenario::Tag(FindNamedPageItem(document, "Backdrop"), "QuorvaneID"), id);
+}
+
 // ---- The master snippet dropped onto the layout --------------------------------------------------
 
 PMRect PasteboardBounds(const UIDRef& item) {
