@@ -75,6 +75,7 @@ void Add(NewItemsCount& sum, const NewItemsCount& part) {
   sum.made += part.made;
   sum.stored += part.stored;
   sum.notStored.insert(sum.notStored.end(), part.notStored.begin(), part.notStored.end());
+  sum.alreadySaved.insert(sum.alreadySaved.end(), part.alreadySaved.begin(), part.alreadySaved.end());
 }
 
 // The page items of the list (groups by their leaves) for which a server item would be made,
@@ -167,6 +168,7 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
   const PMString groupId = GetPageItemGroupId(item);
   if (!serverId.IsEmpty()) {
     SetItemField(client, serverId, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
+    count.alreadySaved.push_back(PageItemShownName(item));
     return;
   }
   if (IsGroup(item)) {
@@ -217,6 +219,8 @@ int32 SavePageContentItems(const UIDList& items, const PMString& parentId, int16
 
 NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList& items, int16 saveText) {
   NewItemsCount sum;
+  for (int32 i = 0; i < items.Length(); ++i)
+    if (!GetPageItemServerId(items.GetRef(i)).IsEmpty()) sum.alreadySaved.push_back(PageItemShownName(items.GetRef(i)));
   const UIDList untagged = FilterUntaggedPageItems(items);
   if (untagged.IsEmpty()) return sum;
   ServiceClient* client = GetPanelServiceClient();
@@ -251,7 +255,11 @@ void TellSelectionSaved(const NewItemsCount& count, const CallFailures& calls) {
   // A call the server refused by its answer is counted in what was not stored.
   const bool callFailed = calls.AnyUnsettled();
   if (count.attempted == 0 && !callFailed) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents28StringKey"));
+    // Items the server already holds are not saved again: the user reads that they are there.
+    if (!count.alreadySaved.empty())
+      CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsAlreadySavedStringKey", count.alreadySaved));
+    else
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents28StringKey"));
     return;
   }
   if (count.notStored.empty()) {

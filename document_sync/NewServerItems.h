@@ -21,12 +21,14 @@ class CallFailures;
 // What saving page items made: the page items for which a server item was attempted, the server
 // items made (created and tagged onto their page item), and those stored whole (made, and their
 // attributes, static text or text stored too); with the names of the page items attempted but not
-// stored whole (PageItemShownName), in list order.
+// stored whole (PageItemShownName), in list order, and those of the page items the server already
+// held (their "QuorvaneID" set: nothing is made for them).
 struct NewItemsCount {
   int32 attempted = 0;
   int32 made = 0;
   int32 stored = 0;
   std::vector<PMString> notStored;
+  std::vector<PMString> alreadySaved;
 };
 
 // Makes server items under the parent for the untagged page items (a group by its leaves); a tagged
@@ -52,7 +54,9 @@ int32 SaveSelectionAsNewSnippets(const PMString& parentId);
 int32 SaveSelectionIntoSnippet(const PMString& snippetId);
 
 // Tells the user what saving the selection did, from its count and the failures among the save's
-// calls: the information "kMTButtonEvents28StringKey" when nothing was to be saved;
+// calls: when nothing was to be saved, the information "kItemsAlreadySavedStringKey" naming the
+// items the server already held (a selection saved before and dropped again), else the
+// information "kMTButtonEvents28StringKey";
 // the error "kFramesNotSavedStringKey" naming the page items not stored, with the reason (the
 // reason of a call that failed: the session ended or the server cannot be reached; else that the
 // server refused them); else "kItemsSavedRemindMasterStringKey". A call that failed with every

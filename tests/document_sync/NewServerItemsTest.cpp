@@ -225,9 +225,10 @@ TEST_F(NewServerItemsTest, TheSelectionIntoASnippetTellsWhatWasSaved) {
   SelectPageItems(ListOf({rect}), kFalse);
   EXPECT_EQ(SaveSelectionIntoSnippet(PMString(snippet.c_str())), 1);
   EXPECT_EQ(ServerChildren(snippet), std::vector<std::string>{Tag(rect, "QuorvaneID")});
-  // Only tagged items: nothing saved.
+  // Only tagged items: nothing saved, and the user reads that they are on the server already.
   EXPECT_EQ(SaveSelectionIntoSnippet(PMString(snippet.c_str())), 0);
-  EXPECT_EQ(Alerts(from), (std::vector<std::string>{nothing, saved, nothing}));
+  const std::string there = "information These items are on the server already, and nothing new was saved: Rectangle";
+  EXPECT_EQ(Alerts(from), (std::vector<std::string>{nothing, saved, there}));
 
   // A frame the server refuses to make, and one whose call it does not answer: each is named as
   // not saved with its reason, nothing is told as saved, and the snippet keeps only the first item.
