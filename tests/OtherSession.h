@@ -98,6 +98,16 @@ class OtherSession {
     _ns1__CreateStaticTextItemResponse response;
     return fProxy.CreateStaticTextItem(&request, response) == SOAP_OK && response.CreateStaticTextItemResult;
   }
+  // The URL of the item's publish XML as the server composes it now (BuildPublishXml); "" when the
+  // call failed.
+  std::string Rendition(const std::string& id) {
+    _ns1__BuildPublishXml request;
+    request.username = fUser;
+    request.itemID = Wide(id);
+    _ns1__BuildPublishXmlResponse response;
+    if (fProxy.BuildPublishXml(&request, response) != SOAP_OK) return std::string();
+    return Narrow(response.BuildPublishXmlResult);
+  }
 
  private:
   static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }

@@ -128,8 +128,9 @@ TEST_F(SyncScenarioTest, AnItemMovedOffItsPageIsMadeAgainWhenItComesBack) {
   EXPECT_EQ(Count(seen, "The items were saved."), 1u) << seen;
 }
 
-// Another session moves the saved title's item under "Page 2": the next save of the cover sends
-// the title nowhere, says that it moved, and says nothing of "saved".
+// Another session moves the saved title's item under "Page 2": the cover the document got is no
+// longer the server's, so the next save of the cover sends nothing, the title nowhere, tells the
+// user to check the page out again, and says nothing of "saved".
 TEST_F(SyncScenarioTest, ASaveWritesNothingIntoAnItemMovedToAnotherPage) {
   const std::string marker = "# another session moves the title under Page 2";
   std::string seen = PlayedPart("scenario-title-moved.txt", marker);
@@ -158,8 +159,9 @@ TEST_F(SyncScenarioTest, ASaveWritesNothingIntoAnItemMovedToAnotherPage) {
     if (request["seq"].AsNumber() <= moved) continue;
     EXPECT_EQ(request["body"].AsString().find(id), std::string::npos) << request["body"].AsString();
   }
-  EXPECT_NE(seen.find("alert (error): \"These items no longer lie under the page on the server and were not saved: "
-                      "Title\""),
+  EXPECT_NE(seen.find("alert (error): \"The page is not up to date with the server: another user changed it since "
+                      "this document got it, or the document could not read it then. Nothing of it was saved; check "
+                      "the page out again to bring it up to date: Cover page\""),
             std::string::npos)
       << seen;
   EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
