@@ -392,6 +392,67 @@ TEST_P(PageReadFailedTest, ACheckOutAfterAFailedReadOfThePageBringsItUpToDateAnd
 INSTANTIATE_TEST_SUITE_P(ServerHistoryScenarioTest, PageReadFailedTest, ::testing::ValuesIn(kPageReadFailedCases),
                          CaseName<PageReadFailedCase>);
 
+// Another user adds to the cover an item stored without its attributes, or with only its place and
+// size (as another client leaves one, or an add the server answered too late). The check-out
+// rebuilds the cover from what can be built, names the item with why, and hands the page to the
+// user; the save keeps the item on the server as it is, under its snippet.
+struct BareItemCase {
+  const char* what;
+  const char* kind;
+  const char* attrs;  // the attribute XML stored; "" for none
+};
+void PrintTo(const BareItemCase& c, std::ostream* os) { *os << c.what; }
+const BareItemCase kBareItemCases[] = {
+    {"a frame without attributes", "P_TextFrame", ""},
+    {"a frame with only its place and size", "P_TextFrame",
+     R"(<attrs><attr name="X" value="40" /><attr name="Y" value="40" /><attr name="Width" value="50" />)"
+     R"(<attr name="Height" value="20" /></attrs>)"},
+    {"a rectangle without attributes", "P_Rectangle", ""},
+};
+class BareItemTest : public ServerHistoryScenarioTest, public ::testing::WithParamInterface<BareItemCase> {};
+
+TEST_P(BareItemTest, AnItemThatCannotBeBuiltIsNamedAndKeptAndThePageIsCheckedOut) {
+  const BareItemCase& c = GetParam();
+  std::string seen = PlayedPart(kStaleCheckOut, kFrameAdded);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  OtherSession editor(fServer.Url(), "editor", "editor-password");
+  ASSERT_TRUE(editor.LoggedIn());
+  ASSERT_TRUE(editor.CheckOut("page-cover"));
+  const std::string snippet = editor.Add("P_Snippet", "page-cover", "Bare snippet");
+  const std::string bare = editor.Add(c.kind, snippet, "Bare");
+  ASSERT_FALSE(bare.empty());
+  if (*c.attrs) {
+    ASSERT_TRUE(editor.StoreAttributes(bare, c.attrs));
+  }
+  ASSERT_TRUE(editor.CheckIn("page-cover"));
+  const std::string attributes = Item(bare)["attributes_xml"].AsString();
+
+  seen = PlayedPart(kStaleCheckOut, "", kFrameAdded);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("could not be brought up to date"), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "The item is checked out to you."), 1u) << seen;
+  EXPECT_EQ(Count(seen, kRefreshed), 1u) << seen;
+  const size_t told = seen.find("These items of the server's page could not be built, and stay on the server as they "
+                                "are: ");
+  ASSERT_NE(told, std::string::npos) << seen;
+  const std::string named = seen.substr(told, seen.find('\n', told) - told);
+  EXPECT_NE(named.find("Name=\"Bare\" is left out: it has no Z-Index"), std::string::npos) << named;
+  EXPECT_EQ(Count(seen, kSaved), 1u) << seen;
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "demo");
+  // The document shows the cover as the server holds it, but for the item it could not build.
+  EXPECT_TRUE(Linked("frame-cover-title").IsValid()) << seen;
+  EXPECT_FALSE(Linked(bare).IsValid()) << seen;
+  // The server keeps the item as it was, under its snippet.
+  ASSERT_TRUE(ServerKnows(bare)) << AllItems();
+  EXPECT_EQ(Item(bare)["parent"].AsString(), snippet);
+  EXPECT_EQ(Item(bare)["attributes_xml"].AsString(), attributes);
+  const qvtest::Json deletes = fServer.Requests("DeleteItem");
+  for (const qvtest::Json& request : deletes.AsArray()) EXPECT_NE(request["values"]["itemID"].AsString(), bare);
+}
+INSTANTIATE_TEST_SUITE_P(ServerHistoryScenarioTest, BareItemTest, ::testing::ValuesIn(kBareItemCases),
+                         CaseName<BareItemCase>);
+
 // The brochure closed after a save and loaded again: the server composes it from what it holds, so
 // the frames come back linked to the items the save made, and the next save changes those items
 // (the backdrop's fill) without deleting or making any.
