@@ -5,6 +5,7 @@
 #include "CAlert.h"
 #include "IHierarchy.h"
 #include "IPageItem.h"
+#include "ISpread.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "document_helpers/StringHelpers.h"
@@ -13,6 +14,7 @@
 #include "document_sync/HeldPages.h"
 #include "document_sync/ItemListXml.h"
 #include "document_sync/PageItemAttributes.h"
+#include "document_sync/PageState.h"
 #include "document_helpers/DocumentHelpers.h"
 #include "document_helpers/StringHelpers.h"
 #include "item_trees/DocumentServer.h"
@@ -26,6 +28,7 @@
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/PageItemCollections.h"
+#include "item_trees/TreeQueries.h"
 #include "service_client/ServiceClient.h"
 #include "page_builder/PageItemVocabulary.h"
 
@@ -78,6 +81,62 @@ void Add(NewItemsCount& sum, const NewItemsCount& part) {
   sum.alreadySaved.insert(sum.alreadySaved.end(), part.alreadySaved.begin(), part.alreadySaved.end());
 }
 
+// The server ids the document and the project tree already know, read once for a save: its pages',
+// its page items' and their children's (an image frame's image), and those it recorded as got for
+// each page. An id the server answers for a new item must be none of them, nor one it answered
+// before in the same save: otherwise it names an item that exists already (a page, another user's
+// frame), which the save would write into and might delete again. Such an answer is refused and
+// named, and nothing is written under it.
+class NewIdCheck {
+ public:
+  explicit NewIdCheck(const UIDRef& document) {
+    InterfacePtr<IPageList> pages(document, kPageListIID);
+    for (int32 i = 0; pages && i < pages->GetPageCount(); ++i) {
+      const UID page = pages->GetNthPageUID(i);
+      fKnown.Add(GetPageItemServerId(UIDRef(document.GetDataBase(), page)));
+      for (const PMString& id : PageItemsGot(document, page)) fKnown.Add(id);
+    }
+    const UIDList items = CollectDocumentPageItems(document, kTrue);
+    for (int32 i = 0; i < items.Length(); ++i) AddItemIds(items.GetRef(i), 0);
+  }
+
+  // Takes the id answered for a new item made for what (a page item's name, or the snippet's);
+  // false, with the answer named, when the id is no new one.
+  bool Take(const PMString& id, const PMString& what) {
+    if (!fKnown.Has(id) && FindTreeNode(id, ItemTree::kProjectTree) == nullptr) {
+      fKnown.Add(id);
+      return true;
+    }
+    PMString named = what;
+    named.Append(PMString(" (", kFalse));
+    named.Append(GetNodeShownName(id, ItemTree::kProjectTree));
+    named.Append(PMString(")", kFalse));
+    named.SetTranslatable(kFalse);
+    fRefused.push_back(named);
+    return false;
+  }
+
+  // Tells the user of the answers refused, in one error.
+  void AlertRefused() const {
+    if (!fRefused.empty())
+      CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kNewItemNotNewStringKey", fRefused));
+  }
+
+ private:
+  static constexpr int32 kMaxDepth = 32;  // a bound on the walk below a page item
+
+  void AddItemIds(const UIDRef& item, int32 depth) {
+    const PMString id = GetPageItemServerId(item);
+    if (!id.IsEmpty()) fKnown.Add(id);
+    InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
+    for (int32 i = 0; hierarchy && depth < kMaxDepth && i < hierarchy->GetChildCount(); ++i)
+      AddItemIds(UIDRef(item.GetDataBase(), hierarchy->GetChildUID(i)), depth + 1);
+  }
+
+  ServerIdLookup fKnown;
+  std::vector<PMString> fRefused;
+};
+
 // The page items of the list (groups by their leaves) for which a server item would be made,
 // counted as attempted and not stored: their snippet could not be made.
 void CountCreatableNotStored(const UIDList& items, NewItemsCount& count) {
@@ -102,20 +161,20 @@ PMString ReferenceFor(ServiceClient* client, const PMString& parentId, const UID
 }
 
 // A new item under the parent, tagged onto the page item, with its GroupID; "" when the server made
-// none.
-PMString MakeItem(ServiceClient* client, const UIDRef& item, const PMString& templateName, const char* itemName,
-                  const PMString& parentId, const PMString& groupId, NewItemsCount& count) {
+// none or answered an item that is no new one.
+PMString MakeItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, const PMString& templateName,
+                  const char* itemName, const PMString& parentId, const PMString& groupId, NewItemsCount& count) {
   const PMString id = client->AddItem(templateName, parentId, ServerItemNameFor(item, itemName), PMString()).value();
-  if (id.IsEmpty()) return id;
+  if (id.IsEmpty() || !check.Take(id, PageItemShownName(item))) return PMString();
   SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
   SetPageItemServerId(item, id);
   ++count.made;
   return id;
 }
 
-bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMString& parentId,
+bool16 SaveNewTextFrame(ServiceClient* client, NewIdCheck& check, const UIDRef& frame, const PMString& parentId,
                         const PMString& groupId, int16 saveText, NewItemsCount& count) {
-  const PMString id = MakeItem(client, frame, WireText(ItemKind::kTextFrame), "TextFrame", parentId, groupId, count);
+  const PMString id = MakeItem(client, check, frame, WireText(ItemKind::kTextFrame), "TextFrame", parentId, groupId, count);
   if (id.IsEmpty()) return kFalse;
   const PMString rendering = ItemTag(frame, "RenderingID");
   if (!rendering.IsEmpty()) SetItemField(client, id, "Xml Renderer", rendering);
@@ -135,13 +194,14 @@ bool16 SaveNewTextFrame(ServiceClient* client, const UIDRef& frame, const PMStri
   return stored;
 }
 
-bool16 SaveNewImageFrame(ServiceClient* client, const UIDRef& frame, const PMString& parentId,
+bool16 SaveNewImageFrame(ServiceClient* client, NewIdCheck& check, const UIDRef& frame, const PMString& parentId,
                          const PMString& groupId, NewItemsCount& count) {
-  const PMString frameId = MakeItem(client, frame, WireText(ItemKind::kImageFrame), "ImageFrame", parentId, groupId, count);
+  const PMString frameId =
+      MakeItem(client, check, frame, WireText(ItemKind::kImageFrame), "ImageFrame", parentId, groupId, count);
   if (frameId.IsEmpty()) return kFalse;
   // A frame item whose image child is refused stays made and tagged, without image child.
   const PMString imageId = client->AddItem(WireText(ItemKind::kImage), frameId, NonTranslatable("Image"), PMString()).value();
-  if (imageId.IsEmpty()) return kFalse;
+  if (imageId.IsEmpty() || !check.Take(imageId, PageItemShownName(frame))) return kFalse;
   const bool16 stored = SaveImageFrameAttrs(frame, frameId, imageId);
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
   if (hierarchy && hierarchy->GetChildCount() > 0)
@@ -161,8 +221,10 @@ bool16 SaveNewImageFrame(ServiceClient* client, const UIDRef& frame, const PMStr
   return stored;
 }
 
-void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& parentId, int16 saveText,
-                 NewItemsCount& count) {
+NewItemsCount SaveNewItemsChecked(NewIdCheck& check, const UIDList& items, const PMString& parentId, int16 saveText);
+
+void SaveNewItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, const PMString& parentId,
+                 int16 saveText, NewItemsCount& count) {
   const ItemKind kind = PageItemKindOf(item);
   const PMString serverId = GetPageItemServerId(item);
   const PMString groupId = GetPageItemGroupId(item);
@@ -174,7 +236,7 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
   if (IsGroup(item)) {
     // The members of a group send their text as loose items do: made without it, a frame would
     // stand on the server without its text.
-    Add(count, SaveNewItems(FlattenGroup(item), parentId, saveText));
+    Add(count, SaveNewItemsChecked(check, FlattenGroup(item), parentId, saveText));
     return;
   }
   bool16 stored = kFalse;
@@ -182,17 +244,18 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
   switch (kind) {
     case ItemKind::kTextFrame:
       ++count.attempted;
-      stored = SaveNewTextFrame(client, item, parentId, groupId, saveText, count);
+      stored = SaveNewTextFrame(client, check, item, parentId, groupId, saveText, count);
       break;
     case ItemKind::kImageFrame:
     case ItemKind::kEmptyImageFrame:
       ++count.attempted;
-      stored = SaveNewImageFrame(client, item, parentId, groupId, count);
+      stored = SaveNewImageFrame(client, check, item, parentId, groupId, count);
       break;
     default:
       if (const ShapeRow* shape = FindShape(kind)) {
         ++count.attempted;
-        const PMString id = MakeItem(client, item, WireText(shape->made), shape->itemName, parentId, groupId, count);
+        const PMString id =
+            MakeItem(client, check, item, WireText(shape->made), shape->itemName, parentId, groupId, count);
         stored = !id.IsEmpty() && shape->saveAttributes(item, id);
       }
       break;
@@ -203,13 +266,20 @@ void SaveNewItem(ServiceClient* client, const UIDRef& item, const PMString& pare
     count.notStored.push_back(PageItemShownName(item));
 }
 
-}  // namespace
-
-NewItemsCount SaveNewItems(const UIDList& items, const PMString& parentId, int16 saveText) {
+NewItemsCount SaveNewItemsChecked(NewIdCheck& check, const UIDList& items, const PMString& parentId, int16 saveText) {
   ServiceClient* client = GetPanelServiceClient();
   const StackingOrderScope stacking;  // making server items restacks no page item
   NewItemsCount count;
-  for (int32 i = 0; i < items.Length(); ++i) SaveNewItem(client, items.GetRef(i), parentId, saveText, count);
+  for (int32 i = 0; i < items.Length(); ++i) SaveNewItem(client, check, items.GetRef(i), parentId, saveText, count);
+  return count;
+}
+
+}  // namespace
+
+NewItemsCount SaveNewItems(const UIDList& items, const PMString& parentId, int16 saveText) {
+  NewIdCheck check(DocumentOf(items.GetDataBase()));
+  const NewItemsCount count = SaveNewItemsChecked(check, items, parentId, saveText);
+  check.AlertRefused();
   return count;
 }
 
@@ -234,16 +304,20 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
       rest.Append(untagged[i]);
   }
   if (!rest.IsEmpty()) batches.push_back(rest);
+  NewIdCheck check(DocumentOf(untagged.GetDataBase()));
+  const PMString snippetName = NonTranslatable("New snippet");
   for (const UIDList& batch : batches) {
-    const PMString snippetId = client->AddItem(WireText(ItemKind::kSnippet), parentId, NonTranslatable("New snippet"), PMString()).value();
-    if (snippetId.IsEmpty()) {
+    const PMString snippetId = client->AddItem(WireText(ItemKind::kSnippet), parentId, snippetName, PMString()).value();
+    // An answer naming an item that exists already takes nothing and is not deleted either.
+    if (snippetId.IsEmpty() || !check.Take(snippetId, snippetName)) {
       CountCreatableNotStored(batch, sum);
       continue;
     }
-    const NewItemsCount made = SaveNewItems(batch, snippetId, saveText);
+    const NewItemsCount made = SaveNewItemsChecked(check, batch, snippetId, saveText);
     if (made.made == 0) DeleteServerItem(client, snippetId);
     Add(sum, made);
   }
+  check.AlertRefused();
   return sum;
 }
 

@@ -233,6 +233,23 @@ bool RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageI
   return true;
 }
 
+// A save writes over the server's page only as the document got it: the server's page now must be
+// the one the document recorded (PageState). A page another user changed since, or one whose server
+// state the document could not read when it got it, is not written: the user is told to check it
+// out again, which brings it up to date. A page without the record (a file of an older version) is
+// saved as before; its check-out records it. False, with the user told, when the save may not go
+// on; a read of the server's page that fails is told as the page not read.
+bool PageUpToDateOrAlert(const UIDRef& document, UID page, const PMString& pageId) {
+  const PMString got = PageStateGot(document, page);
+  if (got.IsEmpty()) return true;
+  const ServerPage now = ReadServerPage(document, pageId);
+  if (now.read && now.state == got) return true;
+  CAlert::ErrorAlert(KeyTextWithNames(now.read ? kFolionetStringPrefix "kPageNotUpToDateStringKey"
+                                               : kFolionetStringPrefix "kPageNotReadStringKey",
+                                      {GetNodeShownName(pageId, kTree)}));
+  return false;
+}
+
 // What the server holds of the page's frames, read back after a save in which calls went
 // unanswered: such a call may have been stored all the same (the reply was lost, or came after
 // the time bound), so the user is told what the server holds, not that nothing was saved.
@@ -422,6 +439,7 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
                                         {GetNodeShownName(pageId, kTree)}));
     return kFalse;
   }
+  if (!PageUpToDateOrAlert(document, page, pageId)) return kFalse;
   // What the writing leaves out, which the server can never hold, is told once the save is done.
   const CharactersLeftOut leftOut;
   bool16 saved = SavePageDataFields(pageId, document, page);

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "CAlert.h"
 #include "CmdUtils.h"
@@ -211,21 +212,39 @@ bool KeepBuildOrTakeBack(const PageContentBuilder& builder, const BuildRecord& b
   return false;
 }
 
+// How a page render takes a build that is not whole: back (nothing changes), or kept with the
+// items that could not be built named.
+enum class PartBuild { kTakeBack, kKeep };
+
+// After a build kept in part: the items of the rendition that could not be built (the builder's
+// errors, each naming the element and why) are told in one warning; they stay on the server as
+// they are.
+void AlertItemsNotBuilt(const PageContentBuilder& builder) {
+  if (builder.PublishErrors().empty()) return;
+  std::vector<PMString> errors(builder.PublishErrors().begin(), builder.PublishErrors().end());
+  CAlert::WarningAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsNotBuiltStringKey", errors));
+}
+
 // The Pages of the rendition built into the document, then the old items deleted: they go only
 // once what replaces them is there whole. The warning and false, with nothing changed, when the
-// imported root holds no page item to build, or asks for one no builder makes.
+// imported root holds no page item to build, or asks for one no builder makes. With kKeep, the
+// page is rebuilt from what can be built: a build that is not whole is kept, and the items that
+// could not be built (an item stored without its attributes) are named with why; a rendition of
+// pages with nothing buildable empties them.
 bool BuildPagesOfFile(const UIDRef& document, const char* temporaryTag, const PMString& path,
-                      const std::function<std::optional<UIDList>()>& collectOld) {
+                      const std::function<std::optional<UIDList>()>& collectOld,
+                      PartBuild part = PartBuild::kTakeBack) {
   if (!document.IsValid()) return false;
   TemporaryElement element(document, temporaryTag);
   const XMLReference root = ImportUnder(document, element, path);
   AskedItems asked;
   CountAskedPageItems(root, &asked);
-  if (!HoldsPages(root) || asked.buildable == 0) {
+  const bool keep = part == PartBuild::kKeep;
+  if (!HoldsPages(root) || (asked.buildable == 0 && !keep)) {
     AlertRenditionNotAvailable();
     return false;
   }
-  if (asked.unbuildable > 0) {
+  if (asked.unbuildable > 0 && !keep) {
     AlertRenditionNotBuilt();
     return false;
   }
@@ -237,7 +256,10 @@ bool BuildPagesOfFile(const UIDRef& document, const char* temporaryTag, const PM
   RenditionBuilder builder(path);
   // The builder builds the Page and Flow children of a Pages element: those of the imported one.
   builder.BuildPages(document, root);
-  if (!KeepBuildOrTakeBack(builder, before)) return false;
+  if (keep)
+    AlertItemsNotBuilt(builder);
+  else if (!KeepBuildOrTakeBack(builder, before))
+    return false;
   DeletePageItems(*oldItems);
   RecordPagesOfRendition(document, root);
   return true;
@@ -656,7 +678,13 @@ PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageI
     RecordPageGot(document, page, server.state);
     return refreshed;
   }
-  return RenderPageFromFile(document, pageId, server.path) ? refreshed : PageUpdate::kNotBuilt;
+  // The page is rebuilt from what can be built: an item of the server's page that cannot be (one
+  // stored without its attributes) is named and stays on the server; as the document does not
+  // link it, no save deletes it.
+  const bool built = BuildPagesOfFile(
+      document, "Pages", server.path,
+      [&]() -> std::optional<UIDList> { return PageItemsOfLinkedPage(document, pageId); }, PartBuild::kKeep);
+  return built ? refreshed : PageUpdate::kNotBuilt;
 }
 
 void RecordServerStateOfPages(const UIDRef& document) {

@@ -128,11 +128,13 @@ enum class PageUpdate {
   kRefreshedNotKnown,  // the server's page could not be read when the document got it: the
                        // document's page was rebuilt from the server's page as it is now
   kNotRead,       // the server's page could not be fetched or read
-  kNotBuilt,      // it had changed, and its rendition could not be built whole (told by the render)
+  kNotBuilt,      // it had changed, and its rendition could not be built (told by the render)
 };
 // Compares the server's page with what the document last got of it and, when it changed, rebuilds
 // the linked page from it as the page render does (a page the server holds empty is emptied); a
 // page whose server state could not be read when the document got it is rebuilt in the same way.
+// The page is rebuilt from what can be built: the items of the rendition that cannot be are named
+// with why (the warning "kItemsNotBuiltStringKey") and left on the server, not linked in the page.
 // A page without a record of what the document got is left as it is, and the server's page as it
 // is now recorded as got.
 PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageId);

@@ -112,6 +112,16 @@ class OtherSession {
     if (fProxy.CollectDataStringCaller(&request, response) != SOAP_OK) return std::string();
     return Narrow(response.CollectDataStringCallerResult);
   }
+  // The URL of the item's publish XML as the server composes it now (BuildPublishXml); "" when the
+  // call failed.
+  std::string Rendition(const std::string& id) {
+    _ns1__BuildPublishXml request;
+    request.username = fUser;
+    request.itemID = Wide(id);
+    _ns1__BuildPublishXmlResponse response;
+    if (fProxy.BuildPublishXml(&request, response) != SOAP_OK) return std::string();
+    return Narrow(response.BuildPublishXmlResult);
+  }
 
  private:
   static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }

@@ -190,6 +190,63 @@ TEST_F(ServerHistoryScenarioTest, UsersHoldingThePageInTurnKeepEachOthersTextAnd
   EXPECT_EQ(StoryText(title), "Editor's title\r");
 }
 
+// The cover saved and checked in; another user retypes its title, and its backdrop is deleted. The
+// user's next check-out cannot read the cover, and its give-back goes unanswered, so the cover stays
+// checked out on the server while the document still shows what it got before. The save writes
+// nothing: the document's record of the cover is not the server's cover now, and the user is told
+// to check the page out again. The server keeps the other user's title and the backdrop stays gone.
+TEST_F(ServerHistoryScenarioTest, ASaveOfAPageTheServerChangedSinceTheDocumentGotItWritesNothing) {
+  const char kScript[] = "scenario-hand-over.txt";
+  const std::string marker = "# another user retypes the title";
+  std::string seen = PlayedPart(kScript, marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  const std::vector<std::string> members = SnippetMembers("page-cover");
+  ASSERT_EQ(members.size(), 2u) << AllItems();
+  const std::string backdropId = members[0];
+  const std::string titleId = members[1];
+  ASSERT_EQ(Item(titleId)["kind"].AsString(), "P_TextFrame");
+  OtherSession editor(fServer.Url(), "editor", "editor-password");
+  ASSERT_TRUE(editor.LoggedIn());
+  ASSERT_TRUE(editor.CheckOut("page-cover"));
+  ASSERT_TRUE(editor.StoreText(titleId, Paragraph("Editor's title")));
+  ASSERT_TRUE(editor.CheckIn("page-cover"));
+  // The backdrop is deleted from the user's other workstation (the editor may not delete).
+  OtherSession elsewhere(fServer.Url());
+  ASSERT_TRUE(elsewhere.LoggedIn());
+  ASSERT_EQ(elsewhere.Delete(backdropId), "SUCCESS");
+  fServer.Script(R"({"op": "BuildPublishXml", "match": {"itemID": "page-cover"}, "drop": true})");
+  fServer.Script(R"({"op": "CheckInPageItem", "match": {"pageItemID": "page-cover"}, "drop": true})");
+  const double handedOver = LastRequest();
+
+  seen = PlayedPart(kScript, "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "The page could not be brought up to date from the server; it stays checked out to you on "
+                        "the server, but is not unlocked here: Cover page"),
+            1u)
+      << seen;
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "demo");
+  EXPECT_EQ(Count(seen, "The page is not up to date with the server: another user changed it since this document "
+                        "got it, or the document could not read it then. Nothing of it was saved; check the page out "
+                        "again to bring it up to date: Cover page"),
+            1u)
+      << seen;
+  EXPECT_EQ(seen.find(kSaved), std::string::npos) << seen;
+  for (const char* op : {"AddItem", "SetItemsByXml", "SetItemsContentByXml", "CreateStaticTextItem", "DeleteItem",
+                         "SetDataFieldsValues"})
+    EXPECT_EQ(RequestsAfter(op, handedOver), 0u) << op;
+  EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>{titleId}) << AllItems();
+  EXPECT_FALSE(ServerKnows(backdropId));
+  const std::string text = Item(titleId)["content_xml"].AsString();
+  EXPECT_NE(text.find("Editor's title"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Spring chairs on sale"), std::string::npos) << text;
+  // The document keeps what it got: the edit is not lost, and the next check-out brings the page up
+  // to date.
+  const UIDRef title = Linked(titleId);
+  ASSERT_TRUE(title.IsValid()) << seen;
+  EXPECT_EQ(StoryText(title), "Spring chairs on sale\r");
+}
+
 // The server's page read fails once: at the Load (the call dropped, refused, or its rendition not
 // served), or after the first save (the call dropped). Another user then adds a frame to the cover
 // and retypes its title. The document did not learn what it got of the cover, and the next
@@ -238,12 +295,27 @@ class PageReadFailedTest : public ServerHistoryScenarioTest,
         break;
     }
   }
+  // The next BuildPublishXml of the cover answers the cover as the server composes it now: the
+  // save's read of the cover before it writes, which finds the cover as the document got it.
+  void PassOnNextReadOfTheCover() {
+    OtherSession reader(fServer.Url());
+    const std::string now = reader.Rendition("page-cover");
+    ASSERT_NE(now.find("/rendered/"), std::string::npos) << now;
+    fServer.Script(R"({"op": "BuildPublishXml", "match": {"itemID": "page-cover"}, "reply": )"
+                   R"({"BuildPublishXmlResult": ")" + now + R"("}})");
+  }
   // How many reads of the cover the scripted failure answered.
   size_t FailedReadsOfTheCover() {
     size_t count = 0;
     const qvtest::Json requests = fServer.Requests("BuildPublishXml");
-    for (const qvtest::Json& request : requests.AsArray())
-      count += request["values"]["itemID"].AsString() == "page-cover" && request["answer"].AsString() == "script";
+    for (const qvtest::Json& request : requests.AsArray()) {
+      if (request["values"]["itemID"].AsString() != "page-cover" || request["answer"].AsString() != "script") continue;
+      // The read passed on is answered with a composed rendition; the failures are not.
+      const qvtest::Json& script = request["script"];
+      const bool passedOn = script.Has("reply") && script["reply"].Has("BuildPublishXmlResult") &&
+                            script["reply"]["BuildPublishXmlResult"].AsString().find("/rendered/") != std::string::npos;
+      count += !passedOn;
+    }
     return count;
   }
   // The id of the frame's static-text item; "" when it has none.
@@ -268,6 +340,8 @@ TEST_P(PageReadFailedTest, ACheckOutAfterAFailedReadOfThePageBringsItUpToDateAnd
   } else {
     seen = PlayedPart(c.script, c.failAt);
     ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+    // The save reads the cover before it writes; the read after the save is the one that fails.
+    ASSERT_NO_FATAL_FAILURE(PassOnNextReadOfTheCover());
     FailNextReadOfTheCover(c.failure);
     seen = PlayedPart(c.script, c.handOver, c.failAt);
   }
@@ -317,6 +391,67 @@ TEST_P(PageReadFailedTest, ACheckOutAfterAFailedReadOfThePageBringsItUpToDateAnd
 }
 INSTANTIATE_TEST_SUITE_P(ServerHistoryScenarioTest, PageReadFailedTest, ::testing::ValuesIn(kPageReadFailedCases),
                          CaseName<PageReadFailedCase>);
+
+// Another user adds to the cover an item stored without its attributes, or with only its place and
+// size (as another client leaves one, or an add the server answered too late). The check-out
+// rebuilds the cover from what can be built, names the item with why, and hands the page to the
+// user; the save keeps the item on the server as it is, under its snippet.
+struct BareItemCase {
+  const char* what;
+  const char* kind;
+  const char* attrs;  // the attribute XML stored; "" for none
+};
+void PrintTo(const BareItemCase& c, std::ostream* os) { *os << c.what; }
+const BareItemCase kBareItemCases[] = {
+    {"a frame without attributes", "P_TextFrame", ""},
+    {"a frame with only its place and size", "P_TextFrame",
+     R"(<attrs><attr name="X" value="40" /><attr name="Y" value="40" /><attr name="Width" value="50" />)"
+     R"(<attr name="Height" value="20" /></attrs>)"},
+    {"a rectangle without attributes", "P_Rectangle", ""},
+};
+class BareItemTest : public ServerHistoryScenarioTest, public ::testing::WithParamInterface<BareItemCase> {};
+
+TEST_P(BareItemTest, AnItemThatCannotBeBuiltIsNamedAndKeptAndThePageIsCheckedOut) {
+  const BareItemCase& c = GetParam();
+  std::string seen = PlayedPart(kStaleCheckOut, kFrameAdded);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  OtherSession editor(fServer.Url(), "editor", "editor-password");
+  ASSERT_TRUE(editor.LoggedIn());
+  ASSERT_TRUE(editor.CheckOut("page-cover"));
+  const std::string snippet = editor.Add("P_Snippet", "page-cover", "Bare snippet");
+  const std::string bare = editor.Add(c.kind, snippet, "Bare");
+  ASSERT_FALSE(bare.empty());
+  if (*c.attrs) {
+    ASSERT_TRUE(editor.StoreAttributes(bare, c.attrs));
+  }
+  ASSERT_TRUE(editor.CheckIn("page-cover"));
+  const std::string attributes = Item(bare)["attributes_xml"].AsString();
+
+  seen = PlayedPart(kStaleCheckOut, "", kFrameAdded);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("could not be brought up to date"), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "The item is checked out to you."), 1u) << seen;
+  EXPECT_EQ(Count(seen, kRefreshed), 1u) << seen;
+  const size_t told = seen.find("These items of the server's page could not be built, and stay on the server as they "
+                                "are: ");
+  ASSERT_NE(told, std::string::npos) << seen;
+  const std::string named = seen.substr(told, seen.find('\n', told) - told);
+  EXPECT_NE(named.find("Name=\"Bare\" is left out: it has no Z-Index"), std::string::npos) << named;
+  EXPECT_EQ(Count(seen, kSaved), 1u) << seen;
+  EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "demo");
+  // The document shows the cover as the server holds it, but for the item it could not build.
+  EXPECT_TRUE(Linked("frame-cover-title").IsValid()) << seen;
+  EXPECT_FALSE(Linked(bare).IsValid()) << seen;
+  // The server keeps the item as it was, under its snippet.
+  ASSERT_TRUE(ServerKnows(bare)) << AllItems();
+  EXPECT_EQ(Item(bare)["parent"].AsString(), snippet);
+  EXPECT_EQ(Item(bare)["attributes_xml"].AsString(), attributes);
+  const qvtest::Json deletes = fServer.Requests("DeleteItem");
+  for (const qvtest::Json& request : deletes.AsArray()) EXPECT_NE(request["values"]["itemID"].AsString(), bare);
+}
+INSTANTIATE_TEST_SUITE_P(ServerHistoryScenarioTest, BareItemTest, ::testing::ValuesIn(kBareItemCases),
+                         CaseName<BareItemCase>);
 
 // The brochure closed after a save and loaded again: the server composes it from what it holds, so
 // the frames come back linked to the items the save made, and the next save changes those items

@@ -128,8 +128,9 @@ TEST_F(SyncScenarioTest, AnItemMovedOffItsPageIsMadeAgainWhenItComesBack) {
   EXPECT_EQ(Count(seen, "The items were saved."), 1u) << seen;
 }
 
-// Another session moves the saved title's item under "Page 2": the next save of the cover sends
-// the title nowhere, says that it moved, and says nothing of "saved".
+// Another session moves the saved title's item under "Page 2": the cover the document got is no
+// longer the server's, so the next save of the cover sends nothing, the title nowhere, tells the
+// user to check the page out again, and says nothing of "saved".
 TEST_F(SyncScenarioTest, ASaveWritesNothingIntoAnItemMovedToAnotherPage) {
   const std::string marker = "# another session moves the title under Page 2";
   std::string seen = PlayedPart("scenario-title-moved.txt", marker);
@@ -158,8 +159,9 @@ TEST_F(SyncScenarioTest, ASaveWritesNothingIntoAnItemMovedToAnotherPage) {
     if (request["seq"].AsNumber() <= moved) continue;
     EXPECT_EQ(request["body"].AsString().find(id), std::string::npos) << request["body"].AsString();
   }
-  EXPECT_NE(seen.find("alert (error): \"These items no longer lie under the page on the server and were not saved: "
-                      "Title\""),
+  EXPECT_NE(seen.find("alert (error): \"The page is not up to date with the server: another user changed it since "
+                      "this document got it, or the document could not read it then. Nothing of it was saved; check "
+                      "the page out again to bring it up to date: Cover page\""),
             std::string::npos)
       << seen;
   EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
@@ -1092,5 +1094,69 @@ TEST_F(SyncScenarioTest, ACheckInLocksThePageInItsOwnDocumentWhateverIsInFront) 
   EXPECT_EQ(FrontDocument(), master);
   EXPECT_EQ(host::DescribeDocument(::GetUIDRef(master)), masterBefore);
 }
+
+// The server answers the cover's save with an item that exists already where it is asked for a new
+// one: the new snippet answered with page 2 (whose items the server then refuses), the title with
+// the frame of the cover that the document does not show, the backdrop with page 2. The answer is
+// refused and named; nothing is written into the item it names, nothing deletes it, no frame of the
+// document is linked to it, and the save is not called saved.
+struct AnswerNotNewCase {
+  const char* what;
+  const char* kind;     // the item kind whose AddItem the server answers with the item
+  const char* answer;   // the item answered
+  const char* refused;  // what the error names
+};
+const AnswerNotNewCase kAnswerNotNewCases[] = {
+    {"a snippet answered with another page", "P_Snippet", "page-2", "New snippet (Page 2)"},
+    {"a frame answered with a frame the document does not show", "P_TextFrame", "frame-cover-title",
+     "Title (Title)"},
+    {"a frame answered with a page", "P_Rectangle", "page-2", "Backdrop (Page 2)"},
+};
+using AnswerNotNewTest = SyncScenarioCases<AnswerNotNewCase>;
+TEST_P(AnswerNotNewTest, AnAnswerNamingAnItemThatExistsIsNeitherWrittenNorDeleted) {
+  const AnswerNotNewCase& c = GetParam();
+  const char kScript[] = "scenario-hand-over.txt";
+  const std::string marker = "# the cover saved";
+  std::string seen = PlayedPart(kScript, marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  const std::string answer = c.answer;
+  // The item as the server holds it, with its children's texts (a frame's static text).
+  const auto held = [&]() {
+    const qvtest::Json item = Item(answer);
+    std::string state = item["parent"].AsString() + "|" + item["attributes_xml"].AsString() + "|" +
+                        item["content_xml"].AsString();
+    for (const std::string& child : Strings(item["children"])) {
+      const qvtest::Json text = Item(child)["fields"]["Content"];
+      state += "|" + child + ":" + (text.IsNull() ? std::string() : text.AsString());
+    }
+    return state;
+  };
+  const std::string before = held();
+  fServer.Script(std::string(R"({"op": "AddItem", "match": {"mastername": ")") + c.kind +
+                 R"("}, "reply": {"AddItemResult": ")" + answer + R"("}})");
+  // Asked to make items under the page answered for a snippet, the server refuses them.
+  fServer.Script(R"({"op": "AddItem", "match": {"parentID": "page-2"}, "times": -1, "reply": {"AddItemResult": ""}})");
+
+  seen = PlayedPart(kScript, "# another user retypes the title", marker);
+  fServer.Control("POST", "reset", R"({"what": ["scripts"]})");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, std::string("The server answered the request for a new item with an item that exists "
+                                    "already, so nothing was written into it or deleted, and these frames were not "
+                                    "saved (the item answered in brackets): ") +
+                            c.refused),
+            1u)
+      << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  ASSERT_TRUE(ServerKnows(answer)) << AllItems();
+  EXPECT_EQ(held(), before) << AllItems();
+  const qvtest::Json deletes = fServer.Requests("DeleteItem");
+  for (const qvtest::Json& request : deletes.AsArray()) EXPECT_NE(request["values"]["itemID"].AsString(), answer);
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", answer).IsValid()) << seen;
+}
+INSTANTIATE_TEST_SUITE_P(SyncScenarioTest, AnswerNotNewTest, ::testing::ValuesIn(kAnswerNotNewCases),
+                         CaseName<AnswerNotNewCase>);
 
 }  // namespace

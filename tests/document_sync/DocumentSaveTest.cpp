@@ -195,6 +195,10 @@ TEST_F(DocumentSaveTest, ACancelInThePageLoopShowsThePagesSavedWithTheCurrentOne
     // The pages' margins emptied: a page the save stored holds them again afterwards.
     for (const char* page : {"page-cover", "page-2"})
       ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString(page), PMString("Margin"), PMString()).value(), 1);
+    // The document takes the pages as they now stand, as a check-out does: a save writes only over
+    // the page the document got.
+    ASSERT_NO_FATAL_FAILURE(RecordGot(0, "page-cover"));
+    ASSERT_NO_FATAL_FAILURE(RecordGot(1, "page-2"));
     if (!c.script.empty()) server->Script(c.script);
     // Pages only: the master box off. A page save selects its page in the project tree, so the
     // document's node is chosen again, as the save button does from the selection.

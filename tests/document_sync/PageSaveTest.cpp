@@ -263,7 +263,7 @@ TEST_F(PageSaveTest, LinkedItemsSendTheFieldsOfTheirKindAndVanishedNotesGo) {
   // The document got the note with the page, and the user removed it since.
   const UIDRef note = Items()->CreateTextFrame(host::SpreadLayerOf(fDoc, 1), PMRect(50, 320, 250, 380));
   SetPageItemTag(note, "QuorvaneID", noteId.c_str());
-  RecordPageGot(fDoc, fPage[1].GetUID(), PMString());
+  ASSERT_NO_FATAL_FAILURE(RecordGot(1, "page-2"));
   Items()->Delete(UIDList(note));
   const int children = GetNodeChildCount(PMString("page-2"), ItemTree::kProjectTree);
   const UIDRef frame = Items()->CreateTextFrame(host::SpreadLayerOf(fDoc, 1), PMRect(50, 200, 250, 300));

@@ -8,6 +8,8 @@
 
 #include "CmdUtils.h"
 #include "ITextModel.h"
+#include "document_sync/PageState.h"
+#include "document_sync/Render.h"
 #include "tests/document_sync/LinkedPagesFixture.h"
 #include "host/ScriptedUser.h"
 #include "panel_commands/ProjectTreeCommands.h"
@@ -24,6 +26,14 @@ class SaveFixture : public LinkedPagesFixture {
   // pages the user holds.
   void Hold(const std::vector<const char*>& pageIds) {
     for (const char* id : pageIds) ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString(id)).value()) << id;
+  }
+
+  // Records the page of the index as the document got it in the state the server holds it now, as a
+  // check-out that brings it up to date does: a save writes only over the page the document got.
+  void RecordGot(int index, const char* pageId) {
+    const ServerPage now = ReadServerPage(fDoc, PMString(pageId));
+    ASSERT_TRUE(now.read) << pageId;
+    RecordPageGot(fDoc, fPage[index].GetUID(), now.state);
   }
 
   // Replaces the text of the frame's story.
