@@ -576,7 +576,7 @@ TEST_F(ServerHistoryScenarioTest, ADeletionTheServerRefusesIsToldAndNotCalledSav
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   EXPECT_EQ(fServer.Requests("DeleteItem").size(), 1u);
   EXPECT_EQ(Count(seen, "These items you removed from the page could not be deleted on the server, which keeps "
-                        "them: Rectangle"),
+                        "them: Backdrop"),
             1u)
       << seen;
   EXPECT_EQ(seen.find(kSaved), std::string::npos) << seen;
