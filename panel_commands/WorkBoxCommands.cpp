@@ -240,10 +240,13 @@ void ReloadWorkBox(const PMString& itemId) {
     ClearTreeItems(ItemTree::kWorkBox);
     view.manager->ChangeRoot(kFalse);
   } else if (itemId.IsEmpty() || itemId == GetTreeRootId(ItemTree::kWorkBox)) {
-    const PMString rootId = GetPanelServiceClient()->GetDefaultSettingRootItemId(WireText(ItemKind::kProjectsRootFolder)).value();
-    if (rootId.IsEmpty()) return;
-    SetTreeRoot(rootId, ItemTree::kWorkBox);
+    // A root question that went unanswered is told, and the tree stays as it is.
+    const ServiceResult<PMString> rootId =
+        GetPanelServiceClient()->GetDefaultSettingRootItemId(WireText(ItemKind::kProjectsRootFolder));
+    if (AlertIfCallFailed(rootId.Outcome()) || (*rootId).IsEmpty()) return;
+    const ServiceOutcome root = SetTreeRoot(*rootId, ItemTree::kWorkBox);
     view.manager->ChangeRoot(kFalse);
+    if (AlertIfCallFailed(root)) return;
   } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(GetPanelServiceClient(), itemId);
              *state == ItemOnServer::kExists) {
     ResetTreeNodeChildren(itemId, ItemTree::kWorkBox);

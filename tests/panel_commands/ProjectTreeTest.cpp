@@ -313,6 +313,20 @@ TEST_F(ProjectTreeTest, OwnerLabelAndTheLoggedOutSession) {
   EXPECT_FALSE(Enabled(kRefreshButtonWidgetID));
 }
 
+// A rebuild whose root read went unanswered is told; nothing below the root is asked for.
+TEST_F(ProjectTreeTest, ARebuildWhoseRootReadWentUnansweredIsTold) {
+  SetOption("ProjectItemID", "prj-spring");
+  for (const Unanswered& c : UnansweredWays("CollectDataStringCaller")) {
+    SCOPED_TRACE(c.what);
+    server->Script(c.script);
+    const int reads = Calls("CollectDataStringCaller");
+    const size_t from = JournalSize();
+    ReloadProjectTree(PMString());
+    EXPECT_EQ(AlertKeys(from), One(c.told));
+    EXPECT_EQ(Calls("CollectDataStringCaller"), reads + 1);
+  }
+}
+
 // An owner question that went unanswered is no answer: the label names nobody, not even "nobody",
 // and why is told.
 TEST_F(ProjectTreeTest, AnUnansweredOwnerQuestionEmptiesTheLabelAndIsTold) {

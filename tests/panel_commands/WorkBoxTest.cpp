@@ -206,6 +206,24 @@ TEST_F(WorkBoxTest, ReloadFromTheRootAtADeletedItemAndWithoutARoot) {
   EXPECT_NE(FindTreeNode(PMString("prj-spring"), ItemTree::kWorkBox), nullptr);
 }
 
+// Reload from the root whose root question went unanswered: told, and the tree and its selection
+// stay as they were.
+TEST_F(WorkBoxTest, AReloadWhoseRootQuestionWentUnansweredIsToldAndKeepsTheTree) {
+  ReloadWorkBox(PMString());
+  GetNodeChildCount(PMString("projects"), ItemTree::kWorkBox);
+  for (const Unanswered& c : UnansweredWays("GetDefaultSettingRootItemId")) {
+    SCOPED_TRACE(c.what);
+    Select("prj-spring");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    ReloadWorkBox(PMString());
+    EXPECT_EQ(AlertKeys(from), One(c.told));
+    EXPECT_EQ(Str(GetTreeRootId(ItemTree::kWorkBox)), "projects");
+    EXPECT_NE(FindTreeNode(PMString("prj-spring"), ItemTree::kWorkBox), nullptr);
+    EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kWorkBox)), "prj-spring");
+  }
+}
+
 // The buttons: an empty type keeps Refresh while logged in and disables Open project; logged out
 // both go and the list empties.
 TEST_F(WorkBoxTest, ButtonsFollowTheTypeAndTheSession) {
