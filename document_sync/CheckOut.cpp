@@ -28,11 +28,6 @@ PMString SelectedItemId() {
   return facade ? facade->GetValue(PMString(kSelectedItemIDOptionKey)) : PMString();
 }
 
-void ShowOwner(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty) {
-  SetPanelWidgetText(OwnedByLabel(client->FetchOwnerOfItem(itemId).value(), nobodyWhenEmpty), kOwnerLabelWidgetID,
-                     kMainPanelWidgetID);
-}
-
 // The document the selected page is checked out or in for: the open document of the server
 // document the page lies under in the project tree, whichever document is in front; else the front
 // document. It must be of the session's server (or of none yet): else the warning, and an invalid
@@ -66,6 +61,13 @@ bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId, const Servi
 }
 
 }  // namespace
+
+void ShowOwnerOfItem(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty) {
+  const ServiceResult<PMString> owner = client->FetchOwnerOfItem(itemId);
+  SetPanelWidgetText(owner.Failed() ? PMString() : OwnedByLabel(*owner, nobodyWhenEmpty), kOwnerLabelWidgetID,
+                     kMainPanelWidgetID);
+  AlertIfCallFailed(owner.Outcome());
+}
 
 bool16 CheckOutSelectedPageItem() {
   const PMString itemId = SelectedItemId();
@@ -101,9 +103,9 @@ bool16 CheckOutSelectedPageItem() {
     AlertIfCallsFailed(failed);
     return kFalse;
   }
-  ShowOwner(client, itemId, kFalse);
   SetPageLockState(document, itemId, 0, 100.0);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedOut"));
+  ShowOwnerOfItem(client, itemId, kFalse);
   if (update == PageUpdate::kRefreshed)
     CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kPageBroughtUpToDateStringKey",
                                               {GetNodeShownName(itemId, ItemTree::kProjectTree)}));
@@ -126,8 +128,8 @@ bool16 CheckInSelectedPageItem() {
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedIn"));
     return kFalse;
   }
-  ShowOwner(client, itemId, kTrue);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedIn"));
+  ShowOwnerOfItem(client, itemId, kTrue);
   SetPageLockState(document, itemId, 1, 40.0);
   return kTrue;
 }

@@ -49,8 +49,9 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty() || itemId == GetTreeRootId(browser.tree)) {
     const PMString rootId = client->GetLibrariesSettingsItemId(browser.settingsIndex).value();
-    SetTreeRoot(rootId, browser.tree);
+    const ServiceOutcome root = SetTreeRoot(rootId, browser.tree);
     tree.manager->ChangeRoot(kFalse);
+    AlertIfCallFailed(root);  // a root whose read went unanswered is told
   } else {
     const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
     switch (*item) {
@@ -91,9 +92,10 @@ void LoadContentItemFields(const PMString& itemId) {
   }
   const PMString templateId = client->GetItemTemplateID(itemId).value();
   if (templateId.IsEmpty()) return;
-  SetTreeRoot(templateId, ItemTree::kContentFields);
+  const ServiceOutcome root = SetTreeRoot(templateId, ItemTree::kContentFields);
   fields.controller->DeselectAll(kTrue, kTrue);
   fields.manager->ChangeRoot(kFalse);
+  AlertIfCallFailed(root);
 }
 
 void UpdateContentBrowserButtons(const PMString& nodeKind) {

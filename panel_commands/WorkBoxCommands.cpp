@@ -79,6 +79,13 @@ void EnableCommands(bool16 enable) {
 
 bool IsNull(const PMString& field) { return field == PMString("null"); }
 
+// Empties the owner, workflow, state and information texts.
+void ClearWorkflowTexts() {
+  for (WidgetID text : {kWorkBoxOwnerTextWidgetID, kWorkBoxWorkflowTextWidgetID, kWorkBoxStateTextWidgetID,
+                        kWorkBoxInfoLine1WidgetID, kWorkBoxInfoLine2WidgetID})
+    SetText(PMString(), text);
+}
+
 }  // namespace
 
 std::vector<PMString> SplitWorkflowInfo(const PMString& text) {
@@ -120,7 +127,7 @@ void FillWorkflowCommandList(const PMString& commands) {
   entries->Clear();
   if (commands.IsEmpty() || IsNull(commands)) {
     EnableCommands(kFalse);
-    for (WidgetID text : {kWorkBoxOwnerTextWidgetID, kWorkBoxWorkflowTextWidgetID, kWorkBoxStateTextWidgetID, kWorkBoxInfoLine1WidgetID, kWorkBoxInfoLine2WidgetID}) SetText(PMString(), text);
+    ClearWorkflowTexts();
     return;
   }
   EnableCommands(kTrue);
@@ -132,7 +139,17 @@ void FillWorkflowCommandList(const PMString& commands) {
 
 void UpdateWorkBoxInfo() {
   const PMString itemId = Option(kSelectedItemIDOptionKey);
-  const PMString info = GetPanelServiceClient()->GetItemWorkflowInfo(itemId).value();
+  const ServiceResult<PMString> asked = GetPanelServiceClient()->GetItemWorkflowInfo(itemId);
+  if (asked.Failed()) {
+    // No answer: nothing is shown as one (no owner, no workflow), the commands of the item shown
+    // before go, and why is told.
+    ClearWorkflowTexts();
+    ClearCommandList();
+    EnableCommands(kFalse);
+    AlertCallFailed(asked.Outcome());
+    return;
+  }
+  const PMString& info = *asked;
   if (info.IsEmpty()) {
     SetText(Labelled(kFolionetStringPrefix "kMTOwnedBy", Translated(kFolionetStringPrefix "kMTOwnedByUserNobody")),
             kWorkBoxOwnerTextWidgetID);
@@ -223,10 +240,13 @@ void ReloadWorkBox(const PMString& itemId) {
     ClearTreeItems(ItemTree::kWorkBox);
     view.manager->ChangeRoot(kFalse);
   } else if (itemId.IsEmpty() || itemId == GetTreeRootId(ItemTree::kWorkBox)) {
-    const PMString rootId = GetPanelServiceClient()->GetDefaultSettingRootItemId(WireText(ItemKind::kProjectsRootFolder)).value();
-    if (rootId.IsEmpty()) return;
-    SetTreeRoot(rootId, ItemTree::kWorkBox);
+    // A root question that went unanswered is told, and the tree stays as it is.
+    const ServiceResult<PMString> rootId =
+        GetPanelServiceClient()->GetDefaultSettingRootItemId(WireText(ItemKind::kProjectsRootFolder));
+    if (AlertIfCallFailed(rootId.Outcome()) || (*rootId).IsEmpty()) return;
+    const ServiceOutcome root = SetTreeRoot(*rootId, ItemTree::kWorkBox);
     view.manager->ChangeRoot(kFalse);
+    if (AlertIfCallFailed(root)) return;
   } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(GetPanelServiceClient(), itemId);
              *state == ItemOnServer::kExists) {
     ResetTreeNodeChildren(itemId, ItemTree::kWorkBox);

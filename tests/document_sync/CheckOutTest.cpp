@@ -58,6 +58,25 @@ TEST_F(CheckOutTest, GrantedCheckOutShowsTheOwnerTheServerNames) {
   EXPECT_EQ(OwnerLabel(), Translated(kFolionetStringPrefix "kMTOwnedBy") + " demo");
 }
 
+// The owner question after a granted check-out or check-in went unanswered: the label shows no
+// answer (neither "Owned by " nor "Owned by nobody"), and why is told after the command's own alert.
+TEST_F(CheckOutTest, AnUnansweredOwnerQuestionAfterACheckOutOrInLeavesTheLabelEmptyAndIsTold) {
+  server->Script(R"({"op": "FetchOwnerOfItem", "times": 2, "drop": true})");
+  SetOption("SelectedItemID", "page-cover");
+  size_t from = JournalSize();
+  EXPECT_TRUE(CheckOutSelectedPageItem());
+  EXPECT_EQ(CheckedOutBy("page-cover"), "demo");
+  EXPECT_EQ(OwnerLabel(), "");
+  ExpectPageState(0, false);
+  EXPECT_EQ(Alerts(from), (std::vector<std::string>{Info("kItemSuccesfullyCheckedOut"),
+                                                    "error " kFolionetStringPrefix "kServerUnansweredStringKey"}));
+  from = JournalSize();
+  EXPECT_TRUE(CheckInSelectedPageItem());
+  EXPECT_EQ(OwnerLabel(), "");
+  EXPECT_EQ(Alerts(from), (std::vector<std::string>{Info("kItemSuccesfullyCheckedIn"),
+                                                    "error " kFolionetStringPrefix "kServerUnansweredStringKey"}));
+}
+
 // A refusal, a fault or a dropped connection: the alert (the refusal, the fault's reason, or that the
 // server did not answer), and neither the server's state, the label nor the page changes.
 TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {

@@ -98,6 +98,33 @@ TEST_F(WorkBoxTest, WorkflowInformationByItsReply) {
   EXPECT_EQ(Get("WorkflowCommands"), "kept");
 }
 
+// A workflow question that went unanswered is no answer: no owner and no workflow are shown, the
+// commands of the item shown before go (and are not replaced), and why is told.
+TEST_F(WorkBoxTest, AnUnansweredWorkflowQuestionShowsNoAnswerAndIsTold) {
+  ReloadWorkBox(PMString());
+  for (const Unanswered& c : UnansweredWays("GetItemWorkflowInfo")) {
+    SCOPED_TRACE(c.what);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    Workflow("Review|Draft|anna|1 May|ben|2 May|urgent|demo|c1|Approve");
+    Select("prj-spring");
+    ASSERT_EQ(Entries(), "Approve");
+    InterfacePtr<ITreeViewController>(Widget(kWorkBoxTreeWidgetID), kTreeViewControllerIID)->DeselectAll(kTrue, kTrue);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    Select("prj-spring");
+    for (WidgetID text : {kWorkBoxOwnerTextWidgetID, kWorkBoxWorkflowTextWidgetID, kWorkBoxStateTextWidgetID,
+                          kWorkBoxInfoLine1WidgetID, kWorkBoxInfoLine2WidgetID})
+      EXPECT_EQ(Text(text), "") << text.Get();
+    EXPECT_EQ(Entries(), "");
+    EXPECT_FALSE(Enabled(kWorkBoxAcceptButtonWidgetID));
+    EXPECT_FALSE(Enabled(kWorkBoxCommandListWidgetID));
+    EXPECT_EQ(Get("WorkflowCommands"), "c1|Approve");
+    EXPECT_EQ(AlertKeys(from), One(c.told));
+    InterfacePtr<ITreeViewController>(Widget(kWorkBoxTreeWidgetID), kTreeViewControllerIID)->DeselectAll(kTrue, kTrue);
+  }
+}
+
 // A comment left as the dialog preset it is sent as the text the field showed and the user
 // confirmed, the translated preset, never its resource key.
 TEST_F(WorkBoxTest, ACommentLeftAsPresetIsSentAsTheTextTheFieldShowed) {
@@ -177,6 +204,24 @@ TEST_F(WorkBoxTest, ReloadFromTheRootAtADeletedItemAndWithoutARoot) {
   ReloadWorkBox(PMString());
   EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kWorkBox)), "prj-spring");
   EXPECT_NE(FindTreeNode(PMString("prj-spring"), ItemTree::kWorkBox), nullptr);
+}
+
+// Reload from the root whose root question went unanswered: told, and the tree and its selection
+// stay as they were.
+TEST_F(WorkBoxTest, AReloadWhoseRootQuestionWentUnansweredIsToldAndKeepsTheTree) {
+  ReloadWorkBox(PMString());
+  GetNodeChildCount(PMString("projects"), ItemTree::kWorkBox);
+  for (const Unanswered& c : UnansweredWays("GetDefaultSettingRootItemId")) {
+    SCOPED_TRACE(c.what);
+    Select("prj-spring");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    ReloadWorkBox(PMString());
+    EXPECT_EQ(AlertKeys(from), One(c.told));
+    EXPECT_EQ(Str(GetTreeRootId(ItemTree::kWorkBox)), "projects");
+    EXPECT_NE(FindTreeNode(PMString("prj-spring"), ItemTree::kWorkBox), nullptr);
+    EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kWorkBox)), "prj-spring");
+  }
 }
 
 // The buttons: an empty type keeps Refresh while logged in and disables Open project; logged out
