@@ -328,9 +328,13 @@ void DeleteSelectedItem(ItemTree tree) {
   // still knows them (the question has loaded them already when it counted them).
   if (row->removal == LinkedRemoval::kChildLinkedPageItems || row->removal == LinkedRemoval::kChildLinkedPages)
     GetNodeChildCount(itemId, tree);
-  // The server first: a refused or failed delete leaves the document and the tree as they were.
-  if (client->DeleteItem(itemId).Failed()) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
+  // The server first: a delete it refused (by its answer or a fault) or that failed leaves the
+  // document and the tree as they were, and the user is told the item and why.
+  const ServiceResult<PMString> deleted = client->DeleteItem(itemId);
+  if (deleted.Failed()) {
+    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kItemNotDeletedBecauseStringKey",
+                                             {GetNodeShownName(itemId, tree), CallFailureReason(deleted.Outcome())}));
+    FollowSessionEnded(deleted.Outcome());
     return;
   }
   RemoveFromFrontDocument(row->removal, itemId, tree);

@@ -275,14 +275,17 @@ void RunWorkflowCommand() {
     return;
   // The item as the work box shows it, read before the reload.
   const PMString item = GetNodeShownName(itemId, ItemTree::kWorkBox);
-  const PMString result = GetPanelServiceClient()->ExecuteWorkflowCommand(itemId, commandId, comment).value();
-  // An empty reply is a failed command (the transport or the server failed): the user is told.
-  // A command done is told too, by its name and the item's.
-  if (result.IsEmpty()) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kWBWorkflowCommandFailed"));
+  const PMString command = WorkflowCommandName(Option(kWorkflowCommandsOptionKey), selection->GetSelected());
+  const ServiceResult<PMString> run = GetPanelServiceClient()->ExecuteWorkflowCommand(itemId, commandId, comment);
+  // A command the server refused by its answer ("", "FAILED", "false"), or whose call failed, was
+  // not done: the user is told so with the cause, by the command's name and the item's. A command
+  // done is told too.
+  if (run.Failed()) {
+    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kWBWorkflowCommandFailed",
+                                             {command, item, CallFailureReason(run.Outcome())}));
+    FollowSessionEnded(run.Outcome());
   } else {
-    PMString done = FormatTranslated(kFolionetStringPrefix "kWBWorkflowCommandDoneStringKey",
-                                     {WorkflowCommandName(Option(kWorkflowCommandsOptionKey), selection->GetSelected()), item});
+    PMString done = FormatTranslated(kFolionetStringPrefix "kWBWorkflowCommandDoneStringKey", {command, item});
     done.SetTranslatable(kFalse);
     CAlert::InformationAlert(done);
   }

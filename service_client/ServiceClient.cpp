@@ -509,6 +509,15 @@ const char* CallStatusName(CallStatus status) {
   return "unknown";
 }
 
+NameRefusal NameRefusalOf(const ServiceOutcome& outcome) {
+  if (!outcome.RefusedByAnswer()) return NameRefusal::kOther;
+  const std::string answer = outcome.Answer().GetUTF8String();
+  if (answer == "1") return NameRefusal::kUnknownItem;
+  if (answer == "2") return NameRefusal::kNotValid;
+  if (answer == "3") return NameRefusal::kNotAllowed;
+  return NameRefusal::kOther;
+}
+
 PMString CutServerText(const PMString& text, std::size_t maxCharacters) {
   const std::u16string& units = text.GetUTF16();
   std::size_t end = 0;

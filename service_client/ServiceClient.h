@@ -340,6 +340,13 @@ constexpr std::size_t kShownServerTextCharacters = 300;
 // surrogates never split), "..." (U+2026) marking the end of a text that was cut; not translatable.
 PMString CutServerText(const PMString& text, std::size_t maxCharacters);
 
+// Why SetItemName or SetItemDisplayName was refused by its answer (kRefusedByAnswer): the server
+// answers 1 for an item it does not know, 2 for a name that is not valid, 3 for an item the user
+// may not rename (a right refused, the item locked or checked out to another user); kOther for any
+// other answer and for an outcome that is no such refusal.
+enum class NameRefusal { kUnknownItem, kNotValid, kNotAllowed, kOther };
+NameRefusal NameRefusalOf(const ServiceOutcome& outcome);
+
 // Logs userName out of the server at url and destroys the process-wide client, in one step that
 // leaves the caller no pointer to a destroyed client. Makes a client first when there is none.
 void LogOutServiceClient(PMString userName, PMString url);

@@ -538,20 +538,29 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
 
 // ---- Deleting ---------------------------------------------------------------------------------------
 
-// The server is asked first: a refused or failed delete shows the error alert and leaves the front
-// document and the tree as they were; a confirmed one removes the linked page items and the node.
-// The frames stand on the cover, which the user holds checked out.
+// The server is asked first: a refused or failed delete shows the error naming the item and why,
+// and leaves the front document and the tree as they were; a confirmed one removes the linked page
+// items and the node. The frames stand on the cover, which the user holds checked out.
 TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhenItConfirmed) {
   ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
-  for (const char* reply : {R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})",
-                            R"({"op": "DeleteItem", "fault": {"code": "Receiver", "reason": "busy"}})"}) {
-    SCOPED_TRACE(reply);
-    server->Script(reply);
+  const struct {
+    const char* reply;
+    const char* reason;
+  } refusals[] = {
+      {R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})", "the server refused it"},
+      {R"({"op": "DeleteItem", "reply": {"DeleteItemResult": "FAILED"}})", "the server refused it, answering \"FAILED\""},
+      {R"({"op": "DeleteItem", "fault": {"code": "Receiver", "reason": "busy"}})", "the server refused it: busy"},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.reply);
+    server->Script(refusal.reply);
     Select("frame-cover-title");
     Answers({}, {"OK"});
+    const std::string name = Str(GetNodeShownName(PMString("frame-cover-title"), ItemTree::kProjectTree));
     const size_t from = JournalSize();
     RunPanelButton(kDeleteButtonWidgetID);
-    EXPECT_EQ(Shown(from), (std::vector<std::string>{"question", "error kDeleteItemFailedStringKey"}));
+    EXPECT_EQ(Shown(from), (std::vector<std::string>{
+                               "question", "error \"" + name + "\" could not be deleted: " + refusal.reason + "."}));
     EXPECT_EQ(Tagged("frame-cover-title"), 1);
     EXPECT_TRUE(InTree("frame-cover-title"));
     EXPECT_TRUE(ServerHas("frame-cover-title"));
@@ -574,7 +583,7 @@ TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhen
   Answers({}, {"Cancel"});
   RunPanelButton(kDeleteButtonWidgetID);
   EXPECT_TRUE(ServerHas("frame-cover-photo"));
-  EXPECT_EQ(Requests("DeleteItem"), 3);
+  EXPECT_EQ(Requests("DeleteItem"), static_cast<int>(sizeof refusals / sizeof refusals[0]) + 1);
 }
 
 // What goes with the item is read before the question: its flow, its links and its children. A
