@@ -1,5 +1,6 @@
 #include "document_sync/NewServerItems.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "CAlert.h"
@@ -27,6 +28,7 @@
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
+#include "item_trees/ItemDataRecord.h"
 #include "item_trees/PageItemCollections.h"
 #include "item_trees/TreeQueries.h"
 #include "service_client/ServiceClient.h"
@@ -105,6 +107,7 @@ class NewIdCheck {
   bool Take(const PMString& id, const PMString& what) {
     if (!fKnown.Has(id) && FindTreeNode(id, ItemTree::kProjectTree) == nullptr) {
       fKnown.Add(id);
+      fTaken.Add(id);
       return true;
     }
     PMString named = what;
@@ -114,6 +117,44 @@ class NewIdCheck {
     named.SetTranslatable(kFalse);
     fRefused.push_back(named);
     return false;
+  }
+
+  // The answer of an add under the parent: its id when the server made an item, "" otherwise. An
+  // add that went unanswered (no answer in time, a reply cut short) may have made the item all the
+  // same: its parent is noted, so that RemoveUnansweredItems finds it.
+  PMString Answered(const ServiceResult<PMString>& added, const PMString& parentId) {
+    if (added.Failed() && added.Status() != CallStatus::kRefused && added.Status() != CallStatus::kSessionEnded &&
+        fUnansweredUnder.Add(parentId))
+      fParents.push_back(parentId);
+    return added.Done() ? added.value() : PMString();
+  }
+
+  // Deletes what an unanswered add may have made, read from the server once the adds are done: a
+  // child no one knows (not taken by this save, not in the document, not in the project tree) of a
+  // parent this save made holds only this save's items, so it is one whose id never came back; under
+  // another parent only an empty new snippet is taken for one. Left, each would stay on the server
+  // without attributes.
+  void RemoveUnansweredItems(ServiceClient* client) {
+    for (const PMString& parentId : fParents) {
+      const std::vector<PMString> unknown = UnknownChildren(client, parentId);
+      if (unknown.empty()) continue;
+      const bool ours = fTaken.Has(parentId);
+      PMString ids;
+      for (const PMString& id : unknown) {
+        if (!ids.IsEmpty()) ids.Append(PMString("|", kFalse));
+        ids.Append(id);
+      }
+      const ServiceResult<PMString> read = client->CollectDataStringCaller(ids, kFalse, kFalse, kProjectTreeKind);
+      if (read.Failed()) continue;
+      for (const PMString& dataString : SplitString(*read, PMString("#", kFalse))) {
+        const ItemDataRecord record(dataString);
+        const PMString& id = record.GetItemID();
+        if (id.IsEmpty() || std::find(unknown.begin(), unknown.end(), id) == unknown.end()) continue;
+        const bool emptyNewSnippet = record.GetItemKind() == ItemKind::kSnippet && record.GetChildIDs().IsEmpty() &&
+                                     record.GetName() == NonTranslatable("New snippet");
+        if (ours || emptyNewSnippet) DeleteServerItem(client, id);
+      }
+    }
   }
 
   // Tells the user of the answers refused, in one error.
@@ -133,8 +174,27 @@ class NewIdCheck {
       AddItemIds(UIDRef(item.GetDataBase(), hierarchy->GetChildUID(i)), depth + 1);
   }
 
+  // The children of the parent as the server lists them now that no one knows; none when the read
+  // fails.
+  std::vector<PMString> UnknownChildren(ServiceClient* client, const PMString& parentId) const {
+    std::vector<PMString> unknown;
+    const ServiceResult<PMString> read = client->CollectDataStringCaller(parentId, kFalse, kFalse, kProjectTreeKind);
+    if (read.Failed()) return unknown;
+    const K2Vector<PMString> strings = SplitString(*read, PMString("#", kFalse));
+    if (strings.empty()) return unknown;
+    const ItemDataRecord record(strings[0]);
+    if (record.GetItemID() != parentId) return unknown;
+    for (const PMString& child : SplitString(record.GetChildIDs(), PMString("|", kFalse)))
+      if (!child.IsEmpty() && !fKnown.Has(child) && FindTreeNode(child, ItemTree::kProjectTree) == nullptr)
+        unknown.push_back(child);
+    return unknown;
+  }
+
   ServerIdLookup fKnown;
+  ServerIdLookup fTaken;  // the ids this save took as new
   std::vector<PMString> fRefused;
+  ServerIdLookup fUnansweredUnder;
+  std::vector<PMString> fParents;  // the parents of unanswered adds, in order
 };
 
 // The page items of the list (groups by their leaves) for which a server item would be made,
@@ -164,7 +224,8 @@ PMString ReferenceFor(ServiceClient* client, const PMString& parentId, const UID
 // none or answered an item that is no new one.
 PMString MakeItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, const PMString& templateName,
                   const char* itemName, const PMString& parentId, const PMString& groupId, NewItemsCount& count) {
-  const PMString id = client->AddItem(templateName, parentId, ServerItemNameFor(item, itemName), PMString()).value();
+  const PMString id =
+      check.Answered(client->AddItem(templateName, parentId, ServerItemNameFor(item, itemName), PMString()), parentId);
   if (id.IsEmpty() || !check.Take(id, PageItemShownName(item))) return PMString();
   SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
   SetPageItemServerId(item, id);
@@ -200,7 +261,8 @@ bool16 SaveNewImageFrame(ServiceClient* client, NewIdCheck& check, const UIDRef&
       MakeItem(client, check, frame, WireText(ItemKind::kImageFrame), "ImageFrame", parentId, groupId, count);
   if (frameId.IsEmpty()) return kFalse;
   // A frame item whose image child is refused stays made and tagged, without image child.
-  const PMString imageId = client->AddItem(WireText(ItemKind::kImage), frameId, NonTranslatable("Image"), PMString()).value();
+  const PMString imageId = check.Answered(
+      client->AddItem(WireText(ItemKind::kImage), frameId, NonTranslatable("Image"), PMString()), frameId);
   if (imageId.IsEmpty() || !check.Take(imageId, PageItemShownName(frame))) return kFalse;
   const bool16 stored = SaveImageFrameAttrs(frame, frameId, imageId);
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
@@ -279,6 +341,7 @@ NewItemsCount SaveNewItemsChecked(NewIdCheck& check, const UIDList& items, const
 NewItemsCount SaveNewItems(const UIDList& items, const PMString& parentId, int16 saveText) {
   NewIdCheck check(DocumentOf(items.GetDataBase()));
   const NewItemsCount count = SaveNewItemsChecked(check, items, parentId, saveText);
+  check.RemoveUnansweredItems(GetPanelServiceClient());
   check.AlertRefused();
   return count;
 }
@@ -307,7 +370,8 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
   NewIdCheck check(DocumentOf(untagged.GetDataBase()));
   const PMString snippetName = NonTranslatable("New snippet");
   for (const UIDList& batch : batches) {
-    const PMString snippetId = client->AddItem(WireText(ItemKind::kSnippet), parentId, snippetName, PMString()).value();
+    const PMString snippetId =
+        check.Answered(client->AddItem(WireText(ItemKind::kSnippet), parentId, snippetName, PMString()), parentId);
     // An answer naming an item that exists already takes nothing and is not deleted either.
     if (snippetId.IsEmpty() || !check.Take(snippetId, snippetName)) {
       CountCreatableNotStored(batch, sum);
@@ -317,6 +381,7 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
     if (made.made == 0) DeleteServerItem(client, snippetId);
     Add(sum, made);
   }
+  check.RemoveUnansweredItems(client);
   check.AlertRefused();
   return sum;
 }

@@ -1159,4 +1159,48 @@ TEST_P(AnswerNotNewTest, AnAnswerNamingAnItemThatExistsIsNeitherWrittenNorDelete
 INSTANTIATE_TEST_SUITE_P(SyncScenarioTest, AnswerNotNewTest, ::testing::ValuesIn(kAnswerNotNewCases),
                          CaseName<AnswerNotNewCase>);
 
+// The server makes the item of an add of the cover's save but its answer never comes whole (the
+// reply cut short, as when it comes after the call's time limit): the save finds the item its id
+// never named and deletes it, so the server keeps no item without attributes under the cover.
+struct AddUnansweredCase {
+  const char* what;
+  const char* kind;  // the item kind whose AddItem answer is cut short
+};
+const AddUnansweredCase kAddUnansweredCases[] = {
+    {"a frame's add", "P_TextFrame"},
+    {"the snippet's add", "P_Snippet"},
+};
+using AddUnansweredTest = SyncScenarioCases<AddUnansweredCase>;
+TEST_P(AddUnansweredTest, AnItemWhoseAddWentUnansweredIsNotLeftBare) {
+  const AddUnansweredCase& c = GetParam();
+  const char kScript[] = "scenario-hand-over.txt";
+  const std::string marker = "# the cover saved";
+  std::string seen = PlayedPart(kScript, marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  const std::vector<std::string> before = Strings(Item("page-cover")["children"]);
+  fServer.Script(std::string(R"({"op": "AddItem", "match": {"mastername": ")") + c.kind +
+                 R"("}, "drop_after_bytes": 20})");
+
+  seen = PlayedPart(kScript, "# another user retypes the title", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+  size_t cut = 0;
+  const qvtest::Json adds = fServer.Requests("AddItem");
+  for (const qvtest::Json& request : adds.AsArray()) cut += request["values"]["mastername"].AsString() == c.kind &&
+                                                            request.Has("script");
+  ASSERT_EQ(cut, 1u) << seen;
+  // Every item the save left under the cover holds its attributes, and every snippet an item.
+  for (const std::string& child : Strings(Item("page-cover")["children"])) {
+    if (std::find(before.begin(), before.end(), child) != before.end()) continue;
+    ASSERT_EQ(Item(child)["kind"].AsString(), "P_Snippet") << AllItems();
+    const std::vector<std::string> members = Strings(Item(child)["children"]);
+    EXPECT_FALSE(members.empty()) << AllItems();
+    for (const std::string& member : members)
+      EXPECT_NE(Item(member)["attributes_xml"].AsString(), "") << AllItems();
+  }
+}
+INSTANTIATE_TEST_SUITE_P(SyncScenarioTest, AddUnansweredTest, ::testing::ValuesIn(kAddUnansweredCases),
+                         CaseName<AddUnansweredCase>);
+
 }  // namespace
