@@ -156,7 +156,10 @@ PMString FirstWordsAt(const UIDRef& story, const ITextModel& model, int32 positi
 
 }  // namespace
 
-PMString TextFrameNamed(const UIDRef& document, const UIDRef& frameItem) { return FrameNamed(document, frameItem); }
+PMString TextFrameNamed(const UIDRef& document, const UIDRef& frameItem) {
+  CellStories cells(document);
+  return FrameNamed(document, frameItem, cells);
+}
 
 void ReportOversetText(const UIDRef& document, const PMString& prefix,
                        const std::function<void(const PMString& message)>& report) {
