@@ -1,6 +1,7 @@
 #include "document_sync/NewServerItems.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "CAlert.h"
@@ -79,6 +80,7 @@ void Add(NewItemsCount& sum, const NewItemsCount& part) {
   sum.attempted += part.attempted;
   sum.made += part.made;
   sum.stored += part.stored;
+  sum.madeInPart += part.madeInPart;
   sum.notStored.insert(sum.notStored.end(), part.notStored.begin(), part.notStored.end());
   sum.alreadySaved.insert(sum.alreadySaved.end(), part.alreadySaved.begin(), part.alreadySaved.end());
 }
@@ -214,20 +216,29 @@ void CountCreatableNotStored(const UIDList& items, NewItemsCount& count) {
   }
 }
 
-// The reference a new item with a field name takes: its parent's, else the page item's own.
-PMString ReferenceFor(ServiceClient* client, const PMString& parentId, const UIDRef& item) {
-  const PMString parentReference = ReadItemReference(client, parentId);
-  return parentReference.IsEmpty() ? ItemTag(item, "ItemReferenceID") : parentReference;
+// Writes the "Item Reference" a new item with a field name takes: its parent's, else the page
+// item's own. False when the question for the parent's went unanswered (nothing is written on a
+// guess) or the server did not store the field.
+bool16 WriteReference(ServiceClient* client, const PMString& parentId, const UIDRef& item,
+                      std::initializer_list<PMString> ids) {
+  const ServiceResult<PMString> parent = AskItemReference(client, parentId);
+  if (parent.Failed()) return kFalse;
+  const PMString reference = parent.value().IsEmpty() ? ItemTag(item, "ItemReferenceID") : parent.value();
+  for (const PMString& id : ids)
+    if (!SetItemField(client, id, "Item Reference", reference)) return kFalse;
+  return kTrue;
 }
 
 // A new item under the parent, tagged onto the page item, with its GroupID; "" when the server made
-// none or answered an item that is no new one.
+// none or answered an item that is no new one. *stored is cleared when the server did not store the
+// GroupID.
 PMString MakeItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, const PMString& templateName,
-                  const char* itemName, const PMString& parentId, const PMString& groupId, NewItemsCount& count) {
+                  const char* itemName, const PMString& parentId, const PMString& groupId, NewItemsCount& count,
+                  bool16* stored) {
   const PMString id =
       check.Answered(client->AddItem(templateName, parentId, ServerItemNameFor(item, itemName), PMString()), parentId);
   if (id.IsEmpty() || !check.Take(id, PageItemShownName(item))) return PMString();
-  SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
+  *stored = SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
   SetPageItemServerId(item, id);
   ++count.made;
   return id;
@@ -235,17 +246,19 @@ PMString MakeItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, 
 
 bool16 SaveNewTextFrame(ServiceClient* client, NewIdCheck& check, const UIDRef& frame, const PMString& parentId,
                         const PMString& groupId, int16 saveText, NewItemsCount& count) {
-  const PMString id = MakeItem(client, check, frame, WireText(ItemKind::kTextFrame), "TextFrame", parentId, groupId, count);
-  if (id.IsEmpty()) return kFalse;
+  bool16 stored = kFalse;
+  const PMString id =
+      MakeItem(client, check, frame, WireText(ItemKind::kTextFrame), "TextFrame", parentId, groupId, count, &stored);
+  if (id.IsEmpty() || !stored) return kFalse;
   const PMString rendering = ItemTag(frame, "RenderingID");
-  if (!rendering.IsEmpty()) SetItemField(client, id, "Xml Renderer", rendering);
-  bool16 stored = SaveTextFrameAttrs(frame, id);
+  if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) return kFalse;
+  if (!SaveTextFrameAttrs(frame, id)) return kFalse;
   PMString story;
   GetFrameStoryXml(FindContainingPageItem(frame), story);
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
   if (!fieldName.IsEmpty()) {
-    SetItemField(client, id, "Item Field", fieldName);
-    SetItemField(client, id, "Item Reference", ReferenceFor(client, parentId, frame));
+    if (!SetItemField(client, id, "Item Field", fieldName) || !WriteReference(client, parentId, frame, {id}))
+      return kFalse;
     // The item is made and tagged either way: a name the server keeps is a courtesy to its users.
     static_cast<void>(client->SetItemName(id, fieldName));
     if (saveText == 1 && !SendTextList({ItemListEntry(id, story)})) stored = kFalse;
@@ -257,30 +270,31 @@ bool16 SaveNewTextFrame(ServiceClient* client, NewIdCheck& check, const UIDRef& 
 
 bool16 SaveNewImageFrame(ServiceClient* client, NewIdCheck& check, const UIDRef& frame, const PMString& parentId,
                          const PMString& groupId, NewItemsCount& count) {
+  bool16 stored = kFalse;
   const PMString frameId =
-      MakeItem(client, check, frame, WireText(ItemKind::kImageFrame), "ImageFrame", parentId, groupId, count);
-  if (frameId.IsEmpty()) return kFalse;
+      MakeItem(client, check, frame, WireText(ItemKind::kImageFrame), "ImageFrame", parentId, groupId, count, &stored);
+  if (frameId.IsEmpty() || !stored) return kFalse;
   // A frame item whose image child is refused stays made and tagged, without image child.
   const PMString imageId = check.Answered(
       client->AddItem(WireText(ItemKind::kImage), frameId, NonTranslatable("Image"), PMString()), frameId);
   if (imageId.IsEmpty() || !check.Take(imageId, PageItemShownName(frame))) return kFalse;
-  const bool16 stored = SaveImageFrameAttrs(frame, frameId, imageId);
   InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
   if (hierarchy && hierarchy->GetChildCount() > 0)
     SetPageItemServerId(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), imageId);
+  if (!SaveImageFrameAttrs(frame, frameId, imageId)) return kFalse;
   const PMString media = ItemTag(frame, "QuorvaneMediaID");
   if (!media.IsEmpty()) {
-    SetItemField(client, frameId, "MediaLibrary Reference", media);
-    SetItemField(client, imageId, "MediaLibrary Reference", media);
+    for (const PMString& id : {frameId, imageId})
+      if (!SetItemField(client, id, "MediaLibrary Reference", media)) return kFalse;
   }
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
   if (!fieldName.IsEmpty()) {
-    const PMString reference = ReferenceFor(client, parentId, frame);
-    for (const PMString& id : {frameId, imageId}) SetItemField(client, id, "Item Reference", reference);
-    for (const PMString& id : {frameId, imageId}) SetItemField(client, id, "Item Field", fieldName);
+    if (!WriteReference(client, parentId, frame, {frameId, imageId})) return kFalse;
+    for (const PMString& id : {frameId, imageId})
+      if (!SetItemField(client, id, "Item Field", fieldName)) return kFalse;
     for (const PMString& id : {frameId, imageId}) static_cast<void>(client->SetItemName(id, fieldName));
   }
-  return stored;
+  return kTrue;
 }
 
 NewItemsCount SaveNewItemsChecked(NewIdCheck& check, const UIDList& items, const PMString& parentId, int16 saveText);
@@ -303,6 +317,7 @@ void SaveNewItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, c
   }
   bool16 stored = kFalse;
   const int32 attemptedBefore = count.attempted;
+  const int32 madeBefore = count.made;
   switch (kind) {
     case ItemKind::kTextFrame:
       ++count.attempted;
@@ -317,15 +332,17 @@ void SaveNewItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, c
       if (const ShapeRow* shape = FindShape(kind)) {
         ++count.attempted;
         const PMString id =
-            MakeItem(client, check, item, WireText(shape->made), shape->itemName, parentId, groupId, count);
-        stored = !id.IsEmpty() && shape->saveAttributes(item, id);
+            MakeItem(client, check, item, WireText(shape->made), shape->itemName, parentId, groupId, count, &stored);
+        stored = !id.IsEmpty() && stored && shape->saveAttributes(item, id);
       }
       break;
   }
-  if (stored)
+  if (stored) {
     ++count.stored;
-  else if (count.attempted != attemptedBefore)
+  } else if (count.attempted != attemptedBefore) {
     count.notStored.push_back(PageItemShownName(item));
+    if (count.made != madeBefore) ++count.madeInPart;
+  }
 }
 
 NewItemsCount SaveNewItemsChecked(NewIdCheck& check, const UIDList& items, const PMString& parentId, int16 saveText) {
@@ -408,7 +425,11 @@ void TellSelectionSaved(const NewItemsCount& count, const CallFailures& calls) {
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
     return;
   }
-  PMString reason = callFailed ? CallFailedText(calls.LatestUnsettled()) : PMString(kFolionetStringPrefix "kFramesRefusedStringKey");
+  // Items made but not stored whole were refused a write, not their making.
+  PMString reason = callFailed              ? CallFailedText(calls.LatestUnsettled())
+                    : count.madeInPart > 0 ? KeyTextWithParameters(kFolionetStringPrefix "kCallFailedStringKey",
+                                                                    {WriteFailureReason(calls)})
+                                           : PMString(kFolionetStringPrefix "kFramesRefusedStringKey");
   reason.Translate();
   PMString text = KeyTextWithNames(kFolionetStringPrefix "kFramesNotSavedStringKey", count.notStored);
   text.Append(PMString(". ", kFalse));

@@ -27,6 +27,7 @@ struct NewItemsCount {
   int32 attempted = 0;
   int32 made = 0;
   int32 stored = 0;
+  int32 madeInPart = 0;  // made, but a write into them was not stored
   std::vector<PMString> notStored;
   std::vector<PMString> alreadySaved;
 };
@@ -58,7 +59,8 @@ int32 SaveSelectionIntoSnippet(const PMString& snippetId);
 // items the server already held (a selection saved before and dropped again), else the
 // information "kMTButtonEvents28StringKey";
 // the error "kFramesNotSavedStringKey" naming the page items not stored, with the reason (the
-// reason of a call that failed: the session ended or the server cannot be reached; else that the
+// reason of a call that failed: the session ended or the server cannot be reached; else, when an
+// item was made but a write into it refused, that the server did not store all of it; else that the
 // server refused them); else "kItemsSavedRemindMasterStringKey". A call that failed with every
 // item stored is told by its reason, and not as saved.
 void TellSelectionSaved(const NewItemsCount& count, const CallFailures& calls);

@@ -341,10 +341,18 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
   switch (kind) {
     case ItemKind::kEmptyImageFrame:
     case ItemKind::kImageFrame: {
-      const PMString childId = client->GetImageFrameChildID(id).value();
+      // An image child or a parent's reference that could not be asked for is written to on no guess.
+      const ServiceResult<PMString> child = client->GetImageFrameChildID(id);
+      if (child.Failed()) {
+        stored = kFalse;
+        break;
+      }
+      const PMString& childId = *child;
       if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName)) stored = kFalse;
-      const PMString parentReference = ReadItemReference(client, GetParentNodeId(id, kTree));
-      if (parentReference.IsEmpty() && !referenceTag.IsEmpty() && !fieldName.IsEmpty()) {
+      const ServiceResult<PMString> parentReference = AskItemReference(client, GetParentNodeId(id, kTree));
+      if (parentReference.Failed()) {
+        stored = kFalse;
+      } else if (parentReference.value().IsEmpty() && !referenceTag.IsEmpty() && !fieldName.IsEmpty()) {
         if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
         if (!SetItemField(client, childId, "Item Reference", referenceTag)) stored = kFalse;
       }
@@ -353,8 +361,12 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
     case ItemKind::kTextFrame: {
       const PMString rendering = ItemTag(item, "RenderingID");
       if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) stored = kFalse;
-      if (client->GetFrameChildId(id, FrameChildWireText(ItemKind::kContentMerge)).value().IsEmpty()) {
-        SwitchStaticDynamicText(item);
+      const ServiceResult<PMString> merge = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kContentMerge));
+      // Whether a content-merge child holds the text is not known: nothing is written on a guess.
+      if (merge.Failed()) {
+        stored = kFalse;
+      } else if (merge.value().IsEmpty()) {
+        if (!SwitchStaticDynamicText(item)) stored = kFalse;
       } else {
         if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
         if (contentMerge) *contentMerge = kTrue;
@@ -475,7 +487,8 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
       } else {
         for (int32 i = 0; i < matched.Length(); ++i) {
           progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(matched.GetRef(i))));
-          if (PageItemKindOf(matched.GetRef(i)) == ItemKind::kTextFrame) SwitchStaticDynamicText(matched.GetRef(i));
+          if (PageItemKindOf(matched.GetRef(i)) == ItemKind::kTextFrame && !SwitchStaticDynamicText(matched.GetRef(i)))
+            saved = kFalse;
         }
       }
       if (saveText == 1 && !SaveLinkedTexts(matched, progress)) saved = kFalse;

@@ -17,8 +17,12 @@ PMString ServerItemNameFor(const UIDRef& item, const char* kindName) {
 }
 
 PMString ReadItemReference(ServiceClient* client, const PMString& itemId) {
-  if (itemId.IsEmpty()) return PMString();
-  return client->GetDataFieldValue(itemId, PMString("Item Reference")).value();
+  return AskItemReference(client, itemId).value();
+}
+
+ServiceResult<PMString> AskItemReference(ServiceClient* client, const PMString& itemId) {
+  if (itemId.IsEmpty()) return {ServiceOutcome(), PMString()};
+  return client->GetDataFieldValue(itemId, PMString("Item Reference"));
 }
 
 bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value) {

@@ -5,6 +5,7 @@
 
 #include "PMString.h"
 #include "UIDRef.h"
+#include "service_client/ServiceResult.h"
 
 class CallFailures;
 class ServiceClient;
@@ -19,6 +20,8 @@ PMString ItemTag(const UIDRef& item, const char* key);
 PMString ServerItemNameFor(const UIDRef& item, const char* kindName);
 // "Item Reference" of the item on the server; "" without a call for an empty id.
 PMString ReadItemReference(ServiceClient* client, const PMString& itemId);
+// The same with the question's outcome: a reference that could not be read is no empty one.
+ServiceResult<PMString> AskItemReference(ServiceClient* client, const PMString& itemId);
 // SetDataFieldValue on the item; no call for an empty id (nothing to store: true). True when the
 // server stored the field; callers that report a save count it.
 bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value);

@@ -306,7 +306,8 @@ void SaveSelectedContent() {
   }
   if (!attributes.empty() && !SendAttributeList(attributes)) stored = false;
   if (content && !SaveLinkedTexts(selected, progress)) stored = false;
-  if (!stored) AlertItemNotSaved(calls);
+  // A call that went unanswered may have left something not done, stored or not.
+  if (!stored || calls.AnyUnsettled()) AlertItemNotSaved(calls);
 }
 
 void SelectFrameInTree() {

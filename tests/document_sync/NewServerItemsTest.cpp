@@ -256,6 +256,55 @@ TEST_F(NewServerItemsTest, TheSelectionIntoASnippetTellsWhatWasSaved) {
   }
 }
 
+// Each data field a new item takes is a write like its attributes: one the server refuses, or a
+// question about the parent's reference that goes unanswered, leaves the frame not saved, named with
+// the cause, and never told as saved.
+TEST_F(NewServerItemsTest, ANewItemWhoseFieldIsNotStoredIsNamedAsNotSaved) {
+  const std::string snippet = NewServerItem("P_Snippet", "page-2", "Fields");
+  const std::string notStored = "It was not done: the server answered that it did not store all of it.";
+  const std::string unanswered = "The server cannot be reached: it did not answer. Try again later.";
+  struct Case {
+    const char* field;  // the field refused, or the question dropped
+    bool image;         // the frame saved is the image frame, else the text frame
+    const char* script;
+    const std::string& reason;
+  };
+  const Case cases[] = {
+      {"GroupID", false, R"({"op": "SetDataFieldValue", "match": {"fieldname": "GroupID"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+      {"Xml Renderer", false, R"({"op": "SetDataFieldValue", "match": {"fieldname": "Xml Renderer"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+      {"Item Field", false, R"({"op": "SetDataFieldValue", "match": {"fieldname": "Item Field"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+      {"Item Reference", false, R"({"op": "SetDataFieldValue", "match": {"fieldname": "Item Reference"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+      {"parent's reference", false, R"({"op": "GetDataFieldValue", "match": {"fieldname": "Item Reference"}, "drop": true})", unanswered},
+      {"MediaLibrary Reference", true, R"({"op": "SetDataFieldValue", "match": {"fieldname": "MediaLibrary Reference"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+      {"image Item Field", true, R"({"op": "SetDataFieldValue", "match": {"fieldname": "Item Field"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    UIDRef frame;
+    if (c.image) {
+      frame = Items()->CreateGraphicFrame(fLayer, PMRect(-250, 100, -150, 200));
+      SetPageItemTag(frame, "Name", "Photo");
+      SetPageItemTag(frame, "QuorvaneMediaID", "media-lamp");
+      SetPageItemTag(frame, "QuorvaneFieldname", "Picture");
+    } else {
+      frame = Items()->CreateTextFrame(fLayer, PMRect(50, 200, 250, 300));
+      SetPageItemTag(frame, "Name", "Caption");
+      SetPageItemTag(frame, "RenderingID", "render-price-tag");
+      SetPageItemTag(frame, "QuorvaneFieldname", "Title");
+      SetPageItemTag(frame, "ItemReferenceID", "content-lamp");
+    }
+    SelectPageItems(ListOf({frame}), kFalse);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    SaveSelectionIntoSnippet(PMString(snippet.c_str()));
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{"error These frames were not saved to the server: " +
+                                                     std::string(c.image ? "Photo" : "Caption") + ". " + c.reason});
+    EXPECT_TRUE(server->Control("GET", "scripts").size() == 0u) << "the fault was not reached";
+    Items()->Delete(ListOf({frame}));
+  }
+}
+
 TEST_F(NewServerItemsTest, AMasterSnippetIsNamedThroughTheDialogAndMadeUnderTheSelectedItem) {
   SetOption("SelectedItemID", "master-snippets");
   struct Case {

@@ -543,6 +543,30 @@ TEST_F(SaveItemsTest, AContentSaveNeedsATaggedSelectionAndReportsWhatTheServerDi
   EXPECT_EQ(Alerts(saved), std::vector<std::string>{kFailed});
 }
 
+// Questions the content save writes on (whether a content-merge child or a static-text item holds
+// the frame's text) that go unanswered: nothing is written on them, and the save is told as not
+// done with the cause, frames only or with the text.
+TEST_F(SaveItemsTest, AContentSaveWhoseQuestionsGoUnansweredWritesNothingOnThemAndSaysSo) {
+  SetText(fTitle, "Unsure words");
+  Hold({"page-cover"});
+  const std::string textBefore = Field("text-cover-title", "Content");
+  for (const bool content : {false, true}) {
+    SCOPED_TRACE(content ? "with the text" : "frames only");
+    Select({fTitle});
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    server->Script(R"({"op": "GetFrameChildId", "match": {"itemId": "frame-cover-title"}, "drop": true, "times": 2})");
+    if (content) host::QueueAnswer("dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on"));
+    host::QueueAnswer("dialog", "ok");
+    host::QueueAnswer("progress", "never");
+    const size_t from = JournalSize();
+    SaveSelectedContent();
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{"error The item could not be saved: the server gave no answer."});
+    EXPECT_EQ(Field("text-cover-title", "Content"), textBefore);
+    EXPECT_EQ(Xml("frame-cover-title", "content_xml"), "");
+    EXPECT_EQ(Requests("CreateStaticTextItem") + Requests("SetItemsContentByXml"), 0);
+  }
+}
+
 // The first selected item the server knows is selected in the project tree; without the selection
 // suite the user is told.
 TEST_F(SaveItemsTest, TheFirstSelectedFrameTheServerKnowsIsSelectedInTheTree) {
