@@ -181,9 +181,12 @@ void SaveDocumentToServer(ItemTree tree) {
     const NotedCalls noted(calls);
     const ServiceResult<PMString> named = client->GetItemNameByID(masterId);
     if (named.Failed()) {
-      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterNotSavedBecauseStringKey",
-                                               {CallFailureReason(named.Outcome())}));
-      FollowSessionEnded(named.Outcome());
+      // A session that ended is told first, as at every other step of the save.
+      if (AlertIfSessionEnded(calls))
+        CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+      else
+        CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterNotSavedBecauseStringKey",
+                                                 {CallFailureReason(named.Outcome())}));
       return;
     }
     const PMString& masterName = *named;

@@ -472,7 +472,7 @@ TEST_F(DropScenarioTest, AFrameDroppedAgainAfterItsSaveSaysItIsOnTheServer) {
        "alert (information): \"These items are on the server already, and nothing new was saved: Backdrop\""},
       {"drop selection MainPanel ProjectTree New snippet",
        "alert (information): \"These items are on the server already, and nothing new was saved: Backdrop\""},
-      {"drop selection MainPanel ProjectTree Rectangle",
+      {"drop selection MainPanel ProjectTree Backdrop",
        "alert (warning): \"Items of the layout are saved only onto a page or a snippet of the project tree, and "
        "nothing was saved: Backdrop\""},
       {"drop selection MainPanel ProjectTree Page 2",

@@ -197,8 +197,9 @@ TEST_F(PublishedBookTest, ABookSaysWhichDocumentsItLacksAndIsNotWrittenWithoutAn
     return "<Document DocFilename=\"" + std::string(name) + "\" MasterFilename=\"gone.indd\"><Pages>" +
            TextPage("lost words") + "</Pages></Document>";
   };
-  const auto notFound = [](const char* name) {
-    return "Document DocFilename=\"" + std::string(name) + "\": Document of MasterFilename attribute not found.";
+  const auto notFound = [this](const char* name) {
+    return "Document DocFilename=\"" + std::string(name) +
+           "\": Document of MasterFilename attribute not found: \"gone.indd\" (" + Path("gone.indd") + ").";
   };
   const struct {
     const char* what;

@@ -266,7 +266,7 @@ TEST_F(MasterDocumentsTest, OpeningRefusesGoneItemsAndDocumentsWithoutAMaster) {
       {"P_MasterDocument", "no-such-master", nullptr, nullptr, {Warning("kInvalidMasterSnippetReference")}, 0},
       // A master chosen itself is assigned: the server's refusal of its file is told as one.
       {"file", "master-a4", nullptr, nullptr,
-       {"error The master document could not be downloaded: the server refused it: FAILED."}, 1},
+       {"error The master document could not be downloaded: the server refused it, answering \"FAILED\"."}, 1},
       {"file", "master-a4", nullptr, downloadDropped, {Error("kServerUnansweredStringKey")}, 1},
       {"Folder", "masters", nullptr, nullptr, {}, 0},
   };

@@ -374,6 +374,10 @@ TEST_F(OpenItemsTest, APageIsRenderedOnlyIntoTheDocumentItBelongsTo) {
 // that says how many there are and gives the first three, one a line, and how many more; the run
 // leaves no temporary file. A run without errors shows no alert.
 TEST_F(OpenItemsTest, LoadShowsTheErrorsOfThePublishingRun) {
+  // The master asked for, where the run looked for it: beside the publish file.
+  const std::string notFound = "Document of MasterFilename attribute not found: \"none.indd\" (" +
+                               OptionValue(kProjectFolderOptionKey).GetUTF8String() + "/" +
+                               OptionValue(kServerHostOptionKey).GetUTF8String() + "/demo/0/prj-spring-docs/none.indd).";
   std::string documents;
   for (const char* name : {"m1", "m2", "m3", "m4", "m5"})
     documents += std::string(R"(<Document DocFilename=")") + name + R"(.indd" MasterFilename="none.indd"/>)";
@@ -385,13 +389,13 @@ TEST_F(OpenItemsTest, LoadShowsTheErrorsOfThePublishingRun) {
       {"five Documents without their master", documents + R"(<Document DocFilename="built.indd"/>)",
        {"error Not everything the publication asks for was built and written. Errors: 6. "
         "File not downloaded (the server answered with HTTP status 404): none.indd\n"
-        "Document DocFilename=\"m1.indd\": Document of MasterFilename attribute not found.\n"
-        "Document DocFilename=\"m2.indd\": Document of MasterFilename attribute not found.\n"
+        "Document DocFilename=\"m1.indd\": " + notFound + "\n" +
+        "Document DocFilename=\"m2.indd\": " + notFound + "\n" +
         "and 3 more."}},
       {"one Document without its master", R"(<Document DocFilename="m1.indd" MasterFilename="none.indd"/>)",
        {"error Not everything the publication asks for was built and written. Errors: 2. "
         "File not downloaded (the server answered with HTTP status 404): none.indd\n"
-        "Document DocFilename=\"m1.indd\": Document of MasterFilename attribute not found."}},
+        "Document DocFilename=\"m1.indd\": " + notFound}},
       {"nothing wrong", R"(<Document DocFilename="fine.indd"/>)", {}},
   };
   for (const auto& c : cases) {
