@@ -83,6 +83,7 @@ PMString CallFailedText(const ServiceOutcome& failed) {
     case CallStatus::kRefusedByAnswer:
     case CallStatus::kTimedOut:
     case CallStatus::kCertificateRefused:
+    case CallStatus::kMalformedReply:
       return KeyTextWithParameters(kFolionetStringPrefix "kCallFailedStringKey", {CallFailureReason(failed)});
     default:
       break;
@@ -119,6 +120,9 @@ PMString CallFailureReason(const ServiceOutcome& failed) {
       break;
     case CallStatus::kNoServer:
       key = kFolionetStringPrefix "kReasonNoServerStringKey";
+      break;
+    case CallStatus::kMalformedReply:
+      key = kFolionetStringPrefix "kReasonMalformedReplyStringKey";
       break;
     case CallStatus::kRefusedByAnswer:
       key = failed.Answer().IsEmpty() ? kFolionetStringPrefix "kReasonRefusedStringKey"

@@ -106,6 +106,10 @@ class InDesignFolionetServiceSoapProxy : public soap {
   // reply was not whole when the call's bound came. A server that closed the connection or sent
   // something wrong did answer.
   bool ReplyTimedOut() const { return fReply.timedOut; }
+  // Whether the last exchange's reply, read as a success, held no element of the operation's
+  // response: an empty Body, which the runtime reads as a reply whose fields are all absent. The
+  // server answered nothing of the operation.
+  bool ReplyHeldNoResponse() const { return fReply.noResponse; }
 
  private:
   InDesignFolionetServiceSoapProxy(const InDesignFolionetServiceSoapProxy &other);
@@ -165,6 +169,7 @@ class InDesignFolionetServiceSoapProxy : public soap {
     bool closedByPeer = false;
     bool timedOut = false;  // a read waited out its time-out, or the call's bound came first
     int refusal = 0;  // the status the reply is refused with, 0 while it is not
+    bool noResponse = false;  // the Body held no response element, and no fault either
 
     // The transport delimited the body: its length reached, its last chunk read or the input ended.
     bool Ended() const;
