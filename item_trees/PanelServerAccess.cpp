@@ -113,6 +113,7 @@ PMString CallFailedText(const ServiceOutcome& failed) {
     case CallStatus::kTimedOut:
     case CallStatus::kCancelled:
     case CallStatus::kCertificateRefused:
+    case CallStatus::kMalformedReply:
       return KeyTextWithParameters(kFolionetStringPrefix "kCallFailedStringKey", {CallFailureReason(failed)});
     default:
       break;
@@ -152,6 +153,9 @@ PMString CallFailureReason(const ServiceOutcome& failed) {
       break;
     case CallStatus::kNoServer:
       key = kFolionetStringPrefix "kReasonNoServerStringKey";
+      break;
+    case CallStatus::kMalformedReply:
+      key = kFolionetStringPrefix "kReasonMalformedReplyStringKey";
       break;
     case CallStatus::kRefusedByAnswer:
       key = failed.Answer().IsEmpty() ? kFolionetStringPrefix "kReasonRefusedStringKey"

@@ -42,7 +42,8 @@ ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId, c
 // Tells the user why the failed call whose outcome is given failed: the error "the session has
 // ended: log in again" when the server refused it for want of a session, and then the session-ended
 // action runs; the server's own reason when it refused the call with one or by its answer, or that
-// it did not answer in time, or that its certificate was refused; else "the server cannot be
+// it did not answer in time, that its certificate was refused, or that its answer could not be
+// read (a reply not well formed, or without the operation's reply); else "the server cannot be
 // reached"; nothing for a call its user action's time bound refused or cut, which the end of that
 // action names (BoundedUserAction).
 void AlertCallFailed(const ServiceOutcome& failed);
@@ -62,7 +63,7 @@ void SetSessionEndedAction(void (*action)());
 // Why the failed call failed, as a clause that follows a message's colon: the session has ended,
 // the user action ran past its time bound, the server did not answer in time, the server refused it
 // with a reason (quoted, cut to kShownServerTextCharacters) or by its answer (the answer quoted when
-// it is not empty), the server's certificate was refused,
+// it is not empty), the server's answer could not be read, the server's certificate was refused,
 // no connection could be made, or no usable answer came (a dropped connection, an HTTP error, a
 // reply that is no SOAP). Not translated again.
 PMString CallFailureReason(const ServiceOutcome& failed);

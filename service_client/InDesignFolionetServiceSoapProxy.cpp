@@ -465,6 +465,7 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
     if (context->error) {
       // A fault, or a Body without the result, which the runtime takes for an empty Body.
       status = soap_recv_fault(context, 0);
+      fReply.noResponse = status == SOAP_OK;
     } else if (soap_body_end_in(context) || soap_envelope_end_in(context) || soap_end_recv(context)) {
       status = context->error;
     } else {

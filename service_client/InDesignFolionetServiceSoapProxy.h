@@ -109,6 +109,10 @@ class InDesignFolionetServiceSoapProxy : public soap {
   // Whether the last exchange ended because the user stopped waiting for the server's answer
   // (CallWaiting).
   bool ReplyCancelled() const { return fReply.cancelled; }
+  // Whether the last exchange's reply, read as a success, held no element of the operation's
+  // response: an empty Body, which the runtime reads as a reply whose fields are all absent. The
+  // server answered nothing of the operation.
+  bool ReplyHeldNoResponse() const { return fReply.noResponse; }
 
  private:
   InDesignFolionetServiceSoapProxy(const InDesignFolionetServiceSoapProxy &other);
@@ -176,6 +180,7 @@ class InDesignFolionetServiceSoapProxy : public soap {
     bool timedOut = false;  // a read waited out its time-out, or the call's bound came first
     bool cancelled = false;  // the user stopped waiting for the answer
     int refusal = 0;  // the status the reply is refused with, 0 while it is not
+    bool noResponse = false;  // the Body held no response element, and no fault either
 
     // The transport delimited the body: its length reached, its last chunk read or the input ended.
     bool Ended() const;

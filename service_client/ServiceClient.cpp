@@ -404,7 +404,10 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   proxy->soap_endpoint = endpoint.c_str();
   tCertificateRefused = false;
   const auto start = std::chrono::steady_clock::now();
-  const int status = ((*proxy).*operation)(&request, response);
+  int status = ((*proxy).*operation)(&request, response);
+  // A reply whose Body holds nothing of the operation (an empty Body) answered nothing: the runtime
+  // reads it as a success with every field absent, which would read as the server's answer.
+  if (status == SOAP_OK && proxy->ReplyHeldNoResponse()) status = SOAP_NO_TAG;
   if (bounded) {
     ApplyCallLimits(limits);
     gAction.spent += std::chrono::steady_clock::now() - start;
@@ -477,6 +480,9 @@ CallStatus ServiceClient::StatusOfCall(int status) const {
     case SOAP_NO_METHOD:
     case SOAP_NO_TAG:
     case SOAP_VERSIONMISMATCH:
+    // The runtime's status of a reply whose Body holds an element other than the operation's
+    // response or a fault: the HTTP status of the reply, 200.
+    case 200:
       return CallStatus::kMalformedReply;
     default:
       return CallStatus::kUnanswered;

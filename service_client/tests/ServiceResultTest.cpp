@@ -121,6 +121,11 @@ TEST_F(ServiceResultCallTest, ACallsResultTellsHowItEnded) {
       {"not well formed", server.Url(), true,
        R"({"op": "GetParentID", "raw": "<a><b></a>", "content_type": "application/soap+xml; charset=utf-8"})",
        CallStatus::kMalformedReply, "", ""},
+      // The server answered, but nothing of the operation: an empty Body, another element.
+      {"empty Body", server.Url(), true, R"({"op": "GetParentID", "body_xml": ""})", CallStatus::kMalformedReply, "",
+       ""},
+      {"another element", server.Url(), true, R"({"op": "GetParentID", "body_xml": "<ns1:Other/>"})",
+       CallStatus::kMalformedReply, "", ""},
       {"nobody listening", closed, false, nullptr, CallStatus::kNoServer, "", ""},
       {"no usable URL", "ftp://127.0.0.1/", false, nullptr, CallStatus::kNoServer, "", ""},
   };

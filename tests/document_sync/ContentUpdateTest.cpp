@@ -104,8 +104,9 @@ TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
   EXPECT_EQ(host::QueuedAnswers(), 0u);
 }
 
-// A source the server no longer has, a duplicate the server refuses with a fault, and one it does
-// not answer make no copy, and each is told why: nothing is said to have been made.
+// A source the server no longer has, a duplicate the server refuses with a fault, one it does not
+// answer, and one whose reply is empty, of another operation or no XML make no copy, and each is
+// told why: nothing is said to have been made, and a reply is never told as no answer.
 TEST_F(ContentUpdateTest, ADuplicateThatMakesNothingSaysWhy) {
   const struct {
     const char* what;
@@ -119,6 +120,12 @@ TEST_F(ContentUpdateTest, ADuplicateThatMakesNothingSaysWhy) {
        "error No copy of \"Page 3\" was made. The server answered: The folder is full."},
       {"dropped", R"({"op": "DuplicateItem", "drop": true})", 1,
        "error " kFolionetStringPrefix "kServerUnansweredStringKey"},
+      {"empty Body", R"({"op": "DuplicateItem", "body_xml": ""})", 1,
+       "error It was not done: the server's answer could not be read."},
+      {"another operation's reply", R"({"op": "DuplicateItem", "body_xml": "<ns1:DeleteItemResponse/>"})", 1,
+       "error It was not done: the server's answer could not be read."},
+      {"garbage", R"({"op": "DuplicateItem", "raw": "copies: 3", "content_type": "application/soap+xml"})", 1,
+       "error It was not done: the server's answer could not be read."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
