@@ -193,6 +193,8 @@ PMString MakeItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, 
   return id;
 }
 
+// Writes a new text frame item's fields, attributes and text (static, or sent when asked for a
+// frame with a field name); false at the first the server did not store.
 bool16 FillTextFrameItem(ServiceClient* client, const UIDRef& frame, const PMString& id, const PMString& parentId,
                          const PMString& groupId, int16 saveText) {
   if (!SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId)) return kFalse;
@@ -212,7 +214,8 @@ bool16 FillTextFrameItem(ServiceClient* client, const UIDRef& frame, const PMStr
   return saveText != 1 || SendTextList({ItemListEntry(id, story)}) ? kTrue : kFalse;
 }
 
-// The image child is made here too: *imageId is set once the server made it.
+// Writes a new image frame item's fields and attributes, with its image child made here too
+// (*imageId set once the server made it); false at the first the server did not store.
 bool16 FillImageFrameItem(ServiceClient* client, NewIdCheck& check, const UIDRef& frame, const PMString& frameId,
                           const PMString& parentId, const PMString& groupId, PMString* imageId) {
   if (!SetItemField(client, frameId, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId)) return kFalse;
