@@ -81,6 +81,7 @@ void Add(NewItemsCount& sum, const NewItemsCount& part) {
   sum.made += part.made;
   sum.stored += part.stored;
   sum.madeInPart += part.madeInPart;
+  sum.keptInPart.insert(sum.keptInPart.end(), part.keptInPart.begin(), part.keptInPart.end());
   sum.notStored.insert(sum.notStored.end(), part.notStored.begin(), part.notStored.end());
   sum.alreadySaved.insert(sum.alreadySaved.end(), part.alreadySaved.begin(), part.alreadySaved.end());
 }
@@ -199,6 +200,12 @@ class NewIdCheck {
   std::vector<PMString> fParents;  // the parents of unanswered adds, in order
 };
 
+// Tells the user of the items made in part that the server keeps, in one error naming their frames.
+void AlertKeptInPart(const NewItemsCount& count) {
+  if (!count.keptInPart.empty())
+    CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsKeptInPartStringKey", count.keptInPart));
+}
+
 // The page items of the list (groups by their leaves) for which a server item would be made,
 // counted as attempted and not stored: their snippet could not be made.
 void CountCreatableNotStored(const UIDList& items, NewItemsCount& count) {
@@ -229,72 +236,93 @@ bool16 WriteReference(ServiceClient* client, const PMString& parentId, const UID
   return kTrue;
 }
 
-// A new item under the parent, tagged onto the page item, with its GroupID; "" when the server made
-// none or answered an item that is no new one. *stored is cleared when the server did not store the
-// GroupID.
+// The image child of an image frame: the page item its image item is tagged onto.
+UIDRef ImageOf(const UIDRef& frame) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy || hierarchy->GetChildCount() == 0) return UIDRef();
+  return UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0));
+}
+
+// A new item under the parent for the page item, tagged onto it while the save writes into it (the
+// attributes sent name it); "" when the server made none or answered an item that is no new one.
 PMString MakeItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, const PMString& templateName,
-                  const char* itemName, const PMString& parentId, const PMString& groupId, NewItemsCount& count,
-                  bool16* stored) {
+                  const char* itemName, const PMString& parentId) {
   const PMString id =
       check.Answered(client->AddItem(templateName, parentId, ServerItemNameFor(item, itemName), PMString()), parentId);
   if (id.IsEmpty() || !check.Take(id, PageItemShownName(item))) return PMString();
-  *stored = SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
   SetPageItemServerId(item, id);
-  ++count.made;
   return id;
 }
 
-bool16 SaveNewTextFrame(ServiceClient* client, NewIdCheck& check, const UIDRef& frame, const PMString& parentId,
-                        const PMString& groupId, int16 saveText, NewItemsCount& count) {
-  bool16 stored = kFalse;
-  const PMString id =
-      MakeItem(client, check, frame, WireText(ItemKind::kTextFrame), "TextFrame", parentId, groupId, count, &stored);
-  if (id.IsEmpty() || !stored) return kFalse;
+// Writes a new text frame item's fields, attributes and text (static, or sent when asked for a
+// frame with a field name); false at the first the server did not store.
+bool16 FillTextFrameItem(ServiceClient* client, const UIDRef& frame, const PMString& id, const PMString& parentId,
+                         const PMString& groupId, int16 saveText) {
+  if (!SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId)) return kFalse;
   const PMString rendering = ItemTag(frame, "RenderingID");
   if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) return kFalse;
   if (!SaveTextFrameAttrs(frame, id)) return kFalse;
   PMString story;
   GetFrameStoryXml(FindContainingPageItem(frame), story);
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
-  if (!fieldName.IsEmpty()) {
-    if (!SetItemField(client, id, "Item Field", fieldName) || !WriteReference(client, parentId, frame, {id}))
-      return kFalse;
-    // The item is made and tagged either way: a name the server keeps is a courtesy to its users.
-    static_cast<void>(client->SetItemName(id, fieldName));
-    if (saveText == 1 && !SendTextList({ItemListEntry(id, story)})) stored = kFalse;
-  } else if (story.CharCount() > 1 && !client->CreateStaticTextItem(id, story, NonTranslatable("text")).value()) {
-    stored = kFalse;
-  }
-  return stored;
+  if (fieldName.IsEmpty())
+    return story.CharCount() <= 1 || client->CreateStaticTextItem(id, story, NonTranslatable("text")).Done() ? kTrue
+                                                                                                             : kFalse;
+  if (!SetItemField(client, id, "Item Field", fieldName) || !WriteReference(client, parentId, frame, {id}))
+    return kFalse;
+  // A name the server keeps is a courtesy to its users: the item is whole without it.
+  static_cast<void>(client->SetItemName(id, fieldName));
+  return saveText != 1 || SendTextList({ItemListEntry(id, story)}) ? kTrue : kFalse;
 }
 
-bool16 SaveNewImageFrame(ServiceClient* client, NewIdCheck& check, const UIDRef& frame, const PMString& parentId,
-                         const PMString& groupId, NewItemsCount& count) {
-  bool16 stored = kFalse;
-  const PMString frameId =
-      MakeItem(client, check, frame, WireText(ItemKind::kImageFrame), "ImageFrame", parentId, groupId, count, &stored);
-  if (frameId.IsEmpty() || !stored) return kFalse;
-  // A frame item whose image child is refused stays made and tagged, without image child.
-  const PMString imageId = check.Answered(
+// Writes a new image frame item's fields and attributes, with its image child made here too
+// (*imageId set once the server made it); false at the first the server did not store.
+bool16 FillImageFrameItem(ServiceClient* client, NewIdCheck& check, const UIDRef& frame, const PMString& frameId,
+                          const PMString& parentId, const PMString& groupId, PMString* imageId) {
+  if (!SetItemField(client, frameId, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId)) return kFalse;
+  const PMString image = check.Answered(
       client->AddItem(WireText(ItemKind::kImage), frameId, NonTranslatable("Image"), PMString()), frameId);
-  if (imageId.IsEmpty() || !check.Take(imageId, PageItemShownName(frame))) return kFalse;
-  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
-  if (hierarchy && hierarchy->GetChildCount() > 0)
-    SetPageItemServerId(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), imageId);
-  if (!SaveImageFrameAttrs(frame, frameId, imageId)) return kFalse;
+  if (image.IsEmpty() || !check.Take(image, PageItemShownName(frame))) return kFalse;
+  *imageId = image;
+  SetPageItemServerId(ImageOf(frame), image);
+  if (!SaveImageFrameAttrs(frame, frameId, image)) return kFalse;
   const PMString media = ItemTag(frame, "QuorvaneMediaID");
   if (!media.IsEmpty()) {
-    for (const PMString& id : {frameId, imageId})
+    for (const PMString& id : {frameId, image})
       if (!SetItemField(client, id, "MediaLibrary Reference", media)) return kFalse;
   }
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
   if (!fieldName.IsEmpty()) {
-    if (!WriteReference(client, parentId, frame, {frameId, imageId})) return kFalse;
-    for (const PMString& id : {frameId, imageId})
+    if (!WriteReference(client, parentId, frame, {frameId, image})) return kFalse;
+    for (const PMString& id : {frameId, image})
       if (!SetItemField(client, id, "Item Field", fieldName)) return kFalse;
-    for (const PMString& id : {frameId, imageId}) static_cast<void>(client->SetItemName(id, fieldName));
+    for (const PMString& id : {frameId, image}) static_cast<void>(client->SetItemName(id, fieldName));
   }
   return kTrue;
+}
+
+// What was made on the server for one page item: its item (and an image frame's image child), and
+// whether every write into it was stored.
+struct MadeItem {
+  PMString id, imageId;
+  bool16 whole = kFalse;
+};
+
+// The page item stays linked to the item made for it only when that was made whole: a frame never
+// names an item that lacks what it holds, which a later save would take as saved. An item made in
+// part is unlinked (an image frame's image too) and deleted again; one the server keeps is named
+// (keptInPart). True when linked.
+bool KeepLinkWhenWhole(ServiceClient* client, const UIDRef& item, const MadeItem& made, NewItemsCount& count) {
+  if (made.id.IsEmpty()) return false;
+  if (made.whole) {
+    ++count.made;
+    return true;
+  }
+  SetPageItemServerId(item, PMString());
+  if (!made.imageId.IsEmpty()) SetPageItemServerId(ImageOf(item), PMString());
+  ++count.madeInPart;
+  if (!client->DeleteItem(made.id).Done()) count.keptInPart.push_back(PageItemShownName(item));
+  return false;
 }
 
 NewItemsCount SaveNewItemsChecked(NewIdCheck& check, const UIDList& items, const PMString& parentId, int16 saveText);
@@ -315,34 +343,33 @@ void SaveNewItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, c
     Add(count, SaveNewItemsChecked(check, FlattenGroup(item), parentId, saveText));
     return;
   }
-  bool16 stored = kFalse;
-  const int32 attemptedBefore = count.attempted;
-  const int32 madeBefore = count.made;
+  MadeItem made;
   switch (kind) {
     case ItemKind::kTextFrame:
-      ++count.attempted;
-      stored = SaveNewTextFrame(client, check, item, parentId, groupId, saveText, count);
+      made.id = MakeItem(client, check, item, WireText(ItemKind::kTextFrame), "TextFrame", parentId);
+      made.whole = !made.id.IsEmpty() && FillTextFrameItem(client, item, made.id, parentId, groupId, saveText);
       break;
     case ItemKind::kImageFrame:
     case ItemKind::kEmptyImageFrame:
-      ++count.attempted;
-      stored = SaveNewImageFrame(client, check, item, parentId, groupId, count);
+      made.id = MakeItem(client, check, item, WireText(ItemKind::kImageFrame), "ImageFrame", parentId);
+      made.whole =
+          !made.id.IsEmpty() && FillImageFrameItem(client, check, item, made.id, parentId, groupId, &made.imageId);
       break;
-    default:
-      if (const ShapeRow* shape = FindShape(kind)) {
-        ++count.attempted;
-        const PMString id =
-            MakeItem(client, check, item, WireText(shape->made), shape->itemName, parentId, groupId, count, &stored);
-        stored = !id.IsEmpty() && stored && shape->saveAttributes(item, id);
-      }
+    default: {
+      const ShapeRow* shape = FindShape(kind);
+      if (!shape) return;
+      made.id = MakeItem(client, check, item, WireText(shape->made), shape->itemName, parentId);
+      made.whole = !made.id.IsEmpty() &&
+                   SetItemField(client, made.id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId) &&
+                   shape->saveAttributes(item, made.id);
       break;
+    }
   }
-  if (stored) {
+  ++count.attempted;
+  if (KeepLinkWhenWhole(client, item, made, count))
     ++count.stored;
-  } else if (count.attempted != attemptedBefore) {
+  else
     count.notStored.push_back(PageItemShownName(item));
-    if (count.made != madeBefore) ++count.madeInPart;
-  }
 }
 
 NewItemsCount SaveNewItemsChecked(NewIdCheck& check, const UIDList& items, const PMString& parentId, int16 saveText) {
@@ -360,6 +387,7 @@ NewItemsCount SaveNewItems(const UIDList& items, const PMString& parentId, int16
   const NewItemsCount count = SaveNewItemsChecked(check, items, parentId, saveText);
   check.RemoveUnansweredItems(GetPanelServiceClient());
   check.AlertRefused();
+  AlertKeptInPart(count);
   return count;
 }
 
@@ -395,11 +423,13 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
       continue;
     }
     const NewItemsCount made = SaveNewItemsChecked(check, batch, snippetId, saveText);
-    if (made.made == 0) DeleteServerItem(client, snippetId);
+    // An item made in part that the server keeps stays under its snippet, where it is named.
+    if (made.made == 0 && made.keptInPart.empty()) DeleteServerItem(client, snippetId);
     Add(sum, made);
   }
   check.RemoveUnansweredItems(client);
   check.AlertRefused();
+  AlertKeptInPart(sum);
   return sum;
 }
 

@@ -174,10 +174,12 @@ TEST_F(NewServerItemsTest, CountsHoldOnlyStoredItemsAndASnippetGoesOnlyWhenNothi
   };
   const Case cases[] = {
       {"all stored", nullptr, true, true, 2},
+      // A frame item made without its image child, or without its attributes, is made in part: it is
+      // deleted again and the frame stays unlinked.
       {"image child refused", R"({"op": "AddItem", "match": {"mastername": "P_Image"}, "reply": {"AddItemResult": ""}})",
-       true, true, 1},
+       false, true, 1},
       {"attributes refused", R"({"op": "SetAttributesByXml", "times": 2, "reply": {"SetAttributesByXmlResult": ""}})",
-       true, true, 0},
+       false, false, 0},
       {"items refused",
        R"([{"op": "AddItem", "match": {"mastername": "P_ImageFrame"}, "reply": {"AddItemResult": ""}},
            {"op": "AddItem", "match": {"mastername": "P_Rectangle"}, "reply": {"AddItemResult": ""}}])",
@@ -199,6 +201,9 @@ TEST_F(NewServerItemsTest, CountsHoldOnlyStoredItemsAndASnippetGoesOnlyWhenNothi
       EXPECT_TRUE(ServerHas(frameId));
     }
     EXPECT_EQ(NewSnippets().size(), before + (c.snippetKept ? 1 : 0));
+    if (c.snippetKept) {
+      EXPECT_EQ(ServerChildren(NewSnippets().back()).size(), static_cast<size_t>(c.stored));
+    }
     Items()->Delete(ListOf({frame, rect}));
   }
   // A snippet the server does not make skips its items; none made: the snippet is deleted again.
@@ -301,6 +306,70 @@ TEST_F(NewServerItemsTest, ANewItemWhoseFieldIsNotStoredIsNamedAsNotSaved) {
     EXPECT_EQ(Alerts(from), std::vector<std::string>{"error These frames were not saved to the server: " +
                                                      std::string(c.image ? "Photo" : "Caption") + ". " + c.reason});
     EXPECT_TRUE(server->Control("GET", "scripts").size() == 0u) << "the fault was not reached";
+    // The item made in part is deleted again; the frame names no item.
+    EXPECT_EQ(Tag(frame, "QuorvaneID"), "");
+    EXPECT_EQ(ServerChildren(snippet), std::vector<std::string>{});
+    Items()->Delete(ListOf({frame}));
+  }
+}
+
+// A frame is linked to its server item only once that was made whole: a selection save that fails
+// at the attributes or at a field deletes the item again, and names it when the server keeps it.
+TEST_F(NewServerItemsTest, AFrameIsLinkedOnlyToAnItemMadeWholeAndAnItemMadeInPartIsDeletedOrNamed) {
+  const std::string snippet = NewServerItem("P_Snippet", "page-2", "Target");
+  const std::string notStored =
+      "error These frames were not saved to the server: Caption. It was not done: the server answered that it did "
+      "not store all of it.";
+  struct Case {
+    const char* name;
+    bool image;
+    const char* script;
+    std::vector<std::string> alerts;
+    bool kept;  // the item made in part stays on the server
+  };
+  const Case cases[] = {
+      {"attributes refused", false, R"({"op": "SetAttributesByXml", "reply": {"SetAttributesByXmlResult": ""}})",
+       {notStored}, false},
+      {"attributes unanswered", false, R"({"op": "SetAttributesByXml", "drop": true})",
+       {"error These frames were not saved to the server: Caption. The server cannot be reached: it did not answer. "
+        "Try again later."},
+       false},
+      {"image attributes refused", true, R"({"op": "SetAttributesByXml", "reply": {"SetAttributesByXmlResult": ""}})",
+       {notStored}, false},
+      {"field refused, delete refused", false,
+       R"([{"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 0}},
+           {"op": "DeleteItem", "reply": {"DeleteItemResult": "FAILED"}}])",
+       {"error The server could not store everything for these frames, and kept the items it made for them in part "
+        "when asked to delete them again. The frames are not linked to those items: Caption",
+        notStored},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UIDRef frame;
+    if (c.image) {
+      frame = Items()->CreateGraphicFrame(fLayer, PMRect(-250, 100, -150, 200));
+      const std::string file = host::WriteImageFile(FileRootPath() + "/lamp.png", host::TestImage::kPng);
+      ASSERT_TRUE(Items()->PlaceImage(frame, IDFile(PMString(file.c_str()))).IsValid());
+    } else {
+      frame = Items()->CreateTextFrame(fLayer, PMRect(200, 100, 300, 150));
+      SetText(frame, "Words");
+    }
+    SetPageItemTag(frame, "Name", "Caption");
+    SelectPageItems(ListOf({frame}), kFalse);
+    server->Control("POST", "reset", R"({"what": ["scripts", "requests"]})");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    EXPECT_EQ(SaveSelectionIntoSnippet(PMString(snippet.c_str())), 0);
+    EXPECT_EQ(Alerts(from), c.alerts);
+    EXPECT_EQ(Tag(frame, "QuorvaneID"), "");
+    if (c.image) {
+      InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+      ASSERT_TRUE(hierarchy && hierarchy->GetChildCount() > 0);
+      EXPECT_EQ(Tag(UIDRef(fDoc.GetDataBase(), hierarchy->GetChildUID(0)), "QuorvaneID"), "");
+    }
+    EXPECT_EQ(Requests("DeleteItem"), 1);
+    EXPECT_EQ(ServerChildren(snippet).size(), c.kept ? 1u : 0u);
     Items()->Delete(ListOf({frame}));
   }
 }
