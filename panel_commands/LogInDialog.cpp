@@ -29,6 +29,7 @@
 #include "panel_commands/SessionCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
 #include "item_trees/ItemTrees.h"
+#include "item_trees/PanelServerAccess.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -130,12 +131,16 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   SetOption(facade, kUsernameOptionKey, user);
   SetOption(facade, kURLOptionKey, url);
   SetLoggedInMenu();
-  int32 language = client->GetUserDefaultLanguage().value();
-  if (language < 0) language = 0;
-  PMString languageText;
-  languageText.AppendNumber(language);
-  SetOption(facade, kLanguageIndexOptionKey, languageText);
+  // The user's default language; a question that went unanswered leaves the language as it was
+  // and is told after the log in.
+  const ServiceResult<int32> language = client->GetUserDefaultLanguage();
+  if (!language.Failed()) {
+    PMString languageText;
+    languageText.AppendNumber(*language < 0 ? 0 : *language);
+    SetOption(facade, kLanguageIndexOptionKey, languageText);
+  }
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTMenuEvents4StringKey"));
+  AlertIfCallFailed(language.Outcome());
   return Attempt::kAccepted;
 }
 

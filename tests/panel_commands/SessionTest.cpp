@@ -109,6 +109,26 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   EXPECT_FALSE(update->IsEnabled());
 }
 
+// A log in whose default-language question went unanswered: the log in stands, the language
+// stays as it was (not language 0), and why is told after the log in's own alert.
+TEST_F(SessionTest, ALogInWhoseDefaultLanguageWentUnansweredKeepsTheLanguageAndSaysWhy) {
+  for (const Unanswered& c : UnansweredWays("GetUserDefaultLanguage")) {
+    SCOPED_TRACE(c.what);
+    StartLoggedOut();
+    SetLoggedOutMenu();
+    SetOption("LanguageIndex", "1");
+    OfferServer();
+    AnswerLogIn("demo", "demo-password");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    Choose(kMTLogInActionID);
+    EXPECT_EQ(Get("Username"), "demo");
+    EXPECT_EQ(Get("LanguageIndex"), "1");
+    EXPECT_EQ(OptionWrites(from), (std::vector<std::string>{"ServerHost", "CookiesCollection", "Username", "URL"}));
+    EXPECT_EQ(AlertKeys(from), (std::vector<std::string>{"information kMTMenuEvents4StringKey", c.told}));
+  }
+}
+
 // The calls of a log in and of the panels it fills are bounded together by config.ini's
 // "MaxActionSeconds": with every call answered slowly, the log in stops once the bound is passed,
 // makes no call after it, and ends with one error naming the calls not made.
@@ -551,6 +571,33 @@ TEST_F(SessionTest, ChoosingALanguageStoresItsIndexAndShowsItsName) {
   EXPECT_TRUE(fs::is_regular_file(shown)) << shown;
   EXPECT_EQ(Str(FileUtils::SysFileToPMString(picture->GetPictureFile())),
             Str(GetPanelServiceClient()->DownloadCountryFlag().value()));
+}
+
+// The language's flag or name whose read went unanswered stays as it was, not blanked, and why is
+// told once; the other of the two follows the language shown.
+TEST_F(SessionTest, AnUnansweredFlagOrNameReadKeepsWhatThePanelShowedAndIsTold) {
+  IControlView* flag = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kLanguageFlagWidgetID);
+  InterfacePtr<IPictureData> picture(flag, kPictureDataIID);
+  InterfacePtr<ITextControlData> name(host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kLanguageNameWidgetID),
+                                      kTextControlDataIID);
+  ASSERT_TRUE(picture && name);
+  const auto shownFlag = [&] { return Str(FileUtils::SysFileToPMString(picture->GetPictureFile())); };
+  for (const char* op : {"DownloadCountryFlag", "GetLanguageByIndex"}) {
+    for (const Unanswered& c : UnansweredWays(op)) {
+      SCOPED_TRACE(std::string(op) + " " + c.what);
+      ShowLanguageFlagAndName(1);
+      const std::string flagBefore = shownFlag();
+      const std::string nameBefore = Str(name->GetString());
+      ASSERT_FALSE(flagBefore.empty());
+      ASSERT_FALSE(nameBefore.empty());
+      server->Script(c.script);
+      const size_t from = JournalSize();
+      ShowLanguageFlagAndName(1);
+      EXPECT_EQ(shownFlag(), flagBefore);
+      EXPECT_EQ(Str(name->GetString()), nameBefore);
+      EXPECT_EQ(AlertKeys(from), One(c.told));
+    }
+  }
 }
 
 // The settings dialog edits config.ini; a host the web-host dialog refuses keeps that dialog open.
