@@ -171,6 +171,17 @@ PMString WriteFailureReason(const CallFailures& calls) {
   return KeyTextWithParameters(kFolionetStringPrefix "kReasonNotStoredStringKey", {});
 }
 
+bool RereadIfMayHaveBeenDone(const ServiceOutcome& call, const std::function<void()>& reread) {
+  if (!call.MayHaveBeenDone()) return false;
+  if (reread) reread();
+  AlertMayHaveBeenDone(call);
+  return true;
+}
+
+void AlertMayHaveBeenDone(const ServiceOutcome& call) {
+  CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kAnswerLostStringKey", {CallFailureReason(call)}));
+}
+
 bool AlertIfCallFailed(const ServiceOutcome& call) {
   if (call.Done()) return false;
   AlertCallFailed(call);

@@ -203,7 +203,13 @@ bool PasteExtensionItem() {
   const PMString& targetId = paste.targetId;
   const ServiceResult<int32> answer =
       paste.client->ProcessCopyAndPasteCommandExtensionBrowser(sourceId, targetId, paste.command);
-  // A failed call pasted nothing: it is told by its cause and nothing is reloaded.
+  if (RereadIfMayHaveBeenDone(answer.Outcome(), [&] {
+        ReloadExtensionBrowser(GetParentNodeId(sourceId, ItemTree::kExtensionBrowser));
+        ReloadExtensionBrowser(targetId);
+      }))
+    return false;
+  // A failed call that the server did not get pasted nothing: it is told by its cause and nothing
+  // is reloaded.
   if (AlertIfCallFailed(answer.Outcome())) return false;
   const int32 code = *answer;
   if (code == 0) {

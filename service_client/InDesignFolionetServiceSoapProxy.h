@@ -109,6 +109,9 @@ class InDesignFolionetServiceSoapProxy : public soap {
   // Whether the last exchange ended because the user stopped waiting for the server's answer
   // (CallWaiting).
   bool ReplyCancelled() const { return fReply.cancelled; }
+  // Whether the last exchange sent its request whole before it ended: a server that got it may
+  // have done what it asks, whatever became of its answer.
+  bool RequestSent() const { return fRequestSent; }
 
  private:
   InDesignFolionetServiceSoapProxy(const InDesignFolionetServiceSoapProxy &other);
@@ -135,6 +138,7 @@ class InDesignFolionetServiceSoapProxy : public soap {
   bool AwaitInput();
   // Whether CallWaiting was told of the exchange under way, so that it is told of its end.
   bool fWaitTold = false;
+  bool fRequestSent = false;
   // After the runtime read a result: the checks that only the whole reply can pass; SOAP_OK or the
   // status the call fails with.
   int FinishReply();
