@@ -182,6 +182,11 @@ void AlertMayHaveBeenDone(const ServiceOutcome& call) {
   CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kAnswerLostStringKey", {CallFailureReason(call)}));
 }
 
+void AlertNotDoneBecause(const char* key, const ServiceOutcome& failed) {
+  CAlert::ErrorAlert(KeyTextWithParameters(key, {CallFailureReason(failed)}));
+  FollowSessionEnded(failed);
+}
+
 bool AlertIfCallFailed(const ServiceOutcome& call) {
   if (call.Done()) return false;
   AlertCallFailed(call);

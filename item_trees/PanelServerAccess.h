@@ -72,6 +72,9 @@ PMString CallFailureReason(const ServiceOutcome& failed);
 // among the step's calls that the server's answer did not settle, else (none failed, or the server
 // refused by its answer) that the server answered it did not store all of what was sent.
 PMString WriteFailureReason(const CallFailures& calls);
+// The error whose key takes CallFailureReason of the failed call as its one parameter ("... could not
+// be deleted: ^1."), then FollowSessionEnded.
+void AlertNotDoneBecause(const char* key, const ServiceOutcome& failed);
 // After an alert that gave one of these reasons: when the call was refused for want of a session,
 // the action of SetSessionEndedAction runs, as after AlertCallFailed.
 void FollowSessionEnded(const ServiceOutcome& failed);

@@ -79,8 +79,8 @@ void DeleteExtensionItem() {
   if (CAlert::ModalAlert(*question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
   const ServiceResult<PMString> reply = client->DeleteItem(itemId);
   if (reply.RefusedByAnswer()) {
-    // The server refused: the item is still there, and the user is told.
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
+    // The server refused: the item is still there, and the user is told what the server answered.
+    AlertNotDoneBecause(kFolionetStringPrefix "kDeleteItemFailedStringKey", reply.Outcome());
     return;
   }
   // A failed call is told by its cause; the item stays in the tree, as after a refusal.

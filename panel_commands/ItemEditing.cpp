@@ -339,7 +339,7 @@ void DeleteSelectedItem(ItemTree tree) {
       }))
     return;
   if (deleted.Failed()) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
+    AlertNotDoneBecause(kFolionetStringPrefix "kDeleteItemFailedStringKey", deleted.Outcome());
     return;
   }
   RemoveFromFrontDocument(row->removal, itemId, tree);

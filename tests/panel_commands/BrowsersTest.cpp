@@ -612,7 +612,7 @@ TEST_F(BrowsersTest, DeletingAnExtensionItemAsksAndReportsAFailure) {
   RunPanelButton(kExtensionDeleteButtonWidgetID);
   const std::vector<std::string> alerts = AlertKeys(from);
   ASSERT_EQ(alerts.size(), 2u);  // the question, then the failure
-  EXPECT_EQ(alerts[1], "error kDeleteItemFailedStringKey");
+  EXPECT_EQ(alerts[1], "error The item could not be deleted: the server refused it.");
   EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting"));
 
   SetOption("SelectedMaster", "");
@@ -831,12 +831,32 @@ TEST_F(BrowsersTest, ServerFailuresAreToldByTheirCause) {
     std::function<void()> check;
     std::vector<std::string> alerts;
   } cases[] = {
+      // A root that could not be read leaves each browser's tree as it was, and says why.
       {"GetLibrariesSettingsItemId", [] { ReloadLibraryBrowser(PMString()); },
-       [] { EXPECT_TRUE(IsTreeEmpty(ItemTree::kLibraryBrowser)); }, {}},
+       [] {
+         EXPECT_EQ(Str(GetTreeRootId(ItemTree::kLibraryBrowser)), "library");
+         EXPECT_TRUE(Loaded(kLibraryBrowser, "soft-texts-seasonal"));
+       },
+       {kRefusedDown}},
+      {"GetLibrariesSettingsItemId", [] { ReloadContentBrowser(PMString()); },
+       [] {
+         EXPECT_EQ(Str(GetTreeRootId(ItemTree::kContentItems)), "content");
+         EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kContentItems)), "content-chair");
+       },
+       {kRefusedDown}},
+      {"GetLibrariesSettingsItemId", [] { ReloadExtensionBrowser(PMString()); },
+       [] {
+         EXPECT_EQ(Str(GetTreeRootId(ItemTree::kExtensionBrowser)), "extensions");
+         EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting"));
+       },
+       {kRefusedDown}},
       {"CheckIfItemExist", [] { ReloadExtensionBrowser(PMString("merge-greeting")); },
        [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting")); }, {kRefusedDown}},
+      // Fields of an item not known to be a content item are not shown, and why is told.
       {"CheckIfContentItem", [] { LoadContentItemFields(PMString("content-chair")); },
-       [] { EXPECT_TRUE(IsTreeEmpty(ItemTree::kContentFields)); }, {}},
+       [] { EXPECT_TRUE(IsTreeEmpty(ItemTree::kContentFields)); }, {kRefusedDown}},
+      {"GetItemTemplateID", [] { LoadContentItemFields(PMString("content-lamp")); },
+       [] { EXPECT_EQ(Str(GetTreeRootId(ItemTree::kContentFields)), "template-product"); }, {kRefusedDown}},
       {"ProcessCopyAndPasteCommand",
        [] {
          SetOption("SelectedItemID", "masters");

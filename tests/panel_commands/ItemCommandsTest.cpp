@@ -548,15 +548,26 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
 // The frames stand on the cover, which the user holds checked out.
 TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhenItConfirmed) {
   ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
-  for (const char* reply : {R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})",
-                            R"({"op": "DeleteItem", "fault": {"code": "Receiver", "reason": "busy"}})"}) {
-    SCOPED_TRACE(reply);
-    server->Script(reply);
+  // A delete not made says why: what the server answered, or its reason.
+  const struct {
+    const char* reply;
+    const char* told;
+  } refusals[] = {
+      {R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})",
+       "error The item could not be deleted: the server refused it."},
+      {R"({"op": "DeleteItem", "reply": {"DeleteItemResult": "FAILED"}})",
+       "error The item could not be deleted: the server refused it, answering \"FAILED\"."},
+      {R"({"op": "DeleteItem", "fault": {"code": "Receiver", "reason": "busy"}})",
+       "error The item could not be deleted: the server refused it: busy."},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.reply);
+    server->Script(r.reply);
     Select("frame-cover-title");
     Answers({}, {"OK"});
     const size_t from = JournalSize();
     RunPanelButton(kDeleteButtonWidgetID);
-    EXPECT_EQ(Shown(from), (std::vector<std::string>{"question", "error kDeleteItemFailedStringKey"}));
+    EXPECT_EQ(Shown(from), (std::vector<std::string>{"question", r.told}));
     EXPECT_EQ(Tagged("frame-cover-title"), 1);
     EXPECT_TRUE(InTree("frame-cover-title"));
     EXPECT_TRUE(ServerHas("frame-cover-title"));
@@ -579,7 +590,7 @@ TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhen
   Answers({}, {"Cancel"});
   RunPanelButton(kDeleteButtonWidgetID);
   EXPECT_TRUE(ServerHas("frame-cover-photo"));
-  EXPECT_EQ(Requests("DeleteItem"), 3);
+  EXPECT_EQ(Requests("DeleteItem"), 4);
 }
 
 // What goes with the item is read before the question: its flow, its links and its children. A
