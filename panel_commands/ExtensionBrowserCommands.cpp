@@ -78,6 +78,9 @@ void DeleteExtensionItem() {
   // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
   if (CAlert::ModalAlert(*question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
   const ServiceResult<PMString> reply = client->DeleteItem(itemId);
+  // An answer lost after the server got the delete: the item is asked for again, and its node goes
+  // when the server no longer has it.
+  if (RereadIfMayHaveBeenDone(reply.Outcome(), [&] { ReloadExtensionBrowser(itemId); })) return;
   if (reply.RefusedByAnswer()) {
     // The server refused: the item is still there, and the user is told what the server answered.
     AlertNotDoneBecause(kFolionetStringPrefix "kDeleteItemFailedStringKey", reply.Outcome());

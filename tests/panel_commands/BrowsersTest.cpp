@@ -619,6 +619,19 @@ TEST_F(BrowsersTest, DeletingAnExtensionItemAsksAndReportsAFailure) {
   from = JournalSize();
   DeleteExtensionItem();
   EXPECT_EQ(AlertKeys(from), One("warning kLevelDeniedStringKey"));
+
+  // The server deleted the item but its answer was cut: the item is asked for again, and its node
+  // goes; the user reads that the answer was lost.
+  Select(kExtensionBrowser, "merge-greeting");
+  server->Script(R"({"op": "DeleteItem", "drop_after_bytes": 12})");
+  host::QueueAnswer("alert", "OK");
+  from = JournalSize();
+  RunPanelButton(kExtensionDeleteButtonWidgetID);
+  EXPECT_EQ(AlertKeys(from).back(),
+            "error The server got the request, but its answer was lost (the server gave no answer), so it may have "
+            "been done. What is shown now was read from the server again: check it before you try again.");
+  EXPECT_FALSE(Loaded(kExtensionBrowser, "merge-greeting"));
+  EXPECT_EQ(ServerChildren("merge-folder"), std::vector<std::string>{"merge-archive"});
 }
 
 // Insert variable by the kind exactly: a pattern, a master script and a content-merge item give
