@@ -5,6 +5,7 @@
 #include "ISession.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
+#include "document_sync/HeldPages.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/Render.h"
 #include "item_trees/DocumentServer.h"
@@ -76,9 +77,19 @@ bool16 CheckOutSelectedPageItem() {
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check out
   if (const ServiceResult<bool16> checkedOut = client->CheckOutPageItem(itemId); !*checkedOut) {
-    if (!ToldWhyRefused(client, itemId, checkedOut.Outcome()))
-      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
-    return kFalse;
+    if (checkedOut.Outcome().MayHaveBeenDone()) {
+      // The answer was lost after the server got the check-out: whether the user holds the page is
+      // asked again. A page held was checked out and goes on as one answered; any other is told so.
+      CallFailures asked;
+      if (AskPageHeld(client, itemId, asked) != PageHold::kHeld) {
+        AlertMayHaveBeenDone(checkedOut.Outcome());
+        return kFalse;
+      }
+    } else {
+      if (!ToldWhyRefused(client, itemId, checkedOut.Outcome()))
+        CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
+      return kFalse;
+    }
   }
   // The user edits the page from the server's latest: a page the server changed since this
   // document got it is brought up to date before it is unlocked. A page that cannot be is not

@@ -86,6 +86,11 @@ void Duplicate(const PMString& itemId, ItemTree tree) {
       return;
   }
   const ServiceOutcome duplicated = client->DuplicateItem(itemId, includeChildren, copies);
+  // Copies made but not answered show below the parent, read again, before the user is told.
+  if (RereadIfMayHaveBeenDone(duplicated, [&] {
+        NotifyTreeNodeChanged(GetParentNodeId(itemId, tree), ItemTree::kProjectTree);
+      }))
+    return;
   if (duplicated.Failed()) {
     const PMString& reason = duplicated.Answer();
     if (reason.IsEmpty() || duplicated.Status() == CallStatus::kSessionEnded)

@@ -510,12 +510,18 @@ bool16 CreateMasterSnippetItem() {
   if (!RunRenameDialog(PMString(kFolionetStringPrefix "kMTAssignSnippetDialogTitleStringKey"),
                        NonTranslatable("New master snippet"), PMString(), PMString(), PMString(), &name, &displayName))
     return kFalse;
-  if (!client->IsItemNameValid(name).value()) {
+  // A check that failed said nothing of the name: its cause is told instead of a refusal.
+  const ServiceResult<bool16> valid = client->IsItemNameValid(name);
+  if (AlertIfCallFailed(valid.Outcome())) return kFalse;
+  if (!*valid) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
     return kFalse;
   }
-  if (client->AddMasterSnippetItem(parentId, name, displayName, PMString(), PMString()).value().IsEmpty()) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kEBButtonEvents2StringKey"));
+  // Not made: why, the server's refusal (no item answered) or why it could not be asked.
+  const ServiceResult<PMString> made = client->AddMasterSnippetItem(parentId, name, displayName, PMString(), PMString());
+  if (made.Failed() || made.value().IsEmpty()) {
+    const ServiceOutcome why = made.Failed() ? made.Outcome() : ServiceOutcome(CallStatus::kRefusedByAnswer);
+    AlertNotDoneBecause(kFolionetStringPrefix "kMasterSnippetNotCreatedStringKey", why);
     return kFalse;
   }
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTSnippet2StringKey"));

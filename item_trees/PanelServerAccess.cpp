@@ -175,6 +175,22 @@ PMString WriteFailureReason(const CallFailures& calls) {
   return KeyTextWithParameters(kFolionetStringPrefix "kReasonNotStoredStringKey", {});
 }
 
+bool RereadIfMayHaveBeenDone(const ServiceOutcome& call, const std::function<void()>& reread) {
+  if (!call.MayHaveBeenDone()) return false;
+  if (reread) reread();
+  AlertMayHaveBeenDone(call);
+  return true;
+}
+
+void AlertMayHaveBeenDone(const ServiceOutcome& call) {
+  CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kAnswerLostStringKey", {CallFailureReason(call)}));
+}
+
+void AlertNotDoneBecause(const char* key, const ServiceOutcome& failed) {
+  CAlert::ErrorAlert(KeyTextWithParameters(key, {CallFailureReason(failed)}));
+  FollowSessionEnded(failed);
+}
+
 bool AlertIfCallFailed(const ServiceOutcome& call) {
   if (call.Done()) return false;
   AlertCallFailed(call);

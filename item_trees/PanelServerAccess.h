@@ -3,6 +3,8 @@
 // facade, in this order, just before every server call and handed to GetServiceClient.
 #pragma once
 
+#include <functional>
+
 #include "service_client/CallWaiting.h"
 #include "service_client/ServiceResult.h"
 
@@ -71,9 +73,21 @@ PMString CallFailureReason(const ServiceOutcome& failed);
 // among the step's calls that the server's answer did not settle, else (none failed, or the server
 // refused by its answer) that the server answered it did not store all of what was sent.
 PMString WriteFailureReason(const CallFailures& calls);
+// The error whose key takes CallFailureReason of the failed call as its one parameter ("... could not
+// be deleted: ^1."), then FollowSessionEnded.
+void AlertNotDoneBecause(const char* key, const ServiceOutcome& failed);
 // After an alert that gave one of these reasons: when the call was refused for want of a session,
 // the action of SetSessionEndedAction runs, as after AlertCallFailed.
 void FollowSessionEnded(const ServiceOutcome& failed);
+// For a call that changes what the server holds and whose answer was lost after the server got the
+// request (ServiceOutcome::MayHaveBeenDone): first `reread` reads again from the server what the call
+// would have changed (a tree node, whether the user holds a page), then the user is told that the
+// answer was lost and the call may have been done ("kAnswerLostStringKey" with CallFailureReason),
+// answering true; false (nothing read, nothing shown) for any other outcome, which the caller tells
+// as before.
+bool RereadIfMayHaveBeenDone(const ServiceOutcome& call, const std::function<void()>& reread);
+// The alert of RereadIfMayHaveBeenDone, for a caller that has read again itself.
+void AlertMayHaveBeenDone(const ServiceOutcome& call);
 // AlertCallFailed when the call failed, answering true; false (and nothing shown) for a call the
 // server answered.
 bool AlertIfCallFailed(const ServiceOutcome& call);

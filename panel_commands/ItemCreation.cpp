@@ -47,6 +47,7 @@ void AddItemInPlainFolder(const PMString& parentId, const char* questionKey, con
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
   }
+  if (RereadIfMayHaveBeenDone(newId.Outcome(), [&] { ReloadProjectTree(parentId); })) return;
   if (AlertIfCallFailed(newId.Outcome())) return;
   ReloadProjectTree(parentId);
   CAlert::InformationAlert(PMString(successKey));
@@ -87,6 +88,7 @@ void AddItemFromBranch(const PMString& parentId, const BranchRow& row) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
   }
+  if (RereadIfMayHaveBeenDone(added.Outcome(), [&] { row.reload(parentId); })) return;
   if (AlertIfCallFailed(added.Outcome())) return;
   row.reload(parentId);
   CAlert::InformationAlert(PMString(row.successKey));

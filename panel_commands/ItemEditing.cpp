@@ -329,8 +329,16 @@ void DeleteSelectedItem(ItemTree tree) {
   if (row->removal == LinkedRemoval::kChildLinkedPageItems || row->removal == LinkedRemoval::kChildLinkedPages)
     GetNodeChildCount(itemId, tree);
   // The server first: a delete it refused (by its answer or a fault) or that failed leaves the
-  // document and the tree as they were, and the user is told the item and why.
+  // document and the tree as they were, and the user is told the item and why. A delete whose
+  // answer was lost may have been made: the server is asked whether it still has the item, and one
+  // it no longer has goes from the document and the tree as after a delete answered.
   const ServiceResult<PMString> deleted = client->DeleteItem(itemId);
+  if (RereadIfMayHaveBeenDone(deleted.Outcome(), [&] {
+        if (*AskItemOnServer(client, itemId) != ItemOnServer::kGone) return;
+        RemoveFromFrontDocument(row->removal, itemId, tree);
+        RemoveTreeNode(itemId, tree);
+      }))
+    return;
   if (deleted.Failed()) {
     CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kItemNotDeletedBecauseStringKey",
                                              {GetNodeShownName(itemId, tree), CallFailureReason(deleted.Outcome())}));
@@ -367,7 +375,8 @@ namespace {
 
 void MoveProjectItem(MoveType type) {
   AcquireWaitCursor wait;
-  if (MoveSelectedItem(type)) ReloadProjectTree(PMString());
+  const auto rebuild = [] { ReloadProjectTree(PMString()); };
+  if (MoveSelectedItem(type, rebuild)) rebuild();
 }
 
 }  // namespace

@@ -404,6 +404,7 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
   struct soap *const context = this;
   fReply = Reply();  // also drops cookies a caller held back and did not keep
   fHead.Reset();
+  fRequestSent = false;
   if (endpoint) soap_endpoint = endpoint;
   if (!soap_endpoint) soap_endpoint = kDefaultEndpoint;
   if (!action) action = defaultAction;
@@ -434,6 +435,7 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
       soap_putheader(context) || soap_body_begin_out(context) || put(context, &wrapper, wrapperTag, "") ||
       soap_body_end_out(context) || soap_envelope_end_out(context) || soap_end_send(context))
     return soap_closesock(context);
+  fRequestSent = true;
   if (transferSeconds > 0) {
     const auto spent = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - sendStart);
     context->transfer_timeout = std::max(1, transferSeconds - static_cast<int>(spent.count()));

@@ -113,6 +113,9 @@ class InDesignFolionetServiceSoapProxy : public soap {
   // response: an empty Body, which the runtime reads as a reply whose fields are all absent. The
   // server answered nothing of the operation.
   bool ReplyHeldNoResponse() const { return fReply.noResponse; }
+  // Whether the last exchange sent its request whole before it ended: a server that got it may
+  // have done what it asks, whatever became of its answer.
+  bool RequestSent() const { return fRequestSent; }
 
  private:
   InDesignFolionetServiceSoapProxy(const InDesignFolionetServiceSoapProxy &other);
@@ -139,6 +142,7 @@ class InDesignFolionetServiceSoapProxy : public soap {
   bool AwaitInput();
   // Whether CallWaiting was told of the exchange under way, so that it is told of its end.
   bool fWaitTold = false;
+  bool fRequestSent = false;
   // After the runtime read a result: the checks that only the whole reply can pass; SOAP_OK or the
   // status the call fails with.
   int FinishReply();

@@ -455,7 +455,7 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
     answer = CutServerText(answer, kKeptFaultReasonCharacters);
     return Noted(ServiceOutcome(CallStatus::kRefusedByAnswer, std::move(answer)));
   }
-  return Noted(ServiceOutcome(StatusOfCall(status), lastFaultReason));
+  return Noted(ServiceOutcome(StatusOfCall(status), lastFaultReason, status != SOAP_OK && proxy->RequestSent()));
 }
 
 // How the call that ended with the runtime's status went, from what Call noted of it.

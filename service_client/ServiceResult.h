@@ -32,8 +32,9 @@ enum class CallStatus {
 class [[nodiscard]] ServiceOutcome {
  public:
   ServiceOutcome() = default;
-  explicit ServiceOutcome(CallStatus status, PMString answer = PMString())
-      : status_(status), answer_(std::move(answer)) {}
+  // requestSent: the request reached the server whole before the exchange ended.
+  explicit ServiceOutcome(CallStatus status, PMString answer = PMString(), bool requestSent = false)
+      : status_(status), answer_(std::move(answer)), requestSent_(requestSent) {}
 
   CallStatus Status() const { return status_; }
   bool Done() const { return status_ == CallStatus::kDone; }
@@ -44,10 +45,29 @@ class [[nodiscard]] ServiceOutcome {
   // bound; the answer that refused (kRefusedByAnswer: "FAILED", "false", "0", or empty); empty
   // otherwise.
   const PMString& Answer() const { return answer_; }
+  // Whether the server may have done what the failed call asked: the request reached it whole, and
+  // then its answer was lost (cut, not readable, not waited for, past the action's bound). A call
+  // that changes the server is then not known not to have been done: its caller reads again what
+  // it would have changed before it tells the user, so that a retry does not repeat it blindly.
+  bool MayHaveBeenDone() const {
+    if (!requestSent_) return false;
+    switch (status_) {
+      case CallStatus::kUnanswered:
+      case CallStatus::kTimedOut:
+      case CallStatus::kCancelled:
+      case CallStatus::kMalformedReply:
+      case CallStatus::kPastActionBound:
+      case CallStatus::kNoServer:
+        return true;
+      default:
+        return false;
+    }
+  }
 
  private:
   CallStatus status_ = CallStatus::kDone;
   PMString answer_;
+  bool requestSent_ = false;
 };
 
 // The outcome of one call and the value it answered. After a failed call, a refusing answer among

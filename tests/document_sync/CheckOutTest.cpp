@@ -87,7 +87,9 @@ TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {
     const char* alert;
   };
   const std::string refused = Info("kItemCouldNotBeCheckedOut");
-  const std::string unanswered = std::string("error " kFolionetStringPrefix) + "kServerUnansweredStringKey";
+  const std::string lost =
+      "error The server got the request, but its answer was lost (the server gave no answer), so it may have been "
+      "done. What is shown now was read from the server again: check it before you try again.";
   const std::string faulted = "error It was not done: the server refused it: down.";
   const Case cases[] = {
       {"locked on the server", "page-3", "", refused.c_str()},
@@ -95,7 +97,8 @@ TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {
        refused.c_str()},
       {"fault", "page-cover", R"({"op": "CheckOutPageItem", "fault": {"code": "Receiver", "reason": "down"}})",
        faulted.c_str()},
-      {"dropped", "page-cover", R"({"op": "CheckOutPageItem", "drop": true})", unanswered.c_str()},
+      // The server got the request: the page is asked for again, and found not held.
+      {"dropped", "page-cover", R"({"op": "CheckOutPageItem", "drop": true})", lost.c_str()},
   };
   SetLinkedPageLockState(PMString("page-cover"), 1, 40.0);
   SetPanelWidgetText(PMString("before"), kOwnerLabelWidgetID, kMainPanelWidgetID);

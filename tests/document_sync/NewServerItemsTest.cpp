@@ -386,8 +386,14 @@ TEST_F(NewServerItemsTest, AMasterSnippetIsNamedThroughTheDialogAndMadeUnderTheS
   const Case cases[] = {
       {"cancelled", {"cancel"}, nullptr, false, nullptr},
       {"invalid name", {host::ui::DialogAction("set", kItemNameWidgetID, "a|b"), "ok"}, nullptr, false, "warning 0x149700kNoValidNameStringKey"},
+      // A name check or a create that fails says why: what the server said, or why it could not be asked.
+      {"name check unanswered", {"ok"}, R"({"op": "IsItemNameValid", "drop": true})", false,
+       "error 0x149700kServerUnansweredStringKey"},
       {"refused", {"ok"}, R"({"op": "AddMasterSnippetItem", "reply": {"AddMasterSnippetItemResult": ""}})", false,
-       "error 0x149700kEBButtonEvents2StringKey"},
+       "error The master snippet could not be created: the server refused it."},
+      {"refused with a reason", {"ok"},
+       R"({"op": "AddMasterSnippetItem", "fault": {"code": "Receiver", "reason": "the folder is full"}})", false,
+       "error The master snippet could not be created: the server refused it: the folder is full."},
       {"made", {host::ui::DialogAction("set", kItemDisplayNameWidgetID, "Holiday banner"), "ok"}, nullptr, true, "information 0x149700kMTSnippet2StringKey"},
   };
   for (const Case& c : cases) {
