@@ -616,7 +616,10 @@ const PageDeleteRefusedCase kPageDeleteRefusedCases[] = {
      "alert (error): \"\"Page 2\" could not be deleted: the server refused it.\""},
     {"fault", R"("fault": {"code": "Receiver", "reason": "page in print"})",
      "alert (error): \"\"Page 2\" could not be deleted: the server refused it: page in print.\""},
-    {"dropped", R"("drop": true)", "alert (error): \"\"Page 2\" could not be deleted: the server gave no answer.\""},
+    // The request went out whole: the delete may have been made, and what the server holds is read again.
+    {"dropped", R"("drop": true)",
+     "alert (error): \"The server got the request, but its answer was lost (the server gave no answer), so it may "
+     "have been done. What is shown now was read from the server again: check it before you try again.\""},
 };
 
 class PageDeleteRefusedTest : public ServerHistoryScenarioTest,
