@@ -11,7 +11,17 @@
 
 namespace {
 void (*gSessionEndedAction)() = nullptr;
+int gOneFailureDepth = 0;      // OneFailureTold objects alive
+bool gActionFailureTold = false;  // a failure was told since the outermost one began
 }  // namespace
+
+OneFailureTold::OneFailureTold() {
+  if (gOneFailureDepth++ == 0) gActionFailureTold = false;
+}
+
+OneFailureTold::~OneFailureTold() {
+  if (--gOneFailureDepth == 0) gActionFailureTold = false;
+}
 
 ServiceClient* GetPanelServiceClient() {
   PMString language;
@@ -67,6 +77,10 @@ void AlertCallFailed(const ServiceOutcome& failed) {
   // A call the user action's time bound refused or cut: the end of the action names every call
   // not made, in one alert.
   if (failed.Status() == CallStatus::kPastActionBound) return;
+  if (gOneFailureDepth > 0) {
+    if (gActionFailureTold) return;
+    gActionFailureTold = true;
+  }
   CAlert::ErrorAlert(CallFailedText(failed));
   FollowSessionEnded(failed);
 }
