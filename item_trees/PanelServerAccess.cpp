@@ -14,6 +14,8 @@
 
 namespace {
 void (*gSessionEndedAction)() = nullptr;
+int gOneFailureDepth = 0;      // OneFailureTold objects alive
+bool gActionFailureTold = false;  // a failure was told since the outermost one began
 
 // The bar of a call that waits long for the server: opened once the call has waited
 // kWaitBarAfterSeconds, a task a second, closed when the call ends; its cancel stops the wait.
@@ -40,6 +42,14 @@ class ServerWaitBarImpl : public CallWaiting {
 CallWaiting* ServerWaitBar() {
   static ServerWaitBarImpl bar;
   return &bar;
+}
+
+OneFailureTold::OneFailureTold() {
+  if (gOneFailureDepth++ == 0) gActionFailureTold = false;
+}
+
+OneFailureTold::~OneFailureTold() {
+  if (--gOneFailureDepth == 0) gActionFailureTold = false;
 }
 
 ServiceClient* GetPanelServiceClient() {
@@ -97,6 +107,10 @@ void AlertCallFailed(const ServiceOutcome& failed) {
   // A call the user action's time bound refused or cut: the end of the action names every call
   // not made, in one alert.
   if (failed.Status() == CallStatus::kPastActionBound) return;
+  if (gOneFailureDepth > 0) {
+    if (gActionFailureTold) return;
+    gActionFailureTold = true;
+  }
   CAlert::ErrorAlert(CallFailedText(failed));
   FollowSessionEnded(failed);
 }

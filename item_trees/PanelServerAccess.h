@@ -49,6 +49,16 @@ ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId, c
 // reached"; nothing for a call its user action's time bound refused or cut, which the end of that
 // action names (BoundedUserAction).
 void AlertCallFailed(const ServiceOutcome& failed);
+// While one lives, the failed calls of one user action are told once: AlertCallFailed shows the
+// first failure and passes over the ones after it (a selection whose item question failed asks the
+// panel's own questions of the same server next). They nest: the outermost one ends the action.
+class OneFailureTold {
+ public:
+  OneFailureTold();
+  ~OneFailureTold();
+  OneFailureTold(const OneFailureTold&) = delete;
+  OneFailureTold& operator=(const OneFailureTold&) = delete;
+};
 // AlertCallFailed's text: a key to translate, or a text of the reason that is not translated again.
 PMString CallFailedText(const ServiceOutcome& failed);
 // AlertCallFailed for the latest failure of a step's calls when one failed, answering true; false

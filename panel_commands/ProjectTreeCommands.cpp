@@ -51,6 +51,7 @@ bool RevealViaParents(const PMString& itemId, ItemTree tree, int32 depth,
 
 void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
   AcquireWaitCursor wait;
+  const OneFailureTold once;
   PanelTreeView view(ItemTree::kProjectTree);
   if (!view.Complete()) return;
   if (itemId.IsEmpty() || itemId == GetTreeRootId(ItemTree::kProjectTree)) {

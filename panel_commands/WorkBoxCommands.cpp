@@ -234,6 +234,7 @@ void AlignWorkBoxButtons() {
 
 void ReloadWorkBox(const PMString& itemId) {
   AcquireWaitCursor wait;
+  const OneFailureTold once;
   PanelTreeView view(ItemTree::kWorkBox);
   if (!view.Complete()) return;
   if (Option(kUsernameOptionKey).IsEmpty()) {

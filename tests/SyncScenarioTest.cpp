@@ -530,9 +530,9 @@ TEST_P(SessionLostTest, ALostSessionOrASilentServerIsToldAndTheTreeStays) {
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("no longer exists"), std::string::npos) << seen;
-  // The save: one alert; the selection and the refresh: one for the tree's read and one for the
-  // owner shown beside it, each a question the server left unanswered.
-  EXPECT_EQ(Count(seen, c.told), 5u) << seen;
+  // The save, the selection and the refresh: one alert each, though the selection and the refresh
+  // each ask more than one question the server leaves unanswered.
+  EXPECT_EQ(Count(seen, c.told), 3u) << seen;
   EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
   const std::string tree = LastProjectTree(seen);
   EXPECT_NE(tree.find("Cover page"), std::string::npos) << seen;
