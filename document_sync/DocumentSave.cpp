@@ -185,8 +185,7 @@ void SaveDocumentToServer(ItemTree tree) {
       if (AlertIfSessionEnded(calls))
         CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
       else
-        CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterNotSavedBecauseStringKey",
-                                                 {CallFailureReason(named.Outcome())}));
+        AlertNotDoneBecause(kFolionetStringPrefix "kMasterNotSavedBecauseStringKey", named.Outcome());
       return;
     }
     const PMString& masterName = *named;

@@ -257,8 +257,7 @@ void DownloadMasterDocument(const PMString& masterId, ItemTree tree, MasterOf of
     if (of == MasterOf::kDocument) {
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
     } else {
-      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterNotGivenStringKey",
-                                               {CallFailureReason(downloaded.Outcome())}));
+      AlertNotDoneBecause(kFolionetStringPrefix "kMasterNotGivenStringKey", downloaded.Outcome());
     }
     return;
   }

@@ -234,9 +234,7 @@ void SaveSelectedItem(ItemTree tree) {
       // that could not be read is told by its cause.
       const ServiceResult<PMString> named = client->GetItemNameByID(id);
       if (named.Failed()) {
-        CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterNotSavedBecauseStringKey",
-                                                 {CallFailureReason(named.Outcome())}));
-        FollowSessionEnded(named.Outcome());
+        AlertNotDoneBecause(kFolionetStringPrefix "kMasterNotSavedBecauseStringKey", named.Outcome());
         break;
       }
       const PMString& name = *named;
