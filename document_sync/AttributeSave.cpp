@@ -6,28 +6,28 @@
 
 namespace {
 
-bool16 SendAttributes(const PMString& itemId, const PMString& attributeXml) {
-  return GetPanelServiceClient()->SetAttributesByXml(itemId, attributeXml).Done() ? kTrue : kFalse;
+bool16 SendAttributes(const PMString& itemId, const PMString& attributeXml, CallFailures& calls) {
+  return calls.Note(GetPanelServiceClient()->SetAttributesByXml(itemId, attributeXml).Outcome()) ? kTrue : kFalse;
 }
 
 }  // namespace
 
-bool16 SaveTextFrameAttrs(const UIDRef& item, const PMString& itemId) {
-  return SendAttributes(itemId, ExportTextFrameAttrs(item));
+bool16 SaveTextFrameAttrs(const UIDRef& item, const PMString& itemId, CallFailures& calls) {
+  return SendAttributes(itemId, ExportTextFrameAttrs(item), calls);
 }
 
-bool16 SaveRectangleAttrs(const UIDRef& item, const PMString& itemId) {
-  return SendAttributes(itemId, ExportRectangleAttrs(item));
+bool16 SaveRectangleAttrs(const UIDRef& item, const PMString& itemId, CallFailures& calls) {
+  return SendAttributes(itemId, ExportRectangleAttrs(item), calls);
 }
 
-bool16 SaveEllipseAttrs(const UIDRef& item, const PMString& itemId) {
-  return SendAttributes(itemId, ExportEllipseAttrs(item));
+bool16 SaveEllipseAttrs(const UIDRef& item, const PMString& itemId, CallFailures& calls) {
+  return SendAttributes(itemId, ExportEllipseAttrs(item), calls);
 }
 
-bool16 SavePathAttrs(const UIDRef& item, const PMString& itemId) {
-  return SendAttributes(itemId, ExportPathAttrs(item));
+bool16 SavePathAttrs(const UIDRef& item, const PMString& itemId, CallFailures& calls) {
+  return SendAttributes(itemId, ExportPathAttrs(item), calls);
 }
 
-bool16 SaveImageFrameAttrs(const UIDRef& item, const PMString& itemId, const PMString& imageItemId) {
-  return SendAttributes(itemId, ExportImageFrameXml(item, imageItemId));
+bool16 SaveImageFrameAttrs(const UIDRef& item, const PMString& itemId, const PMString& imageItemId, CallFailures& calls) {
+  return SendAttributes(itemId, ExportImageFrameXml(item, imageItemId), calls);
 }

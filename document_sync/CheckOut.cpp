@@ -63,11 +63,12 @@ bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId, const Servi
 
 }  // namespace
 
-void ShowOwnerOfItem(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty) {
+ServiceOutcome ShowOwnerOfItem(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty) {
   const ServiceResult<PMString> owner = client->FetchOwnerOfItem(itemId);
   SetPanelWidgetText(owner.Failed() ? PMString() : OwnedByLabel(*owner, nobodyWhenEmpty), kOwnerLabelWidgetID,
                      kMainPanelWidgetID);
   AlertIfCallFailed(owner.Outcome());
+  return owner.Outcome();
 }
 
 bool16 CheckOutSelectedPageItem() {
@@ -97,11 +98,7 @@ bool16 CheckOutSelectedPageItem() {
   // A read of the server's page or a give-back that went unanswered is told by its cause after the
   // page's own message.
   CallFailures failed;
-  PageUpdate update = PageUpdate::kNotRead;
-  {
-    NotedCalls noted(failed);
-    update = BringLinkedPageUpToDate(document, itemId);
-  }
+  const PageUpdate update = BringLinkedPageUpToDate(document, itemId, failed);
   if (update == PageUpdate::kNotRead || update == PageUpdate::kNotBuilt) {
     const std::vector<PMString> page{GetNodeShownName(itemId, ItemTree::kProjectTree)};
     // A give-back the server refuses is told by the message below; another failure by its cause.
@@ -116,7 +113,7 @@ bool16 CheckOutSelectedPageItem() {
   }
   SetPageLockState(document, itemId, 0, 100.0);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedOut"));
-  ShowOwnerOfItem(client, itemId, kFalse);
+  static_cast<void>(ShowOwnerOfItem(client, itemId, kFalse));
   if (update == PageUpdate::kRefreshed)
     CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kPageBroughtUpToDateStringKey",
                                               {GetNodeShownName(itemId, ItemTree::kProjectTree)}));
@@ -140,12 +137,12 @@ bool16 CheckInSelectedPageItem() {
     return kFalse;
   }
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedIn"));
-  ShowOwnerOfItem(client, itemId, kTrue);
+  static_cast<void>(ShowOwnerOfItem(client, itemId, kTrue));
   SetPageLockState(document, itemId, 1, 40.0);
   return kTrue;
 }
 
-std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document) {
+std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document, CallFailures& calls) {
   std::vector<CheckedOutPage> held;
   InterfacePtr<IPageList> pages(document, kPageListIID);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
@@ -156,9 +153,9 @@ std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document) {
   for (int32 i = 0; i < pages->GetPageCount(); ++i) {
     const PMString id = GetPageItemServerId(UIDRef(document.GetDataBase(), pages->GetNthPageUID(i)));
     if (id.IsEmpty() || !asked.Add(id)) continue;
-    if (!client->CheckItemIsCheckedOut(id).value()) continue;
-    PMString name = client->GetItemDisplayNameByID(id).value();
-    if (name.IsEmpty()) name = client->GetItemNameByID(id).value();
+    if (!calls.Take(client->CheckItemIsCheckedOut(id))) continue;
+    PMString name = calls.Take(client->GetItemDisplayNameByID(id));
+    if (name.IsEmpty()) name = calls.Take(client->GetItemNameByID(id));
     if (name.IsEmpty()) name = id;
     name.SetTranslatable(kFalse);
     held.push_back({id, name});
@@ -168,11 +165,7 @@ std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document) {
 
 std::vector<CheckedOutPage> CheckedOutPagesTellingFailures(const UIDRef& document) {
   CallFailures asked;
-  std::vector<CheckedOutPage> held;
-  {
-    NotedCalls noted(asked);
-    held = CheckedOutPagesOf(document);
-  }
+  const std::vector<CheckedOutPage> held = CheckedOutPagesOf(document, asked);
   AlertIfCallsFailed(asked);
   return held;
 }
@@ -184,22 +177,19 @@ std::vector<PMString> DescribeCheckedOutPagesOfOpenDocuments() {
   PMString unsaved(kFolionetStringPrefix "kChangesNotSavedStringKey");
   unsaved.Translate();
   CallFailures asked;
-  {
-    NotedCalls noted(asked);
-    for (int32 i = 0; documents && i < documents->GetDocCount(); ++i) {
-      IDocument* document = documents->GetNthDoc(i);
-      for (const CheckedOutPage& page : CheckedOutPagesOf(::GetUIDRef(document))) {
-        PMString text = page.name;
-        text.Append(PMString(" (", kFalse));
-        text.Append(document->GetName());
-        if (document->IsModified()) {
-          text.Append(PMString(", ", kFalse));
-          text.Append(unsaved);
-        }
-        text.Append(PMString(")", kFalse));
-        text.SetTranslatable(kFalse);
-        described.push_back(text);
+  for (int32 i = 0; documents && i < documents->GetDocCount(); ++i) {
+    IDocument* document = documents->GetNthDoc(i);
+    for (const CheckedOutPage& page : CheckedOutPagesOf(::GetUIDRef(document), asked)) {
+      PMString text = page.name;
+      text.Append(PMString(" (", kFalse));
+      text.Append(document->GetName());
+      if (document->IsModified()) {
+        text.Append(PMString(", ", kFalse));
+        text.Append(unsaved);
       }
+      text.Append(PMString(")", kFalse));
+      text.SetTranslatable(kFalse);
+      described.push_back(text);
     }
   }
   AlertIfCallsFailed(asked);

@@ -8,6 +8,7 @@
 #include "IDTypes.h"
 #include "PMString.h"
 #include "UIDRef.h"
+#include "service_client/ServiceResult.h"
 
 class ServiceClient;
 
@@ -33,7 +34,8 @@ bool16 CheckInSelectedPageItem();
 
 // The main panel's owner label for the item, from the server's answer (OwnedByLabel). A question
 // that went unanswered is no answer: the label is emptied and why is told (AlertCallFailed).
-void ShowOwnerOfItem(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty);
+// Answers the question's outcome.
+ServiceOutcome ShowOwnerOfItem(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty);
 
 // ---- Check-outs left behind ---------------------------------------------------------------------
 // Neither log off nor closing a document checks pages in; these tell the user which pages stay
@@ -48,8 +50,8 @@ struct CheckedOutPage {
 // The pages of the document linked to server pages (each id once, in page order) that the server
 // reports checked out to the session's user. None while nobody is logged in and for a document
 // whose ids are not of the session's server (DocumentIsOfSessionServer): another server's, or of
-// a server it does not tell.
-std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document);
+// a server it does not tell. The failures of the questions go into calls.
+std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document, CallFailures& calls);
 
 // CheckedOutPagesOf for a question the user answers next: when a question about a page went
 // unanswered, a page held may be missing from the answer, so its cause is told first.

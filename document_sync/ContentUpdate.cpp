@@ -123,10 +123,10 @@ bool InsetPageBounds(const UIDRef& page, PMRect* bounds) {
   return true;
 }
 
-// The text pattern's local file; "" when the server gave none.
-PMString FetchPattern(const PMString& itemId) {
+// The text pattern's local file; "" when the server gave none. The fetch's failure goes into calls.
+PMString FetchPattern(const PMString& itemId, CallFailures& calls) {
   ServiceClient* client = GetPanelServiceClient();
-  const PMString path = client ? client->FetchTextItemPattern(itemId).value() : PMString();
+  const PMString path = client ? calls.Take(client->FetchTextItemPattern(itemId)) : PMString();
   return !path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path)) ? path : PMString();
 }
 
@@ -157,11 +157,7 @@ int32 ApplySoftText(const PMString& itemId) {
   // The pattern first: a server that gives none leaves the linked frames as they are. A fetch that
   // went unanswered is told by its cause, not as a server that has no pattern.
   CallFailures fetched;
-  PMString pattern;
-  {
-    NotedCalls noted(fetched);
-    pattern = FetchPattern(itemId);
-  }
+  const PMString pattern = FetchPattern(itemId, fetched);
   if (pattern.IsEmpty()) {
     if (!AlertIfCallUnanswered(fetched.Latest())) AlertRenditionNotAvailable();
     return 1;
@@ -176,7 +172,8 @@ int32 ApplySoftText(const PMString& itemId) {
 }
 
 void FillFrameFromTextPattern(const UIDRef& frame, const PMString& itemId, const UIDRef& document) {
-  const PMString pattern = FetchPattern(itemId);
+  CallFailures fetched;
+  const PMString pattern = FetchPattern(itemId, fetched);
   if (!pattern.IsEmpty()) FillFrameFromRenditionFile(document, frame, pattern);
 }
 
@@ -191,11 +188,7 @@ void UpdateFrameContent(const PMString& itemId) {
   if (!ItemPagesHeldOrAlert(GetPanelServiceClient(), GetSelectedPageItems())) return;
   // The server answers the number of fields it stored: saved only when that is the field.
   CallFailures sent;
-  int32 result = -1;
-  {
-    NotedCalls noted(sent);
-    result = SaveSelectedFrameContent(itemId);
-  }
+  const int32 result = SaveSelectedFrameContent(itemId, sent);
   // A write that went unanswered is told by its cause: the server may or may not hold the story.
   if (sent.Any() && AlertIfCallUnanswered(sent.Latest())) return;
   if (sent.Any() && sent.Latest().RefusedByAnswer())
@@ -206,7 +199,7 @@ void UpdateFrameContent(const PMString& itemId) {
     ShowModal(kFolionetStringPrefix "kUpdateContent0");
 }
 
-int32 SaveSelectedFrameContent(const PMString& itemId) {
+int32 SaveSelectedFrameContent(const PMString& itemId, CallFailures& calls) {
   const UIDList selection = GetSelectedPageItems();
   if (selection.Length() >= 2) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kHandleOnlyOneStringKey"));
@@ -219,5 +212,5 @@ int32 SaveSelectedFrameContent(const PMString& itemId) {
   PMString story;
   GetFrameStoryXml(selection.GetRef(0), story);
   ServiceClient* client = GetPanelServiceClient();
-  return client ? client->SetDataFieldValue(itemId, PMString("Content"), story).value() : -1;
+  return client ? calls.Take(client->SetDataFieldValue(itemId, PMString("Content"), story)) : -1;
 }

@@ -4,6 +4,8 @@
 #include "PMString.h"
 #include "UIDRef.h"
 
+class CallFailures;
+
 // Has the server copy the item: the question whether the children go along (only when the node
 // has children; Cancel ends the command), the number of copies (amount dialog; only an amount
 // from 1 to 20 is taken, truncated; anything else ends the command), then the project tree
@@ -32,5 +34,6 @@ void FillFrameFromTextPattern(const UIDRef& frame, const PMString& itemId, const
 void UpdateFrameContent(const PMString& itemId);
 // Writes the story XML of the one selected page item into the item's "Content" field: the
 // server's answer, or -1 after a failed call. Two or more selected: the error
-// "kHandleOnlyOneStringKey"; none: the information "kMTSoftText1StringKey"; both -1.
-int32 SaveSelectedFrameContent(const PMString& itemId);
+// "kHandleOnlyOneStringKey"; none: the information "kMTSoftText1StringKey"; both -1. The call's
+// failure goes into calls.
+int32 SaveSelectedFrameContent(const PMString& itemId, CallFailures& calls);

@@ -38,15 +38,23 @@ struct PagesNotSaved {
   std::vector<PMString> failed;   // the server did not store all of the page's save
   std::vector<PMString> notHeld;  // not checked out to the user now
   std::vector<PMString> gone;     // no longer on the server
-  CallFailures calls;             // the failed calls of the questions whether a page is held
+  CallFailures calls;             // the failures of every call of the save, in the order made
   CallFailures unread;            // the reads of the tree's nodes that failed, now or before the save
+  int32 reads = 0;                // the tree's failed reads noted in calls so far (TreeReadMark)
 };
+
+// The reads of the tree that failed since those noted last, noted among the save's calls.
+void NoteTreeReads(ItemTree tree, PagesNotSaved& pages) {
+  pages.calls.Add(TreeReadFailuresSince(tree, pages.reads));
+  pages.reads = TreeReadMark(tree);
+}
 
 // The number of the node's children for the save; a read of them that failed (now, or before the
 // save and kept on the node) is no "none": its outcome goes to unread and the node's name to
 // failed, as its pages were not saved.
 int32 ChildrenToSave(const PMString& nodeId, ItemTree tree, PagesNotSaved& pages) {
   const ServiceResult<int32> counted = CountNodeChildren(nodeId, tree);
+  NoteTreeReads(tree, pages);
   if (!pages.unread.Note(counted.Outcome())) pages.failed.push_back(GetNodeShownName(nodeId, tree));
   return *counted > 0 ? *counted : 0;
 }
@@ -76,6 +84,7 @@ bool PageHeldForSave(ServiceClient* client, const PMString& pageId, const PMStri
 // (done, or cancelled between two children).
 int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const UIDRef& document,
                       ItemTree tree, PagesNotSaved& pages) {
+  pages.reads = TreeReadMark(tree);
   const int32 children = ChildrenToSave(documentId, tree, pages);
   TaskProgressBar bar(KeyTextWithNames(kFolionetStringPrefix "kSaveDocumentProgressStringKey",
                                        {GetNodeShownName(documentId, tree)}),
@@ -90,14 +99,18 @@ int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const U
                              grandchildren);
     for (int32 g = 0; g < grandchildren; ++g) {
       const PMString pageId = GetNthChildId(child, g, tree);
+      NoteTreeReads(tree, pages);
       // The name is read first: the save reloads the tree at the page.
       const PMString name = GetNodeShownName(pageId, tree);
       pagesBar.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSavePageProgressStringKey", {name}));
       const UID page = FindPageItemByServerId(pageId);
       if (page != kInvalidUID) {
         if (PageHeldForSave(client, pageId, name, pages)) {
-          // Only a page the server stored counts as saved; one it did not is named instead.
-          if (SavePageToServer(pageId, page, document, 1, 0))
+          // Only a page the server stored counts as saved; one it did not is named instead. The
+          // page's save answers the tree's reads it made with its other calls.
+          const bool16 stored = SavePageToServer(pageId, page, document, 1, 0, pages.calls);
+          pages.reads = TreeReadMark(tree);
+          if (stored)
             ++saved;
           else
             pages.failed.push_back(name);
@@ -178,9 +191,8 @@ void SaveDocumentToServer(ItemTree tree) {
     // document item's setup; anything less is reported, never "saved". A session that ended
     // meanwhile is told first: the user must log in again before anything can be saved.
     CallFailures calls;
-    const NotedCalls noted(calls);
     const ServiceResult<PMString> named = client->GetItemNameByID(masterId);
-    if (named.Failed()) {
+    if (!calls.Note(named.Outcome())) {
       // A session that ended is told first, as at every other step of the save.
       if (AlertIfSessionEnded(calls))
         CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
@@ -194,8 +206,8 @@ void SaveDocumentToServer(ItemTree tree) {
       return;
     }
     bool16 attributesStored = kFalse;
-    const bool16 uploaded = !UploadMasterDocument(masterName, masterId, kFalse, &attributesStored).IsEmpty();
-    const bool16 setupStored = SaveDocumentSetup(document, documentId);
+    const bool16 uploaded = !UploadMasterDocument(masterName, masterId, kFalse, calls, &attributesStored).IsEmpty();
+    const bool16 setupStored = SaveDocumentSetup(document, documentId, calls);
     if (!uploaded || !attributesStored || !setupStored) {
       AlertIfSessionEnded(calls);
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
@@ -205,13 +217,11 @@ void SaveDocumentToServer(ItemTree tree) {
   }
   if (savePages) {
     // Every call of the page saves, also those the tree and each page's save make.
-    CallFailures calls;
-    const NotedCalls noted(calls);
     PagesNotSaved pages;
     const int32 cancelledAfter = SaveLinkedPages(client, documentId, document, tree, pages);
     AlertPagesNotHeld(pages.notHeld, pages.gone);
     // A call refused by its answer is told by the page it was for.
-    if (!AlertIfCallFailed(calls.LatestUnsettled())) AlertIfCallsFailed(pages.unread);
+    if (!AlertIfCallFailed(pages.calls.LatestUnsettled())) AlertIfCallsFailed(pages.unread);
     if (!pages.failed.empty()) CAlert::ErrorAlert(PagesNotSavedMessage(pages.failed));
     if (cancelledAfter >= 0) CAlert::InformationAlert(CancelledSaveMessage(cancelledAfter));
   }

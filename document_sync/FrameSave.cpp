@@ -23,11 +23,11 @@ PMString Key(const char* key) { return PMString(key); }
 
 }  // namespace
 
-bool16 SendAttributeList(const std::vector<ItemListEntry>& items) {
-  return GetPanelServiceClient()->SetItemsByXml(MakeItemListXml(items)).Done() ? kTrue : kFalse;
+bool16 SendAttributeList(const std::vector<ItemListEntry>& items, CallFailures& calls) {
+  return calls.Note(GetPanelServiceClient()->SetItemsByXml(MakeItemListXml(items)).Outcome()) ? kTrue : kFalse;
 }
 
-bool16 SendTextList(const std::vector<ItemListEntry>& items) {
+bool16 SendTextList(const std::vector<ItemListEntry>& items, CallFailures& calls) {
   if (items.empty()) return kTrue;
   ServiceClient* client = GetPanelServiceClient();
   // One text lives in one place: a frame whose server item keeps its text in a static-text item
@@ -37,20 +37,20 @@ bool16 SendTextList(const std::vector<ItemListEntry>& items) {
   for (const ItemListEntry& item : items) {
     const ServiceResult<PMString> staticText = client->GetFrameChildId(item.first, FrameChildWireText(ItemKind::kText));
     // Where the text lives is not known: it is written nowhere rather than into a second place.
-    if (staticText.Failed())
+    if (!calls.Note(staticText.Outcome()))
       stored = kFalse;
     else if (staticText.value().IsEmpty())
       contents.push_back(item);
-    else if (!client->CreateStaticTextItem(item.first, item.second, PMString("text")).value())
+    else if (!calls.Take(client->CreateStaticTextItem(item.first, item.second, PMString("text"))))
       stored = kFalse;
   }
   if (contents.empty()) return stored;
-  const int32 sent = client->SetItemsContentByXml(MakeItemListXml(contents)).value();
+  const int32 sent = calls.Take(client->SetItemsContentByXml(MakeItemListXml(contents)));
   return sent == static_cast<int32>(contents.size()) ? stored : kFalse;
 }
 
-bool16 SaveFramesToServer(ItemTree tree, int16 saveAttributes, int16 saveText,
-                          const UIDList& items) {
+bool16 SaveFramesToServer(ItemTree tree, int16 saveAttributes, int16 saveText, const UIDList& items,
+                          CallFailures& calls) {
   if (items.IsEmpty()) {
     CAlert::WarningAlert(Key(kFolionetStringPrefix "kNoFramesToSaveStringKey"));
     return kFalse;
@@ -61,9 +61,9 @@ bool16 SaveFramesToServer(ItemTree tree, int16 saveAttributes, int16 saveText,
     std::vector<ItemListEntry> attributes;
     for (int32 i = 0; i < items.Length(); ++i) {
       const PMString id = GetPageItemServerId(items.GetRef(i));
-      if (!id.IsEmpty()) attributes.emplace_back(id, ExportItemAttrs(items.GetRef(i), id, tree));
+      if (!id.IsEmpty()) attributes.emplace_back(id, ExportItemAttrs(items.GetRef(i), id, tree, calls));
     }
-    if (!SendAttributeList(attributes)) stored = kFalse;
+    if (!SendAttributeList(attributes, calls)) stored = kFalse;
   }
   if (saveText == 1) {
     std::vector<ItemListEntry> texts;
@@ -74,7 +74,7 @@ bool16 SaveFramesToServer(ItemTree tree, int16 saveAttributes, int16 saveText,
       GetFrameStoryXml(items.GetRef(i), story);
       texts.emplace_back(id, story);
     }
-    if (!SendTextList(texts)) stored = kFalse;
+    if (!SendTextList(texts, calls)) stored = kFalse;
   }
   return stored;
 }
@@ -107,15 +107,14 @@ int32 SaveFramesDialog(ItemTree tree, const PMString& nodeId) {
   // An empty list was told by the save itself; a list the server did not store is told here,
   // with the reason.
   CallFailures calls;
-  const NotedCalls noted(calls);
-  if (SaveFramesToServer(tree, saveAttributes ? 1 : 0, saveText ? 1 : 0, items))
+  if (SaveFramesToServer(tree, saveAttributes ? 1 : 0, saveText ? 1 : 0, items, calls))
     CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
   else if (!items.IsEmpty())
     AlertItemNotSaved(calls);
   return 0;
 }
 
-bool16 SwitchStaticDynamicText(const UIDRef& frame) {
+bool16 SwitchStaticDynamicText(const UIDRef& frame, CallFailures& calls) {
   ServiceClient* client = GetPanelServiceClient();
   const PMString id = GetPageItemServerId(frame);
   if (id.IsEmpty()) return kTrue;
@@ -123,12 +122,12 @@ bool16 SwitchStaticDynamicText(const UIDRef& frame) {
   const PMString referenceTag = ItemTag(frame, "ItemReferenceID");
   const ServiceResult<PMString> staticTextAsked = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText));
   // Whether the frame has static text is not known: nothing is deleted or written on a guess.
-  if (staticTextAsked.Failed()) return kFalse;
+  if (!calls.Note(staticTextAsked.Outcome())) return kFalse;
   const PMString& staticText = *staticTextAsked;
   const bool16 switched = ItemTag(frame, "StaticToDynamic").IsEqual(PMString("true"), kFalse);
   if (switched) {
     // A static-text item the server keeps keeps the mark too: the text would live in two places.
-    if (!staticText.IsEmpty() && !client->DeleteItem(staticText).Done()) return kFalse;
+    if (!staticText.IsEmpty() && !calls.Note(client->DeleteItem(staticText).Outcome())) return kFalse;
     SetPageItemTag(frame, PMString("StaticToDynamic"), PMString());
   }
   if (!staticText.IsEmpty() && !switched) return kTrue;
@@ -136,13 +135,14 @@ bool16 SwitchStaticDynamicText(const UIDRef& frame) {
     const PMString parentId = GetParentNodeId(id, ItemTree::kProjectTree);
     if (!referenceTag.IsEmpty()) {
       const ServiceResult<PMString> parentReference = AskItemReference(client, parentId);
-      if (parentReference.Failed()) return kFalse;
-      if (parentReference.value().IsEmpty() && !SetItemField(client, id, "Item Reference", referenceTag)) return kFalse;
+      if (!calls.Note(parentReference.Outcome())) return kFalse;
+      if (parentReference.value().IsEmpty() && !SetItemField(client, id, "Item Reference", referenceTag, calls))
+        return kFalse;
     }
-    return SetItemField(client, id, "Item Field", fieldName);
+    return SetItemField(client, id, "Item Field", fieldName, calls);
   }
   PMString story;
   GetFrameStoryXml(frame, story);
   if (story.CharCount() <= 1) return kTrue;
-  return client->CreateStaticTextItem(id, story, PMString("text")).Done() ? kTrue : kFalse;
+  return calls.Note(client->CreateStaticTextItem(id, story, PMString("text")).Outcome()) ? kTrue : kFalse;
 }

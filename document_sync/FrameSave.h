@@ -12,20 +12,23 @@
 #include "item_trees/ItemTrees.h"
 #include "document_sync/ItemListXml.h"
 
+class CallFailures;
+
+// Each of these sends through calls of its own and notes every call's failure in calls.
 // Sends the attribute list (also when it holds no item); true when the server stored every item.
-bool16 SendAttributeList(const std::vector<ItemListEntry>& items);
+bool16 SendAttributeList(const std::vector<ItemListEntry>& items, CallFailures& calls);
 // Sends the texts of the frames, each where the server keeps the frame's text (one place): into the
 // static-text item (text child) of a frame item that has one, else in one content list
 // (SetItemsContentByXml) when it holds an item; true when there was none to send or the server
 // stored the text of every frame.
-bool16 SendTextList(const std::vector<ItemListEntry>& items);
+bool16 SendTextList(const std::vector<ItemListEntry>& items, CallFailures& calls);
 
 // Saves the page items that have a server id: with saveAttributes 1 their attribute XML (kind from
 // the item tree) in one SetItemsByXml, with saveText 1 the story XML of the text frames among them
 // in one SetItemsContentByXml. An empty list shows the warning "kNoFramesToSaveStringKey", sends
 // nothing and answers false; otherwise false when the server did not store a list that was sent.
-bool16 SaveFramesToServer(ItemTree tree, int16 saveAttributes, int16 saveText,
-                          const UIDList& items);
+bool16 SaveFramesToServer(ItemTree tree, int16 saveAttributes, int16 saveText, const UIDList& items,
+                          CallFailures& calls);
 
 // Asks what to save and saves the page items linked to the children of the node. On the layout
 // host the save-options dialog (frames on, content off); on the copy-editing host an OK/Cancel
@@ -43,4 +46,4 @@ int32 SaveFramesDialog(ItemTree tree, const PMString& nodeId);
 // question whether the frame has a static-text item (or the parent's reference) went unanswered
 // nothing is written; a static-text item the server did not delete keeps the frame's mark, and
 // nothing more is written.
-bool16 SwitchStaticDynamicText(const UIDRef& frame);
+bool16 SwitchStaticDynamicText(const UIDRef& frame, CallFailures& calls);

@@ -108,7 +108,7 @@ void BringToFront(const UIDRef& document) {
 // nothing was sent. Both temporary files are gone afterwards, and so is the copy, or the user is
 // told that it stays open.
 PMString UploadStrippedCopy(ServiceClient* client, const UIDRef& document, const PMString& name, const PMString& id,
-                            bool16 addNew) {
+                            bool16 addNew, CallFailures& calls) {
   const IDFile folder = MasterCacheFolder();
   if (folder.IsEmpty()) return PMString();
   const IDFile whole = MasterTemporaryFile(folder, name, 1);
@@ -131,8 +131,8 @@ PMString UploadStrippedCopy(ServiceClient* client, const UIDRef& document, const
   StripDocumentForMaster(copy, 1);
   PMString answer;
   if (files->SaveACopy(copy, stripped) == kSuccess)
-    answer = client->AddOrSaveMediaDocumentByteArray(id, FileUtils::GetFileName(stripped.GetPath()),
-                                                     stripped.GetPath(), addNew).value();
+    answer = calls.Take(client->AddOrSaveMediaDocumentByteArray(id, FileUtils::GetFileName(stripped.GetPath()),
+                                                                stripped.GetPath(), addNew));
   DeleteTemporaryFile(stripped);
   if (!files->CanClose(copy) || files->Close(copy) != kSuccess)
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMasterCopyNotClosedStringKey"));
@@ -282,21 +282,22 @@ void DownloadMasterDocument(const PMString& masterId, ItemTree tree, MasterOf of
   SetPageItemTag(opened, PMString(kMasterIdTagKey), masterId);
 }
 
-PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew, bool16* attributesStored) {
+PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew, CallFailures& calls,
+                              bool16* attributesStored) {
   if (attributesStored) *attributesStored = kFalse;
   ServiceClient* client = GetPanelServiceClient();
   IDocument* front = GetFrontDocument();
   if (!front) return PMString();
   const UIDRef document = ::GetUIDRef(front);
   if (addNew) EnsureDefaultLayers(document);
-  const PMString answer = UploadStrippedCopy(client, document, name, id, addNew);
+  const PMString answer = UploadStrippedCopy(client, document, name, id, addNew, calls);
   // Only the service's success is one: a save answers "SUCCESS" (or the item's id), an add the new
   // item's id. Any other answer ("FAILED" among them) stored no file, and nothing more is sent.
   if (!UploadAnswerStored(answer, id, addNew)) return PMString();
   // A new media item is the one the answer names; a saved one is the item the file went to.
   const PMString target = addNew ? answer : id;
-  const bool16 resources = SaveDocumentResources(document, target);
-  const bool16 setup = SaveDocumentSetup(document, target);
+  const bool16 resources = SaveDocumentResources(document, target, calls);
+  const bool16 setup = SaveDocumentSetup(document, target, calls);
   if (attributesStored) *attributesStored = resources && setup ? kTrue : kFalse;
   return answer;
 }
@@ -310,12 +311,14 @@ void StripDocumentForMaster(const UIDRef& document, int16 deletePages) {
   if (!items.IsEmpty()) DeletePageItems(items);
 }
 
-bool16 SaveDocumentSetup(const UIDRef& document, const PMString& id) {
+bool16 SaveDocumentSetup(const UIDRef& document, const PMString& id, CallFailures& calls) {
   const PMString xml = ExportDocumentSetup(document);
   if (xml.IsEmpty()) return kFalse;
-  return GetPanelServiceClient()->SetAttributesByXml(id, xml).Done() ? kTrue : kFalse;
+  return calls.Note(GetPanelServiceClient()->SetAttributesByXml(id, xml).Outcome()) ? kTrue : kFalse;
 }
 
-bool16 SaveDocumentResources(const UIDRef& document, const PMString& id) {
-  return GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document)).Done() ? kTrue : kFalse;
+bool16 SaveDocumentResources(const UIDRef& document, const PMString& id, CallFailures& calls) {
+  return calls.Note(GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document)).Outcome())
+             ? kTrue
+             : kFalse;
 }

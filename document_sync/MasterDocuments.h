@@ -13,6 +13,8 @@
 #include "UIDRef.h"
 #include "item_trees/ItemTrees.h"
 
+class CallFailures;
+
 // Runs for the node in the options "SelectedMaster" and "SelectedItemID": a document node
 // opens its master (warning "kInvalidMasterSnippetReference" when the server no longer knows the
 // document, error "kNoMasterAssignedStringKey" when it names no master); a master document or
@@ -37,11 +39,11 @@ void DownloadMasterDocument(const PMString& masterId, ItemTree tree, MasterOf of
 // server's answer is returned; "" when nothing was uploaded or the server did not store the file
 // (UploadAnswerStored), and then nothing more is sent. When attributesStored is given it
 // tells whether the server stored both the resources and the setup (false when nothing was
-// uploaded). The front document is not changed.
+// uploaded). The front document is not changed. The failures of its calls go into calls.
 // The temporary files lie in the master cache folder under the name made safe and are deleted
 // before the call returns; a copy that the host cannot close is reported with the warning
 // "kMasterCopyNotClosedStringKey".
-PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew,
+PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 addNew, CallFailures& calls,
                               bool16* attributesStored = nullptr);
 // True when the document may be saved as the file of the master id: it was opened from that
 // master (its kMasterIdTagKey tag), or it is a new document, opened from no master, linked to no
@@ -68,11 +70,11 @@ void StripDocumentForMaster(const UIDRef& document, int16 deletePages);
 
 // Writes the document's setup attributes (page width, height and bleed) to the server item;
 // nothing is sent when the document has no page setup. False when the server did not store them
-// (or there was no setup to send).
-bool16 SaveDocumentSetup(const UIDRef& document, const PMString& id);
+// (or there was no setup to send). The call's failure goes into calls, as for SaveDocumentResources.
+bool16 SaveDocumentSetup(const UIDRef& document, const PMString& id, CallFailures& calls);
 // Writes the document's colours, layers, styles and text preferences to the server item; true
 // when the server stored them.
-bool16 SaveDocumentResources(const UIDRef& document, const PMString& id);
+bool16 SaveDocumentResources(const UIDRef& document, const PMString& id, CallFailures& calls);
 
 // The folder of uploaded masters: option "ProjectFolder" / option "ServerHost" / "Master
 // Documents", made when missing. Empty when either option is empty, the server host is no plain

@@ -43,7 +43,7 @@ struct ShapeRow {
   ItemKind kind;
   ItemKind made;
   const char* itemName;
-  bool16 (*saveAttributes)(const UIDRef&, const PMString&);
+  bool16 (*saveAttributes)(const UIDRef&, const PMString&, CallFailures&);
 };
 constexpr ShapeRow kShapes[] = {
     {ItemKind::kRectangle, ItemKind::kRectangle, "Rectangle", SaveRectangleAttrs},
@@ -84,6 +84,7 @@ void Add(NewItemsCount& sum, const NewItemsCount& part) {
   sum.keptInPart.insert(sum.keptInPart.end(), part.keptInPart.begin(), part.keptInPart.end());
   sum.notStored.insert(sum.notStored.end(), part.notStored.begin(), part.notStored.end());
   sum.alreadySaved.insert(sum.alreadySaved.end(), part.alreadySaved.begin(), part.alreadySaved.end());
+  sum.calls.Add(part.calls);
 }
 
 // The server ids the document and the project tree already know, read once for a save: its pages',
@@ -126,6 +127,7 @@ class NewIdCheck {
   // add that went unanswered (no answer in time, a reply cut short) may have made the item all the
   // same: its parent is noted, so that RemoveUnansweredItems finds it.
   PMString Answered(const ServiceResult<PMString>& added, const PMString& parentId) {
+    fCalls.Note(added.Outcome());
     if (added.Failed() && added.Status() != CallStatus::kRefused && added.Status() != CallStatus::kSessionEnded &&
         fUnansweredUnder.Add(parentId))
       fParents.push_back(parentId);
@@ -148,17 +150,21 @@ class NewIdCheck {
         ids.Append(id);
       }
       const ServiceResult<PMString> read = client->CollectDataStringCaller(ids, kFalse, kFalse, kProjectTreeKind);
-      if (read.Failed()) continue;
+      if (!fCalls.Note(read.Outcome())) continue;
       for (const PMString& dataString : SplitString(*read, PMString("#", kFalse))) {
         const ItemDataRecord record(dataString);
         const PMString& id = record.GetItemID();
         if (id.IsEmpty() || std::find(unknown.begin(), unknown.end(), id) == unknown.end()) continue;
         const bool emptyNewSnippet = record.GetItemKind() == ItemKind::kSnippet && record.GetChildIDs().IsEmpty() &&
                                      record.GetName() == NonTranslatable("New snippet");
-        if (ours || emptyNewSnippet) DeleteServerItem(client, id);
+        if (ours || emptyNewSnippet) DeleteServerItem(client, id, fCalls);
       }
     }
   }
+
+  // The failures among the calls of the save the check is for: the check's own, and those of the
+  // helpers it is handed to.
+  CallFailures& Calls() { return fCalls; }
 
   // Tells the user of the answers refused, in one error.
   void AlertRefused() const {
@@ -179,10 +185,10 @@ class NewIdCheck {
 
   // The children of the parent as the server lists them now that no one knows; none when the read
   // fails.
-  std::vector<PMString> UnknownChildren(ServiceClient* client, const PMString& parentId) const {
+  std::vector<PMString> UnknownChildren(ServiceClient* client, const PMString& parentId) {
     std::vector<PMString> unknown;
     const ServiceResult<PMString> read = client->CollectDataStringCaller(parentId, kFalse, kFalse, kProjectTreeKind);
-    if (read.Failed()) return unknown;
+    if (!fCalls.Note(read.Outcome())) return unknown;
     const K2Vector<PMString> strings = SplitString(*read, PMString("#", kFalse));
     if (strings.empty()) return unknown;
     const ItemDataRecord record(strings[0]);
@@ -198,6 +204,7 @@ class NewIdCheck {
   std::vector<PMString> fRefused;
   ServerIdLookup fUnansweredUnder;
   std::vector<PMString> fParents;  // the parents of unanswered adds, in order
+  CallFailures fCalls;
 };
 
 // Tells the user of the items made in part that the server keeps, in one error naming their frames.
@@ -227,12 +234,12 @@ void CountCreatableNotStored(const UIDList& items, NewItemsCount& count) {
 // item's own. False when the question for the parent's went unanswered (nothing is written on a
 // guess) or the server did not store the field.
 bool16 WriteReference(ServiceClient* client, const PMString& parentId, const UIDRef& item,
-                      std::initializer_list<PMString> ids) {
+                      std::initializer_list<PMString> ids, CallFailures& calls) {
   const ServiceResult<PMString> parent = AskItemReference(client, parentId);
-  if (parent.Failed()) return kFalse;
+  if (!calls.Note(parent.Outcome())) return kFalse;
   const PMString reference = parent.value().IsEmpty() ? ItemTag(item, "ItemReferenceID") : parent.value();
   for (const PMString& id : ids)
-    if (!SetItemField(client, id, "Item Reference", reference)) return kFalse;
+    if (!SetItemField(client, id, "Item Reference", reference, calls)) return kFalse;
   return kTrue;
 }
 
@@ -257,46 +264,50 @@ PMString MakeItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, 
 // Writes a new text frame item's fields, attributes and text (static, or sent when asked for a
 // frame with a field name); false at the first the server did not store.
 bool16 FillTextFrameItem(ServiceClient* client, const UIDRef& frame, const PMString& id, const PMString& parentId,
-                         const PMString& groupId, int16 saveText) {
-  if (!SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId)) return kFalse;
+                         const PMString& groupId, int16 saveText, CallFailures& calls) {
+  if (!SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId, calls)) return kFalse;
   const PMString rendering = ItemTag(frame, "RenderingID");
-  if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) return kFalse;
-  if (!SaveTextFrameAttrs(frame, id)) return kFalse;
+  if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering, calls)) return kFalse;
+  if (!SaveTextFrameAttrs(frame, id, calls)) return kFalse;
   PMString story;
   GetFrameStoryXml(FindContainingPageItem(frame), story);
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
   if (fieldName.IsEmpty())
-    return story.CharCount() <= 1 || client->CreateStaticTextItem(id, story, NonTranslatable("text")).Done() ? kTrue
-                                                                                                             : kFalse;
-  if (!SetItemField(client, id, "Item Field", fieldName) || !WriteReference(client, parentId, frame, {id}))
+    return story.CharCount() <= 1 ||
+                   calls.Note(client->CreateStaticTextItem(id, story, NonTranslatable("text")).Outcome())
+               ? kTrue
+               : kFalse;
+  if (!SetItemField(client, id, "Item Field", fieldName, calls) || !WriteReference(client, parentId, frame, {id}, calls))
     return kFalse;
-  // A name the server keeps is a courtesy to its users: the item is whole without it.
-  static_cast<void>(client->SetItemName(id, fieldName));
-  return saveText != 1 || SendTextList({ItemListEntry(id, story)}) ? kTrue : kFalse;
+  // A name the server keeps is a courtesy to its users: the item is whole without it. A call that
+  // went unanswered is still one of the save's.
+  calls.Note(client->SetItemName(id, fieldName).Outcome());
+  return saveText != 1 || SendTextList({ItemListEntry(id, story)}, calls) ? kTrue : kFalse;
 }
 
 // Writes a new image frame item's fields and attributes, with its image child made here too
 // (*imageId set once the server made it); false at the first the server did not store.
 bool16 FillImageFrameItem(ServiceClient* client, NewIdCheck& check, const UIDRef& frame, const PMString& frameId,
                           const PMString& parentId, const PMString& groupId, PMString* imageId) {
-  if (!SetItemField(client, frameId, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId)) return kFalse;
+  CallFailures& calls = check.Calls();
+  if (!SetItemField(client, frameId, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId, calls)) return kFalse;
   const PMString image = check.Answered(
       client->AddItem(WireText(ItemKind::kImage), frameId, NonTranslatable("Image"), PMString()), frameId);
   if (image.IsEmpty() || !check.Take(image, PageItemShownName(frame))) return kFalse;
   *imageId = image;
   SetPageItemServerId(ImageOf(frame), image);
-  if (!SaveImageFrameAttrs(frame, frameId, image)) return kFalse;
+  if (!SaveImageFrameAttrs(frame, frameId, image, calls)) return kFalse;
   const PMString media = ItemTag(frame, "QuorvaneMediaID");
   if (!media.IsEmpty()) {
     for (const PMString& id : {frameId, image})
-      if (!SetItemField(client, id, "MediaLibrary Reference", media)) return kFalse;
+      if (!SetItemField(client, id, "MediaLibrary Reference", media, calls)) return kFalse;
   }
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
   if (!fieldName.IsEmpty()) {
-    if (!WriteReference(client, parentId, frame, {frameId, image})) return kFalse;
+    if (!WriteReference(client, parentId, frame, {frameId, image}, calls)) return kFalse;
     for (const PMString& id : {frameId, image})
-      if (!SetItemField(client, id, "Item Field", fieldName)) return kFalse;
-    for (const PMString& id : {frameId, image}) static_cast<void>(client->SetItemName(id, fieldName));
+      if (!SetItemField(client, id, "Item Field", fieldName, calls)) return kFalse;
+    for (const PMString& id : {frameId, image}) calls.Note(client->SetItemName(id, fieldName).Outcome());
   }
   return kTrue;
 }
@@ -312,7 +323,8 @@ struct MadeItem {
 // names an item that lacks what it holds, which a later save would take as saved. An item made in
 // part is unlinked (an image frame's image too) and deleted again; one the server keeps is named
 // (keptInPart). True when linked.
-bool KeepLinkWhenWhole(ServiceClient* client, const UIDRef& item, const MadeItem& made, NewItemsCount& count) {
+bool KeepLinkWhenWhole(ServiceClient* client, const UIDRef& item, const MadeItem& made, NewItemsCount& count,
+                       CallFailures& calls) {
   if (made.id.IsEmpty()) return false;
   if (made.whole) {
     ++count.made;
@@ -321,7 +333,7 @@ bool KeepLinkWhenWhole(ServiceClient* client, const UIDRef& item, const MadeItem
   SetPageItemServerId(item, PMString());
   if (!made.imageId.IsEmpty()) SetPageItemServerId(ImageOf(item), PMString());
   ++count.madeInPart;
-  if (!client->DeleteItem(made.id).Done()) count.keptInPart.push_back(PageItemShownName(item));
+  if (!calls.Note(client->DeleteItem(made.id).Outcome())) count.keptInPart.push_back(PageItemShownName(item));
   return false;
 }
 
@@ -333,7 +345,7 @@ void SaveNewItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, c
   const PMString serverId = GetPageItemServerId(item);
   const PMString groupId = GetPageItemGroupId(item);
   if (!serverId.IsEmpty()) {
-    SetItemField(client, serverId, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
+    SetItemField(client, serverId, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId, check.Calls());
     count.alreadySaved.push_back(PageItemShownName(item));
     return;
   }
@@ -347,7 +359,8 @@ void SaveNewItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, c
   switch (kind) {
     case ItemKind::kTextFrame:
       made.id = MakeItem(client, check, item, WireText(ItemKind::kTextFrame), "TextFrame", parentId);
-      made.whole = !made.id.IsEmpty() && FillTextFrameItem(client, item, made.id, parentId, groupId, saveText);
+      made.whole = !made.id.IsEmpty() &&
+                   FillTextFrameItem(client, item, made.id, parentId, groupId, saveText, check.Calls());
       break;
     case ItemKind::kImageFrame:
     case ItemKind::kEmptyImageFrame:
@@ -360,13 +373,14 @@ void SaveNewItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, c
       if (!shape) return;
       made.id = MakeItem(client, check, item, WireText(shape->made), shape->itemName, parentId);
       made.whole = !made.id.IsEmpty() &&
-                   SetItemField(client, made.id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId) &&
-                   shape->saveAttributes(item, made.id);
+                   SetItemField(client, made.id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId,
+                                check.Calls()) &&
+                   shape->saveAttributes(item, made.id, check.Calls());
       break;
     }
   }
   ++count.attempted;
-  if (KeepLinkWhenWhole(client, item, made, count))
+  if (KeepLinkWhenWhole(client, item, made, count, check.Calls()))
     ++count.stored;
   else
     count.notStored.push_back(PageItemShownName(item));
@@ -384,8 +398,9 @@ NewItemsCount SaveNewItemsChecked(NewIdCheck& check, const UIDList& items, const
 
 NewItemsCount SaveNewItems(const UIDList& items, const PMString& parentId, int16 saveText) {
   NewIdCheck check(DocumentOf(items.GetDataBase()));
-  const NewItemsCount count = SaveNewItemsChecked(check, items, parentId, saveText);
+  NewItemsCount count = SaveNewItemsChecked(check, items, parentId, saveText);
   check.RemoveUnansweredItems(GetPanelServiceClient());
+  count.calls.Add(check.Calls());
   check.AlertRefused();
   AlertKeptInPart(count);
   return count;
@@ -424,10 +439,11 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
     }
     const NewItemsCount made = SaveNewItemsChecked(check, batch, snippetId, saveText);
     // An item made in part that the server keeps stays under its snippet, where it is named.
-    if (made.made == 0 && made.keptInPart.empty()) DeleteServerItem(client, snippetId);
+    if (made.made == 0 && made.keptInPart.empty()) DeleteServerItem(client, snippetId, check.Calls());
     Add(sum, made);
   }
   check.RemoveUnansweredItems(client);
+  sum.calls.Add(check.Calls());
   check.AlertRefused();
   AlertKeptInPart(sum);
   return sum;
@@ -474,13 +490,9 @@ namespace {
 int32 SaveSelection(const PMString& parentId, NewItemsCount (*save)(const PMString&, const UIDList&)) {
   const UIDList selection = GetSelectedPageItems();
   if (!selection.IsEmpty() && !ClaimDocumentForSessionOrAlert(DocumentOf(selection.GetDataBase()))) return 0;
-  CallFailures calls;
   NewItemsCount count;
-  {
-    const NotedCalls noted(calls);
-    if (!selection.IsEmpty()) count = save(parentId, selection);
-  }
-  TellSelectionSaved(count, calls);
+  if (!selection.IsEmpty()) count = save(parentId, selection);
+  TellSelectionSaved(count, count.calls);
   return count.made;
 }
 

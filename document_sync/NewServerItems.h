@@ -16,8 +16,7 @@
 #include "IDTypes.h"
 #include "PMString.h"
 #include "UIDList.h"
-
-class CallFailures;
+#include "service_client/ServiceResult.h"
 
 // What saving page items made: the page items for which a server item was attempted, the server
 // items made whole (their attributes, fields, static text or text stored too) and tagged onto their
@@ -32,6 +31,7 @@ struct NewItemsCount {
   std::vector<PMString> keptInPart;  // the page items of those the server kept (not deleted)
   std::vector<PMString> notStored;
   std::vector<PMString> alreadySaved;
+  CallFailures calls;  // the failures among the save's calls
 };
 
 // Makes server items under the parent for the untagged page items (a group by its leaves); a tagged

@@ -5,14 +5,15 @@
 #include "item_trees/PanelServerAccess.h"
 #include "service_client/ServiceClient.h"
 
-bool16 SavePageDataFields(const PMString& pageId, const UIDRef& document, UID page) {
+bool16 SavePageDataFields(const PMString& pageId, const UIDRef& document, UID page, CallFailures& calls) {
   // Nine separators join the ten values; any further ";" came from inside a value.
   const PMString values = PageDataFieldValues(document, page);
   int32 separators = 0;
   for (int32 i = 0; i < values.CharCount(); ++i)
     if (values[i] == ';') ++separators;
   if (separators != 9) return kFalse;
-  return GetPanelServiceClient()->SetDataFieldsValues(pageId, PageDataFieldNames(), values, NonTranslatable(";")).Done()
+  return calls.Note(
+             GetPanelServiceClient()->SetDataFieldsValues(pageId, PageDataFieldNames(), values, NonTranslatable(";")).Outcome())
              ? kTrue
              : kFalse;
 }

@@ -7,6 +7,8 @@
 #include "PMString.h"
 #include "UIDRef.h"
 
+class CallFailures;
+
 // The ten field names joined by ";".
 PMString PageDataFieldNames();
 
@@ -25,5 +27,6 @@ PMString ExportPageTransitionFields(const UIDRef& document, UID page);
 PMString PageDataFieldValues(const UIDRef& document, UID page);
 
 // Sends the page's fields to the server page. A value holding ";" (a master's name may) would shift
-// every later value into another field, so then nothing is sent. True when the server stored them.
-bool16 SavePageDataFields(const PMString& pageId, const UIDRef& document, UID page);
+// every later value into another field, so then nothing is sent. True when the server stored them;
+// the call's failure goes into calls.
+bool16 SavePageDataFields(const PMString& pageId, const UIDRef& document, UID page, CallFailures& calls);

@@ -43,9 +43,10 @@ PMString SaveTask(const char* key, const PMString& what) { return KeyTextWithNam
 // sticky notes, in tree order, in ids; the page's other children (frames the server keeps directly
 // under the page, as a rendition of the page links them) in direct. A page item linked to either is
 // saved; only an item of ids that no page item carries any more is deleted. One progress task per
-// child of the page.
+// child of the page. The reads of the tree that fail go into calls.
 void CollectPageChildIds(const PMString& pageId, TaskProgressBar& progress, ServerIdList* ids, ServerIdList* direct,
-                         ServerIdList* snippets) {
+                         ServerIdList* snippets, CallFailures& calls) {
+  const int32 reads = TreeReadMark(kTree);
   const int32 count = GetNodeChildCount(pageId, kTree);
   for (int32 i = 0; i < count; ++i) {
     const PMString child = GetNthChildId(pageId, i, kTree);
@@ -69,6 +70,7 @@ void CollectPageChildIds(const PMString& pageId, TaskProgressBar& progress, Serv
         break;
     }
   }
+  calls.Add(TreeReadFailuresSince(kTree, reads));
 }
 
 // Page items of the document linked to a server item that is gone lose the link: they are new
@@ -93,21 +95,21 @@ void DeleteVanishedItems(ServiceClient* client, const UIDRef& document, const Se
   const std::map<PMString, UIDList> linkedOf = FindLinkedPageItemsOfIds(document, collected);
   for (const PMString& id : collected) {
     if (stays.Has(id) || !gotten.Has(id)) continue;
-    if (DeleteServerItem(client, id).IsEmpty()) {
+    if (DeleteServerItem(client, id, *failed).IsEmpty()) {
       notDeleted->push_back(GetNodeShownName(id, kTree));
       continue;
     }
     if (const auto of = linkedOf.find(id); of != linkedOf.end()) Unlink(of->second);
     const PMString parentId = GetParentNodeId(id, kTree);
     const ItemKind parentKind = GetNodeItemKind(parentId, kTree);
-    RemoveTreeNode(id, kTree);
+    failed->Add(RemoveTreeNode(id, kTree));
     if (parentId.IsEmpty() || parentKind == ItemKind::kPage) continue;
     // The parent goes only when the server answered that it holds nothing more. A read of its
     // children that failed says nothing of them (it may hold items this document never got): the
     // parent stays, and the save is not called saved.
     const ServiceResult<int32> left = CountNodeChildren(parentId, kTree);
     if (!failed->Note(left.Outcome()) || *left != 0) continue;
-    if (!DeleteServerItem(client, parentId).IsEmpty()) RemoveTreeNode(parentId, kTree);
+    if (!DeleteServerItem(client, parentId, *failed).IsEmpty()) failed->Add(RemoveTreeNode(parentId, kTree));
   }
 }
 
@@ -115,13 +117,13 @@ void DeleteVanishedItems(ServiceClient* client, const UIDRef& document, const Se
 // when either value holds the "|" itself, which would shift the field into another (nothing sent),
 // or when the server did not store the pair on both.
 bool16 SendMediaAndField(ServiceClient* client, const PMString& id, const PMString& childId, const PMString& media,
-                         const PMString& fieldName) {
+                         const PMString& fieldName, CallFailures& calls) {
   const PMString separator("|", kFalse);
   if (media.IndexOf(separator) >= 0 || fieldName.IndexOf(separator) >= 0) return kFalse;
   const PMString names("MediaLibrary Reference|Item Field", kFalse);
   const PMString values = media + separator + fieldName;
-  bool16 stored = client->SetDataFieldsValues(id, names, values, separator).Done() ? kTrue : kFalse;
-  if (!childId.IsEmpty() && client->SetDataFieldsValues(childId, names, values, separator).Failed())
+  bool16 stored = calls.Note(client->SetDataFieldsValues(id, names, values, separator).Outcome()) ? kTrue : kFalse;
+  if (!childId.IsEmpty() && !calls.Note(client->SetDataFieldsValues(childId, names, values, separator).Outcome()))
     stored = kFalse;
   return stored;
 }
@@ -135,20 +137,21 @@ enum class ItemPlace { kGone, kUnderPage, kUnderOtherPage, kElsewhere, kUnknown 
 constexpr int32 kMaxItemDepth = 32;  // a bound on the walk up a server that lists a cycle
 
 // The place of the item, and its name on the server for an item under another page.
-ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMString& pageId, PMString* name) {
-  const ItemOnServer state = *AskItemOnServer(client, id);
+ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMString& pageId, PMString* name,
+                        CallFailures& calls) {
+  const ItemOnServer state = calls.Take(AskItemOnServer(client, id));
   if (state != ItemOnServer::kExists) return state == ItemOnServer::kGone ? ItemPlace::kGone : ItemPlace::kUnknown;
   PMString chain = id;
   PMString current = id;
   for (int32 depth = 0; depth < kMaxItemDepth; ++depth) {
-    current = client->GetParentID(current).value();
+    current = calls.Take(client->GetParentID(current));
     if (current.IsEmpty()) break;
     if (current == pageId) return ItemPlace::kUnderPage;
     chain.Append(PMString("|", kFalse));
     chain.Append(current);
   }
   // The kinds of the item and its ancestors, in one call.
-  const PMString strings = client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind).value();
+  const PMString strings = calls.Take(client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind));
   bool underPage = false;
   for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
     const ItemDataRecord record(dataString);
@@ -167,14 +170,14 @@ ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMStrin
 // page's save deletes the item it left). The others stay as they are.
 void SortOutUnlistedItems(ServiceClient* client, const UIDRef& document, const UIDList& onPage,
                           const ServerIdList& collected, const PMString& pageId, const ServerIdList& got,
-                          std::vector<PMString>* moved, ServerIdList* movedIds) {
+                          std::vector<PMString>* moved, ServerIdList* movedIds, CallFailures& calls) {
   const ServerIdLookup listed(collected), gotten(got);
   ServerIdLookup seen;
   for (int32 i = 0; i < onPage.Length(); ++i) {
     const PMString id = GetPageItemServerId(onPage.GetRef(i));
     if (id.IsEmpty() || listed.Has(id) || !seen.Add(id)) continue;
     PMString name;
-    const ItemPlace place = PlaceOnServer(client, id, pageId, &name);
+    const ItemPlace place = PlaceOnServer(client, id, pageId, &name, calls);
     if (place == ItemPlace::kGone) {
       Unlink(document, id);
     } else if (place == ItemPlace::kUnderOtherPage) {
@@ -214,10 +217,12 @@ bool16 ReadPageItems(UID page, const UIDRef& document, UIDList* whole, UIDList* 
 // page recorded in its place would leave the next save nothing the user may delete and report
 // edits that were none.
 bool RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageId, const ServerIdList& listed,
-                         const ServerIdList& movedIds, std::vector<PMString>* missing, ServerPage* server) {
+                         const ServerIdList& movedIds, std::vector<PMString>* missing, ServerPage* server,
+                         CallFailures& calls) {
   UIDList items(document.GetDataBase());
   if (!ReadPageItemsOnPage(page, document, kTrue, &items)) return false;
   *server = ReadServerPage(document, pageId);
+  calls.Note(server->fetched);
   if (server->read) {
     const ServerIdLookup held(server->itemIds), wasListed(listed), moved(movedIds);
     for (int32 i = 0; i < items.Length(); ++i) {
@@ -239,10 +244,11 @@ bool RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageI
 // out again, which brings it up to date. A page without the record (a file of an older version) is
 // saved as before; its check-out records it. False, with the user told, when the save may not go
 // on; a read of the server's page that fails is told as the page not read.
-bool PageUpToDateOrAlert(const UIDRef& document, UID page, const PMString& pageId) {
+bool PageUpToDateOrAlert(const UIDRef& document, UID page, const PMString& pageId, CallFailures& calls) {
   const PMString got = PageStateGot(document, page);
   if (got.IsEmpty()) return true;
   const ServerPage now = ReadServerPage(document, pageId);
+  calls.Note(now.fetched);
   if (now.read && now.state == got) return true;
   CAlert::ErrorAlert(KeyTextWithNames(now.read ? kFolionetStringPrefix "kPageNotUpToDateStringKey"
                                                : kFolionetStringPrefix "kPageNotReadStringKey",
@@ -261,7 +267,7 @@ struct FramesReadBack {
 };
 
 FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& document, const ServerPage& server,
-                              const ServerIdList& listed) {
+                              const ServerIdList& listed, CallFailures& calls) {
   FramesReadBack back;
   const ServerIdLookup held(server.itemIds), wasListed(listed);
   const UIDList items = CollectPageItemsOnPageFlattened(page, document);
@@ -283,7 +289,7 @@ FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& doc
       continue;
     }
     const ServiceResult<PMString> textId = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText));
-    if (textId.Failed()) {
+    if (!calls.Note(textId.Outcome())) {
       back.unknown.push_back(shown);
       continue;
     }
@@ -292,7 +298,7 @@ FramesReadBack ReadBackFrames(ServiceClient* client, UID page, const UIDRef& doc
       continue;
     }
     const ServiceResult<PMString> stored = client->GetDataFieldValue(*textId, PMString("Content"));
-    if (stored.Failed()) {
+    if (!calls.Note(stored.Outcome())) {
       back.unknown.push_back(shown);
       continue;
     }
@@ -331,44 +337,46 @@ void AlertReadBack(const PMString& pageName, const PMString& reason, const Frame
 }  // namespace
 
 bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMString& id, bool16 withGroupId,
-                            bool16* contentMerge) {
+                            bool16* contentMerge, CallFailures& calls) {
   if (contentMerge) *contentMerge = kFalse;
   const ItemKind kind = PageItemKindOf(item);
   const PMString fieldName = ItemTag(item, "QuorvaneFieldname");
   const PMString referenceTag = ItemTag(item, "ItemReferenceID");
   bool16 stored = kTrue;
-  if (withGroupId && !SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), GetPageItemGroupId(item))) stored = kFalse;
+  if (withGroupId &&
+      !SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), GetPageItemGroupId(item), calls))
+    stored = kFalse;
   switch (kind) {
     case ItemKind::kEmptyImageFrame:
     case ItemKind::kImageFrame: {
       // An image child or a parent's reference that could not be asked for is written to on no guess.
       const ServiceResult<PMString> child = client->GetImageFrameChildID(id);
-      if (child.Failed()) {
+      if (!calls.Note(child.Outcome())) {
         stored = kFalse;
         break;
       }
       const PMString& childId = *child;
-      if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName)) stored = kFalse;
+      if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName, calls)) stored = kFalse;
       const ServiceResult<PMString> parentReference = AskItemReference(client, GetParentNodeId(id, kTree));
-      if (parentReference.Failed()) {
+      if (!calls.Note(parentReference.Outcome())) {
         stored = kFalse;
       } else if (parentReference.value().IsEmpty() && !referenceTag.IsEmpty() && !fieldName.IsEmpty()) {
-        if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
-        if (!SetItemField(client, childId, "Item Reference", referenceTag)) stored = kFalse;
+        if (!SetItemField(client, id, "Item Reference", referenceTag, calls)) stored = kFalse;
+        if (!SetItemField(client, childId, "Item Reference", referenceTag, calls)) stored = kFalse;
       }
       break;
     }
     case ItemKind::kTextFrame: {
       const PMString rendering = ItemTag(item, "RenderingID");
-      if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) stored = kFalse;
+      if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering, calls)) stored = kFalse;
       const ServiceResult<PMString> merge = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kContentMerge));
       // Whether a content-merge child holds the text is not known: nothing is written on a guess.
-      if (merge.Failed()) {
+      if (!calls.Note(merge.Outcome())) {
         stored = kFalse;
       } else if (merge.value().IsEmpty()) {
-        if (!SwitchStaticDynamicText(item)) stored = kFalse;
+        if (!SwitchStaticDynamicText(item, calls)) stored = kFalse;
       } else {
-        if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
+        if (!SetItemField(client, id, "Item Reference", referenceTag, calls)) stored = kFalse;
         if (contentMerge) *contentMerge = kTrue;
       }
       break;
@@ -379,7 +387,7 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
   return stored;
 }
 
-bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress) {
+bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress, CallFailures& calls) {
   std::vector<ItemListEntry> texts;
   for (int32 i = 0; i < items.Length(); ++i) {
     const UIDRef frame = FindContainingPageItem(items.GetRef(i));
@@ -392,7 +400,7 @@ bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress) {
     GetFrameStoryXml(frame, story);
     texts.emplace_back(id, story);
   }
-  return SendTextList(texts);
+  return SendTextList(texts, calls);
 }
 
 namespace {
@@ -415,7 +423,8 @@ std::vector<PMString> ItemsLosingCharacters(const UIDList& items) {
   return names;
 }
 
-bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskProgressBar& progress) {
+bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskProgressBar& progress,
+                            CallFailures& calls) {
   bool16 stored = kTrue;
   std::vector<ItemListEntry> attributes;
   for (int32 i = 0; i < matched.Length(); ++i) {
@@ -423,38 +432,34 @@ bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskP
     progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(item)));
     const PMString id = GetPageItemServerId(item);
     if (id.IsEmpty()) continue;
-    attributes.emplace_back(id, ExportItemAttrs(item, id, kTree));
-    if (!SaveLinkedItemFields(client, item, id, kTrue, nullptr)) stored = kFalse;
+    attributes.emplace_back(id, ExportItemAttrs(item, id, kTree, calls));
+    if (!SaveLinkedItemFields(client, item, id, kTrue, nullptr, calls)) stored = kFalse;
   }
-  if (!SendAttributeList(attributes)) stored = kFalse;
+  if (!SendAttributeList(attributes, calls)) stored = kFalse;
   return stored;
 }
 
-}  // namespace
-
-bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document, int16 saveAttributes,
-                        int16 saveText, bool16* readBackTold) {
-  if (readBackTold) *readBackTold = kFalse;
+// SavePageToServer with the failures of the save's calls, of its helpers and of the tree's reads
+// for it, in failed.
+bool16 SavePageNotingCalls(const PMString& pageId, UID page, const UIDRef& document, int16 saveAttributes,
+                           int16 saveText, CallFailures& failed, bool16* readBackTold) {
   ServiceClient* client = GetPanelServiceClient();
-  // Every call of the save, also those the tree and the helpers make for it.
-  CallFailures failed;
-  const NotedCalls noted(failed);
   // A page the server no longer has takes nothing; its answers below would be read as every item
   // gone. Nor does a page the server could not be asked about.
-  if (*AskItemOnServer(client, pageId) != ItemOnServer::kExists) return kFalse;
+  if (failed.Take(AskItemOnServer(client, pageId)) != ItemOnServer::kExists) return kFalse;
   // The page's children as the server has them now: another session may have moved or deleted
   // some since the tree read them, and only what lies under the page is saved into it. A read that
   // is not answered stops the save before anything is sent: the page would read as one without
   // items, and none of its items would be sent.
-  if (!ReloadTreeNodeChildren(pageId, kTree)) {
+  if (!failed.Take(ReloadTreeNodeChildren(pageId, kTree))) {
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPageNotReadStringKey",
                                         {GetNodeShownName(pageId, kTree)}));
     return kFalse;
   }
-  if (!PageUpToDateOrAlert(document, page, pageId)) return kFalse;
+  if (!PageUpToDateOrAlert(document, page, pageId, failed)) return kFalse;
   // What the writing leaves out, which the server can never hold, is told once the save is done.
   const CharactersLeftOut leftOut;
-  bool16 saved = SavePageDataFields(pageId, document, page);
+  bool16 saved = SavePageDataFields(pageId, document, page, failed);
   // Nothing below restacks the page's items: each layer's stacking order is read once.
   const StackingOrderScope stacking;
   UIDList whole(document.GetDataBase()), onPage(document.GetDataBase());
@@ -471,39 +476,43 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     // only after the children are read: every item on the page with a server id may be one, so
     // the bar counts those and never runs past its count.
     const int32 passes = saveText == 1 ? 2 : 1;
+    const int32 reads = TreeReadMark(kTree);
     TaskProgressBar progress(SaveTask(kFolionetStringPrefix "kSavePageProgressStringKey",
                                       GetNodeShownName(pageId, kTree)),
                              GetNodeChildCount(pageId, kTree) + passes * FilterTaggedPageItems(onPage).Length());
+    failed.Add(TreeReadFailuresSince(kTree, reads));
     ServerIdList collected;
-    CollectPageChildIds(pageId, progress, &collected, &listed, &snippets);
+    CollectPageChildIds(pageId, progress, &collected, &listed, &snippets, failed);
     listed.insert(listed.begin(), collected.begin(), collected.end());
     ServerIdList matchedIds;
     const UIDList matched = MatchPageItemsByServerIds(onPage, listed, &matchedIds);
     DeleteVanishedItems(client, document, collected, matchedIds, got, &notDeleted, &failed);
-    SortOutUnlistedItems(client, document, onPage, listed, pageId, got, &moved, &movedIds);
+    SortOutUnlistedItems(client, document, onPage, listed, pageId, got, &moved, &movedIds, failed);
     if (!matched.IsEmpty()) {
       if (saveAttributes == 1) {
-        if (!SaveLinkedAttributes(client, matched, progress)) saved = kFalse;
+        if (!SaveLinkedAttributes(client, matched, progress, failed)) saved = kFalse;
       } else {
         for (int32 i = 0; i < matched.Length(); ++i) {
           progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(matched.GetRef(i))));
-          if (PageItemKindOf(matched.GetRef(i)) == ItemKind::kTextFrame && !SwitchStaticDynamicText(matched.GetRef(i)))
+          if (PageItemKindOf(matched.GetRef(i)) == ItemKind::kTextFrame &&
+              !SwitchStaticDynamicText(matched.GetRef(i), failed))
             saved = kFalse;
         }
       }
-      if (saveText == 1 && !SaveLinkedTexts(matched, progress)) saved = kFalse;
+      if (saveText == 1 && !SaveLinkedTexts(matched, progress, failed)) saved = kFalse;
     }
   }
   // An item made now takes its text whatever the user chose for the linked ones: the server holds
   // no earlier text of it, and every frame of the page stands on the server with its text.
   const NewItemsCount made = CreateSnippetsForNewItems(pageId, whole, 1);
+  failed.Add(made.calls);
   if (made.stored < made.attempted) saved = kFalse;
-  if (!SetItemField(client, pageId, "PageXml", PMString())) saved = kFalse;
-  NotifyTreeNodeChanged(pageId, ItemTree::kProjectTree);
+  if (!SetItemField(client, pageId, "PageXml", PMString(), failed)) saved = kFalse;
+  failed.Add(NotifyTreeNodeChanged(pageId, ItemTree::kProjectTree));
   std::vector<PMString> missing;
   listed.insert(listed.end(), snippets.begin(), snippets.end());
   ServerPage server;
-  if (!RecordPageAfterSave(document, page, pageId, listed, movedIds, &missing, &server)) {
+  if (!RecordPageAfterSave(document, page, pageId, listed, movedIds, &missing, &server, failed)) {
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPageItemsNotReadAfterSaveStringKey",
                                         {GetNodeShownName(pageId, kTree)}));
     saved = kFalse;
@@ -515,7 +524,7 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   if (failed.AnyUnsettled() && failed.LatestUnsettled().Status() != CallStatus::kSessionEnded) {
     const PMString reason = CallFailureReason(failed.LatestUnsettled());
     AlertReadBack(GetNodeShownName(pageId, kTree), reason,
-                  ReadBackFrames(client, page, document, server, listed));
+                  ReadBackFrames(client, page, document, server, listed, failed));
     if (readBackTold) *readBackTold = kTrue;
   }
   if (!notDeleted.empty()) {
@@ -537,5 +546,18 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   // A call the server did not answer stored nothing, whatever the steps made of its empty answer.
   // One it refused by its answer is weighed by the step that made it.
   if (failed.AnyUnsettled()) saved = kFalse;
+  return saved;
+}
+
+}  // namespace
+
+bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document, int16 saveAttributes,
+                        int16 saveText, CallFailures& calls, bool16* readBackTold) {
+  if (readBackTold) *readBackTold = kFalse;
+  // Every call of the save, also those its helpers and the tree make for it; what the save makes of
+  // them is weighed on its own calls, and then they are the caller's too.
+  CallFailures failed;
+  const bool16 saved = SavePageNotingCalls(pageId, page, document, saveAttributes, saveText, failed, readBackTold);
+  calls.Add(failed);
   return saved;
 }

@@ -7,6 +7,7 @@
 #include "UIDList.h"
 #include "UIDRef.h"
 
+class CallFailures;
 class ServiceClient;
 class TaskProgressBar;
 
@@ -39,8 +40,11 @@ class TaskProgressBar;
 // with the text the page shows, which with another text, which it holds (other frames), and
 // for which it is not known (a frame not linked, whose item may have been made; one not read
 // back); readBackTold, when given, is then set, and the caller's own "not saved" would say less.
+//
+// The failures of every call made for the save (its own, its helpers', the project tree's reads and
+// the reload of the page's node) go into calls.
 bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document, int16 saveAttributes,
-                        int16 saveText, bool16* readBackTold = nullptr);
+                        int16 saveText, CallFailures& calls, bool16* readBackTold = nullptr);
 
 // The data fields of one linked page item saved with its attributes: its "GroupID" when asked;
 // an image frame's media and field pair (on the frame and its image child) and its "Item
@@ -50,8 +54,9 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
 // sent (a value holds "|"), when the server did not store one of the fields written, or when a
 // question the fields depend on (the image child, the parent's reference, a content-merge child,
 // the switch's) went unanswered: nothing is written on its strength.
+// The failures of the calls go into calls, as they do for SaveLinkedTexts.
 bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMString& id, bool16 withGroupId,
-                            bool16* contentMerge);
+                            bool16* contentMerge, CallFailures& calls);
 // The stories of the text frames that start the threads of the items, one progress task per item,
 // in one SetItemsContentByXml; true when none was to send or the server stored every story.
-bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress);
+bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress, CallFailures& calls);

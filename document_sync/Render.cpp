@@ -635,7 +635,12 @@ UIDList RenderItemCopyFromFile(const UIDRef& document, const PMString& path) {
 ServerPage ReadServerPage(const UIDRef& document, const PMString& pageId) {
   ServiceClient* client = GetPanelServiceClient();
   if (!document.IsValid() || !client) return ServerPage();
-  return ReadServerPageFile(document, pageId, client->BuildPublishXml(pageId, UseHighResolution(), kTrue).value());
+  const ServiceResult<PMString> fetched = client->BuildPublishXml(pageId, UseHighResolution(), kTrue);
+  ServerPage server = ReadServerPageFile(document, pageId, fetched.value());
+  // A rendition the server answered for but whose file could not be kept is a page not read, not a
+  // call that failed.
+  server.fetched = fetched.Status() == CallStatus::kNotDownloaded ? ServiceOutcome() : fetched.Outcome();
+  return server;
 }
 
 ServerPage ReadServerPageFile(const UIDRef& document, const PMString& pageId, const PMString& path) {
@@ -654,10 +659,11 @@ ServerPage ReadServerPageFile(const UIDRef& document, const PMString& pageId, co
   return server;
 }
 
-PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageId) {
+PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageId, CallFailures& calls) {
   const UID page = FindLinkedPage(document, pageId);
   if (page == kInvalidUID) return PageUpdate::kNoLinkedPage;
   const ServerPage server = ReadServerPage(document, pageId);
+  calls.Note(server.fetched);
   if (!server.read) return PageUpdate::kNotRead;
   const PMString got = PageStateGot(document, page);
   if (got.IsEmpty()) {

@@ -22,6 +22,7 @@
 #include "UIDRef.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/PageItemCollections.h"
+#include "service_client/ServiceResult.h"
 
 // Imports the file into the document's XML structure as the last child of the parent element;
 // true when the host's XML import command succeeded. False for a reference without a document.
@@ -115,6 +116,8 @@ struct ServerPage {
   PMString path;           // the downloaded rendition
   PMString state;          // RenditionPageState of its Page element
   ServerIdList itemIds;    // the ids of the items it holds
+  ServiceOutcome fetched;  // the outcome of the call that fetched it (ReadServerPage): done when the
+                           // server answered, though its file could not be kept
 };
 ServerPage ReadServerPage(const UIDRef& document, const PMString& pageId);
 // The same with the rendition downloaded to the path (nothing read for "" or no file).
@@ -136,8 +139,8 @@ enum class PageUpdate {
 // The page is rebuilt from what can be built: the items of the rendition that cannot be are named
 // with why (the warning "kItemsNotBuiltStringKey") and left on the server, not linked in the page.
 // A page without a record of what the document got is left as it is, and the server's page as it
-// is now recorded as got.
-PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageId);
+// is now recorded as got. The failure of the call that fetched the server's page goes into calls.
+PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageId, CallFailures& calls);
 
 // Records, for every page of the document linked to a server page, the server's page as it is now
 // (not known, when it cannot be read) and the items the document holds on it: what the document

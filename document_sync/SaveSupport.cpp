@@ -25,14 +25,15 @@ ServiceResult<PMString> AskItemReference(ServiceClient* client, const PMString& 
   return client->GetDataFieldValue(itemId, PMString("Item Reference"));
 }
 
-bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value) {
+bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value,
+                    CallFailures& calls) {
   if (itemId.IsEmpty()) return kTrue;
-  return client->SetDataFieldValue(itemId, PMString(field), value).Done() ? kTrue : kFalse;
+  return calls.Note(client->SetDataFieldValue(itemId, PMString(field), value).Outcome()) ? kTrue : kFalse;
 }
 
-PMString DeleteServerItem(ServiceClient* client, const PMString& itemId) {
+PMString DeleteServerItem(ServiceClient* client, const PMString& itemId, CallFailures& calls) {
   if (itemId.IsEmpty()) return PMString();
-  return client->DeleteItem(itemId).value();
+  return calls.Take(client->DeleteItem(itemId));
 }
 
 void AlertItemNotSaved(const CallFailures& calls) {

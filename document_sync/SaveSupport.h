@@ -23,10 +23,11 @@ PMString ReadItemReference(ServiceClient* client, const PMString& itemId);
 // The same with the question's outcome: a reference that could not be read is no empty one.
 ServiceResult<PMString> AskItemReference(ServiceClient* client, const PMString& itemId);
 // SetDataFieldValue on the item; no call for an empty id (nothing to store: true). True when the
-// server stored the field; callers that report a save count it.
-bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value);
-// DeleteItem; "" without a call for an empty id.
-PMString DeleteServerItem(ServiceClient* client, const PMString& itemId);
+// server stored the field; callers that report a save count it. The call's failure goes into calls.
+bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value,
+                    CallFailures& calls);
+// DeleteItem; "" without a call for an empty id. The call's failure goes into calls.
+PMString DeleteServerItem(ServiceClient* client, const PMString& itemId, CallFailures& calls);
 // The error that the item could not be saved, with the reason (WriteFailureReason): why the latest
 // failed call of the save's calls failed, or the server's answer that it did not store what was
 // sent.

@@ -9,17 +9,21 @@
 #include "item_trees/ItemTrees.h"
 #include "document_helpers/ItemKind.h"
 
+class CallFailures;
+
 // The XML of the item by the kind. For image frames (empty or not) the image item is the first
 // child of the item id's node in the tree: the Image element when the node has a first child whose
 // id is neither empty nor "null", otherwise "". The tree is asked for children only for those two
-// kinds. "" for a kind without a writer.
-PMString ExportAttrsByKind(const UIDRef& item, const PMString& itemId, ItemKind kind, ItemTree tree);
+// kinds; a read of them that fails goes into calls.
+PMString ExportAttrsByKind(const UIDRef& item, const PMString& itemId, ItemKind kind, ItemTree tree,
+                           CallFailures& calls);
 // The same for a kind named as the server names it (compared without case).
-PMString ExportAttrsByKind(const UIDRef& item, const PMString& itemId, const PMString& kind, ItemTree tree);
+PMString ExportAttrsByKind(const UIDRef& item, const PMString& itemId, const PMString& kind, ItemTree tree,
+                           CallFailures& calls);
 
 // ExportAttrsByKind with the item type of the item id's node in the tree as the kind ("" when the
 // node is not loaded there).
-PMString ExportItemAttrs(const UIDRef& item, const PMString& itemId, ItemTree tree);
+PMString ExportItemAttrs(const UIDRef& item, const PMString& itemId, ItemTree tree, CallFailures& calls);
 
 // ExportItemAttrs on the project tree.
-PMString ExportSelectedItemAttrs(const UIDRef& item, const PMString& itemId);
+PMString ExportSelectedItemAttrs(const UIDRef& item, const PMString& itemId, CallFailures& calls);

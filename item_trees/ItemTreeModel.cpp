@@ -89,7 +89,21 @@ void ItemTreeModel::Tell(Notice notice) {
 }
 
 ServiceResult<PMString> ItemTreeModel::Fetch(const PMString& itemIds, int32 treeKind) const {
-  return fFetch(itemIds, kFalse, fImagesViewer, treeKind);
+  return Counted(fFetch(itemIds, kFalse, fImagesViewer, treeKind));
+}
+
+ServiceResult<PMString> ItemTreeModel::Counted(ServiceResult<PMString> reply) const {
+  if (reply.Failed()) {
+    ++fFetchFailures;
+    fLatestFetchFailure = reply.Outcome();
+  }
+  return reply;
+}
+
+CallFailures ItemTreeModel::FetchFailuresSince(int32 mark) const {
+  CallFailures failures;
+  for (int32 i = mark < 0 ? 0 : mark; i < fFetchFailures; ++i) failures.Note(fLatestFetchFailure);
+  return failures;
 }
 
 ProjectTVDataNode* ItemTreeModel::Find(const PMString& itemId) const {
@@ -202,7 +216,7 @@ ServiceOutcome ItemTreeModel::SetRoot(const PMString& rootId, bool16 fromWorkBox
                                       int32 treeKind) {
   Clear();
   if (rootId.IsEmpty()) return ServiceOutcome();
-  ServiceResult<PMString> reply = fFetch ? fFetch(rootId, fromWorkBox, fromImagesViewer, treeKind)
+  ServiceResult<PMString> reply = fFetch ? Counted(fFetch(rootId, fromWorkBox, fromImagesViewer, treeKind))
                                          : ServiceResult<PMString>(ServiceOutcome(), PMString());
   const ItemDataRecord record(reply.value());
   auto root = std::make_unique<ProjectTVDataNode>();
@@ -433,8 +447,10 @@ void ItemTreeModel::Clear() {
   Tell([](ItemTreeListener& listener) { listener.Cleared(); });
 }
 
-void ItemTreeModel::NoteNodeChanged(const PMString& itemId) {
-  Tell([&](ItemTreeListener& listener) { listener.NodeChanged(itemId); });
+CallFailures ItemTreeModel::NoteNodeChanged(const PMString& itemId) {
+  CallFailures calls;
+  Tell([&](ItemTreeListener& listener) { listener.NodeChanged(itemId, calls); });
+  return calls;
 }
 
 bool ItemTreeModel::Enter(const PMString& itemId, std::unique_ptr<ProjectTVDataNode>& node) {

@@ -40,8 +40,12 @@ class ItemTreeListener {
  public:
   virtual ~ItemTreeListener() = default;
   // The server item of the node changed (children added, saved, duplicated): told by whoever
-  // changed it (ItemTreeModel::NoteNodeChanged); what the model holds is as it was.
-  virtual void NodeChanged(const PMString& itemId) { (void)itemId; }
+  // changed it (ItemTreeModel::NoteNodeChanged); what the model holds is as it was. The failures of
+  // the calls the listener makes for the change go into calls, for the step that changed the item.
+  virtual void NodeChanged(const PMString& itemId, CallFailures& calls) {
+    (void)itemId;
+    (void)calls;
+  }
   // The nodes were removed, each with what was loaded below it.
   virtual void NodesRemoved(const K2Vector<PMString>& itemIds) { (void)itemIds; }
   // What was loaded below the node was dropped; its children are fetched again when next needed.
@@ -124,8 +128,15 @@ class ItemTreeModel {
   void RemoveNodes(const K2Vector<PMString>& itemIds);
   // Deletes every node and forgets the root.
   void Clear();
-  // Tells the listeners that the server item of the node changed (NodeChanged).
-  void NoteNodeChanged(const PMString& itemId);
+  // Tells the listeners that the server item of the node changed (NodeChanged); answers the
+  // failures of the calls they made for it.
+  CallFailures NoteNodeChanged(const PMString& itemId);
+
+  // The reads of the model that failed, counted from its making. A caller whose change of the tree
+  // has its views read nodes (a node removed or redrawn) takes the mark before the change and
+  // answers the failures since it, so that the step that changed the tree learns of them.
+  int32 FetchFailureMark() const { return fFetchFailures; }
+  CallFailures FetchFailuresSince(int32 mark) const;
 
   // For a model built by hand (the review tree): the node of the id to change; null when none.
   ProjectTVDataNode* Find(const PMString& itemId) const;
@@ -146,6 +157,8 @@ class ItemTreeModel {
   ServiceOutcome FetchChildren(const PMString& itemId);
   // One fetch with the tree's image-viewer flag.
   ServiceResult<PMString> Fetch(const PMString& itemIds, int32 treeKind) const;
+  // The reply of a fetch, its failure counted (FetchFailureMark).
+  ServiceResult<PMString> Counted(ServiceResult<PMString> reply) const;
   // Makes the node's children the items of the reply to the read of its child ids.
   void AdoptChildren(ProjectTVDataNode* node, const PMString& itemId, const PMString& reply);
   // Depth first from the node, loading children: true when a node of the type is met.
@@ -176,6 +189,8 @@ class ItemTreeModel {
   std::vector<PMString> fFetchPath;                 // keys from the root down to the node fetched last
   std::set<PMString> fFetchPathKeys;                // the same keys
   std::map<PMString, ServiceOutcome> fUnread;       // nodes whose last read failed, until reset
+  mutable int32 fFetchFailures = 0;                 // the reads that failed, counted from the making
+  mutable ServiceOutcome fLatestFetchFailure;       // the latest of them
 };
 
 // Copies the record's fields into the node: Name, DisplayName, ItemType, IconName, Rights,

@@ -55,9 +55,20 @@ PanelTreeView::PanelTreeView(IPMUnknown* view) {
   controller.reset(view ? static_cast<ITreeViewController*>(view->QueryInterface(kTreeViewControllerIID)) : nullptr);
 }
 
-void NotifyTreeNodeChanged(const PMString& itemId, ItemTree tree) {
+CallFailures NotifyTreeNodeChanged(const PMString& itemId, ItemTree tree) {
   // The tree's view passes the notice on to its observers.
-  if (ItemTreeModel* model = FindItemTreeModel(tree)) model->NoteNodeChanged(itemId);
+  ItemTreeModel* model = FindItemTreeModel(tree);
+  return model ? model->NoteNodeChanged(itemId) : CallFailures();
+}
+
+int32 TreeReadMark(ItemTree tree) {
+  const ItemTreeModel* model = FindItemTreeModel(tree);
+  return model ? model->FetchFailureMark() : 0;
+}
+
+CallFailures TreeReadFailuresSince(ItemTree tree, int32 mark) {
+  const ItemTreeModel* model = FindItemTreeModel(tree);
+  return model ? model->FetchFailuresSince(mark) : CallFailures();
 }
 
 IProjectTVDataModel* QueryTreeDataModel(ItemTree tree) {
@@ -256,10 +267,11 @@ void ClearTreeView(ItemTree tree) {
   view.manager->ChangeRoot(kTrue);
 }
 
-void RemoveTreeNode(PMString itemId, ItemTree tree) {
+CallFailures RemoveTreeNode(PMString itemId, ItemTree tree) {
   PanelTreeView view(tree);
   ItemTreeModel* model = FindItemTreeModel(tree);
-  if (!model || !view.manager || !view.controller) return;
+  if (!model || !view.manager || !view.controller) return CallFailures();
+  const int32 mark = model->FetchFailureMark();
   // A selection on the node or below it goes with the node, and nothing is selected in its place:
   // the next command of the panel must not act on a node the user did not choose (its parent).
   NodeIDList selected;
@@ -280,6 +292,7 @@ void RemoveTreeNode(PMString itemId, ItemTree tree) {
   K2Vector<PMString> ids;
   ids.push_back(itemId);
   model->RemoveNodes(ids);
+  return model->FetchFailuresSince(mark);
 }
 
 void AlertItemGoneFromServer(const PMString& itemId, ItemTree tree) {
@@ -293,12 +306,16 @@ bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const Service
   return item != ItemOnServer::kExists;
 }
 
-bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree) {
+ServiceResult<bool16> ReloadTreeNodeChildren(PMString itemId, ItemTree tree) {
   PanelTreeView view(tree);
   ItemTreeModel* model = FindItemTreeModel(tree);
-  if (!model || !view.manager || !model->ReloadChildren(itemId).value()) return false;
+  if (!model || !view.manager) return ServiceResult<bool16>(ServiceOutcome(), kFalse);
+  const ServiceResult<bool16> reloaded = model->ReloadChildren(itemId);
+  if (!reloaded.value()) return ServiceResult<bool16>(reloaded.Outcome(), kFalse);
+  const int32 mark = model->FetchFailureMark();
   view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
-  return true;
+  const CallFailures redrawn = model->FetchFailuresSince(mark);
+  return ServiceResult<bool16>(redrawn.Latest(), kTrue);
 }
 
 ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree) {

@@ -37,13 +37,20 @@ struct PanelTreeView {
 };
 
 // The change a tree view's subject reports, under the protocol IID_IPROJECTTVDATAMODEL, when the
-// server item of one of its nodes changed (children added, saved, duplicated): changedBy is the
-// node's item id (a PMString). The panel commands' tree observer reloads the node from the server.
+// server item of one of its nodes changed (children added, saved, duplicated): changedBy is a
+// TreeNodeChange. The panel commands' tree observer reloads the node from the server.
 constexpr ClassID kMTTreeNodeChangedMessage{kFolionetPrefix + 0x90};
+// What kMTTreeNodeChangedMessage carries: the node's item id, and the failures of the calls the
+// observers make for the change, which they add to calls.
+struct TreeNodeChange {
+  PMString itemId;
+  CallFailures calls;
+};
 
 // Tells the tree's model that the server item of the node changed; its view passes that on to
-// the tree view's observers. Nothing when the tree has no model.
-void NotifyTreeNodeChanged(const PMString& itemId, ItemTree tree);
+// the tree view's observers. Answers the failures of the calls they made for it (none when the
+// tree has no model).
+CallFailures NotifyTreeNodeChanged(const PMString& itemId, ItemTree tree);
 
 // The data model of the tree's view, with a reference; null when the tree is not shown or has no
 // model.
@@ -99,6 +106,12 @@ PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, ItemTree tree);
 // model or the node is not loaded in it.
 ServiceResult<int32> CountNodeChildren(PMString itemId, ItemTree tree);
 
+// The reads of the tree's model that failed from the mark on (ItemTreeModel::FetchFailuresSince),
+// for a caller whose change of the tree has its view read nodes; the mark is TreeReadMark's taken
+// before the change. None when the tree has no model.
+int32 TreeReadMark(ItemTree tree);
+CallFailures TreeReadFailuresSince(ItemTree tree, int32 mark);
+
 // Whether the tree view shows no node (its model's IsEmpty); false when the tree view or its
 // controller is missing.
 bool16 IsTreeEmpty(ItemTree tree);
@@ -109,7 +122,8 @@ void ClearTreeView(ItemTree tree);
 // Removes the node from the view and the model. When the node or a node below it was selected,
 // the tree is left with nothing selected (the change told to its observers); its parent is not
 // selected in its place, so that no command of the panel acts on a node the user did not choose.
-void RemoveTreeNode(PMString itemId, ItemTree tree);
+// Answers the failures of the reads the view made to show the tree without the node.
+CallFailures RemoveTreeNode(PMString itemId, ItemTree tree);
 // Tells the user that the item no longer exists on the server (the warning
 // "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.
 void AlertItemGoneFromServer(const PMString& itemId, ItemTree tree);
@@ -120,8 +134,9 @@ void AlertItemGoneFromServer(const PMString& itemId, ItemTree tree);
 bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal, ItemTree tree);
 // Reads the node's data string and its children from the server again now and redraws its rows
 // (ItemTreeModel::ReloadChildren); false, with the tree as it was, when the tree is not
-// shown, the node is missing or the server answered either read with nothing.
-bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree);
+// shown, the node is missing or the server answered either read with nothing. The outcome is the
+// failed read of the reload, else the latest failed read the redrawing made; done when none failed.
+ServiceResult<bool16> ReloadTreeNodeChildren(PMString itemId, ItemTree tree);
 // Re-reads the node's data string from the server and redraws its row. Answers the call's outcome:
 // after a failed call the node and its row stay as they were, for the caller to tell why; done
 // without a call when the tree is not shown or the node is not loaded.

@@ -112,7 +112,8 @@ void AddMasterDocument(const PMString& parentId) {
   PMString displayName;
   if (!AskNewItemName(client, PMString(kFolionetStringPrefix "kLBAddNewMasterDocumentStringKey"), PMString("New master"), &name, &displayName))
     return;
-  const PMString newId = UploadMasterDocument(name, parentId, kTrue);
+  CallFailures uploaded;
+  const PMString newId = UploadMasterDocument(name, parentId, kTrue, uploaded);
   if (newId.IsEmpty()) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID4StringKey"));
     return;

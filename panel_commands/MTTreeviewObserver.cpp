@@ -152,6 +152,8 @@ void MTTreeviewObserver::Update(ClassID theChange, ISubject*, PMIID protocol, vo
              view->GetWidgetID() == kProjectTreeWidgetID) {
     // A node changed by a save or a duplicate on the server: its rows are read again, and the
     // selection stays where the user put it, so that the next command acts on what the user chose.
-    ReloadProjectTree(*static_cast<const PMString*>(changedBy), ReloadSelection::kKeep);
+    // What the reload's calls came to goes back to the step that changed the node.
+    auto* change = static_cast<TreeNodeChange*>(changedBy);
+    change->calls.Add(ReloadProjectTree(change->itemId, ReloadSelection::kKeep));
   }
 }

@@ -79,17 +79,18 @@ void Enable(WidgetID button, bool on) { EnablePanelWidget(button, on ? kTrue : k
 
 }  // namespace
 
-void UpdateMainPanelButtons(const PMString& kindName) {
+CallFailures UpdateMainPanelButtons(const PMString& kindName) {
   const ItemKind kind = ParseItemKind(kindName);
   const PMString selectedId = GetSelectedNodeId(ItemTree::kProjectTree);
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   const PMString user = facade ? facade->GetValue(PMString(kUsernameOptionKey)) : PMString();
 
   // Nobody logged in asks nothing: the label is empty, as for no selection.
+  CallFailures calls;
   if (selectedId.IsEmpty() || user.IsEmpty())
     SetPanelWidgetText(PMString(), kOwnerLabelWidgetID, kMainPanelWidgetID);
   else
-    ShowOwnerOfItem(GetPanelServiceClient(), selectedId, kTrue);
+    calls.Note(ShowOwnerOfItem(GetPanelServiceClient(), selectedId, kTrue));
 
   if (user.IsEmpty()) Enable(kSelectFrameButtonWidgetID, false);
 
@@ -137,4 +138,5 @@ void UpdateMainPanelButtons(const PMString& kindName) {
     default:
       break;
   }
+  return calls;
 }

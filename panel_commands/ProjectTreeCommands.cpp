@@ -49,11 +49,15 @@ bool RevealViaParents(const PMString& itemId, ItemTree tree, int32 depth,
 
 }  // namespace
 
-void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
+CallFailures ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
   AcquireWaitCursor wait;
   const OneFailureTold once;
   PanelTreeView view(ItemTree::kProjectTree);
-  if (!view.Complete()) return;
+  if (!view.Complete()) return CallFailures();
+  // The tree's reads (the root, the children the expanding and the redrawing ask for) are counted
+  // from here; the questions asked here go into calls.
+  const int32 reads = TreeReadMark(ItemTree::kProjectTree);
+  CallFailures calls;
   if (itemId.IsEmpty() || itemId == GetTreeRootId(ItemTree::kProjectTree)) {
     const PMString rootId = OptionValue(kProjectItemIDOptionKey);
     const ServiceOutcome root = SetTreeRoot(rootId, ItemTree::kProjectTree);
@@ -65,6 +69,7 @@ void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
     // and the tree stays as it is.
     ServiceClient* client = GetPanelServiceClient();
     const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
+    calls.Note(item.Outcome());
     switch (*item) {
       case ItemOnServer::kExists: {
         const NodeID_rv node = MakeProjectTVNodeID(itemId);
@@ -75,7 +80,8 @@ void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
         break;
       }
       case ItemOnServer::kGone:
-        RemoveTreeNode(itemId, ItemTree::kProjectTree);
+        // The reads of the removal are among those counted from the mark.
+        static_cast<void>(RemoveTreeNode(itemId, ItemTree::kProjectTree));
         break;
       case ItemOnServer::kUnanswered:
         AlertCallFailed(item.Outcome());
@@ -83,9 +89,10 @@ void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
     }
   }
   const PMString selectedId = view.SelectedItemId();
-  if (selectedId.IsEmpty()) return;
-  const ProjectTVDataNode* node = FindTreeNode(selectedId, ItemTree::kProjectTree);
-  if (node) UpdateMainPanelButtons(node->GetItemType());
+  const ProjectTVDataNode* node = selectedId.IsEmpty() ? nullptr : FindTreeNode(selectedId, ItemTree::kProjectTree);
+  if (node) calls.Add(UpdateMainPanelButtons(node->GetItemType()));
+  calls.Add(TreeReadFailuresSince(ItemTree::kProjectTree, reads));
+  return calls;
 }
 
 bool ExpandTreeToItem(ItemTree tree, const PMString& itemId, ItemKind stopKind) {

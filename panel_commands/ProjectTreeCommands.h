@@ -7,6 +7,7 @@
 #include "PMString.h"
 #include "item_trees/ItemTrees.h"
 #include "document_helpers/ItemKind.h"
+#include "service_client/ServiceResult.h"
 
 // Reveals walk the parent chain no deeper than this, and a reveal of an item repeats its step at
 // most this often: a server whose parent's child list lacks the item can never loop the host.
@@ -19,8 +20,9 @@ enum class ReloadSelection { kSelectItem, kKeep };
 // Rebuilds the project tree from "ProjectItemID" when the id is empty or the root's; otherwise
 // re-reads the item's subtree when the server still knows it (selecting the item, unless asked to
 // keep the selection), or drops its node and selects its parent. Then the main panel's buttons
-// follow the selected node's kind.
-void ReloadProjectTree(const PMString& itemId, ReloadSelection selection = ReloadSelection::kSelectItem);
+// follow the selected node's kind. Tells a read that failed itself, and answers the failures of
+// the calls it and the tree made, for the step that asked for the reload.
+CallFailures ReloadProjectTree(const PMString& itemId, ReloadSelection selection = ReloadSelection::kSelectItem);
 // Expands the tree below the item down to (not including) the nodes of the stop kind, whose
 // children and grandchildren are loaded but stay collapsed. False when the tree is not found.
 bool ExpandTreeToItem(ItemTree tree, const PMString& itemId, ItemKind stopKind);

@@ -81,9 +81,8 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
       return;
     if (!PagesHeldOrAlert(client, {id})) return;
     CallFailures calls;
-    const NotedCalls noted(calls);
     bool16 readBackTold = kFalse;
-    if (SavePageToServer(id, page, document, 0, 1, &readBackTold))
+    if (SavePageToServer(id, page, document, 0, 1, calls, &readBackTold))
       CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
     else if (!readBackTold)
       AlertItemNotSaved(calls);
@@ -94,9 +93,8 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
   // Asked again now that the user answered: the page is written only while the user holds it.
   if (!PagesHeldOrAlert(client, {id})) return;
   CallFailures calls;
-  const NotedCalls noted(calls);
   bool16 readBackTold = kFalse;
-  if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0, &readBackTold)) {
+  if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0, calls, &readBackTold)) {
     // After unanswered calls the page save told what the server holds; "not saved" would say less.
     if (!readBackTold) AlertItemNotSaved(calls);
     return;
@@ -140,17 +138,15 @@ void SaveSnippetsFolder(const PMString& folderId, ItemTree tree) {
   std::vector<PMString> notSaved;
   PMString reason;
   CallFailures saves;
-  {
-    const NotedCalls notedSaves(saves);
-    for (int32 i = 0; i < items.Length(); ++i) {
-      const PMString shown = PageItemShown(items.GetRef(i));
-      progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {shown}));
-      CallFailures calls;
-      const NotedCalls noted(calls);
-      if (SaveFramesToServer(tree, 1, 0, UIDList(items.GetRef(i)))) continue;
-      notSaved.push_back(shown);
-      reason = WriteFailureReason(calls);
-    }
+  for (int32 i = 0; i < items.Length(); ++i) {
+    const PMString shown = PageItemShown(items.GetRef(i));
+    progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {shown}));
+    CallFailures calls;
+    const bool16 stored = SaveFramesToServer(tree, 1, 0, UIDList(items.GetRef(i)), calls);
+    saves.Add(calls);
+    if (stored) continue;
+    notSaved.push_back(shown);
+    reason = WriteFailureReason(calls);
   }
   if (!notSaved.empty()) {
     CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kFramesNotSavedBecauseStringKey", {reason}, notSaved));
@@ -239,7 +235,9 @@ void SaveSelectedItem(ItemTree tree) {
       }
       const PMString& name = *named;
       bool16 attributesStored = kFalse;
-      if (!name.IsEmpty() && !UploadMasterDocument(name, id, kFalse, &attributesStored).IsEmpty() && attributesStored)
+      CallFailures uploaded;
+      if (!name.IsEmpty() && !UploadMasterDocument(name, id, kFalse, uploaded, &attributesStored).IsEmpty() &&
+          attributesStored)
         CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTID1StringKey"));
       else
         CAlert::ErrorAlert(Key(kFolionetStringPrefix "kMasterNotSavedStringKey"));
@@ -289,7 +287,6 @@ void SaveSelectedContent() {
                            selected.Length() * (content ? 2 : 1));
   bool stored = true;
   CallFailures calls;
-  const NotedCalls noted(calls);
   std::vector<ItemListEntry> attributes;
   const StackingOrderScope stacking;  // the save restacks nothing: each layer's order is read once
   for (int32 i = 0; i < selected.Length(); ++i) {
@@ -297,13 +294,13 @@ void SaveSelectedContent() {
     UIDRef item;
     PMString id;
     if (!SavedItemOf(selected.GetRef(i), &item, &id)) continue;
-    attributes.emplace_back(id, ExportSelectedItemAttrs(item, id));
+    attributes.emplace_back(id, ExportSelectedItemAttrs(item, id, calls));
     bool16 contentMerge = kFalse;
-    if (!SaveLinkedItemFields(client, item, id, kFalse, &contentMerge)) stored = false;
-    if (!contentMerge) ReloadProjectTree(id);
+    if (!SaveLinkedItemFields(client, item, id, kFalse, &contentMerge, calls)) stored = false;
+    if (!contentMerge) calls.Add(ReloadProjectTree(id));
   }
-  if (!attributes.empty() && !SendAttributeList(attributes)) stored = false;
-  if (content && !SaveLinkedTexts(selected, progress)) stored = false;
+  if (!attributes.empty() && !SendAttributeList(attributes, calls)) stored = false;
+  if (content && !SaveLinkedTexts(selected, progress, calls)) stored = false;
   // A call that went unanswered may have left something not done, stored or not.
   if (!stored || calls.AnyUnsettled()) AlertItemNotSaved(calls);
 }

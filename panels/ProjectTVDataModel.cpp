@@ -62,11 +62,12 @@ void ProjectTVDataModel::RefreshNode(const PMString& itemId) {
   static_cast<void>(Model().RefreshNode(itemId));
 }
 
-void ProjectTVDataModel::NodeChanged(const PMString& itemId) {
+void ProjectTVDataModel::NodeChanged(const PMString& itemId, CallFailures& calls) {
   InterfacePtr<ISubject> subject(this, kSubjectIID);
   if (!subject) return;
-  PMString changed(itemId);
-  subject->ModelChange(kMTTreeNodeChangedMessage, IID_IPROJECTTVDATAMODEL, &changed);
+  TreeNodeChange change{itemId, CallFailures()};
+  subject->ModelChange(kMTTreeNodeChangedMessage, IID_IPROJECTTVDATAMODEL, &change);
+  calls.Add(change.calls);
 }
 
 void ProjectTVDataModel::FetchFailed(const PMString& itemId, const ServiceOutcome& outcome) {

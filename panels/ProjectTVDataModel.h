@@ -63,7 +63,7 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel>, private ItemT
   // Gives the model the settings of the tree this view's widget shows and registers it; false
   // while the widget has no id yet.
   bool Settle();
-  void NodeChanged(const PMString& itemId) override;
+  void NodeChanged(const PMString& itemId, CallFailures& calls) override;
   void FetchFailed(const PMString& itemId, const ServiceOutcome& outcome) override;
 
   ItemTreeModel fModel;

@@ -100,15 +100,6 @@ struct ActionState {
 };
 ActionState gAction;
 
-// The failures of the steps running now (NotedCalls), innermost last.
-std::vector<CallFailures*> gNotedCalls;
-
-// The outcome of a call, noted in every step running now.
-ServiceOutcome Noted(ServiceOutcome outcome) {
-  for (CallFailures* calls : gNotedCalls) calls->Note(outcome);
-  return outcome;
-}
-
 // The operation a request belongs to, by name.
 template <class Request>
 struct OperationName;
@@ -240,14 +231,6 @@ ServiceAction::~ServiceAction() {
   if (--gAction.users == 0) gAction = ActionState();
 }
 
-NotedCalls::NotedCalls(CallFailures& calls) : calls(&calls) { gNotedCalls.push_back(this->calls); }
-
-NotedCalls::~NotedCalls() {
-  // Steps end in the order opposite to their start; the search only guards against another order.
-  const auto at = std::find(gNotedCalls.rbegin(), gNotedCalls.rend(), calls);
-  if (at != gNotedCalls.rend()) gNotedCalls.erase(std::next(at).base());
-}
-
 bool ServiceAction::BoundPassed() const { return gAction.passed; }
 
 const std::vector<std::pair<std::string, int>>& ServiceAction::NotDone() const { return gAction.notDone; }
@@ -373,13 +356,9 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   lastCallRefusedCertificate = false;
   lastCallTimedOut = false;
   lastCallCancelled = false;
+  lastCallSessionEnded = false;
   lastFaultReason = PMString();
-  lastCallOutcome = CallOutcome::kUnanswered;
-  if (endpoint.empty()) {
-    lastFailure = lastCallOutcome;
-    lastFailurePastActionBound = false;
-    return Noted(ServiceOutcome(CallStatus::kNoServer));
-  }
+  if (endpoint.empty()) return ServiceOutcome(CallStatus::kNoServer);
   const char* const name = OperationName<Request>::kName;
   const bool bounded = gAction.users > 0;
   if (bounded) {
@@ -389,9 +368,7 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
       gAction.NotDone(name);
       lastCallFoundNoServer = false;
       lastCallPastActionBound = true;
-      lastFailure = lastCallOutcome;
-      lastFailurePastActionBound = lastCallPastActionBound;
-      return Noted(ServiceOutcome(CallStatus::kPastActionBound));
+      return ServiceOutcome(CallStatus::kPastActionBound);
     }
     const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(left + std::chrono::seconds(1) -
                                                                                 std::chrono::nanoseconds(1))
@@ -420,13 +397,7 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   lastCallFoundNoServer = status == SOAP_TCP_ERROR;
   lastCallTimedOut = status != SOAP_OK && !lastCallPastActionBound && proxy->ReplyTimedOut();
   lastCallCancelled = status != SOAP_OK && proxy->ReplyCancelled();
-  lastCallOutcome = status == SOAP_OK ? CallOutcome::kAnswered
-                    : FaultSaysSessionEnded(*proxy) ? CallOutcome::kSessionEnded
-                                                    : CallOutcome::kUnanswered;
-  if (status != SOAP_OK) {
-    lastFailure = lastCallOutcome;
-    lastFailurePastActionBound = lastCallPastActionBound;
-  }
+  lastCallSessionEnded = status != SOAP_OK && FaultSaysSessionEnded(*proxy);
   // An answer by which the server refuses the operation (its catalogue row) is a call not done.
   std::string refusal;
   const bool refused = status == SOAP_OK && ReplyRefuses(response, &refusal);
@@ -453,16 +424,16 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   if (refused) {
     PMString answer(refusal.c_str());
     answer = CutServerText(answer, kKeptFaultReasonCharacters);
-    return Noted(ServiceOutcome(CallStatus::kRefusedByAnswer, std::move(answer)));
+    return ServiceOutcome(CallStatus::kRefusedByAnswer, std::move(answer));
   }
-  return Noted(ServiceOutcome(StatusOfCall(status), lastFaultReason, status != SOAP_OK && proxy->RequestSent()));
+  return ServiceOutcome(StatusOfCall(status), lastFaultReason, status != SOAP_OK && proxy->RequestSent());
 }
 
 // How the call that ended with the runtime's status went, from what Call noted of it.
 CallStatus ServiceClient::StatusOfCall(int status) const {
   if (status == SOAP_OK) return CallStatus::kDone;
   if (lastCallPastActionBound) return CallStatus::kPastActionBound;
-  if (lastCallOutcome == CallOutcome::kSessionEnded) return CallStatus::kSessionEnded;
+  if (lastCallSessionEnded) return CallStatus::kSessionEnded;
   if (lastCallRefusedCertificate) return CallStatus::kCertificateRefused;
   if (lastCallFoundNoServer) return CallStatus::kNoServer;
   if (lastCallCancelled) return CallStatus::kCancelled;

@@ -67,22 +67,6 @@ class ServiceAction {
 };
 constexpr long long kDefaultActionSeconds = 300;
 
-// The calls of one step, noted while it lives: the outcome of every call the client makes
-// meanwhile goes into calls, also of the calls made deep inside what the step runs (its helpers, a
-// panel's tree fetching the children the step asks for, an observer reloading a node the step
-// changed), so that no failure among them is lost to the step. Steps nest: each notes every call
-// made while it lives.
-class NotedCalls {
- public:
-  explicit NotedCalls(CallFailures& calls);
-  ~NotedCalls();
-  NotedCalls(const NotedCalls&) = delete;
-  NotedCalls& operator=(const NotedCalls&) = delete;
-
- private:
-  CallFailures* calls;
-};
-
 class ServiceClient {
  public:
   ServiceClient(const ServiceClient&) = delete;
@@ -95,36 +79,6 @@ class ServiceClient {
   // does both steps for a caller).
   ServiceResult<bool16> LogIn(const PMString& password);
   void LogOut();
-  // What the client noted of its last call and its latest failure. Each call's result tells the
-  // same of that call, and callers read that: these say nothing about which call was last.
-  // Whether the last call found no server to talk to: the URL gives no endpoint, or no connection
-  // could be made (the name does not resolve, nothing listens, the connection timed out). A call
-  // that reached the server and was refused or failed there is not such a call.
-  bool LastCallFoundNoServer() const { return lastCallFoundNoServer; }
-  // Whether the last call failed because the user action it belongs to ran past its time bound
-  // (ServiceAction): it was cut, or refused without a connection.
-  bool LastCallPastActionBound() const { return lastCallPastActionBound; }
-  // Whether the most recent call that failed failed so: the action's end tells the user.
-  bool LastFailurePastActionBound() const { return lastFailurePastActionBound; }
-  // Whether the last call failed because the server's certificate was not accepted: it does not
-  // chain to a trusted CA (the system's, or config.ini's "CAFile") or does not name the server.
-  bool LastCallRefusedCertificate() const { return lastCallRefusedCertificate; }
-  // Whether the last call failed because the server took the connection but did not answer within
-  // the call's time-outs (a read that waited its whole time-out, or the call's bound), not because
-  // the user action's bound cut it: the server may be hung or overloaded, the user's credentials
-  // were never judged.
-  bool LastCallTimedOut() const { return lastCallTimedOut; }
-  // How the last call ended: answered (the server's reply was read, whatever it says), refused
-  // because the session has ended (the server's fault names NotLoggedIn: the user must log in
-  // again), or unanswered (no server, a dropped or cut connection, an HTTP error, a reply that is
-  // no SOAP, any other fault). A failed call's answer ("", false, 0) says nothing about the item
-  // it asked about.
-  enum class CallOutcome { kAnswered, kSessionEnded, kUnanswered };
-  CallOutcome LastCallOutcome() const { return lastCallOutcome; }
-  bool LastCallFailed() const { return lastCallOutcome != CallOutcome::kAnswered; }
-  // The outcome of the most recent call that failed; kAnswered while none has.
-  CallOutcome LastFailure() const { return lastFailure; }
-
   // Operations, one method each, each returning its call's result; arguments carry the names of
   // the request elements they fill. The
   // methods that only fill their request and call (the catalogue's rows marked plain or send) are
@@ -312,14 +266,13 @@ class ServiceClient {
   std::map<std::string, std::string> cookies;
   std::string caFile;  // CA bundle named by config.ini, borrowed by the TLS set-up
   ServiceCallLimits limits;
+  // What Call noted of the call it is making, for StatusOfCall.
   bool lastCallFoundNoServer = false;
   bool lastCallPastActionBound = false;
-  bool lastFailurePastActionBound = false;
   bool lastCallRefusedCertificate = false;
   bool lastCallTimedOut = false;
   bool lastCallCancelled = false;
-  CallOutcome lastCallOutcome = CallOutcome::kAnswered;
-  CallOutcome lastFailure = CallOutcome::kAnswered;
+  bool lastCallSessionEnded = false;
   PMString lastFaultReason;
 };
 

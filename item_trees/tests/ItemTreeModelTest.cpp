@@ -32,7 +32,7 @@ class Recorder : public ItemTreeListener {
  public:
   std::vector<std::string> heard;
 
-  void NodeChanged(const PMString& itemId) override { heard.push_back("changed " + itemId.GetUTF8String()); }
+  void NodeChanged(const PMString& itemId, CallFailures&) override { heard.push_back("changed " + itemId.GetUTF8String()); }
   void NodesRemoved(const K2Vector<PMString>& itemIds) override {
     std::string line = "removed";
     for (const PMString& id : itemIds) line += " " + id.GetUTF8String();
@@ -64,7 +64,7 @@ TEST(ItemTreeModelNoticesTest, EachChangeIsToldToTheListenersOnceAndInOrder) {
   EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, 0).Done());
   EXPECT_EQ(model.GetChildCount(PMString("r")), 2);
   EXPECT_EQ(model.GetChildCount(PMString("a")), 1);
-  model.NoteNodeChanged(PMString("a"));
+  static_cast<void>(model.NoteNodeChanged(PMString("a")));
   model.ResetChildren(PMString("a"));
   EXPECT_EQ(model.GetNode(PMString("c")), nullptr);
   const ServiceResult<bool16> reloaded = model.ReloadChildren(PMString("r"));

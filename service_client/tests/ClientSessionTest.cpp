@@ -294,13 +294,14 @@ TEST_F(ClientSessionTest, AServerThatDoesNotAnswerInTimeIsToldApartFromOneThatAn
     ServiceClient* client = GetServiceClient(S("demo"), 0, S(c.url), S(""), S(""));
     client->SetCallLimits(limits);
     const auto start = std::chrono::steady_clock::now();
-    static_cast<void>(client->GetParentID(S("page-2")));
+    const ServiceResult<PMString> parent = client->GetParentID(S("page-2"));
     const auto spent = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(client->LastCallTimedOut(), c.timedOut) << client->GetProxy().error << " " << std::chrono::duration<double>(spent).count();
-    EXPECT_EQ(client->LastCallFoundNoServer(), c.noServer);
-    EXPECT_FALSE(client->LastCallPastActionBound());
+    EXPECT_EQ(parent.Status() == CallStatus::kTimedOut, c.timedOut)
+        << client->GetProxy().error << " " << std::chrono::duration<double>(spent).count();
+    EXPECT_EQ(parent.Status() == CallStatus::kNoServer, c.noServer);
+    EXPECT_NE(parent.Status(), CallStatus::kPastActionBound);
     if (c.timedOut) {
-      EXPECT_TRUE(client->LastCallFailed());
+      EXPECT_TRUE(parent.Failed());
       EXPECT_GE(spent, std::chrono::seconds(1));
     }
   }
@@ -343,7 +344,6 @@ TEST_F(ClientSessionTest, AWaitTheUserStopsEndsTheCallAsCancelled) {
   const ServiceResult<PMString> cancelled = client->GetParentID(S("page-2"));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(cancelled.Status(), CallStatus::kCancelled);
-  EXPECT_FALSE(client->LastCallTimedOut());
   ASSERT_EQ(stopping.told.size(), 3u);
   EXPECT_TRUE(std::is_sorted(stopping.told.begin(), stopping.told.end()));
   EXPECT_GE(stopping.told.back(), 2);
@@ -422,9 +422,9 @@ TEST_F(ClientSessionTest, TheCallsOfOneUserActionAreBoundedTogether) {
     EXPECT_TRUE(action.Started());
     EXPECT_EQ(action.Seconds(), 2);
     for (int i = 0; i < 10; ++i) client->GetParentID(S("page-2")).value();
-    EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
-    EXPECT_TRUE(client->LastCallPastActionBound());
-    EXPECT_FALSE(client->LastCallFoundNoServer());
+    const ServiceResult<PMString> past = client->GetParentID(S("page-2"));
+    EXPECT_EQ(T(past.value()), "");
+    EXPECT_EQ(past.Status(), CallStatus::kPastActionBound);
     EXPECT_TRUE(action.BoundPassed());
     ASSERT_EQ(action.NotDone().size(), 1u);
     EXPECT_EQ(action.NotDone()[0].first, "GetParentID");
@@ -434,8 +434,9 @@ TEST_F(ClientSessionTest, TheCallsOfOneUserActionAreBoundedTogether) {
     EXPECT_TRUE(inner.BoundPassed());
   }
   EXPECT_LE(server.Requests("GetParentID").size(), 4u);
-  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
-  EXPECT_FALSE(client->LastCallPastActionBound());
+  const ServiceResult<PMString> after = client->GetParentID(S("page-2"));
+  EXPECT_EQ(T(after.value()), "doc-brochure-pages");
+  EXPECT_EQ(after.Status(), CallStatus::kDone);
   {
     ServiceAction next;
     EXPECT_TRUE(next.Started());
@@ -588,9 +589,10 @@ class ClientTlsTest : public ::testing::Test {
     qvtest::DiscardServiceClient();
     SetServiceClientEnvironment(previous);
   }
-  bool LogInOver(ContentServer& server) {
+  // The log in's result: done with true when the server let the user in.
+  ServiceResult<bool16> LogInOver(ContentServer& server) {
     ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), S(""), S("localhost"));
-    return client->LogIn(S("demo-password")).value() == kTrue;
+    return client->LogIn(S("demo-password"));
   }
 
   qvtest::RecordingEnvironment environment;
@@ -620,21 +622,21 @@ TEST_F(ClientTlsTest, OnlyACertificateThatChainsToATrustedCaAndNamesTheHostIsAcc
                          : row.caFile == CaFile::kServersCa ? server.CertDir() + "/ca.pem"
                                                             : server.CertDir() + "/missing.pem";
     if (row.trusted) {
-      const bool loggedIn = LogInOver(server);
+      const bool loggedIn = LogInOver(server).value() == kTrue;
       EXPECT_TRUE(loggedIn);
       if (!loggedIn) continue;  // the rows after this one still run
       const Json record = server.Requests("LogIn")[0];
       EXPECT_TRUE(record["tls"].AsBool());
       ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), S(""), S("localhost"));
-      EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
-      EXPECT_FALSE(client->LastCallRefusedCertificate());
+      const ServiceResult<PMString> parent = client->GetParentID(S("page-2"));
+      EXPECT_EQ(T(parent.value()), "doc-brochure-pages");
+      EXPECT_EQ(parent.Status(), CallStatus::kDone);
       continue;
     }
-    EXPECT_FALSE(LogInOver(server));
+    const ServiceResult<bool16> refused = LogInOver(server);
+    EXPECT_EQ(refused.value(), kFalse);
     // Told as a certificate refused, not as a log in refused or a server not found.
-    ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), S(""), S("localhost"));
-    EXPECT_TRUE(client->LastCallRefusedCertificate());
-    EXPECT_FALSE(client->LastCallFoundNoServer());
+    EXPECT_EQ(CallStatusName(refused.Status()), std::string(CallStatusName(CallStatus::kCertificateRefused)));
     EXPECT_EQ(server.Requests().size(), 0u);
     if (row.caFile == CaFile::kNone) {
       // The server counts the refused handshake when it sees the client hang up, which may be
@@ -655,12 +657,15 @@ TEST_F(ClientTlsTest, OnlyACertificateFailureIsToldAsOne) {
   std::string url = plain.Url();
   url.replace(0, 4, "https");
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(url), S(""), S("127.0.0.1"));
-  EXPECT_EQ(client->LogIn(S("demo-password")).value(), kFalse);
+  const ServiceResult<bool16> notTls = client->LogIn(S("demo-password"));
+  EXPECT_EQ(notTls.value(), kFalse);
   EXPECT_EQ(client->GetProxy().error, SOAP_SSL_ERROR);
-  EXPECT_FALSE(client->LastCallRefusedCertificate());
+  EXPECT_TRUE(notTls.Failed());
+  EXPECT_NE(notTls.Status(), CallStatus::kCertificateRefused);
   client = GetServiceClient(S("demo"), 0, S(plain.Url()), S(""), S("127.0.0.1"));
-  EXPECT_EQ(client->LogIn(S("wrong")).value(), kFalse);
-  EXPECT_FALSE(client->LastCallRefusedCertificate());
+  const ServiceResult<bool16> wrong = client->LogIn(S("wrong"));
+  EXPECT_EQ(wrong.value(), kFalse);
+  EXPECT_NE(wrong.Status(), CallStatus::kCertificateRefused);
 }
 
 }  // namespace

@@ -163,38 +163,6 @@ TEST_F(ServiceResultCallTest, CallsPastTheirActionsBoundSaySo) {
   EXPECT_EQ(later.value(), kFalse);
 }
 
-// A step notes the outcome of every call made while it lives, also of calls whose results it
-// never sees; a step inside it notes only its own, and a call after both is noted by neither.
-TEST_F(ServiceResultCallTest, AStepNotesEveryCallMadeWhileItLives) {
-  server.Open();
-  server.Script(R"({"op": "GetParentID", "fault": {"code": "Receiver", "reason": "busy"}})");
-  ServiceClient* client = Client();
-  // A helper that drops what its call came to, as a panel's tree does with a fetch it alerts itself.
-  const auto helper = [client] { static_cast<void>(client->GetParentID(S("page-2"))); };
-  CallFailures outer;
-  CallFailures inner;
-  {
-    const NotedCalls step(outer);
-    static_cast<void>(client->GetItemNameByID(S("page-cover")));
-    EXPECT_FALSE(outer.Any());
-    {
-      const NotedCalls part(inner);
-      helper();
-    }
-    EXPECT_EQ(inner.Count(), 1);
-    EXPECT_EQ(inner.Latest().Status(), CallStatus::kRefused);
-    EXPECT_EQ(inner.Latest().Answer().GetUTF8String(), "busy");
-    server.Reset();
-    helper();
-  }
-  EXPECT_EQ(inner.Count(), 1);
-  EXPECT_EQ(outer.Count(), 2);
-  EXPECT_EQ(outer.Latest().Status(), CallStatus::kSessionEnded);
-  helper();
-  EXPECT_EQ(outer.Count(), 2);
-  EXPECT_EQ(inner.Count(), 1);
-}
-
 // An upload of a file that cannot be read sends nothing and says so; a download whose call was
 // answered but whose file could not be kept did not do what was asked either.
 TEST_F(ServiceResultCallTest, WorkBesideTheCallThatFailsIsNoSuccess) {

@@ -306,17 +306,19 @@ TEST_F(ContentUpdateTest, ContentUpdateNeedsExactlyOneLinkedFrame) {
 
 // The selection decides what is written: none and two or more each have their alert and -1.
 TEST_F(ContentUpdateTest, SavingTheSelectedFrameNeedsOneSelectedItem) {
+  CallFailures calls;
   Select({});
   size_t from = JournalSize();
-  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting")), -1);
+  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting"), calls), -1);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("information", "kMTSoftText1StringKey")});
   Select({fTitle, fRect});
   from = JournalSize();
-  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting")), -1);
+  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting"), calls), -1);
   EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("error", "kHandleOnlyOneStringKey")});
   EXPECT_EQ(server->Requests("SetDataFieldValue").size(), 0u);
   Select({fTitle});
-  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting")), 1);  // one field stored
+  EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting"), calls), 1);  // one field stored
+  EXPECT_FALSE(calls.Any());
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 
 namespace {
 
-class FrameSaveTest : public SaveFixture {};
+class FrameSaveTest : public SaveFixture {
+ protected:
+  CallFailures calls;  // the failures of the saves' calls
+};
 
 // Each save sends its kind's XML once, and the server keeps it as sent: texts escaped, the image
 // element of an empty frame with the empty sources. Unknown and locked items answer false.
@@ -38,12 +41,12 @@ TEST_F(FrameSaveTest, EachAttributeSaveStoresItsKindsXmlAndAnswersTheServersStat
     PMString expected;
   };
   const Case cases[] = {
-      {"text frame", [&](const PMString& id) { return SaveTextFrameAttrs(fTitle, id); }, ExportTextFrameAttrs(fTitle)},
-      {"rectangle", [&](const PMString& id) { return SaveRectangleAttrs(fRect, id); }, ExportRectangleAttrs(fRect)},
-      {"ellipse", [&](const PMString& id) { return SaveEllipseAttrs(fEllipse, id); }, ExportEllipseAttrs(fEllipse)},
-      {"line", [&](const PMString& id) { return SavePathAttrs(line, id); }, ExportPathAttrs(line)},
-      {"polygon", [&](const PMString& id) { return SavePathAttrs(polygon, id); }, ExportPathAttrs(polygon)},
-      {"image frame", [&](const PMString& id) { return SaveImageFrameAttrs(frame, id, PMString("img&1")); },
+      {"text frame", [&](const PMString& id) { return SaveTextFrameAttrs(fTitle, id, calls); }, ExportTextFrameAttrs(fTitle)},
+      {"rectangle", [&](const PMString& id) { return SaveRectangleAttrs(fRect, id, calls); }, ExportRectangleAttrs(fRect)},
+      {"ellipse", [&](const PMString& id) { return SaveEllipseAttrs(fEllipse, id, calls); }, ExportEllipseAttrs(fEllipse)},
+      {"line", [&](const PMString& id) { return SavePathAttrs(line, id, calls); }, ExportPathAttrs(line)},
+      {"polygon", [&](const PMString& id) { return SavePathAttrs(polygon, id, calls); }, ExportPathAttrs(polygon)},
+      {"image frame", [&](const PMString& id) { return SaveImageFrameAttrs(frame, id, PMString("img&1"), calls); },
        ExportImageFrameXml(frame, PMString("img&1"))},
   };
   for (const Case& c : cases) {
@@ -68,12 +71,12 @@ TEST_F(FrameSaveTest, EachAttributeSaveStoresItsKindsXmlAndAnswersTheServersStat
 
   // An id the server does not know, and an item locked on the server: sent once each, false.
   const int before = Requests("SetAttributesByXml");
-  EXPECT_FALSE(SaveRectangleAttrs(fRect, PMString("no-such-item")));
-  EXPECT_FALSE(SaveRectangleAttrs(fRect, PMString("page-3")));
+  EXPECT_FALSE(SaveRectangleAttrs(fRect, PMString("no-such-item"), calls));
+  EXPECT_FALSE(SaveRectangleAttrs(fRect, PMString("page-3"), calls));
   EXPECT_EQ(Requests("SetAttributesByXml"), before + 2);
   EXPECT_EQ(ServerItem("page-3")["attributes_xml"].AsString(), "");
   server->Script(R"({"op": "SetAttributesByXml", "http_status": 500})");
-  EXPECT_FALSE(SaveEllipseAttrs(fEllipse, PMString("snippet-offer")));
+  EXPECT_FALSE(SaveEllipseAttrs(fEllipse, PMString("snippet-offer"), calls));
 }
 
 // The frames of a list that have a server id: attributes by their node's kind (an image frame names
@@ -85,7 +88,7 @@ TEST_F(FrameSaveTest, FrameSaveSendsLinkedItemsAndReportsWhatTheServerDidNotKeep
   SetText(fTitle, "Spring & summer");
   UIDList items(fDoc.GetDataBase());
   for (const UIDRef& item : {fTitle, fRect, photo}) items.Append(item.GetUID());
-  EXPECT_TRUE(SaveFramesToServer(ItemTree::kProjectTree, 1, 1, items));
+  EXPECT_TRUE(SaveFramesToServer(ItemTree::kProjectTree, 1, 1, items, calls));
   EXPECT_EQ(ServerItem("frame-cover-title")["attributes_xml"].AsString(), Str(ExportTextFrameAttrs(fTitle)));
   EXPECT_EQ(ServerItem("frame-cover-photo")["attributes_xml"].AsString(),
             Str(ExportImageFrameXml(photo, PMString("frame-cover-photo-image"))));
@@ -98,7 +101,7 @@ TEST_F(FrameSaveTest, FrameSaveSendsLinkedItemsAndReportsWhatTheServerDidNotKeep
 
   // Text only, and no text frame among the items: nothing is sent.
   server->Control("POST", "reset", R"({"what": ["requests"]})");
-  EXPECT_TRUE(SaveFramesToServer(ItemTree::kProjectTree, 0, 1, UIDList(photo)));
+  EXPECT_TRUE(SaveFramesToServer(ItemTree::kProjectTree, 0, 1, UIDList(photo), calls));
   EXPECT_EQ(Requests("SetItemsByXml") + Requests("SetItemsContentByXml") + Requests("CreateStaticTextItem"), 0);
 
   // Failures of the attribute list or of the text make the save false; an empty list is told and
@@ -108,11 +111,11 @@ TEST_F(FrameSaveTest, FrameSaveSendsLinkedItemsAndReportsWhatTheServerDidNotKeep
                             R"({"op": "CreateStaticTextItem", "reply": {"CreateStaticTextItemResult": false}})"};
   for (const char* failure : failures) {
     server->Script(failure);
-    EXPECT_FALSE(SaveFramesToServer(ItemTree::kProjectTree, 1, 1, items)) << failure;
+    EXPECT_FALSE(SaveFramesToServer(ItemTree::kProjectTree, 1, 1, items, calls)) << failure;
   }
   server->Control("POST", "reset", R"({"what": ["requests"]})");
   const size_t from = JournalSize();
-  EXPECT_FALSE(SaveFramesToServer(ItemTree::kProjectTree, 1, 1, UIDList(fDoc.GetDataBase())));
+  EXPECT_FALSE(SaveFramesToServer(ItemTree::kProjectTree, 1, 1, UIDList(fDoc.GetDataBase()), calls));
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning 0x149700kNoFramesToSaveStringKey"});
   EXPECT_EQ(server->Requests().size(), 0u);
 }
@@ -243,7 +246,7 @@ TEST_F(FrameSaveTest, TheStaticDynamicSwitchRecordsFieldOrStaticTextOnTheServer)
     SetPageItemTag(frame, "ItemReferenceID", "content-lamp");
     SetText(frame, c.text);
     server->Control("POST", "reset", R"({"what": ["requests"]})");
-    EXPECT_TRUE(SwitchStaticDynamicText(frame));
+    EXPECT_TRUE(SwitchStaticDynamicText(frame, calls));
     const std::vector<std::string> children = ServerChildren(id);
     ASSERT_EQ(children.size(), c.staticTextAfter ? 1u : 0u);
     if (c.staticTextAfter) {
@@ -279,7 +282,7 @@ TEST_F(FrameSaveTest, TheStaticDynamicSwitchRecordsFieldOrStaticTextOnTheServer)
     SetText(frame, "Hello");
     server->Control("POST", "reset", R"({"what": ["requests"]})");
     server->Script(f.script);
-    EXPECT_FALSE(SwitchStaticDynamicText(frame));
+    EXPECT_FALSE(SwitchStaticDynamicText(frame, calls));
     EXPECT_EQ(Requests("DeleteItem"), f.deletes);
     EXPECT_EQ(ServerChildren(id), before);
     EXPECT_EQ(Field(before[0], "Content"), "old");
@@ -296,12 +299,12 @@ TEST_F(FrameSaveTest, TheStaticDynamicSwitchRecordsFieldOrStaticTextOnTheServer)
   SetPageItemTag(fTitle, "StaticToDynamic", "true");
   SetPageItemTag(fTitle, "QuorvaneFieldname", "Body");
   SetPageItemTag(fTitle, "ItemReferenceID", "content-lamp");
-  SwitchStaticDynamicText(fTitle);
+  SwitchStaticDynamicText(fTitle, calls);
   EXPECT_FALSE(ServerHas("text-cover-title"));
   EXPECT_EQ(Field("frame-cover-title", "Item Field"), "Body");
   EXPECT_EQ(Field("frame-cover-title", "Item Reference"), "content-chair");  // as it was
   server->Control("POST", "reset", R"({"what": ["requests"]})");
-  SwitchStaticDynamicText(fRect);
+  SwitchStaticDynamicText(fRect, calls);
   EXPECT_EQ(server->Requests().size(), 0u);
 }
 

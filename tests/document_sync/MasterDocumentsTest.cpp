@@ -90,6 +90,8 @@ class MasterDocumentsTest : public LinkedPagesFixture {
   static std::string Warning(const char* key) { return std::string("warning " kFolionetStringPrefix) + key; }
   static std::string Error(const char* key) { return std::string("error " kFolionetStringPrefix) + key; }
   static std::string Info(const char* key) { return std::string("information " kFolionetStringPrefix) + key; }
+
+  CallFailures calls;  // the failures of the uploads' calls
 };
 
 TEST_F(MasterDocumentsTest, TheServerReceivesAStrippedCopyAndTheUsersDocumentStaysAsItWas) {
@@ -103,7 +105,7 @@ TEST_F(MasterDocumentsTest, TheServerReceivesAStrippedCopyAndTheUsersDocumentSta
     const std::string before = host::PictureBody(fDoc);
     const bool16 modified = InterfacePtr<IDocument>(fDoc, kDocumentIID)->IsModified();
 
-    const std::string answer = UploadMasterDocument(PMString("A4 master"), PMString(c.id), c.add).GetUTF8String();
+    const std::string answer = UploadMasterDocument(PMString("A4 master"), PMString(c.id), c.add, calls).GetUTF8String();
     const std::string target = c.add ? answer : c.id;
     if (c.add) {
       ASSERT_FALSE(answer.empty());
@@ -154,7 +156,7 @@ TEST_F(MasterDocumentsTest, TheServerReceivesAStrippedCopyAndTheUsersDocumentSta
 
 TEST_F(MasterDocumentsTest, ARefusedUploadWritesNothingAndLeavesNoFile) {
   server->Script(R"({"op": "SaveMediaDocumentByteArray", "reply": {"SaveMediaDocumentByteArrayResult": ""}})");
-  EXPECT_EQ(UploadMasterDocument(PMString("A4"), PMString("master-a4"), kFalse).GetUTF8String(), "");
+  EXPECT_EQ(UploadMasterDocument(PMString("A4"), PMString("master-a4"), kFalse, calls).GetUTF8String(), "");
   EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 1u);
   EXPECT_EQ(server->Requests("SetAttributesByXml").size(), 0u);
   EXPECT_EQ(Entries(MasterFolder()), std::vector<std::string>{});
@@ -164,7 +166,7 @@ TEST_F(MasterDocumentsTest, ARefusedUploadWritesNothingAndLeavesNoFile) {
   // Without a front document nothing is made or sent.
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   ASSERT_EQ(documents->CloseDocument(fDoc), kSuccess);
-  EXPECT_EQ(UploadMasterDocument(PMString("A4"), PMString("master-a4"), kFalse).GetUTF8String(), "");
+  EXPECT_EQ(UploadMasterDocument(PMString("A4"), PMString("master-a4"), kFalse, calls).GetUTF8String(), "");
   EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 1u);
 }
 
@@ -178,7 +180,7 @@ TEST_F(MasterDocumentsTest, ACopyTheHostCannotCloseIsReportedAndItsFilesStillGo)
     SCOPED_TRACE(i);
     faults[i]();
     const size_t from = JournalSize();
-    EXPECT_EQ(UploadMasterDocument(PMString("A4"), PMString("master-a4"), kFalse).GetUTF8String(), "SUCCESS");
+    EXPECT_EQ(UploadMasterDocument(PMString("A4"), PMString("master-a4"), kFalse, calls).GetUTF8String(), "SUCCESS");
     EXPECT_EQ(Alerts(from), std::vector<std::string>{Warning("kMasterCopyNotClosedStringKey")});
     EXPECT_EQ(OpenDocuments(), ++open);  // the copy stays open, and the user was told
     EXPECT_EQ(Front(), fDoc);
@@ -191,7 +193,7 @@ TEST_F(MasterDocumentsTest, NamesFromTheServerNeverLeadOutOfTheMasterFolder) {
   const std::string names[] = {"../../outside", "a/b\\c:d", "..", "", "x\ny", std::string(150, 'm')};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    ASSERT_EQ(UploadMasterDocument(PMString(name.c_str()), PMString("master-a4"), kFalse).GetUTF8String(), "SUCCESS");
+    ASSERT_EQ(UploadMasterDocument(PMString(name.c_str()), PMString("master-a4"), kFalse, calls).GetUTF8String(), "SUCCESS");
     const std::string sent = ServerItem("master-a4")["upload_name"].AsString();
     EXPECT_LE(sent.size(), 100u);
     EXPECT_EQ(sent.find_first_of("/\\:\n"), std::string::npos) << sent;
@@ -206,7 +208,7 @@ TEST_F(MasterDocumentsTest, NamesFromTheServerNeverLeadOutOfTheMasterFolder) {
   const size_t uploads = server->Requests("SaveMediaDocumentByteArray").size();
   for (const char* host : {"../escape", "", "a/b"}) {
     SetOption("ServerHost", host);
-    EXPECT_EQ(UploadMasterDocument(PMString("A4"), PMString("master-a4"), kFalse).GetUTF8String(), "") << host;
+    EXPECT_EQ(UploadMasterDocument(PMString("A4"), PMString("master-a4"), kFalse, calls).GetUTF8String(), "") << host;
   }
   EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), uploads);
   EXPECT_FALSE(fs::exists(FileRootPath() + "/escape"));
@@ -289,7 +291,7 @@ TEST_F(MasterDocumentsTest, OpeningRefusesGoneItemsAndDocumentsWithoutAMaster) {
 }
 
 TEST_F(MasterDocumentsTest, AnUploadedMasterOpensAsANewNamedDocumentAndItsDownloadGoes) {
-  ASSERT_EQ(UploadMasterDocument(PMString("A4"), PMString("master-a4"), kFalse).GetUTF8String(), "SUCCESS");
+  ASSERT_EQ(UploadMasterDocument(PMString("A4"), PMString("master-a4"), kFalse, calls).GetUTF8String(), "SUCCESS");
   ASSERT_EQ(GetPanelServiceClient()->SetItemDisplayName(PMString("master-a4"), PMString("A4 master")).value(), kTrue);
   ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
                                                        PMString("master-a4")).value(), 1);

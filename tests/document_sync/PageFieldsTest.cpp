@@ -26,6 +26,8 @@ class PageFieldsTest : public LinkedPagesFixture {
     ASSERT_EQ(CmdUtils::ProcessCommand(guide), kSuccess);
   }
   std::string Field(const char* name) { return ServerItem("page-cover")["fields"][name].AsString(); }
+
+  CallFailures calls;  // the failures of the saves' calls
 };
 
 TEST_F(PageFieldsTest, TransitionNamesFollowTheTablesAndTheirFallbacks) {
@@ -54,7 +56,7 @@ TEST_F(PageFieldsTest, APageWithNothingSetSendsEmptyGuidesNoMasterAndNoTransitio
                     ExportPageTransitionFields})
     EXPECT_EQ(part(fDoc, kInvalidUID).GetUTF8String(), "");
 
-  ASSERT_TRUE(SavePageDataFields(PMString("page-cover"), fDoc, fPage[0].GetUID()));
+  ASSERT_TRUE(SavePageDataFields(PMString("page-cover"), fDoc, fPage[0].GetUID(), calls));
   EXPECT_EQ(Field("HorizontalGuides"), "");
   EXPECT_EQ(Field("MasterPrefix"), "A");
   EXPECT_EQ(Field("MasterBase"), "None");
@@ -100,7 +102,7 @@ TEST_F(PageFieldsTest, MasterMarginsAndTransitionOfAPageReachTheServer) {
   EXPECT_EQ(Part(ExportPageMarginFields, 0), "25.4|0|12.7|50.8");  // left, right, top, bottom
   EXPECT_EQ(Part(ExportPageTransitionFields, 0), "Push;Right;Fast");
 
-  ASSERT_TRUE(SavePageDataFields(PMString("page-cover"), fDoc, fPage[0].GetUID()));
+  ASSERT_TRUE(SavePageDataFields(PMString("page-cover"), fDoc, fPage[0].GetUID(), calls));
   EXPECT_EQ(Field("Margin"), "25.4|0|12.7|50.8");
   EXPECT_EQ(Field("Transition"), "Push");
   EXPECT_EQ(Field("Direction"), "Right");
@@ -116,15 +118,15 @@ TEST_F(PageFieldsTest, AnInjectedSeparatorOrARefusalFailsTheSave) {
   InterfacePtr<IMasterSpread> master(UIDRef(fDoc.GetDataBase(), page->GetMasterSpreadUID()), kMasterSpreadIID);
   ASSERT_TRUE(master);
   master->SetName(PMString("A"), PMString("Mas;ter"));
-  EXPECT_FALSE(SavePageDataFields(PMString("page-cover"), fDoc, fPage[0].GetUID()));
+  EXPECT_FALSE(SavePageDataFields(PMString("page-cover"), fDoc, fPage[0].GetUID(), calls));
   EXPECT_EQ(server->Requests("SetDataFieldsValues").size(), 0u);
   EXPECT_FALSE(ServerItem("page-cover")["fields"].Has("MasterBase"));
 
   master->SetName(PMString("A"), PMString("Master"));
   server->Script(R"({"op": "SetDataFieldsValues", "reply": {"SetDataFieldsValuesResult": 0}})");
-  EXPECT_FALSE(SavePageDataFields(PMString("page-cover"), fDoc, fPage[0].GetUID()));
-  EXPECT_FALSE(SavePageDataFields(PMString("page-3"), fDoc, fPage[0].GetUID()));  // locked on the server
-  EXPECT_TRUE(SavePageDataFields(PMString("page-cover"), fDoc, fPage[0].GetUID()));
+  EXPECT_FALSE(SavePageDataFields(PMString("page-cover"), fDoc, fPage[0].GetUID(), calls));
+  EXPECT_FALSE(SavePageDataFields(PMString("page-3"), fDoc, fPage[0].GetUID(), calls));  // locked on the server
+  EXPECT_TRUE(SavePageDataFields(PMString("page-cover"), fDoc, fPage[0].GetUID(), calls));
 }
 
 }  // namespace

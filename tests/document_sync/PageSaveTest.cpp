@@ -28,7 +28,7 @@ class PageSaveTest : public SaveFixture {
   // Saves the second page (linked to "page-2") with the user never pressing cancel.
   bool16 SavePage2(int16 saveAttributes = 1, int16 saveText = 1) {
     host::QueueAnswer("progress", "never");
-    return SavePageToServer(PMString("page-2"), fPage[1].GetUID(), fDoc, saveAttributes, saveText);
+    return SavePageToServer(PMString("page-2"), fPage[1].GetUID(), fDoc, saveAttributes, saveText, calls);
   }
   std::vector<std::string> Kinds(const std::vector<std::string>& ids) {
     std::vector<std::string> kinds;
@@ -44,6 +44,8 @@ class PageSaveTest : public SaveFixture {
     snippets.erase(snippets.begin());  // snippet-offer
     return snippets;
   }
+
+  CallFailures calls;  // the failures of the saves' calls
 };
 
 TEST_F(PageSaveTest, NewItemsBecomeSnippetsThenChangesAreStoredAndVanishedItemsDeleted) {
@@ -134,8 +136,8 @@ TEST_F(PageSaveTest, APageThatCannotBeReadDeletesNothing) {
   const UIDRef spread(fDoc.GetDataBase(), hierarchy->GetSpreadUID());
   host::RemoveInterface(spread, kSpreadIID);
   server->Control("POST", "reset", R"({"what": ["requests"]})");
-  EXPECT_FALSE(SavePageToServer(PMString("page-2"), fPage[1].GetUID(), fDoc, 1, 1));
-  EXPECT_FALSE(SavePageToServer(PMString("page-2"), kInvalidUID, fDoc, 1, 1));
+  EXPECT_FALSE(SavePageToServer(PMString("page-2"), fPage[1].GetUID(), fDoc, 1, 1, calls));
+  EXPECT_FALSE(SavePageToServer(PMString("page-2"), kInvalidUID, fDoc, 1, 1, calls));
   EXPECT_TRUE(ServerHas(kept));
   EXPECT_EQ(Requests("DeleteItem") + Requests("AddItem") + Requests("SetItemsByXml"), 0);
 }

@@ -31,6 +31,8 @@ class TreeNodeAttributeXmlTest : public LinkedPagesFixture {
   static std::string Str(const PMString& text) { return text.GetUTF8String(); }
 
   UIDRef fPhoto, fEmpty;
+
+  CallFailures calls;  // the failures of the tree's reads
 };
 
 TEST_F(TreeNodeAttributeXmlTest, TheNodeChoosesTheWriterAndAnImageFramesFirstChildIsItsImage) {
@@ -43,12 +45,12 @@ TEST_F(TreeNodeAttributeXmlTest, TheNodeChoosesTheWriterAndAnImageFramesFirstChi
   Serve("img-2", Item("img-2", "P_Image"));
   Serve("null", Item("null", "P_Image"));
 
-  const std::string photo = Str(ExportSelectedItemAttrs(fPhoto, "photo"));
+  const std::string photo = Str(ExportSelectedItemAttrs(fPhoto, "photo", calls));
   EXPECT_EQ(photo, Str(ExportImageFrameXml(fPhoto, "img-1")));
   EXPECT_EQ(photo.rfind("<Image><attrs><attr name=", 0), 0u) << photo;
   EXPECT_NE(photo.find("<attrs itemId=\"img-1\">"), std::string::npos) << photo;
   // A frame without content: its image's attrs hold the empty image's pairs.
-  const std::string empty = Str(ExportSelectedItemAttrs(fEmpty, "empty"));
+  const std::string empty = Str(ExportSelectedItemAttrs(fEmpty, "empty", calls));
   EXPECT_NE(empty.find("<attrs itemId=\"img-2\"><attr name=\"LowResSrc\" value=\"\" /><attr name=\"HighResSrc\" "
                        "value=\"\" /></attrs></Image>"),
             std::string::npos)
@@ -68,8 +70,8 @@ TEST_F(TreeNodeAttributeXmlTest, TheNodeChoosesTheWriterAndAnImageFramesFirstChi
       {"rect", fRect, Str(ExportRectangleAttrs(fRect))},  // the kind in another case
   };
   for (const Row& row : rows)
-    EXPECT_EQ(Str(ExportItemAttrs(row.item, row.node, ItemTree::kProjectTree)), row.xml) << row.node;
-  EXPECT_EQ(Str(ExportSelectedItemAttrs(fRect, "rect")).rfind("<attrs><attr name=", 0), 0u);
+    EXPECT_EQ(Str(ExportItemAttrs(row.item, row.node, ItemTree::kProjectTree, calls)), row.xml) << row.node;
+  EXPECT_EQ(Str(ExportSelectedItemAttrs(fRect, "rect", calls)).rfind("<attrs><attr name=", 0), 0u);
 
   // Only the image frames' nodes were asked for their children.
   for (const std::string& id : AskedIds()) {
@@ -83,14 +85,14 @@ TEST_F(TreeNodeAttributeXmlTest, TheKindGivenWinsAndTheGivenTreeIsAsked) {
   Tree(ItemTree::kLibraryBrowser, "lib-photo", Item("lib-photo", "P_ImageFrame", "lib-img"));
   Serve("lib-img", Item("lib-img", "P_Image"));
   // Not on the main panel's tree: the project tree knows no such node.
-  EXPECT_EQ(Str(ExportSelectedItemAttrs(fPhoto, "lib-photo")), "");
-  EXPECT_NE(Str(ExportItemAttrs(fPhoto, "lib-photo", ItemTree::kLibraryBrowser))
+  EXPECT_EQ(Str(ExportSelectedItemAttrs(fPhoto, "lib-photo", calls)), "");
+  EXPECT_NE(Str(ExportItemAttrs(fPhoto, "lib-photo", ItemTree::kLibraryBrowser, calls))
                 .find("<attrs itemId=\"lib-img\">"),
             std::string::npos);
   // The kind given, not the node's item type, chooses the writer.
-  EXPECT_EQ(Str(ExportAttrsByKind(fPhoto, "lib-photo", "P_Rectangle", ItemTree::kLibraryBrowser)),
+  EXPECT_EQ(Str(ExportAttrsByKind(fPhoto, "lib-photo", "P_Rectangle", ItemTree::kLibraryBrowser, calls)),
             Str(ExportRectangleAttrs(fPhoto)));
-  EXPECT_EQ(Str(ExportAttrsByKind(fTitle, "lib-photo", "P_Page", ItemTree::kLibraryBrowser)), "");
+  EXPECT_EQ(Str(ExportAttrsByKind(fTitle, "lib-photo", "P_Page", ItemTree::kLibraryBrowser, calls)), "");
 }
 
 }  // namespace
