@@ -595,6 +595,33 @@ TEST_P(PageUnreadableTest, ASaveWhosePageCannotBeReadSendsNothingAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(SyncScenarioTest, PageUnreadableTest, ::testing::ValuesIn(kPageUnreadableCases),
                          CaseName<PageUnreadableCase>);
 
+// Once the second save of the cover has written the page, the project tree's observer reloads the
+// page's node for it, and that reload asks the server who holds the selected page: the server drops
+// that question. The call is the save's though neither the save nor its helpers made it: the user
+// reads why the question failed and that the save did not get every answer (what the server holds
+// of the page read back), and the save is not told as done.
+TEST_F(SyncScenarioTest, ASaveWhoseTreeReloadLosesAnAnswerIsNotToldAsSaved) {
+  const std::string marker = "# the second save";
+  std::string seen = PlayedPart("scenario-save-twice.txt", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  ASSERT_NE(seen.find("The items were saved."), std::string::npos) << seen;
+  fServer.Script(R"({"op": "FetchOwnerOfItem", "match": {"itemID": "page-cover"}, "drop": true})");
+  const qvtest::Json sent = fServer.Requests();
+  const double scripted = sent[sent.size() - 1]["seq"].AsNumber();
+
+  seen = PlayedPart("scenario-save-twice.txt", "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  // The second save asked the question once, through the reload.
+  EXPECT_EQ(RequestsAfter("FetchOwnerOfItem", scripted), 1u);
+  EXPECT_EQ(Count(seen, "alert (error): \"The server cannot be reached: it did not answer. Try again later.\""), 1u)
+      << seen;
+  EXPECT_EQ(Count(seen, "alert (error): \"The save of \"Cover page\" did not get every answer from the server "
+                        "(the server gave no answer), so what it holds of the page was read back."),
+            1u)
+      << seen;
+  EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
+}
+
 // The cover's rendition links its title and photo frames to server items directly under the page
 // (no snippet), as the demo data has them. Loaded, checked out, retyped and moved, the page's save
 // stores the title's text (in the title's static-text item, where the title keeps it) and both
