@@ -24,7 +24,6 @@
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "document_helpers/LayerHelpers.h"
 #include "document_helpers/StringHelpers.h"
 #include "plugin_frame/MTFacade.h"
@@ -35,8 +34,7 @@
 namespace {
 
 bool OptionIsTrue(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade && facade->GetValue(PMString(key)).IsEqual(PMString("true"), kFalse);
+  return OptionValue(key).IsEqual(PMString("true"), kFalse);
 }
 
 // The number of copies the server makes of an amount typed into the dialog: an amount of at

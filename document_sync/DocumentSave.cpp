@@ -15,17 +15,11 @@
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "document_helpers/StringHelpers.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
-
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
 
 PMString Translated(const PMString& key) {
   PMString text = key;
@@ -130,7 +124,7 @@ void SaveDocumentToServer(ItemTree tree) {
   if (!front) return;
   const UIDRef document = ::GetUIDRef(front);
   ServiceClient* client = GetPanelServiceClient();
-  const PMString documentId = Option(kSelectedItemIDOptionKey);
+  const PMString documentId = OptionValue(kSelectedItemIDOptionKey);
 
   // A read of the master that went unanswered says nothing of it: its cause is told, and nothing
   // is saved on its strength.

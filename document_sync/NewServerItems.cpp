@@ -27,7 +27,6 @@
 #include "dialogs/ModalDialogs.h"
 #include "item_trees/PanelServerAccess.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/ItemDataRecord.h"
 #include "item_trees/PageItemCollections.h"
@@ -499,8 +498,7 @@ int32 SaveSelectionIntoSnippet(const PMString& snippetId) {
 }
 
 bool16 CreateMasterSnippetItem() {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const PMString parentId = facade ? facade->GetValue(PMString(kSelectedItemIDOptionKey)) : PMString();
+  const PMString parentId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!GetFrontDocument()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTSnippet1StringKey"));

@@ -10,16 +10,10 @@
 #include "dialogs/ModalDialogs.h"
 #include "item_trees/PanelServerAccess.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"
 #include "panel_commands/MenuStates.h"
 #include "service_client/ServiceClient.h"
-
-PMString OptionValue(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
 
 IDocument* FrontDocument() {
   ISession* session = GetExecutionContextSession();

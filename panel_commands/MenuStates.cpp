@@ -39,11 +39,6 @@ const PMString& PopupMenuName() {
   return name;
 }
 
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
-
 void SetOption(const char* key, const char* value) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) facade->SetValue(PMString(key), PMString(value));
@@ -69,7 +64,7 @@ PMString FormatTranslated(const char* key, const std::vector<PMString>& paramete
   }
 }
 
-bool IsLoggedIn() { return !Option(kUsernameOptionKey).IsEmpty(); }
+bool IsLoggedIn() { return !OptionValue(kUsernameOptionKey).IsEmpty(); }
 
 void SetLoggedOutMenu() {
   MenuContext context = GetMenuContext();
@@ -88,13 +83,13 @@ void SetLoggedInMenu() {
   context.menuManager->RemoveMenuItem(PopupMenuName(), kMTLogOffActionID);
   context.menuManager->AddMenuItem(kMTLogOffActionID, PopupMenuName(), 2.0);
   PMString logOffName =
-      FormatTranslated(kFolionetStringPrefix "kMTLogOffParameterizedMenuKey", {Option(kUsernameOptionKey)});
+      FormatTranslated(kFolionetStringPrefix "kMTLogOffParameterizedMenuKey", {OptionValue(kUsernameOptionKey)});
   logOffName.SetTranslatable(kFalse);
   context.actionManager->SetActionName(logOffName, kMTLogOffActionID);
 
   // The server-host item names the server as the user chose it in the log-in dialog (its URL),
   // not by the name of its cache folder.
-  PMString server = Option(kURLOptionKey);
+  PMString server = OptionValue(kURLOptionKey);
   server.SetTranslatable(kFalse);
   // The server-host item runs nothing; it is registered with whatever serves its id already.
   InterfacePtr<IActionComponent> component(context.actionManager->QueryActionComponent(kMTServerHostActionID));

@@ -25,7 +25,6 @@
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/ISelectionSuite.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/PageItemCollections.h"
@@ -45,11 +44,6 @@ class ObserverDetached {
  private:
   IObserver* fObserver;
 };
-
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key, kFalse)) : PMString();
-}
 
 bool FileExists(const PMString& path) { return !path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path)); }
 
@@ -82,7 +76,7 @@ const char* FrameUpdateReasonKey(FrameUpdate result) {
 // is locked is not rendered at all: it could not take the text.
 FrameUpdate UpdateTextFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
   if (IsFrameStoryInsertLocked(frame.pageItem)) return FrameUpdate::kLocked;
-  const bool useHighRes = Option(kUseHighResOptionKey).Compare(kFalse, PMString("true", kFalse)) == 0;
+  const bool useHighRes = OptionValue(kUseHighResOptionKey).Compare(kFalse, PMString("true", kFalse)) == 0;
   // An unlinked frame ("tempID" in the tree) is rendered with an empty item id.
   const PMString path = client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, WireText(frame.kind),
                                            frame.item, frame.field, useHighRes ? kTrue : kFalse).value();
@@ -149,7 +143,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   if (!tree.Complete()) return;
   auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
   if (!model || !model->FindReviewNode(nodeId)) return;
-  if (Option(kUsernameOptionKey).IsEmpty()) return;
+  if (OptionValue(kUsernameOptionKey).IsEmpty()) return;
   // The frames are updated only from the server the document belongs to.
   if (!ClaimDocumentForSessionOrAlert(::GetUIDRef(document))) return;
   ServiceClient* client = GetPanelServiceClient();

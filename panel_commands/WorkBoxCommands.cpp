@@ -33,11 +33,6 @@
 namespace {
 constexpr int kWorkflowFields = 9;
 
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
-
 PMString Translated(const char* key) {
   PMString text(key);
   text.Translate();
@@ -138,7 +133,7 @@ void FillWorkflowCommandList(const PMString& commands) {
 }
 
 void UpdateWorkBoxInfo() {
-  const PMString itemId = Option(kSelectedItemIDOptionKey);
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   const ServiceResult<PMString> asked = GetPanelServiceClient()->GetItemWorkflowInfo(itemId);
   if (asked.Failed()) {
     // No answer: nothing is shown as one (no owner, no workflow), the commands of the item shown
@@ -191,7 +186,7 @@ namespace {
 // Refresh and Open-project by the item type: Refresh while a user is logged in, Open-project for
 // the kinds that lie in a project. Answers whether Open-project was enabled.
 bool EnableWorkBoxNavigation(const PMString& itemType) {
-  const PMString user = Option(kUsernameOptionKey);
+  const PMString user = OptionValue(kUsernameOptionKey);
   EnablePanelWidget(kWorkBoxRefreshButtonWidgetID, kTrue, kWorkBoxWidgetID);
   // A pattern only as the server spells it; the other kinds in any case.
   static constexpr ItemKindSet kProjectKinds{
@@ -213,7 +208,7 @@ bool EnableWorkBoxNavigation(const PMString& itemType) {
 }  // namespace
 
 void UpdateWorkBoxButtons(const PMString& itemType) {
-  const PMString user = Option(kUsernameOptionKey);
+  const PMString user = OptionValue(kUsernameOptionKey);
   if (itemType.IsEmpty())
     FillWorkflowCommandList(PMString());
   else
@@ -237,7 +232,7 @@ void ReloadWorkBox(const PMString& itemId) {
   const OneFailureTold once;
   PanelTreeView view(ItemTree::kWorkBox);
   if (!view.Complete()) return;
-  if (Option(kUsernameOptionKey).IsEmpty()) {
+  if (OptionValue(kUsernameOptionKey).IsEmpty()) {
     ClearTreeItems(ItemTree::kWorkBox);
     view.manager->ChangeRoot(kFalse);
   } else if (itemId.IsEmpty() || itemId == GetTreeRootId(ItemTree::kWorkBox)) {
@@ -264,11 +259,11 @@ void ReloadWorkBox(const PMString& itemId) {
 }
 
 void RunWorkflowCommand() {
-  const PMString itemId = Option(kSelectedItemIDOptionKey);
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   IControlView* list = FindWorkBoxWidget(kWorkBoxCommandListWidgetID);
   InterfacePtr<IDropDownListController> selection(list, kDropDownListControllerIID);
   if (!selection) return;
-  const PMString commandId = WorkflowCommandId(Option(kWorkflowCommandsOptionKey), selection->GetSelected());
+  const PMString commandId = WorkflowCommandId(OptionValue(kWorkflowCommandsOptionKey), selection->GetSelected());
 
   PMString comment;
   if (!RunCommentDialog(PMString(kFolionetStringPrefix "kMTCommentTitle"), PMString(kFolionetStringPrefix "kMTCommentText"),
@@ -276,7 +271,7 @@ void RunWorkflowCommand() {
     return;
   // The item as the work box shows it, read before the reload.
   const PMString item = GetNodeShownName(itemId, ItemTree::kWorkBox);
-  const PMString command = WorkflowCommandName(Option(kWorkflowCommandsOptionKey), selection->GetSelected());
+  const PMString command = WorkflowCommandName(OptionValue(kWorkflowCommandsOptionKey), selection->GetSelected());
   const ServiceResult<PMString> run = GetPanelServiceClient()->ExecuteWorkflowCommand(itemId, commandId, comment);
   // A command the server refused by its answer ("", "FAILED", "false"), or whose call failed, was
   // not done: the user is told so with the cause, by the command's name and the item's. A command

@@ -26,7 +26,6 @@
 #include "item_trees/PanelServerAccess.h"
 #include "plugin_frame/ProjectFolder.h"
 #include "item_trees/ItemTrees.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"
 #include "dialogs/WidgetHelpers.h"
@@ -34,11 +33,6 @@
 #include "service_client/ServiceClient.h"
 
 namespace {
-
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
 
 IControlView* FindViewerWidget(WidgetID widget) { return FindPanelWidget(widget, kImageViewerWidgetID); }
 
@@ -94,8 +88,8 @@ PMString Joined(const PMString& folder, const PMString& name) {
 
 // The image cache folder, made when missing; "" when the options name none that is safe.
 PMString ImageCacheFolder() {
-  const PMString projectFolder = Option(kProjectFolderOptionKey);
-  const PMString serverHost = Option(kServerHostOptionKey);
+  const PMString projectFolder = OptionValue(kProjectFolderOptionKey);
+  const PMString serverHost = OptionValue(kServerHostOptionKey);
   if (!IsAbsoluteProjectFolder(projectFolder) || !downloads::IsSafePathComponent(serverHost)) return PMString();
   const PMString folder = Joined(Joined(projectFolder, serverHost), PMString("ImageViewer"));
   if (!FileUtils::CreateFolderIfNeeded(IDFile(folder), kTrue)) return PMString();
