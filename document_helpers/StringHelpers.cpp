@@ -170,6 +170,12 @@ PMReal WideStringToReal(const WideString& text) {
   return value;
 }
 
+PMString Translated(const char* key) {
+  PMString text(key);
+  text.Translate();
+  return text;
+}
+
 PMString KeyTextWithNames(const char* key, const std::vector<PMString>& names) {
   PMString message(key);
   message.Translate();

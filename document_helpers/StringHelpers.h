@@ -65,6 +65,8 @@ int32 WideStringToInt(const WideString& text);
 int16 WideStringToBool(const WideString& text);
 PMReal WideStringToReal(const WideString& text);
 
+// The text of the key in the session's language (the key itself when the string tables lack it).
+PMString Translated(const char* key);
 // The text of the key in the session's language followed by the names joined by ", ", as one
 // text that is not translated again: a message that lists items by name.
 PMString KeyTextWithNames(const char* key, const std::vector<PMString>& names);

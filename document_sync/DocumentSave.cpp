@@ -21,12 +21,6 @@
 
 namespace {
 
-PMString Translated(const PMString& key) {
-  PMString text = key;
-  text.Translate();
-  return text;
-}
-
 // The names of the pages a document save passed over or could not save.
 struct PagesNotSaved {
   std::vector<PMString> failed;   // the server did not store all of the page's save
@@ -111,10 +105,10 @@ PMString PagesNotSavedMessage(const std::vector<PMString>& pageNames) {
 }
 
 PMString CancelledSaveMessage(int32 pagesSaved) {
-  PMString message = Translated(PMString(kFolionetStringPrefix "kMTID2StringKey"));
+  PMString message = Translated(kFolionetStringPrefix "kMTID2StringKey");
   message.AppendNumber(pagesSaved);
   message.Append(PMString(" "));
-  message.Append(Translated(PMString(kFolionetStringPrefix "kMTID3StringKey")));
+  message.Append(Translated(kFolionetStringPrefix "kMTID3StringKey"));
   message.SetTranslatable(kFalse);
   return message;
 }

@@ -39,12 +39,6 @@ IControlView* FindTreeView(ItemTree tree) {
   return children ? children->FindWidget(widgets.tree, 9999) : nullptr;
 }
 
-PMString Translated(const char* key) {
-  PMString text(key);
-  text.Translate();
-  return text;
-}
-
 }  // namespace
 
 PanelTreeView::PanelTreeView(ItemTree tree) : PanelTreeView(FindTreeView(tree)) {}

@@ -33,12 +33,6 @@
 namespace {
 constexpr int kWorkflowFields = 9;
 
-PMString Translated(const char* key) {
-  PMString text(key);
-  text.Translate();
-  return text;
-}
-
 // Translated key, a blank, the text.
 PMString Labelled(const char* key, const PMString& text) {
   PMString shown = Translated(key);

@@ -96,12 +96,6 @@ PMString ImageCacheFolder() {
   return folder;
 }
 
-PMString Translated(const char* key) {
-  PMString text(key);
-  text.Translate();
-  return text;
-}
-
 }  // namespace
 
 int32 ThumbnailGridColumns(PMReal containerWidth, PMReal cellWidth) {

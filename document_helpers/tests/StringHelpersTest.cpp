@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document_helpers/StringHelpers.h"
+#include "host/StringTable.h"
 
 namespace {
 
@@ -197,6 +198,13 @@ TEST(StringHelpersTest, NumbersInText) {
   EXPECT_EQ(WideStringToBool("70000"), 0);  // out of the 16-bit range
   EXPECT_DOUBLE_EQ(WideStringToReal("12.25"), 12.25);
   EXPECT_DOUBLE_EQ(WideStringToReal("10mm"), 0.0);
+}
+
+TEST(StringHelpersTest, TranslatedReadsTheStringTables) {
+  host::SetTranslation(PMString("0x149700kTestStringKey"), PMString("Refresh"));
+  EXPECT_EQ(Translated("0x149700kTestStringKey").GetUTF8String(), "Refresh");
+  host::ClearTranslations();
+  EXPECT_EQ(Translated("0x149700kTestStringKey").GetUTF8String(), "0x149700kTestStringKey");
 }
 
 }  // namespace
