@@ -70,8 +70,11 @@ PMString Translated(const char* key);
 // The text of the key in the session's language followed by the names joined by ", ", as one
 // text that is not translated again: a message that lists items by name.
 PMString KeyTextWithNames(const char* key, const std::vector<PMString>& names);
-// The text of the key in the session's language with "^1", "^2" ... replaced by the parameters
-// (the replacements are not searched again), followed by the names joined by ", ", as one text
-// that is not translated again.
+// The text of the key in the session's language with its places filled by the parameters,
+// followed by the names joined by ", ", as one text that is not translated again. The string
+// tables write a place either way: "^n" (n one digit, 1 to 9) or "%n%" (n any number from 1)
+// takes the n-th parameter, however many there are; a place whose parameter is not given is left
+// empty and a parameter without a place is not shown. One pass: what a parameter puts in is not
+// searched again.
 PMString KeyTextWithParameters(const char* key, const std::vector<PMString>& parameters,
                                const std::vector<PMString>& names = {});

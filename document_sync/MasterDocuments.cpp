@@ -152,23 +152,8 @@ bool16 DocumentOpenedFromAnotherMaster(const UIDRef& document, const PMString& m
 
 void AlertDocumentIsNotTheMaster(const PMString& masterName, const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
-  const PMString names[] = {masterName, doc ? doc->GetName() : PMString()};
-  PMString format(kFolionetStringPrefix "kNotTheMasterStringKey");
-  format.Translate();
-  // One pass over the text: a name that holds "%2%" is not taken for a place.
-  const std::string text = format.GetUTF8String();
-  std::string message;
-  for (size_t at = 0; at < text.size();) {
-    if (text.compare(at, 3, "%1%") == 0 || text.compare(at, 3, "%2%") == 0) {
-      message += names[text[at + 1] - '1'].GetUTF8String();
-      at += 3;
-    } else {
-      message += text[at++];
-    }
-  }
-  PMString shown(message.c_str());
-  shown.SetTranslatable(kFalse);
-  CAlert::ErrorAlert(shown);
+  CAlert::ErrorAlert(
+      KeyTextWithParameters(kFolionetStringPrefix "kNotTheMasterStringKey", {masterName, doc ? doc->GetName() : PMString()}));
 }
 
 bool16 UploadAnswerStored(const PMString& answer, const PMString& id, bool16 addNew) {

@@ -311,8 +311,7 @@ ServiceResult<PMString> BuildDeleteConfirmation(PMString itemId, ItemTree tree) 
   if (name.IsEmpty()) name = GetNodeName(itemId, tree);
   name.SetTranslatable(kFalse);
 
-  PMString text = Translated(kFolionetStringPrefix "kDeleteSelectedItemStringKey");
-  StringUtils::ReplaceStringParameters(&text, name);
+  PMString text = KeyTextWithParameters(kFolionetStringPrefix "kDeleteSelectedItemStringKey", {name});
 
   // The lines say what goes with the item. A read behind one of them that failed says nothing of
   // that, so no question is built: a user must not confirm a delete whose extent was not read.

@@ -80,10 +80,10 @@ BoundedUserAction::~BoundedUserAction() {
     if (calls > 1) {
       PMString count;
       count.AppendNumber(static_cast<int32>(calls));
-      notDone.Append(FormatTranslated(kFolionetStringPrefix "kActionCallsStringKey", {count}));
+      notDone.Append(KeyTextWithParameters(kFolionetStringPrefix "kActionCallsStringKey", {count}));
     }
   }
-  PMString message = FormatTranslated(kFolionetStringPrefix "kActionTimeBoundStringKey", {name, seconds, notDone});
+  PMString message = KeyTextWithParameters(kFolionetStringPrefix "kActionTimeBoundStringKey", {name, seconds, notDone});
   message.SetTranslatable(kFalse);
   CAlert::ErrorAlert(message);
 }

@@ -99,7 +99,7 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   CallStatus ended = CallStatus::kDone;
   if (client) {
     TaskProgressBar waiting(PMString(kFolionetStringPrefix "kMTLogInDialogTitleKey"), 1, kFalse);
-    PMString task = FormatTranslated(kFolionetStringPrefix "kLogInWaitingStringKey", {url});
+    PMString task = KeyTextWithParameters(kFolionetStringPrefix "kLogInWaitingStringKey", {url});
     task.SetTranslatable(kFalse);
     waiting.DoTask(task);
     const ServiceResult<bool16> answer = client->LogIn(password);

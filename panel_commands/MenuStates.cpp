@@ -1,13 +1,12 @@
 #include "panel_commands/MenuStates.h"
 
-#include <boost/format.hpp>
-
 #include "HostIds.h"
 #include "IActionComponent.h"
 #include "IActionManager.h"
 #include "IMenuManager.h"
 #include "ISession.h"
 #include "InterfacePtr.h"
+#include "document_helpers/StringHelpers.h"
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/MTFacade.h"
@@ -46,24 +45,6 @@ void SetOption(const char* key, const char* value) {
 
 }  // namespace
 
-PMString FormatTranslated(const char* key, const std::vector<PMString>& parameters) {
-  PMString format(key);
-  format.Translate();
-  try {
-    boost::wformat formatter(format.GetWString());
-    for (const PMString& parameter : parameters) formatter % parameter.GetWString();
-    return PMString(formatter.str());
-  } catch (const std::exception&) {
-    PMString fallback(key, kFalse);
-    for (const PMString& parameter : parameters) {
-      fallback.Append(PMString(" "));
-      fallback.Append(parameter);
-    }
-    fallback.SetTranslatable(kFalse);
-    return fallback;
-  }
-}
-
 bool IsLoggedIn() { return !OptionValue(kUsernameOptionKey).IsEmpty(); }
 
 void SetLoggedOutMenu() {
@@ -83,7 +64,7 @@ void SetLoggedInMenu() {
   context.menuManager->RemoveMenuItem(PopupMenuName(), kMTLogOffActionID);
   context.menuManager->AddMenuItem(kMTLogOffActionID, PopupMenuName(), 2.0);
   PMString logOffName =
-      FormatTranslated(kFolionetStringPrefix "kMTLogOffParameterizedMenuKey", {OptionValue(kUsernameOptionKey)});
+      KeyTextWithParameters(kFolionetStringPrefix "kMTLogOffParameterizedMenuKey", {OptionValue(kUsernameOptionKey)});
   logOffName.SetTranslatable(kFalse);
   context.actionManager->SetActionName(logOffName, kMTLogOffActionID);
 

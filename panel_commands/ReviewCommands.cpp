@@ -13,6 +13,7 @@
 #include "UtilsBoss.h"
 #include "item_trees/DocumentServer.h"
 #include "panel_commands/MenuStates.h"
+#include "document_helpers/StringHelpers.h"
 #include "plugin_frame/OptionKeys.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/Render.h"
@@ -117,7 +118,7 @@ PMString FrameNamed(const FrameToUpdate& frame, FrameUpdate result) {
   const PMString shown = result == FrameUpdate::kGone ? PageItemKindShown(frame.kind) : PageItemShown(frame.pageItem);
   PMString reason(FrameUpdateReasonKey(result));
   reason.Translate();
-  PMString text = FormatTranslated(kFolionetStringPrefix "kMTFrameNotUpdatedStringKey", {shown, frame.field, reason});
+  PMString text = KeyTextWithParameters(kFolionetStringPrefix "kMTFrameNotUpdatedStringKey", {shown, frame.field, reason});
   text.SetTranslatable(kFalse);
   return text;
 }
@@ -201,8 +202,6 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   // Frames whose field exists but that kept what they showed: how many, in one warning that names
   // each and why.
   if (!notUpdated.empty()) {
-    PMString text(kFolionetStringPrefix "kMTFramesNotUpdatedStringKey");
-    text.Translate();
     PMString count;
     count.AppendNumber(static_cast<int32>(notUpdated.size()));
     PMString list;
@@ -211,9 +210,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
       if (!list.IsEmpty()) list.Append(PMString("; ", kFalse));
       list.Append(named);
     }
-    StringUtils::ReplaceStringParameters(&text, count, list);
-    text.SetTranslatable(kFalse);
-    CAlert::WarningAlert(text);
+    CAlert::WarningAlert(KeyTextWithParameters(kFolionetStringPrefix "kMTFramesNotUpdatedStringKey", {count, list}));
   }
   SelectPageItems(frames, kTrue);
 }

@@ -54,12 +54,10 @@ void SetContentHeight(int32 height) {
 // named by the end of that action (AlertCallFailed).
 void AlertImageListStopped(const ServiceOutcome& failed, int32 handled, int32 count) {
   if (failed.Status() == CallStatus::kPastActionBound) return;
-  PMString text(kFolionetStringPrefix "kIVLoadingStoppedStringKey");
-  text.Translate();
   PMString done, all;
   done.AppendNumber(handled);
   all.AppendNumber(count);
-  StringUtils::ReplaceStringParameters(&text, done, all);
+  PMString text = KeyTextWithParameters(kFolionetStringPrefix "kIVLoadingStoppedStringKey", {done, all});
   PMString reason = CallFailedText(failed);
   reason.Translate();
   text.Append(PMString(" ", kFalse));
