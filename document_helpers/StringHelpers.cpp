@@ -170,6 +170,14 @@ PMReal WideStringToReal(const WideString& text) {
   return value;
 }
 
+PMString ShownName(const PMString& displayName, const std::function<PMString()>& name, const PMString& id) {
+  PMString shown = displayName;
+  if (shown.IsEmpty()) shown = name();
+  if (shown.IsEmpty()) shown = id;
+  shown.SetTranslatable(kFalse);
+  return shown;
+}
+
 PMString Translated(const char* key) {
   PMString text(key);
   text.Translate();

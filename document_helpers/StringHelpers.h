@@ -3,6 +3,7 @@
 // UTF-16 code units, as the host strings do.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ int32 WideStringToInt(const WideString& text);
 // A 16-bit integer (the host's 16-bit boolean is the same type), for 16-bit numeric settings.
 int16 WideStringToBool(const WideString& text);
 PMReal WideStringToReal(const WideString& text);
+
+// The name an item is shown by: its display name, else its name, else its id, as a text that is not
+// translated again. The name is asked for only when the display name is empty (for some callers
+// that is a question to the server).
+PMString ShownName(const PMString& displayName, const std::function<PMString()>& name, const PMString& id);
 
 // The text of the key in the session's language (the key itself when the string tables lack it).
 PMString Translated(const char* key);

@@ -154,11 +154,7 @@ std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document) {
     const PMString id = GetPageItemServerId(UIDRef(document.GetDataBase(), pages->GetNthPageUID(i)));
     if (id.IsEmpty() || !asked.Add(id)) continue;
     if (!client->CheckItemIsCheckedOut(id).value()) continue;
-    PMString name = client->GetItemDisplayNameByID(id).value();
-    if (name.IsEmpty()) name = client->GetItemNameByID(id).value();
-    if (name.IsEmpty()) name = id;
-    name.SetTranslatable(kFalse);
-    held.push_back({id, name});
+    held.push_back({id, ServerItemShownName(client, id)});
   }
   return held;
 }

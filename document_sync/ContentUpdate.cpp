@@ -67,10 +67,8 @@ void Duplicate(const PMString& itemId, ItemTree tree) {
     return;
   }
   // The item by the name its tree shows, or the server's name for it where the tree has no node.
-  PMString name = FindTreeNode(itemId, tree) ? GetNodeShownName(itemId, tree)
-                                                    : client->GetItemDisplayNameByID(itemId).value();
-  if (name.IsEmpty()) name = itemId;
-  name.SetTranslatable(kFalse);
+  const PMString name =
+      FindTreeNode(itemId, tree) ? GetNodeShownName(itemId, tree) : ServerItemShownName(client, itemId);
   // The server makes no copy of an item it no longer has, and says nothing of it.
   const ServiceResult<ItemOnServer> source = AskItemOnServer(client, itemId);
   switch (*source) {

@@ -87,11 +87,7 @@ bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMStri
 PMString ServerPageName(ServiceClient* client, const PMString& pageId) {
   if (FindTreeNode(pageId, ItemTree::kProjectTree))
     return GetNodeShownName(pageId, ItemTree::kProjectTree);
-  PMString name = client->GetItemDisplayNameByID(pageId).value();
-  if (name.IsEmpty()) name = client->GetItemNameByID(pageId).value();
-  if (name.IsEmpty()) name = pageId;
-  name.SetTranslatable(kFalse);
-  return name;
+  return ServerItemShownName(client, pageId);
 }
 
 PMString ServerPageOfItem(const UIDRef& item) {

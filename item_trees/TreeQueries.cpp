@@ -97,10 +97,12 @@ PMString GetNodeToolTip(PMString itemId, ItemTree tree) {
 }
 
 PMString GetNodeShownName(PMString itemId, ItemTree tree) {
-  PMString name = GetNodeDisplayName(itemId, tree);
-  if (name.IsEmpty()) name = GetNodeName(itemId, tree);
-  if (name.IsEmpty()) name = itemId;
-  return name;
+  return ShownName(GetNodeDisplayName(itemId, tree), [&] { return GetNodeName(itemId, tree); }, itemId);
+}
+
+PMString ServerItemShownName(ServiceClient* client, const PMString& itemId) {
+  return ShownName(client->GetItemDisplayNameByID(itemId).value(),
+                   [&] { return client->GetItemNameByID(itemId).value(); }, itemId);
 }
 
 bool16 NodeHasRights(PMString itemId, int32 mask, ItemTree tree) {
@@ -307,9 +309,8 @@ ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree) {
 ServiceResult<PMString> BuildDeleteConfirmation(PMString itemId, ItemTree tree) {
   ServiceClient* client = GetPanelServiceClient();
   // A failed read of the name changes no line of what goes: the node's name stands in for it.
-  PMString name = client->GetItemDisplayNameByID(itemId).value();
-  if (name.IsEmpty()) name = GetNodeName(itemId, tree);
-  name.SetTranslatable(kFalse);
+  const PMString name =
+      ShownName(client->GetItemDisplayNameByID(itemId).value(), [&] { return GetNodeName(itemId, tree); }, itemId);
 
   PMString text = KeyTextWithParameters(kFolionetStringPrefix "kDeleteSelectedItemStringKey", {name});
 

@@ -243,6 +243,31 @@ TEST(StringHelpersTest, KeyTextWithParametersFillsEitherKindOfPlace) {
             "0x149700kMissingStringKey");
 }
 
+TEST(StringHelpersTest, ShownNameIsTheDisplayNameElseTheNameElseTheId) {
+  struct Row {
+    const char* displayName;
+    const char* name;
+    const char* shown;
+    int nameAsked;
+  };
+  const Row rows[] = {
+      {"Cover page", "Cover", "Cover page", 0},
+      {"", "Cover", "Cover", 1},
+      {"", "", "page-cover", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    int asked = 0;
+    const PMString shown = ShownName(PMString(row.displayName), [&] {
+      ++asked;
+      return PMString(row.name);
+    }, PMString("page-cover"));
+    EXPECT_EQ(shown.GetUTF8String(), row.shown);
+    EXPECT_FALSE(shown.IsTranslatable());
+    EXPECT_EQ(asked, row.nameAsked);
+  }
+}
+
 TEST(StringHelpersTest, TranslatedReadsTheStringTables) {
   host::SetTranslation(PMString("0x149700kTestStringKey"), PMString("Refresh"));
   EXPECT_EQ(Translated("0x149700kTestStringKey").GetUTF8String(), "Refresh");

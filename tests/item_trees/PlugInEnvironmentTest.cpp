@@ -16,6 +16,7 @@
 #include "host/ScriptedUser.h"
 #include "host/UI.h"
 #include "panel_commands/LogInDialog.h"
+#include "item_trees/TreeQueries.h"
 
 namespace {
 
@@ -38,6 +39,12 @@ class PlugInEnvironmentTest : public FolionetTest {
   PMString Option(const char* key) {
     InterfacePtr<IMTFacade> facade(QueryMTFacade());
     return facade ? facade->GetValue(PMString(key)) : PMString("(no facade)");
+  }
+
+  // The plug-in's client logged in to the server as "demo"; null when the log in failed.
+  static ServiceClient* LoggedInClient(qvtest::ContentServer& server) {
+    ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.Url()), PMString(), S("127.0.0.1"));
+    return client->LogIn(S("demo-password")).value() ? client : nullptr;
   }
 
   static void WriteConfig(const std::string& text) {
@@ -91,6 +98,35 @@ TEST_F(PlugInEnvironmentTest, ACertificateNotTrustedIsToldAsSuchNamingTheCaFileS
   text.Translate();
   EXPECT_NE(text.GetUTF8String().find("CAFile in config.ini"), std::string::npos) << text.GetUTF8String();
   EXPECT_EQ(server.Requests().size(), 0u);
+}
+
+// An item named by the server: its display name, else its name (asked only then), else its id; a
+// question that got no answer counts as no name.
+TEST_F(PlugInEnvironmentTest, AServerItemIsShownByItsDisplayNameElseItsNameElseItsId) {
+  qvtest::ContentServer& server = Server();
+  ServiceClient* client = LoggedInClient(server);
+  ASSERT_TRUE(client);
+  struct Row {
+    const char* id;
+    const char* script;
+    const char* shown;
+    size_t nameQuestions;
+  };
+  const Row rows[] = {
+      {"page-cover", nullptr, "Cover page", 0},
+      {"frame-cover-title", nullptr, "Title", 1},
+      {"no-such-item", nullptr, "no-such-item", 1},
+      {"page-cover", R"({"op": "GetItemDisplayNameByID", "drop": true})", "Cover", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    server.Control("POST", "reset", R"({"what": ["requests"]})");
+    if (row.script) server.Script(row.script);
+    const PMString shown = ServerItemShownName(client, S(row.id));
+    EXPECT_EQ(shown.GetUTF8String(), row.shown);
+    EXPECT_FALSE(shown.IsTranslatable());
+    EXPECT_EQ(server.Requests("GetItemNameByID").size(), row.nameQuestions);
+  }
 }
 
 }  // namespace
