@@ -508,13 +508,7 @@ bool16 CreateMasterSnippetItem() {
   if (!RunRenameDialog(PMString(kFolionetStringPrefix "kMTAssignSnippetDialogTitleStringKey"),
                        NonTranslatable("New master snippet"), PMString(), PMString(), PMString(), &name, &displayName))
     return kFalse;
-  // A check that failed said nothing of the name: its cause is told instead of a refusal.
-  const ServiceResult<bool16> valid = client->IsItemNameValid(name);
-  if (AlertIfCallFailed(valid.Outcome())) return kFalse;
-  if (!*valid) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
-    return kFalse;
-  }
+  if (!ItemNameAcceptedOrAlert(client, name)) return kFalse;
   // Not made: why, the server's refusal (no item answered) or why it could not be asked.
   const ServiceResult<PMString> made = client->AddMasterSnippetItem(parentId, name, displayName, PMString(), PMString());
   if (made.Failed() || made.value().IsEmpty()) {

@@ -58,12 +58,7 @@ bool AskNewItemName(ServiceClient* client, const PMString& title, const PMString
   if (!RunNameDialog(title, defaultName, PMString(kFolionetStringPrefix "kMTItemNameStringKey"), PMString(),
                      PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"), name, displayName))
     return false;
-  const ServiceResult<bool16> valid = client->IsItemNameValid(*name);
-  // A check that failed said nothing of the name: its cause is told instead of a refusal.
-  if (AlertIfCallFailed(valid.Outcome())) return false;
-  if (*valid) return true;
-  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
-  return false;
+  return ItemNameAcceptedOrAlert(client, *name);
 }
 
 BoundedUserAction::~BoundedUserAction() {
