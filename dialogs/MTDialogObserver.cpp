@@ -17,6 +17,7 @@
 #include "dialogs/ModalDialogs.h"
 #include "plugin_frame/ImplementationGlue.h"
 #include "dialogs/WebHostList.h"
+#include "document_helpers/StringHelpers.h"
 
 DEFINE_IMPLEMENTATION_GLUE(MTDialogObserver)
 
@@ -31,12 +32,6 @@ bool AnyDocumentOpen() {
   if (!application) return false;
   InterfacePtr<IDocumentList> documents(application->QueryDocumentList());
   return documents && documents->GetDocCount() > 0;
-}
-
-PMString Translated(const char* key) {
-  PMString text(key);
-  text.Translate();
-  return text;
 }
 
 void ChooseProjectFolder(IDialogController* controller) {

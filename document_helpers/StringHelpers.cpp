@@ -170,6 +170,20 @@ PMReal WideStringToReal(const WideString& text) {
   return value;
 }
 
+PMString ShownName(const PMString& displayName, const std::function<PMString()>& name, const PMString& id) {
+  PMString shown = displayName;
+  if (shown.IsEmpty()) shown = name();
+  if (shown.IsEmpty()) shown = id;
+  shown.SetTranslatable(kFalse);
+  return shown;
+}
+
+PMString Translated(const char* key) {
+  PMString text(key);
+  text.Translate();
+  return text;
+}
+
 PMString KeyTextWithNames(const char* key, const std::vector<PMString>& names) {
   PMString message(key);
   message.Translate();
@@ -183,11 +197,34 @@ PMString KeyTextWithNames(const char* key, const std::vector<PMString>& names) {
 
 PMString KeyTextWithParameters(const char* key, const std::vector<PMString>& parameters,
                                const std::vector<PMString>& names) {
-  PMString message(key);
-  message.Translate();
-  PMString given[6];
-  for (size_t i = 0; i < parameters.size() && i < 6; ++i) given[i] = parameters[i];
-  StringUtils::ReplaceStringParameters(&message, given[0], given[1], given[2], given[3], given[4], given[5]);
+  PMString text(key);
+  text.Translate();
+  const std::u16string& format = text.GetUTF16();
+  const auto parameter = [&parameters](size_t number) {
+    return number >= 1 && number <= parameters.size() ? parameters[number - 1].GetUTF16() : std::u16string();
+  };
+  std::u16string filled;
+  for (size_t at = 0; at < format.size();) {
+    if (format[at] == u'^' && at + 1 < format.size() && format[at + 1] >= u'1' && format[at + 1] <= u'9') {
+      filled += parameter(static_cast<size_t>(format[at + 1] - u'0'));
+      at += 2;
+      continue;
+    }
+    if (format[at] == u'%') {
+      size_t end = at + 1;
+      size_t number = 0;
+      // A number past every parameter stays past them, however long it is written.
+      for (; end < format.size() && format[end] >= u'0' && format[end] <= u'9'; ++end)
+        number = std::min(number * 10 + static_cast<size_t>(format[end] - u'0'), parameters.size() + 1);
+      if (end > at + 1 && end < format.size() && format[end] == u'%' && number >= 1) {
+        filled += parameter(number);
+        at = end + 1;
+        continue;
+      }
+    }
+    filled.push_back(format[at++]);
+  }
+  PMString message(std::move(filled));
   for (size_t i = 0; i < names.size(); ++i) {
     if (i > 0) message.Append(PMString(", ", kFalse));
     message.Append(names[i]);

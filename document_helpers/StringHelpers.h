@@ -3,6 +3,7 @@
 // UTF-16 code units, as the host strings do.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,11 +66,21 @@ int32 WideStringToInt(const WideString& text);
 int16 WideStringToBool(const WideString& text);
 PMReal WideStringToReal(const WideString& text);
 
+// The name an item is shown by: its display name, else its name, else its id, as a text that is not
+// translated again. The name is asked for only when the display name is empty (for some callers
+// that is a question to the server).
+PMString ShownName(const PMString& displayName, const std::function<PMString()>& name, const PMString& id);
+
+// The text of the key in the session's language (the key itself when the string tables lack it).
+PMString Translated(const char* key);
 // The text of the key in the session's language followed by the names joined by ", ", as one
 // text that is not translated again: a message that lists items by name.
 PMString KeyTextWithNames(const char* key, const std::vector<PMString>& names);
-// The text of the key in the session's language with "^1", "^2" ... replaced by the parameters
-// (the replacements are not searched again), followed by the names joined by ", ", as one text
-// that is not translated again.
+// The text of the key in the session's language with its places filled by the parameters,
+// followed by the names joined by ", ", as one text that is not translated again. The string
+// tables write a place either way: "^n" (n one digit, 1 to 9) or "%n%" (n any number from 1)
+// takes the n-th parameter, however many there are; a place whose parameter is not given is left
+// empty and a parameter without a place is not shown. One pass: what a parameter puts in is not
+// searched again.
 PMString KeyTextWithParameters(const char* key, const std::vector<PMString>& parameters,
                                const std::vector<PMString>& names = {});

@@ -13,7 +13,6 @@
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/PageItemCollections.h"
 #include "document_helpers/PageItemTags.h"
@@ -25,8 +24,7 @@
 namespace {
 
 PMString SelectedItemId() {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(kSelectedItemIDOptionKey)) : PMString();
+  return OptionValue(kSelectedItemIDOptionKey);
 }
 
 // The document the selected page is checked out or in for: the open document of the server
@@ -145,8 +143,7 @@ bool16 CheckInSelectedPageItem() {
 std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document, CallFailures& calls) {
   std::vector<CheckedOutPage> held;
   InterfacePtr<IPageList> pages(document, kPageListIID);
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (!pages || !facade || facade->GetValue(PMString(kUsernameOptionKey)).IsEmpty()) return held;
+  if (!pages || OptionValue(kUsernameOptionKey).IsEmpty()) return held;
   if (!DocumentIsOfSessionServer(document)) return held;
   ServiceClient* client = GetPanelServiceClient();
   ServerIdLookup asked;
@@ -154,11 +151,7 @@ std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document, CallFailur
     const PMString id = GetPageItemServerId(UIDRef(document.GetDataBase(), pages->GetNthPageUID(i)));
     if (id.IsEmpty() || !asked.Add(id)) continue;
     if (!calls.Take(client->CheckItemIsCheckedOut(id))) continue;
-    PMString name = calls.Take(client->GetItemDisplayNameByID(id));
-    if (name.IsEmpty()) name = calls.Take(client->GetItemNameByID(id));
-    if (name.IsEmpty()) name = id;
-    name.SetTranslatable(kFalse);
-    held.push_back({id, name});
+    held.push_back({id, ServerItemShownName(client, id, calls)});
   }
   return held;
 }

@@ -24,7 +24,6 @@
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "document_helpers/LayerHelpers.h"
 #include "document_helpers/StringHelpers.h"
 #include "plugin_frame/MTFacade.h"
@@ -35,8 +34,7 @@
 namespace {
 
 bool OptionIsTrue(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade && facade->GetValue(PMString(key)).IsEqual(PMString("true"), kFalse);
+  return OptionValue(key).IsEqual(PMString("true"), kFalse);
 }
 
 // The number of copies the server makes of an amount typed into the dialog: an amount of at
@@ -68,11 +66,11 @@ void Duplicate(const PMString& itemId, ItemTree tree) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kDuplicateAmountStringKey"));
     return;
   }
-  // The item by the name its tree shows, or the server's name for it where the tree has no node.
-  PMString name = FindTreeNode(itemId, tree) ? GetNodeShownName(itemId, tree)
-                                                    : client->GetItemDisplayNameByID(itemId).value();
-  if (name.IsEmpty()) name = itemId;
-  name.SetTranslatable(kFalse);
+  // The item by the name its tree shows, or the server's name for it where the tree has no node; a
+  // name the server did not give is its id, which only labels the messages below.
+  CallFailures unnamed;
+  const PMString name =
+      FindTreeNode(itemId, tree) ? GetNodeShownName(itemId, tree) : ServerItemShownName(client, itemId, unnamed);
   // The server makes no copy of an item it no longer has, and says nothing of it.
   const ServiceResult<ItemOnServer> source = AskItemOnServer(client, itemId);
   switch (*source) {

@@ -15,23 +15,11 @@
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "document_helpers/StringHelpers.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
-
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
-
-PMString Translated(const PMString& key) {
-  PMString text = key;
-  text.Translate();
-  return text;
-}
 
 // The names of the pages a document save passed over or could not save.
 struct PagesNotSaved {
@@ -130,10 +118,10 @@ PMString PagesNotSavedMessage(const std::vector<PMString>& pageNames) {
 }
 
 PMString CancelledSaveMessage(int32 pagesSaved) {
-  PMString message = Translated(PMString(kFolionetStringPrefix "kMTID2StringKey"));
+  PMString message = Translated(kFolionetStringPrefix "kMTID2StringKey");
   message.AppendNumber(pagesSaved);
   message.Append(PMString(" "));
-  message.Append(Translated(PMString(kFolionetStringPrefix "kMTID3StringKey")));
+  message.Append(Translated(kFolionetStringPrefix "kMTID3StringKey"));
   message.SetTranslatable(kFalse);
   return message;
 }
@@ -143,7 +131,7 @@ void SaveDocumentToServer(ItemTree tree) {
   if (!front) return;
   const UIDRef document = ::GetUIDRef(front);
   ServiceClient* client = GetPanelServiceClient();
-  const PMString documentId = Option(kSelectedItemIDOptionKey);
+  const PMString documentId = OptionValue(kSelectedItemIDOptionKey);
 
   // A read of the master that went unanswered says nothing of it: its cause is told, and nothing
   // is saved on its strength.

@@ -87,11 +87,9 @@ bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMStri
 PMString ServerPageName(ServiceClient* client, const PMString& pageId) {
   if (FindTreeNode(pageId, ItemTree::kProjectTree))
     return GetNodeShownName(pageId, ItemTree::kProjectTree);
-  PMString name = client->GetItemDisplayNameByID(pageId).value();
-  if (name.IsEmpty()) name = client->GetItemNameByID(pageId).value();
-  if (name.IsEmpty()) name = pageId;
-  name.SetTranslatable(kFalse);
-  return name;
+  // The name only labels a message about the page; a name the server did not give is its id.
+  CallFailures unnamed;
+  return ServerItemShownName(client, pageId, unnamed);
 }
 
 PMString ServerPageOfItem(const UIDRef& item) {

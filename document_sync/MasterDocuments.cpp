@@ -28,7 +28,6 @@
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "document_helpers/LayerHelpers.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_helpers/TagKeys.h"
@@ -40,11 +39,6 @@
 namespace {
 
 constexpr int32 kMaxTemporaryBaseLength = 100 - 12;  // 12: "indTMP2.indd"
-
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
 
 
 // Every XML element below the structure's root goes, first child after first child. A child that
@@ -158,23 +152,8 @@ bool16 DocumentOpenedFromAnotherMaster(const UIDRef& document, const PMString& m
 
 void AlertDocumentIsNotTheMaster(const PMString& masterName, const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
-  const PMString names[] = {masterName, doc ? doc->GetName() : PMString()};
-  PMString format(kFolionetStringPrefix "kNotTheMasterStringKey");
-  format.Translate();
-  // One pass over the text: a name that holds "%2%" is not taken for a place.
-  const std::string text = format.GetUTF8String();
-  std::string message;
-  for (size_t at = 0; at < text.size();) {
-    if (text.compare(at, 3, "%1%") == 0 || text.compare(at, 3, "%2%") == 0) {
-      message += names[text[at + 1] - '1'].GetUTF8String();
-      at += 3;
-    } else {
-      message += text[at++];
-    }
-  }
-  PMString shown(message.c_str());
-  shown.SetTranslatable(kFalse);
-  CAlert::ErrorAlert(shown);
+  CAlert::ErrorAlert(
+      KeyTextWithParameters(kFolionetStringPrefix "kNotTheMasterStringKey", {masterName, doc ? doc->GetName() : PMString()}));
 }
 
 bool16 UploadAnswerStored(const PMString& answer, const PMString& id, bool16 addNew) {
@@ -185,8 +164,8 @@ bool16 UploadAnswerStored(const PMString& answer, const PMString& id, bool16 add
 }
 
 IDFile ServerCacheFolder(const PMString& name) {
-  const PMString projectFolder = Option(kProjectFolderOptionKey);
-  const PMString serverHost = Option(kServerHostOptionKey);
+  const PMString projectFolder = OptionValue(kProjectFolderOptionKey);
+  const PMString serverHost = OptionValue(kServerHostOptionKey);
   if (!IsAbsoluteProjectFolder(projectFolder) || !downloads::IsSafePathComponent(serverHost)) return IDFile();
   IDFile folder(projectFolder);
   FileUtils::AppendPath(&folder, serverHost);
@@ -216,9 +195,9 @@ IDFile MasterTemporaryFile(const IDFile& folder, const PMString& name, int32 num
 
 void OpenMasterOfSelectedDocument(ItemTree tree) {
   ServiceClient* client = GetPanelServiceClient();
-  switch (ParseItemKind(Option(kSelectedMasterOptionKey))) {
+  switch (ParseItemKind(OptionValue(kSelectedMasterOptionKey))) {
     case ItemKind::kDocument: {
-      const PMString documentId = Option(kSelectedItemIDOptionKey);
+      const PMString documentId = OptionValue(kSelectedItemIDOptionKey);
       if (!ItemExistsOrAlert(client, documentId)) return;
       const ServiceResult<PMString> reference = client->GetDataFieldValue(documentId, PMString("Reference"));
       // A question that went unanswered says nothing of the master: its cause is told.
@@ -233,7 +212,7 @@ void OpenMasterOfSelectedDocument(ItemTree tree) {
     }
     case ItemKind::kMasterDocument:
     case ItemKind::kFile: {
-      const PMString masterId = Option(kSelectedItemIDOptionKey);
+      const PMString masterId = OptionValue(kSelectedItemIDOptionKey);
       if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, tree, MasterOf::kItself);
       break;
     }

@@ -27,7 +27,6 @@
 #include "dialogs/ModalDialogs.h"
 #include "item_trees/PanelServerAccess.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/ItemDataRecord.h"
 #include "item_trees/PageItemCollections.h"
@@ -511,8 +510,7 @@ int32 SaveSelectionIntoSnippet(const PMString& snippetId) {
 }
 
 bool16 CreateMasterSnippetItem() {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const PMString parentId = facade ? facade->GetValue(PMString(kSelectedItemIDOptionKey)) : PMString();
+  const PMString parentId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!GetFrontDocument()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTSnippet1StringKey"));
@@ -522,13 +520,7 @@ bool16 CreateMasterSnippetItem() {
   if (!RunRenameDialog(PMString(kFolionetStringPrefix "kMTAssignSnippetDialogTitleStringKey"),
                        NonTranslatable("New master snippet"), PMString(), PMString(), PMString(), &name, &displayName))
     return kFalse;
-  // A check that failed said nothing of the name: its cause is told instead of a refusal.
-  const ServiceResult<bool16> valid = client->IsItemNameValid(name);
-  if (AlertIfCallFailed(valid.Outcome())) return kFalse;
-  if (!*valid) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
-    return kFalse;
-  }
+  if (!ItemNameAcceptedOrAlert(client, name)) return kFalse;
   // Not made: why, the server's refusal (no item answered) or why it could not be asked.
   const ServiceResult<PMString> made = client->AddMasterSnippetItem(parentId, name, displayName, PMString(), PMString());
   if (made.Failed() || made.value().IsEmpty()) {

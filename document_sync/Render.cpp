@@ -37,7 +37,6 @@
 #include "item_trees/DocumentServer.h"
 #include "item_trees/FlowThreading.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/PageItemCollections.h"
 #include "document_helpers/StringHelpers.h"
@@ -46,12 +45,7 @@
 
 namespace {
 
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
-
-bool16 UseHighResolution() { return Option(kUseHighResOptionKey).IsEqual(PMString("true"), kFalse) ? kTrue : kFalse; }
+bool16 UseHighResolution() { return OptionValue(kUseHighResOptionKey).IsEqual(PMString("true"), kFalse) ? kTrue : kFalse; }
 
 // A builder for one render: lengths in millimetres, the option's image resolution, the folder
 // of the downloaded file as publish folder.

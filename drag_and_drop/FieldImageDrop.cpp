@@ -17,7 +17,6 @@
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
@@ -60,8 +59,7 @@ bool IsExistingFile(const PMString& path) {
 }
 
 bool UseHighResOption() {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const PMString value = facade ? facade->GetValue(PMString(kUseHighResOptionKey, kFalse)) : PMString();
+  const PMString value = OptionValue(kUseHighResOptionKey);
   return value.Compare(kFalse, PMString("true", kFalse)) == 0;
 }
 

@@ -8,7 +8,6 @@
 #include "ISession.h"
 #include "InterfacePtr.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PageItemCollections.h"
@@ -18,16 +17,11 @@
 
 namespace {
 
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
-
 // The first folder below the project folder that the document's file lies in: the server host
 // folder of the cache; "" when the file lies outside the project folder or the document has none.
 PMString CacheServerFolder(const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
-  const PMString projectFolder = Option(kProjectFolderOptionKey);
+  const PMString projectFolder = OptionValue(kProjectFolderOptionKey);
   if (!doc || !IsAbsoluteProjectFolder(projectFolder)) return PMString();
   const std::string file = doc->GetDocFile().GetSysPath();
   if (file.empty()) return PMString();
@@ -58,7 +52,7 @@ bool16 DocumentCarriesServerIds(const UIDRef& document) {
 }
 
 bool16 DocumentIsOfSessionServer(const UIDRef& document) {
-  const PMString session = Option(kServerHostOptionKey);
+  const PMString session = OptionValue(kServerHostOptionKey);
   const PMString owner = DocumentServerHost(document);
   if (!owner.IsEmpty()) return owner == session ? kTrue : kFalse;
   return DocumentCarriesServerIds(document) ? kFalse : kTrue;
@@ -66,7 +60,7 @@ bool16 DocumentIsOfSessionServer(const UIDRef& document) {
 
 bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
-  const PMString session = Option(kServerHostOptionKey);
+  const PMString session = OptionValue(kServerHostOptionKey);
   if (!doc || session.IsEmpty()) return kTrue;
   const PMString owner = DocumentServerHost(document);
   if (!owner.IsEmpty() && owner != session) {
@@ -80,7 +74,7 @@ bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document) {
   }
   // A server told only by the cache folder is recorded too: the folder is a setting, and a
   // document of this session must not pass to another server when the setting changes.
-  if (!Option(kUsernameOptionKey).IsEmpty()) RecordSessionServer(document);
+  if (!OptionValue(kUsernameOptionKey).IsEmpty()) RecordSessionServer(document);
   return kTrue;
 }
 

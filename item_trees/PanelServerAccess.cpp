@@ -211,6 +211,14 @@ bool AlertIfCallFailed(const ServiceOutcome& call) {
   return true;
 }
 
+bool ItemNameAcceptedOrAlert(ServiceClient* client, const PMString& name, const char* refusedKey) {
+  const ServiceResult<bool16> valid = client->IsItemNameValid(name);
+  if (AlertIfCallFailed(valid.Outcome())) return false;
+  if (*valid) return true;
+  CAlert::WarningAlert(PMString(refusedKey ? refusedKey : kFolionetStringPrefix "kNoValidNameStringKey"));
+  return false;
+}
+
 bool CallWentUnanswered(const ServiceOutcome& call) {
   switch (call.Status()) {
     case CallStatus::kDone:

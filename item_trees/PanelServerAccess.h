@@ -101,6 +101,12 @@ void AlertMayHaveBeenDone(const ServiceOutcome& call);
 // AlertCallFailed when the call failed, answering true; false (and nothing shown) for a call the
 // server answered.
 bool AlertIfCallFailed(const ServiceOutcome& call);
+// The server's check of a new item's name, told to the user: true for a name the server accepts.
+// A name it refuses shows the warning of refusedKey ("kNoValidNameStringKey" when null). A check that failed (no answer, the session
+// ended, no connection ...) says nothing of the name: its cause is told (AlertCallFailed), never a
+// refusal, and the answer is false, so that nothing is made under a name not checked.
+bool ItemNameAcceptedOrAlert(ServiceClient* client, const PMString& name,
+                             const char* refusedKey = nullptr);
 // Whether the exchange itself failed (no answer, the session ended, no connection, a reply not
 // read, the action's time bound); false for a call the server answered, refused with a reason of
 // its own, or answered without a file to keep, and for a request not made locally: the caller tells

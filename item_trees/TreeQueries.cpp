@@ -39,12 +39,6 @@ IControlView* FindTreeView(ItemTree tree) {
   return children ? children->FindWidget(widgets.tree, 9999) : nullptr;
 }
 
-PMString Translated(const char* key) {
-  PMString text(key);
-  text.Translate();
-  return text;
-}
-
 }  // namespace
 
 PanelTreeView::PanelTreeView(ItemTree tree) : PanelTreeView(FindTreeView(tree)) {}
@@ -114,10 +108,12 @@ PMString GetNodeToolTip(PMString itemId, ItemTree tree) {
 }
 
 PMString GetNodeShownName(PMString itemId, ItemTree tree) {
-  PMString name = GetNodeDisplayName(itemId, tree);
-  if (name.IsEmpty()) name = GetNodeName(itemId, tree);
-  if (name.IsEmpty()) name = itemId;
-  return name;
+  return ShownName(GetNodeDisplayName(itemId, tree), [&] { return GetNodeName(itemId, tree); }, itemId);
+}
+
+PMString ServerItemShownName(ServiceClient* client, const PMString& itemId, CallFailures& calls) {
+  return ShownName(calls.Take(client->GetItemDisplayNameByID(itemId)),
+                   [&] { return calls.Take(client->GetItemNameByID(itemId)); }, itemId);
 }
 
 bool16 NodeHasRights(PMString itemId, int32 mask, ItemTree tree) {
@@ -330,12 +326,10 @@ ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree) {
 ServiceResult<PMString> BuildDeleteConfirmation(PMString itemId, ItemTree tree) {
   ServiceClient* client = GetPanelServiceClient();
   // A failed read of the name changes no line of what goes: the node's name stands in for it.
-  PMString name = client->GetItemDisplayNameByID(itemId).value();
-  if (name.IsEmpty()) name = GetNodeName(itemId, tree);
-  name.SetTranslatable(kFalse);
+  const PMString name =
+      ShownName(client->GetItemDisplayNameByID(itemId).value(), [&] { return GetNodeName(itemId, tree); }, itemId);
 
-  PMString text = Translated(kFolionetStringPrefix "kDeleteSelectedItemStringKey");
-  StringUtils::ReplaceStringParameters(&text, name);
+  PMString text = KeyTextWithParameters(kFolionetStringPrefix "kDeleteSelectedItemStringKey", {name});
 
   // The lines say what goes with the item. A read behind one of them that failed says nothing of
   // that, so no question is built: a user must not confirm a delete whose extent was not read.

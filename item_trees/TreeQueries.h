@@ -67,8 +67,12 @@ PMString GetNodeItemType(PMString nodeId, ItemTree tree);
 ItemKind GetNodeItemKind(PMString nodeId, ItemTree tree);
 PMString GetNodeIconName(PMString itemId, ItemTree tree);
 PMString GetNodeToolTip(PMString itemId, ItemTree tree);
-// The name a user reads for the node: its display name, else its name, else the item id.
+// The name a user reads for the node: its display name, else its name, else the item id (ShownName).
 PMString GetNodeShownName(PMString itemId, ItemTree tree);
+// The name a user reads for the server's item, asked of the server: its display name, else its name
+// (asked only then), else the item id (ShownName). A question that failed counts as an empty answer
+// and is noted in calls, so that the caller tells that the name could not be had.
+PMString ServerItemShownName(ServiceClient* client, const PMString& itemId, CallFailures& calls);
 // True when the node is loaded and every bit of the mask is set in its rights.
 bool16 NodeHasRights(PMString itemId, int32 mask, ItemTree tree);
 // The number of the node's children (fetched when none are loaded).

@@ -10,16 +10,10 @@
 #include "dialogs/ModalDialogs.h"
 #include "item_trees/PanelServerAccess.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"
 #include "panel_commands/MenuStates.h"
 #include "service_client/ServiceClient.h"
-
-PMString OptionValue(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
 
 IDocument* FrontDocument() {
   ISession* session = GetExecutionContextSession();
@@ -64,12 +58,7 @@ bool AskNewItemName(ServiceClient* client, const PMString& title, const PMString
   if (!RunNameDialog(title, defaultName, PMString(kFolionetStringPrefix "kMTItemNameStringKey"), PMString(),
                      PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"), name, displayName))
     return false;
-  const ServiceResult<bool16> valid = client->IsItemNameValid(*name);
-  // A check that failed said nothing of the name: its cause is told instead of a refusal.
-  if (AlertIfCallFailed(valid.Outcome())) return false;
-  if (*valid) return true;
-  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
-  return false;
+  return ItemNameAcceptedOrAlert(client, *name);
 }
 
 BoundedUserAction::~BoundedUserAction() {
@@ -86,10 +75,10 @@ BoundedUserAction::~BoundedUserAction() {
     if (calls > 1) {
       PMString count;
       count.AppendNumber(static_cast<int32>(calls));
-      notDone.Append(FormatTranslated(kFolionetStringPrefix "kActionCallsStringKey", {count}));
+      notDone.Append(KeyTextWithParameters(kFolionetStringPrefix "kActionCallsStringKey", {count}));
     }
   }
-  PMString message = FormatTranslated(kFolionetStringPrefix "kActionTimeBoundStringKey", {name, seconds, notDone});
+  PMString message = KeyTextWithParameters(kFolionetStringPrefix "kActionTimeBoundStringKey", {name, seconds, notDone});
   message.SetTranslatable(kFalse);
   CAlert::ErrorAlert(message);
 }

@@ -8,13 +8,12 @@
 #include "IDTypes.h"
 #include "PMString.h"
 #include "item_trees/TreeQueries.h"  // PanelTreeView
+#include "plugin_frame/MTFacade.h"  // OptionValue
 #include "service_client/ServiceClient.h"  // ServiceAction
 
 class IDocument;
 class ServiceClient;
 
-// The option's value; "" when unset or without the facade.
-PMString OptionValue(const char* key);
 // The document of the session's active context; null without one. No reference is added.
 IDocument* FrontDocument();
 

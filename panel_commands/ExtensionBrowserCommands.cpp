@@ -13,6 +13,7 @@
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "document_helpers/PageItemTags.h"
+#include "document_helpers/StringHelpers.h"
 #include "item_trees/PageItemCollections.h"
 #include "service_client/ServiceClient.h"
 
@@ -148,11 +149,8 @@ void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId, const Serv
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kTaskNoAnswerStringKey"));
     return;
   }
-  PMString text(kFolionetStringPrefix "kTaskFailedStringKey");
-  text.Translate();
-  StringUtils::ReplaceStringParameters(&text, CutServerText(reason, kShownServerTextCharacters));
-  text.SetTranslatable(kFalse);
-  CAlert::ErrorAlert(text);
+  CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kTaskFailedStringKey",
+                                           {CutServerText(reason, kShownServerTextCharacters)}));
 }
 
 }  // namespace

@@ -76,12 +76,7 @@ void AddItemFromBranch(const PMString& parentId, const BranchRow& row) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents32StringKey"));
     return;
   }
-  const ServiceResult<bool16> valid = client->IsItemNameValid(name);
-  if (AlertIfCallFailed(valid.Outcome())) return;
-  if (!*valid) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents32StringKey"));
-    return;
-  }
+  if (!ItemNameAcceptedOrAlert(client, name, kFolionetStringPrefix "kMTButtonEvents32StringKey")) return;
   const ServiceResult<bool16> added =
       client->AddItemFromBranch(PMString(row.branchType), branch, name, displayName, parentId);
   if (added.RefusedByAnswer()) {
@@ -257,12 +252,7 @@ bool AddPageSnapshot(ItemTree, const PMString& parentId, bool wholeDocument, con
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
     return false;
   }
-  const ServiceResult<bool16> valid = client->IsItemNameValid(name);
-  if (AlertIfCallFailed(valid.Outcome())) return false;
-  if (!*valid) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
-    return false;
-  }
+  if (!ItemNameAcceptedOrAlert(client, name)) return false;
   // The snapshot is written before it is uploaded: a folder that cannot be made (a file in its
   // place) or a file that cannot be written (a full disk) is said, and nothing is uploaded.
   const IDFile folder = ServerCacheFolder(PMString("Snapshots"));

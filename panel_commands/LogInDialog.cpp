@@ -41,7 +41,6 @@
 
 namespace {
 
-PMString Option(IMTFacade* facade, const char* key) { return facade ? facade->GetValue(PMString(key)) : PMString(); }
 void SetOption(IMTFacade* facade, const char* key, const PMString& value) {
   if (facade) facade->SetValue(PMString(key), value);
 }
@@ -91,7 +90,7 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   const PMString serverHost = LogInServerHost(server);
   SetOption(facade, kServerHostOptionKey, serverHost);
 
-  const PMString folder = Option(facade, kProjectFolderOptionKey);
+  const PMString folder = OptionValue(kProjectFolderOptionKey);
   // The server's answer may take as long as the call's time-outs: the user sees the wait cursor
   // and a bar naming the server waited for.
   AcquireWaitCursor wait;
@@ -100,7 +99,7 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   CallStatus ended = CallStatus::kDone;
   if (client) {
     TaskProgressBar waiting(PMString(kFolionetStringPrefix "kMTLogInDialogTitleKey"), 1, kFalse);
-    PMString task = FormatTranslated(kFolionetStringPrefix "kLogInWaitingStringKey", {url});
+    PMString task = KeyTextWithParameters(kFolionetStringPrefix "kLogInWaitingStringKey", {url});
     task.SetTranslatable(kFalse);
     waiting.DoTask(task);
     const ServiceResult<bool16> answer = client->LogIn(password);
@@ -195,8 +194,8 @@ bool LogOffFromServer() {
   const int16 answer = CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 2, 4);
   if (answer == 2 || answer == 0) return false;
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const PMString url = Option(facade, kURLOptionKey);
-  const PMString user = Option(facade, kUsernameOptionKey);
+  const PMString url = OptionValue(kURLOptionKey);
+  const PMString user = OptionValue(kUsernameOptionKey);
   LogOutServiceClient(user, url);
 
   const struct {
@@ -229,8 +228,7 @@ bool LogOffFromServer() {
 }
 
 void OpenChangePasswordPage() {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const PMString url = Option(facade, kURLOptionKey);
+  const PMString url = OptionValue(kURLOptionKey);
   // Only a web address goes to the browser: anything else would be opened as a local file or program.
   if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) return;
   PMString page = url;

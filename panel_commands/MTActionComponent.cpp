@@ -10,6 +10,7 @@
 #include "panel_commands/PanelButtonStates.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/SessionCommands.h"
+#include "document_helpers/StringHelpers.h"
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/ImplementationGlue.h"
@@ -33,7 +34,7 @@ void RefreshAllPanels() {
 }
 
 void ShowAboutBox() {
-  PMString text = FormatTranslated(kFolionetStringPrefix "kMTAboutBoxStringKey",
+  PMString text = KeyTextWithParameters(kFolionetStringPrefix "kMTAboutBoxStringKey",
                                    {PMString(kProductTitle, kFalse), PMString(kVersionText, kFalse)});
   text.SetTranslatable(kFalse);
   CAlert::ModalAlert(text, PMString("OK"), PMString(), PMString(), 1, 1);

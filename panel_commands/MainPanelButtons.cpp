@@ -13,7 +13,6 @@
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"
 #include "dialogs/WidgetHelpers.h"
@@ -82,8 +81,7 @@ void Enable(WidgetID button, bool on) { EnablePanelWidget(button, on ? kTrue : k
 CallFailures UpdateMainPanelButtons(const PMString& kindName) {
   const ItemKind kind = ParseItemKind(kindName);
   const PMString selectedId = GetSelectedNodeId(ItemTree::kProjectTree);
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const PMString user = facade ? facade->GetValue(PMString(kUsernameOptionKey)) : PMString();
+  const PMString user = OptionValue(kUsernameOptionKey);
 
   // Nobody logged in asks nothing: the label is empty, as for no selection.
   CallFailures calls;

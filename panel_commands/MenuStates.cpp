@@ -1,13 +1,12 @@
 #include "panel_commands/MenuStates.h"
 
-#include <boost/format.hpp>
-
 #include "HostIds.h"
 #include "IActionComponent.h"
 #include "IActionManager.h"
 #include "IMenuManager.h"
 #include "ISession.h"
 #include "InterfacePtr.h"
+#include "document_helpers/StringHelpers.h"
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/MTFacade.h"
@@ -39,11 +38,6 @@ const PMString& PopupMenuName() {
   return name;
 }
 
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
-
 void SetOption(const char* key, const char* value) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) facade->SetValue(PMString(key), PMString(value));
@@ -51,25 +45,7 @@ void SetOption(const char* key, const char* value) {
 
 }  // namespace
 
-PMString FormatTranslated(const char* key, const std::vector<PMString>& parameters) {
-  PMString format(key);
-  format.Translate();
-  try {
-    boost::wformat formatter(format.GetWString());
-    for (const PMString& parameter : parameters) formatter % parameter.GetWString();
-    return PMString(formatter.str());
-  } catch (const std::exception&) {
-    PMString fallback(key, kFalse);
-    for (const PMString& parameter : parameters) {
-      fallback.Append(PMString(" "));
-      fallback.Append(parameter);
-    }
-    fallback.SetTranslatable(kFalse);
-    return fallback;
-  }
-}
-
-bool IsLoggedIn() { return !Option(kUsernameOptionKey).IsEmpty(); }
+bool IsLoggedIn() { return !OptionValue(kUsernameOptionKey).IsEmpty(); }
 
 void SetLoggedOutMenu() {
   MenuContext context = GetMenuContext();
@@ -88,13 +64,13 @@ void SetLoggedInMenu() {
   context.menuManager->RemoveMenuItem(PopupMenuName(), kMTLogOffActionID);
   context.menuManager->AddMenuItem(kMTLogOffActionID, PopupMenuName(), 2.0);
   PMString logOffName =
-      FormatTranslated(kFolionetStringPrefix "kMTLogOffParameterizedMenuKey", {Option(kUsernameOptionKey)});
+      KeyTextWithParameters(kFolionetStringPrefix "kMTLogOffParameterizedMenuKey", {OptionValue(kUsernameOptionKey)});
   logOffName.SetTranslatable(kFalse);
   context.actionManager->SetActionName(logOffName, kMTLogOffActionID);
 
   // The server-host item names the server as the user chose it in the log-in dialog (its URL),
   // not by the name of its cache folder.
-  PMString server = Option(kURLOptionKey);
+  PMString server = OptionValue(kURLOptionKey);
   server.SetTranslatable(kFalse);
   // The server-host item runs nothing; it is registered with whatever serves its id already.
   InterfacePtr<IActionComponent> component(context.actionManager->QueryActionComponent(kMTServerHostActionID));

@@ -20,8 +20,3 @@ void ShowUseHighResMenuItem();
 void ShowUseLowResMenuItem();
 // True while the option "Username" is not empty.
 bool IsLoggedIn();
-
-// The translated key with its parameters put in its %1%, %2% ... places. A text that is no valid
-// format for the parameters never throws: the result is then the key followed by the parameters,
-// each after a space.
-PMString FormatTranslated(const char* key, const std::vector<PMString>& parameters);

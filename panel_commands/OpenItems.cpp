@@ -101,7 +101,7 @@ PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromL
     if (sent.Status() == CallStatus::kPastActionBound) return PMString();
     const PMString& reason = sent.Answer();
     if (!reason.IsEmpty()) {
-      PMString message = FormatTranslated(kFolionetStringPrefix "kPublishXmlRefusedStringKey",
+      PMString message = KeyTextWithParameters(kFolionetStringPrefix "kPublishXmlRefusedStringKey",
                                           {CutServerText(reason, kShownServerTextCharacters)});
       message.SetTranslatable(kFalse);
       CAlert::ErrorAlert(message);
@@ -121,7 +121,7 @@ PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromL
   const PMString path = client->DownloadPublishXml(reply, id, highRes).value();
   if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) {
     PMString message =
-        FormatTranslated(kFolionetStringPrefix "kPublishXmlNotDownloadedStringKey", {downloads::PrepareUrl(reply)});
+        KeyTextWithParameters(kFolionetStringPrefix "kPublishXmlNotDownloadedStringKey", {downloads::PrepareUrl(reply)});
     message.SetTranslatable(kFalse);
     CAlert::ErrorAlert(message);
     return PMString();
@@ -142,7 +142,7 @@ bool LoadOverEditsAsked(ServiceClient* client, const PMString& pageId) {
   const ServiceResult<bool16> held = client->CheckItemIsCheckedOut(pageId);
   if (AlertIfCallFailed(held.Outcome())) return false;
   if (!*held) return true;
-  PMString question = FormatTranslated(kFolionetStringPrefix "kLoadOverEditsStringKey",
+  PMString question = KeyTextWithParameters(kFolionetStringPrefix "kLoadOverEditsStringKey",
                                        {GetNodeShownName(pageId, ItemTree::kProjectTree)});
   question.SetTranslatable(kFalse);
   return CAlert::ModalAlert(question, PMString("OK"), PMString("Cancel"), PMString(), 2, CAlert::eQuestionIcon) == 1;
@@ -165,9 +165,9 @@ void ShowPublishErrors(const PublishLog& log) {
     PMString more;
     more.AppendNumber(static_cast<int32>(count - kPublishErrorsShown));
     first.Append(PMString("\n", kFalse));
-    first.Append(FormatTranslated(kFolionetStringPrefix "kPublishMoreErrorsStringKey", {more}));
+    first.Append(KeyTextWithParameters(kFolionetStringPrefix "kPublishMoreErrorsStringKey", {more}));
   }
-  PMString message = FormatTranslated(kFolionetStringPrefix "kPublishErrorsStringKey", {number, first});
+  PMString message = KeyTextWithParameters(kFolionetStringPrefix "kPublishErrorsStringKey", {number, first});
   message.SetTranslatable(kFalse);
   CAlert::ErrorAlert(message);
 }

@@ -13,6 +13,7 @@
 #include "UtilsBoss.h"
 #include "item_trees/DocumentServer.h"
 #include "panel_commands/MenuStates.h"
+#include "document_helpers/StringHelpers.h"
 #include "plugin_frame/OptionKeys.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/Render.h"
@@ -25,7 +26,6 @@
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/ISelectionSuite.h"
 #include "plugin_frame/MTFacade.h"
 #include "item_trees/PageItemCollections.h"
@@ -45,11 +45,6 @@ class ObserverDetached {
  private:
   IObserver* fObserver;
 };
-
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key, kFalse)) : PMString();
-}
 
 bool FileExists(const PMString& path) { return !path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path)); }
 
@@ -82,7 +77,7 @@ const char* FrameUpdateReasonKey(FrameUpdate result) {
 // is locked is not rendered at all: it could not take the text.
 FrameUpdate UpdateTextFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
   if (IsFrameStoryInsertLocked(frame.pageItem)) return FrameUpdate::kLocked;
-  const bool useHighRes = Option(kUseHighResOptionKey).Compare(kFalse, PMString("true", kFalse)) == 0;
+  const bool useHighRes = OptionValue(kUseHighResOptionKey).Compare(kFalse, PMString("true", kFalse)) == 0;
   // An unlinked frame ("tempID" in the tree) is rendered with an empty item id.
   const PMString path = client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, WireText(frame.kind),
                                            frame.item, frame.field, useHighRes ? kTrue : kFalse).value();
@@ -123,7 +118,7 @@ PMString FrameNamed(const FrameToUpdate& frame, FrameUpdate result) {
   const PMString shown = result == FrameUpdate::kGone ? PageItemKindShown(frame.kind) : PageItemShown(frame.pageItem);
   PMString reason(FrameUpdateReasonKey(result));
   reason.Translate();
-  PMString text = FormatTranslated(kFolionetStringPrefix "kMTFrameNotUpdatedStringKey", {shown, frame.field, reason});
+  PMString text = KeyTextWithParameters(kFolionetStringPrefix "kMTFrameNotUpdatedStringKey", {shown, frame.field, reason});
   text.SetTranslatable(kFalse);
   return text;
 }
@@ -149,7 +144,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   if (!tree.Complete()) return;
   auto* model = dynamic_cast<RVDataModel*>(tree.model.get());
   if (!model || !model->FindReviewNode(nodeId)) return;
-  if (Option(kUsernameOptionKey).IsEmpty()) return;
+  if (OptionValue(kUsernameOptionKey).IsEmpty()) return;
   // The frames are updated only from the server the document belongs to.
   if (!ClaimDocumentForSessionOrAlert(::GetUIDRef(document))) return;
   ServiceClient* client = GetPanelServiceClient();
@@ -207,8 +202,6 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   // Frames whose field exists but that kept what they showed: how many, in one warning that names
   // each and why.
   if (!notUpdated.empty()) {
-    PMString text(kFolionetStringPrefix "kMTFramesNotUpdatedStringKey");
-    text.Translate();
     PMString count;
     count.AppendNumber(static_cast<int32>(notUpdated.size()));
     PMString list;
@@ -217,9 +210,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
       if (!list.IsEmpty()) list.Append(PMString("; ", kFalse));
       list.Append(named);
     }
-    StringUtils::ReplaceStringParameters(&text, count, list);
-    text.SetTranslatable(kFalse);
-    CAlert::WarningAlert(text);
+    CAlert::WarningAlert(KeyTextWithParameters(kFolionetStringPrefix "kMTFramesNotUpdatedStringKey", {count, list}));
   }
   SelectPageItems(frames, kTrue);
 }

@@ -28,11 +28,6 @@
 
 namespace {
 
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
-
 void SetOption(const char* key, const PMString& value) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) facade->SetValue(PMString(key), value);
@@ -72,8 +67,8 @@ bool SelectLanguage() {
   PMString languages;
   {
     InterfacePtr<IMTFacade> facade(QueryMTFacade());
-    ServiceClient* client = GetServiceClient(Option(kUsernameOptionKey), 0, Option(kURLOptionKey), Option(kProjectFolderOptionKey),
-                                             Option(kServerHostOptionKey));
+    ServiceClient* client = GetServiceClient(OptionValue(kUsernameOptionKey), 0, OptionValue(kURLOptionKey), OptionValue(kProjectFolderOptionKey),
+                                             OptionValue(kServerHostOptionKey));
     if (client) {
       // Without the server's list there is nothing to choose from: the cause is told instead of an
       // empty list.
@@ -83,7 +78,7 @@ bool SelectLanguage() {
     }
   }
   const K2Vector<PMString> entries = SplitString(languages, PMString("|"));
-  const int32 current = Option(kLanguageIndexOptionKey).GetAsNumber();
+  const int32 current = OptionValue(kLanguageIndexOptionKey).GetAsNumber();
   const int32 chosen = RunSelectLanguageDialog(PMString(kFolionetStringPrefix "kSelectLanguageStringKey"), entries,
                                                current, PMString(kFolionetStringPrefix "kLanguageStringKey"), nullptr);
   if (chosen < 0) return false;
@@ -95,8 +90,8 @@ bool SelectLanguage() {
 }
 
 void ShowLanguageFlagAndName(int32 languageIndex) {
-  ServiceClient* client = GetServiceClient(Option(kUsernameOptionKey), languageIndex, Option(kURLOptionKey), Option(kProjectFolderOptionKey),
-                                           Option(kServerHostOptionKey));
+  ServiceClient* client = GetServiceClient(OptionValue(kUsernameOptionKey), languageIndex, OptionValue(kURLOptionKey), OptionValue(kProjectFolderOptionKey),
+                                           OptionValue(kServerHostOptionKey));
   if (!client) return;
   // A read that failed leaves the flag or the name as it was, and its cause is told once; a flag
   // the server named but that could not be fetched is shown as none.
@@ -133,8 +128,8 @@ bool IsPlainHostLabel(const PMString& serverHost) {
 }
 
 void ClearCache() {
-  const PMString projectFolder = Option(kProjectFolderOptionKey);
-  const PMString serverHost = Option(kServerHostOptionKey);
+  const PMString projectFolder = OptionValue(kProjectFolderOptionKey);
+  const PMString serverHost = OptionValue(kServerHostOptionKey);
   if (AnyDocumentOpen()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTMenuEvents5StringKey"));
     return;

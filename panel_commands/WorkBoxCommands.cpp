@@ -33,17 +33,6 @@
 namespace {
 constexpr int kWorkflowFields = 9;
 
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
-
-PMString Translated(const char* key) {
-  PMString text(key);
-  text.Translate();
-  return text;
-}
-
 // Translated key, a blank, the text.
 PMString Labelled(const char* key, const PMString& text) {
   PMString shown = Translated(key);
@@ -138,7 +127,7 @@ void FillWorkflowCommandList(const PMString& commands) {
 }
 
 void UpdateWorkBoxInfo() {
-  const PMString itemId = Option(kSelectedItemIDOptionKey);
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   const ServiceResult<PMString> asked = GetPanelServiceClient()->GetItemWorkflowInfo(itemId);
   if (asked.Failed()) {
     // No answer: nothing is shown as one (no owner, no workflow), the commands of the item shown
@@ -171,12 +160,12 @@ void UpdateWorkBoxInfo() {
     SetText(PMString(), kWorkBoxInfoLine1WidgetID);
     SetText(IsNull(f[6]) ? PMString() : Labelled(kFolionetStringPrefix "kWBInfo", f[6]), kWorkBoxInfoLine2WidgetID);
   } else {
-    SetText(FormatTranslated(kFolionetStringPrefix "kWBInfo1", {f[2], f[3]}), kWorkBoxInfoLine1WidgetID);
+    SetText(KeyTextWithParameters(kFolionetStringPrefix "kWBInfo1", {f[2], f[3]}), kWorkBoxInfoLine1WidgetID);
     PMString second = f[5];
     second.Append(PMString(" "));
     second.Append(Translated(kFolionetStringPrefix "kWBInfo"));
     second.Append(f[6]);
-    SetText(FormatTranslated(kFolionetStringPrefix "kWBInfo2", {f[4], second}), kWorkBoxInfoLine2WidgetID);
+    SetText(KeyTextWithParameters(kFolionetStringPrefix "kWBInfo2", {f[4], second}), kWorkBoxInfoLine2WidgetID);
   }
   SetText(Labelled(kFolionetStringPrefix "kMTOwnedBy",
                    IsNullOrEmpty(f[7]) ? Translated(kFolionetStringPrefix "kMTOwnedByUserNobody") : f[7]),
@@ -191,7 +180,7 @@ namespace {
 // Refresh and Open-project by the item type: Refresh while a user is logged in, Open-project for
 // the kinds that lie in a project. Answers whether Open-project was enabled.
 bool EnableWorkBoxNavigation(const PMString& itemType) {
-  const PMString user = Option(kUsernameOptionKey);
+  const PMString user = OptionValue(kUsernameOptionKey);
   EnablePanelWidget(kWorkBoxRefreshButtonWidgetID, kTrue, kWorkBoxWidgetID);
   // A pattern only as the server spells it; the other kinds in any case.
   static constexpr ItemKindSet kProjectKinds{
@@ -213,7 +202,7 @@ bool EnableWorkBoxNavigation(const PMString& itemType) {
 }  // namespace
 
 void UpdateWorkBoxButtons(const PMString& itemType) {
-  const PMString user = Option(kUsernameOptionKey);
+  const PMString user = OptionValue(kUsernameOptionKey);
   if (itemType.IsEmpty())
     FillWorkflowCommandList(PMString());
   else
@@ -237,7 +226,7 @@ void ReloadWorkBox(const PMString& itemId) {
   const OneFailureTold once;
   PanelTreeView view(ItemTree::kWorkBox);
   if (!view.Complete()) return;
-  if (Option(kUsernameOptionKey).IsEmpty()) {
+  if (OptionValue(kUsernameOptionKey).IsEmpty()) {
     ClearTreeItems(ItemTree::kWorkBox);
     view.manager->ChangeRoot(kFalse);
   } else if (itemId.IsEmpty() || itemId == GetTreeRootId(ItemTree::kWorkBox)) {
@@ -264,11 +253,11 @@ void ReloadWorkBox(const PMString& itemId) {
 }
 
 void RunWorkflowCommand() {
-  const PMString itemId = Option(kSelectedItemIDOptionKey);
+  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   IControlView* list = FindWorkBoxWidget(kWorkBoxCommandListWidgetID);
   InterfacePtr<IDropDownListController> selection(list, kDropDownListControllerIID);
   if (!selection) return;
-  const PMString commandId = WorkflowCommandId(Option(kWorkflowCommandsOptionKey), selection->GetSelected());
+  const PMString commandId = WorkflowCommandId(OptionValue(kWorkflowCommandsOptionKey), selection->GetSelected());
 
   PMString comment;
   if (!RunCommentDialog(PMString(kFolionetStringPrefix "kMTCommentTitle"), PMString(kFolionetStringPrefix "kMTCommentText"),
@@ -276,7 +265,7 @@ void RunWorkflowCommand() {
     return;
   // The item as the work box shows it, read before the reload.
   const PMString item = GetNodeShownName(itemId, ItemTree::kWorkBox);
-  const PMString command = WorkflowCommandName(Option(kWorkflowCommandsOptionKey), selection->GetSelected());
+  const PMString command = WorkflowCommandName(OptionValue(kWorkflowCommandsOptionKey), selection->GetSelected());
   const ServiceResult<PMString> run = GetPanelServiceClient()->ExecuteWorkflowCommand(itemId, commandId, comment);
   // A command the server refused by its answer ("", "FAILED", "false"), or whose call failed, was
   // not done: the user is told so with the cause, by the command's name and the item's. A command
@@ -286,7 +275,7 @@ void RunWorkflowCommand() {
                                              {command, item, CallFailureReason(run.Outcome())}));
     FollowSessionEnded(run.Outcome());
   } else {
-    PMString done = FormatTranslated(kFolionetStringPrefix "kWBWorkflowCommandDoneStringKey", {command, item});
+    PMString done = KeyTextWithParameters(kFolionetStringPrefix "kWBWorkflowCommandDoneStringKey", {command, item});
     done.SetTranslatable(kFalse);
     CAlert::InformationAlert(done);
   }

@@ -26,7 +26,6 @@
 #include "item_trees/PanelServerAccess.h"
 #include "plugin_frame/ProjectFolder.h"
 #include "item_trees/ItemTrees.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"
 #include "dialogs/WidgetHelpers.h"
@@ -34,11 +33,6 @@
 #include "service_client/ServiceClient.h"
 
 namespace {
-
-PMString Option(const char* key) {
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  return facade ? facade->GetValue(PMString(key)) : PMString();
-}
 
 IControlView* FindViewerWidget(WidgetID widget) { return FindPanelWidget(widget, kImageViewerWidgetID); }
 
@@ -60,12 +54,10 @@ void SetContentHeight(int32 height) {
 // named by the end of that action (AlertCallFailed).
 void AlertImageListStopped(const ServiceOutcome& failed, int32 handled, int32 count) {
   if (failed.Status() == CallStatus::kPastActionBound) return;
-  PMString text(kFolionetStringPrefix "kIVLoadingStoppedStringKey");
-  text.Translate();
   PMString done, all;
   done.AppendNumber(handled);
   all.AppendNumber(count);
-  StringUtils::ReplaceStringParameters(&text, done, all);
+  PMString text = KeyTextWithParameters(kFolionetStringPrefix "kIVLoadingStoppedStringKey", {done, all});
   PMString reason = CallFailedText(failed);
   reason.Translate();
   text.Append(PMString(" ", kFalse));
@@ -94,18 +86,12 @@ PMString Joined(const PMString& folder, const PMString& name) {
 
 // The image cache folder, made when missing; "" when the options name none that is safe.
 PMString ImageCacheFolder() {
-  const PMString projectFolder = Option(kProjectFolderOptionKey);
-  const PMString serverHost = Option(kServerHostOptionKey);
+  const PMString projectFolder = OptionValue(kProjectFolderOptionKey);
+  const PMString serverHost = OptionValue(kServerHostOptionKey);
   if (!IsAbsoluteProjectFolder(projectFolder) || !downloads::IsSafePathComponent(serverHost)) return PMString();
   const PMString folder = Joined(Joined(projectFolder, serverHost), PMString("ImageViewer"));
   if (!FileUtils::CreateFolderIfNeeded(IDFile(folder), kTrue)) return PMString();
   return folder;
-}
-
-PMString Translated(const char* key) {
-  PMString text(key);
-  text.Translate();
-  return text;
 }
 
 }  // namespace

@@ -74,10 +74,8 @@ void ProjectTVDataModel::FetchFailed(const PMString& itemId, const ServiceOutcom
   // A call the user action's time bound cut is named by the end of that action.
   if (outcome.Status() == CallStatus::kPastActionBound) return;
   const ProjectTVDataNode* node = fModel.GetNode(itemId);
-  PMString name = node ? node->GetDisplayName() : PMString();
-  if (name.IsEmpty() && node) name = node->GetName();
-  if (name.IsEmpty()) name = itemId;
-  name.SetTranslatable(kFalse);
+  const PMString name = ShownName(node ? node->GetDisplayName() : PMString(),
+                                  [node] { return node ? node->GetName() : PMString(); }, itemId);
   CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kChildrenNotReadStringKey",
                                            {name, CallFailureReason(outcome)}));
   FollowSessionEnded(outcome);

@@ -63,12 +63,6 @@ constexpr int32 kUnknownIcon = 300;
 constexpr int32 kLockedIconOffset = 30;
 constexpr int32 kNormalIconRight = 16;
 
-PMString Translated(const char* key) {
-  PMString text(key);
-  text.Translate();
-  return text;
-}
-
 }  // namespace
 
 int32 IconResourceOf(IconColumn column, const PMString& iconName, bool16 hasNormalRight) {

@@ -40,4 +40,9 @@ PMString MTFacade::GetValue(const PMString& key) {
 
 IMTFacade* QueryMTFacade() { return UtilsBoss::QueryUtils<IMTFacade>(IID_IMTFACADE); }
 
+PMString OptionValue(const char* key) {
+  InterfacePtr<IMTFacade> facade(QueryMTFacade());
+  return facade ? facade->GetValue(PMString(key, kFalse)) : PMString();
+}
+
 DEFINE_IMPLEMENTATION_GLUE(MTFacade)

@@ -19,3 +19,6 @@ class MTFacade : public CPMUnknown<IMTFacade> {
 
 // The facade of the session's utility boss, with a reference; null when it cannot be had.
 IMTFacade* QueryMTFacade();
+
+// The option's value read through the facade; "" when the option is not set or there is no facade.
+PMString OptionValue(const char* key);

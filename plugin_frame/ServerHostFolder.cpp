@@ -9,7 +9,6 @@
 #include "document_helpers/PageItemTags.h"
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/TagKeys.h"
-#include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "plugin_frame/OptionKeys.h"
 #include "host/Unicode.h"
@@ -101,8 +100,7 @@ PMString ServerHostFolderName(const PMString& server) {
 
 void RecordSessionServer(const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
-  InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  const PMString session = facade ? facade->GetValue(PMString(kServerHostOptionKey)) : PMString();
+  const PMString session = OptionValue(kServerHostOptionKey);
   if (doc && !session.IsEmpty() && GetPageItemTag(document, PMString(kServerHostTagKey)) != session)
     SetPageItemTag(document, PMString(kServerHostTagKey), session);
 }

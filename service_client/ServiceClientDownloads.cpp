@@ -5,6 +5,7 @@
 
 #include "FileUtils.h"
 #include "IDFile.h"
+#include "document_helpers/StringHelpers.h"
 #include "host/WinApi.h"
 #include "service_client/Downloads.h"
 #include "service_client/ServiceClient.h"
@@ -233,8 +234,8 @@ ServiceResult<PMString> ServiceClient::DownloadMediaItemThumbNail(const PMString
                                                                   PMString& displayName) {
   // The caption is the name the server gives; a call for it that failed is the thumbnail's failure.
   CallFailures calls;
-  displayName = calls.Take(GetItemDisplayNameByID(mediaID));
-  if (displayName.IsEmpty()) displayName = calls.Take(GetItemNameByID(mediaID));
+  displayName = ShownName(calls.Take(GetItemDisplayNameByID(mediaID)), [&] { return calls.Take(GetItemNameByID(mediaID)); },
+                          PMString());
   const ServiceResult<PMString> reply = SendDownloadMediaItemThumbNail(mediaID);
   if (reply.value().IsEmpty()) return Fetched(reply.Outcome(), calls, PMString());
   const PMString fileName = MediaFileName(mediaID, "_th.", calls);

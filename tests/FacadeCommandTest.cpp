@@ -15,6 +15,7 @@
 #include "host/Session.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/IMTOptions.h"
+#include "plugin_frame/MTFacade.h"
 
 namespace {
 
@@ -163,6 +164,16 @@ TEST_F(FacadeCommandTest, GetValueIsEmptyWhenTheStoreIsMissing) {
   host::RemoveInterface(host::WorkspaceBoss(), IID_IMTOPTIONS);
   EXPECT_TRUE(Facade()->GetValue(PMString("Username")).IsEmpty());
   EXPECT_EQ(Facade()->SetValue(PMString("Username"), PMString("bob")), kFailure);
+}
+
+// The one reader of options: what the facade holds, "" for an option never set, and "" with no
+// facade to ask rather than a failure.
+TEST_F(FacadeCommandTest, OptionValueReadsTheStoreThroughTheFacade) {
+  Facade()->SetValue(PMString("SelectedItemID"), PMString("page-2"));
+  EXPECT_EQ(OptionValue("SelectedItemID"), PMString("page-2"));
+  EXPECT_TRUE(OptionValue("ServerHost").IsEmpty());
+  host::MakeUtilityMissing(IID_IMTFACADE);
+  EXPECT_TRUE(OptionValue("SelectedItemID").IsEmpty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document_helpers/StringHelpers.h"
+#include "host/StringTable.h"
 
 namespace {
 
@@ -197,6 +198,81 @@ TEST(StringHelpersTest, NumbersInText) {
   EXPECT_EQ(WideStringToBool("70000"), 0);  // out of the 16-bit range
   EXPECT_DOUBLE_EQ(WideStringToReal("12.25"), 12.25);
   EXPECT_DOUBLE_EQ(WideStringToReal("10mm"), 0.0);
+}
+
+// The one filler of message texts: both ways the string tables write a place, every parameter
+// however many, one pass, names after, never translated again.
+TEST(StringHelpersTest, KeyTextWithParametersFillsEitherKindOfPlace) {
+  struct Row {
+    const char* text;  // the string table's text of the key
+    std::vector<const char*> parameters;
+    std::vector<const char*> names;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {"Not done: ^1.", {"no answer"}, {}, "Not done: no answer."},
+      {"The page %1% holds changes.", {"Cover"}, {}, "The page Cover holds changes."},
+      {"^2 before ^1", {"a", "b"}, {}, "b before a"},
+      {"%1% version %2%", {"Folionet", "1.0"}, {}, "Folionet version 1.0"},
+      // Seven and more parameters: none is dropped, in either way of writing a place.
+      {"^1^2^3^4^5^6^7^8^9", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, {}, "123456789"},
+      {"%7%-%10%-%1%", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, {}, "g-j-a"},
+      // A place without its parameter is empty; a parameter without a place is not shown.
+      {"%1% version %2%", {"one"}, {}, "one version "},
+      {"Log Off", {"ann"}, {}, "Log Off"},
+      {"^3|%3%|%123456789012345678901234567890%", {"x"}, {}, "||"},
+      // What is no place stays as written.
+      {"100% ^0 ^ %% %0% %x% 50%", {"p"}, {}, "100% ^0 ^ %% %0% %x% 50%"},
+      // A parameter that holds a place is not filled again.
+      {"^1 and %2%", {"^2", "%1%"}, {}, "^2 and %1%"},
+      {"Not saved: ", {}, {"Title", "Price"}, "Not saved: Title, Price"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    host::SetTranslation(PMString("0x149700kTestStringKey"), PMString(row.text));
+    std::vector<PMString> parameters, names;
+    for (const char* p : row.parameters) parameters.emplace_back(p, kFalse);
+    for (const char* n : row.names) names.emplace_back(n, kFalse);
+    const PMString shown = KeyTextWithParameters("0x149700kTestStringKey", parameters, names);
+    EXPECT_EQ(shown.GetUTF8String(), row.shown);
+    EXPECT_FALSE(shown.IsTranslatable());
+  }
+  host::ClearTranslations();
+  // A key the tables lack shows as itself.
+  EXPECT_EQ(KeyTextWithParameters("0x149700kMissingStringKey", {PMString("x")}).GetUTF8String(),
+            "0x149700kMissingStringKey");
+}
+
+TEST(StringHelpersTest, ShownNameIsTheDisplayNameElseTheNameElseTheId) {
+  struct Row {
+    const char* displayName;
+    const char* name;
+    const char* shown;
+    int nameAsked;
+  };
+  const Row rows[] = {
+      {"Cover page", "Cover", "Cover page", 0},
+      {"", "Cover", "Cover", 1},
+      {"", "", "page-cover", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    int asked = 0;
+    const PMString shown = ShownName(PMString(row.displayName), [&] {
+      ++asked;
+      return PMString(row.name);
+    }, PMString("page-cover"));
+    EXPECT_EQ(shown.GetUTF8String(), row.shown);
+    EXPECT_FALSE(shown.IsTranslatable());
+    EXPECT_EQ(asked, row.nameAsked);
+  }
+}
+
+TEST(StringHelpersTest, TranslatedReadsTheStringTables) {
+  host::SetTranslation(PMString("0x149700kTestStringKey"), PMString("Refresh"));
+  EXPECT_EQ(Translated("0x149700kTestStringKey").GetUTF8String(), "Refresh");
+  host::ClearTranslations();
+  EXPECT_EQ(Translated("0x149700kTestStringKey").GetUTF8String(), "0x149700kTestStringKey");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "host/ScriptedUser.h"
 #include "host/UI.h"
 #include "panel_commands/LogInDialog.h"
+#include "item_trees/PanelServerAccess.h"
+#include "item_trees/TreeQueries.h"
 
 namespace {
 
@@ -38,6 +40,12 @@ class PlugInEnvironmentTest : public FolionetTest {
   PMString Option(const char* key) {
     InterfacePtr<IMTFacade> facade(QueryMTFacade());
     return facade ? facade->GetValue(PMString(key)) : PMString("(no facade)");
+  }
+
+  // The plug-in's client logged in to the server as "demo"; null when the log in failed.
+  static ServiceClient* LoggedInClient(qvtest::ContentServer& server) {
+    ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.Url()), PMString(), S("127.0.0.1"));
+    return client->LogIn(S("demo-password")).value() ? client : nullptr;
   }
 
   static void WriteConfig(const std::string& text) {
@@ -91,6 +99,71 @@ TEST_F(PlugInEnvironmentTest, ACertificateNotTrustedIsToldAsSuchNamingTheCaFileS
   text.Translate();
   EXPECT_NE(text.GetUTF8String().find("CAFile in config.ini"), std::string::npos) << text.GetUTF8String();
   EXPECT_EQ(server.Requests().size(), 0u);
+}
+
+// The one check of a new item's name: the server's yes, its no (the warning the caller names, or
+// the plain one), and a check that got no answer, which is told by its cause and is neither.
+TEST_F(PlugInEnvironmentTest, TheItemNameCheckTellsARefusalAndACheckThatFailedApart) {
+  qvtest::ContentServer& server = Server();
+  ServiceClient* client = LoggedInClient(server);
+  ASSERT_TRUE(client);
+  struct Row {
+    const char* name;
+    const char* script;
+    const char* refusedKey;
+    bool accepted;
+    std::vector<std::string> alerts;
+  };
+  const Row rows[] = {
+      {"Cover", nullptr, nullptr, true, {}},
+      {"a|b", nullptr, nullptr, false, {"warning 0x149700kNoValidNameStringKey"}},
+      {"a|b", nullptr, "0x149700kMTButtonEvents32StringKey", false, {"warning 0x149700kMTButtonEvents32StringKey"}},
+      {"Cover", R"({"op": "IsItemNameValid", "drop": true})", nullptr, false,
+       {"error 0x149700kServerUnansweredStringKey"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + (row.script ? " unanswered" : ""));
+    if (row.script) server.Script(row.script);
+    const size_t from = host::GetJournal().Entries().size();
+    EXPECT_EQ(ItemNameAcceptedOrAlert(client, S(row.name), row.refusedKey), row.accepted);
+    std::vector<std::string> alerts;
+    const auto& entries = host::GetJournal().Entries();
+    for (size_t i = from; i < entries.size(); ++i)
+      if (entries[i].kind == host::JournalKind::kAlert) alerts.push_back(entries[i].what + " " + entries[i].text);
+    EXPECT_EQ(alerts, row.alerts);
+  }
+  EXPECT_EQ(server.Requests("IsItemNameValid").size(), 4u);
+}
+
+// An item named by the server: its display name, else its name (asked only then), else its id; a
+// question that got no answer counts as no name.
+TEST_F(PlugInEnvironmentTest, AServerItemIsShownByItsDisplayNameElseItsNameElseItsId) {
+  qvtest::ContentServer& server = Server();
+  ServiceClient* client = LoggedInClient(server);
+  ASSERT_TRUE(client);
+  struct Row {
+    const char* id;
+    const char* script;
+    const char* shown;
+    size_t nameQuestions;
+  };
+  const Row rows[] = {
+      {"page-cover", nullptr, "Cover page", 0},
+      {"frame-cover-title", nullptr, "Title", 1},
+      {"no-such-item", nullptr, "no-such-item", 1},
+      {"page-cover", R"({"op": "GetItemDisplayNameByID", "drop": true})", "Cover", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    server.Control("POST", "reset", R"({"what": ["requests"]})");
+    if (row.script) server.Script(row.script);
+    CallFailures calls;
+    const PMString shown = ServerItemShownName(client, S(row.id), calls);
+    EXPECT_EQ(calls.Any(), row.script != nullptr);
+    EXPECT_EQ(shown.GetUTF8String(), row.shown);
+    EXPECT_FALSE(shown.IsTranslatable());
+    EXPECT_EQ(server.Requests("GetItemNameByID").size(), row.nameQuestions);
+  }
 }
 
 }  // namespace

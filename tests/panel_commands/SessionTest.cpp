@@ -19,6 +19,7 @@
 #include "host/UI.h"
 #include "host/StandInPlatform.h"
 #include "host/WinApi.h"
+#include "document_helpers/StringHelpers.h"
 #include "item_trees/PanelServerAccess.h"
 #include "panel_commands/ConfigValues.h"
 #include "panel_commands/LogInDialog.h"
@@ -641,11 +642,14 @@ TEST_F(SessionTest, TheAboutBoxNamesTheProductAndVersion) {
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"modal Folionet version 1.0"});
 }
 
-TEST_F(SessionTest, AParameterisedTextThatDoesNotFitItsParametersFallsBackToTheKey) {
-  EXPECT_EQ(Str(FormatTranslated("0x149700kMTLogOffParameterizedMenuKey", {PMString("ann")})), "Log Off ann");
-  EXPECT_EQ(Str(FormatTranslated("0x149700kMTLogOffMenuKey", {PMString("ann")})), "0x149700kMTLogOffMenuKey ann");
-  EXPECT_EQ(Str(FormatTranslated("0x149700kMTAboutBoxStringKey", {PMString("one")})),
-            "0x149700kMTAboutBoxStringKey one");
+// The plug-in's string tables write places both as "%1%" and as "^1"; a text that does not fit its
+// parameters still shows its own words, never the key.
+TEST_F(SessionTest, AParameterisedTextFillsThePlacesItHasParametersFor) {
+  EXPECT_EQ(Str(KeyTextWithParameters("0x149700kMTLogOffParameterizedMenuKey", {PMString("ann")})), "Log Off ann");
+  EXPECT_EQ(Str(KeyTextWithParameters("0x149700kCallFailedStringKey", {PMString("no answer")})),
+            "It was not done: no answer.");
+  EXPECT_EQ(Str(KeyTextWithParameters("0x149700kMTLogOffMenuKey", {PMString("ann")})), "Log Off");
+  EXPECT_EQ(Str(KeyTextWithParameters("0x149700kMTAboutBoxStringKey", {PMString("one")})), "one version ");
 }
 
 }  // namespace
