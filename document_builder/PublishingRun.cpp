@@ -31,6 +31,7 @@
 #include "ErrorUtils.h"
 #include "document_builder/BookOperations.h"
 #include "document_builder/EarlierFiles.h"
+#include "document_builder/Exports.h"
 #include "document_builder/OversetText.h"
 #include "document_helpers/StringHelpers.h"
 #include "document_helpers/XmlHelpers.h"
@@ -40,6 +41,7 @@
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishText.h"
 #include "document_builder/PublishingSteps.h"
+#include "document_builder/Snapshots.h"
 #include "page_builder/DocumentHelpers.h"
 #include "page_builder/NamedFiles.h"
 #include "page_builder/PathStatus.h"
@@ -299,17 +301,11 @@ std::vector<PMString> MalformedUtf8Messages(const PMString& label, std::string_v
 
 }  // namespace
 
-void PublishingRun::Trace(const PMString& message, const char* tag) {
-  if (fLog) fLog->AddTrace(NonTranslatable(tag), message);
-}
+void PublishingRun::Trace(const PMString& message, const char* tag) { LogTrace(fLog, message, tag); }
 
-void PublishingRun::Error(const char* message) {
-  if (fLog) fLog->AddError(NonTranslatable("Publish"), NonTranslatable(message));
-}
+void PublishingRun::Error(const char* message) { LogError(fLog, NonTranslatable(message)); }
 
-void PublishingRun::Error(const PMString& message) {
-  if (fLog) fLog->AddError(NonTranslatable("Publish"), message);
-}
+void PublishingRun::Error(const PMString& message) { LogError(fLog, message); }
 
 
 TemporaryFiles::~TemporaryFiles() {
@@ -1280,7 +1276,7 @@ void PublishingRun::UpdateBookDocuments(const RunScope& run, const BookRun& book
     const PMString snapshot =
         fClaims.Claim(FitOutput(request.snapshotFile, "snapshot", ".jpg", true, true, ".jpeg"), "snapshot", false);
     run.progress.DoTask(ProgressTask("Writing the snapshot", snapshot));
-    if (MakeSnapshots(book.listed.front().document, snapshot, request.snapshotResolution, request.snapshotFirstPage).IsEmpty())
+    if (MakeSnapshots(book.listed.front().document, snapshot, request.snapshotResolution, request.snapshotFirstPage, fLog).IsEmpty())
       Error(book.listed.front().label + NonTranslatable("the snapshot could not be written: ") + snapshot + HostFailureCause());
   } else {
     Trace(NonTranslatable("no snapshot needed"));
@@ -1293,7 +1289,7 @@ int32 PublishingRun::SaveAndExportDocuments(const RunScope& run, BookRun* book) 
   for (const ListedDocument& listed : book->listed) {
     const UIDRef& document = listed.document;
     const PMString& label = listed.label;
-    const int32 missing = ReportMissingFonts(document);
+    const int32 missing = ReportMissingFonts(document, fLog);
     if (missing >= 0) missingFonts += missing;
     // What the document's frames cannot show reaches neither its pages nor its PDF.
     ReportOversetText(document, label, [this](const PMString& message) { Error(message); });
@@ -1338,10 +1334,10 @@ void PublishingRun::ExportDocument(const RunScope& run, const ListedDocument& ex
     }
   };
   if (book->documentPdfs) run.progress.DoTask(ProgressTask("Exporting the PDF", exports.pdf));
-  listed(ExportDocumentToPdf(exports.document, book->tag, missingFonts, exports.pdf), book->documentPdfs,
+  listed(ExportDocumentToPdf(exports.document, book->tag, missingFonts, exports.pdf, fLog), book->documentPdfs,
          "the PDF could not be written: ", exports.pdf);
   if (book->documentSwfs) run.progress.DoTask(ProgressTask("Exporting the SWF", exports.swf));
-  listed(ExportDocumentToSwf(exports.document, book->tag, missingFonts, exports.swf), book->documentSwfs,
+  listed(ExportDocumentToSwf(exports.document, book->tag, missingFonts, exports.swf, fLog), book->documentSwfs,
          "the SWF could not be written: ", exports.swf);
 }
 
@@ -1392,7 +1388,7 @@ void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 mis
               NonTranslatable(" is written, since no Document of the Book is whole: ") + missing + NonTranslatable("."));
     } else {
       run.progress.DoTask(ProgressTask("Exporting the book's PDF", book->bookPdfPath));
-      if (ExportBookToPdf(book->book, book->tag, missingFonts, book->bookPdfPath)) {
+      if (ExportBookToPdf(book->book, book->tag, missingFonts, book->bookPdfPath, fLog)) {
         book->produced.push_back({book->bookPdfPath, true});
         fBookFiles.push_back(book->bookPdfPath);
       } else {
@@ -1400,7 +1396,7 @@ void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 mis
       }
     }
   }
-  if (book->printBook && !PrintBook(book->book, book->printPreset))
+  if (book->printBook && !PrintBook(book->book, book->printPreset, fLog))
     Error(book->label + NonTranslatable("the book could not be printed."));
   CloseBook(book->book);
   fBook = UIDRef();

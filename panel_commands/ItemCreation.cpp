@@ -6,7 +6,7 @@
 #include "IDFile.h"
 #include "IDocument.h"
 #include "UIDList.h"
-#include "document_builder/PublishingRun.h"
+#include "document_builder/Snapshots.h"
 #include "document_sync/MasterDocuments.h"
 #include "document_sync/NewServerItems.h"
 #include "panel_commands/BrowserCommands.h"
@@ -282,10 +282,9 @@ bool AddPageSnapshot(ItemTree, const PMString& parentId, bool wholeDocument, con
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents26StringKey"));
       return false;
     }
-    written = PublishingRun().ExportItemsSnapshotJpeg(documentRef, items, target.GetPath(), PMString("90.0"));
+    written = ExportItemsSnapshotJpeg(documentRef, items, target.GetPath(), PMString("90.0"));
   } else {
-    written = PublishingRun().ExportPageSnapshotJpeg(documentRef, GetFrontLayoutPageUID(), target.GetPath(),
-                                                     PMString("90.0"));
+    written = ExportPageSnapshotJpeg(documentRef, GetFrontLayoutPageUID(), target.GetPath(), PMString("90.0"));
   }
   if (written.IsEmpty() || !FileUtils::DoesFileExist(IDFile(written))) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kSnapshotNotWrittenStringKey"));
