@@ -118,7 +118,7 @@ class PublishingRun {
   // folder.
   void ReportOutputName(const PMString& asked, const PMString& path, const char* what, const PMString& folder,
                         bool written);
-  // The pieces of ReadPublishFile, in their order. LoadPublishText reads the file (at most
+  // The pieces of ReadPublishFile (PublishFileReading.cpp), in their order. LoadPublishText reads the file (at most
   // kMaxPublishFileBytes) and decodes it; FindBooksAndDocuments finds its markup (refusing a file
   // that refers to an entity), its Books and Documents, and logs each element it does not build;
   // ReportMalformedUtf8 logs the runs of bytes that are no UTF-8; WriteTemporaryFiles cuts each
@@ -136,8 +136,8 @@ class PublishingRun {
   // publish file and the snapshot values; the Project's Units and RequestSender decide the rest.
   K2Vector<PMString> Publish(PublishRequest request);
 
-  // The pieces of PublishBooks (defined in PublishingRun.cpp): what all Books of a run use, one
-  // Book, one Document of it.
+  // The pieces of PublishBooks (defined in PublishingRunParts.h): what all Books of a run use, one
+  // Book (BookRun.cpp), one Document of it (DocumentRun.cpp).
   struct RunScope;
   struct BookRun;
   struct DocumentRun;
