@@ -126,6 +126,19 @@ class PageContentBuilder : private AttributeReader {
   // A text frame with its columns, options, story, tags, flow and overflow marker. Its overflow
   // script may delete and rebuild it: answers the frame that stands, never a deleted one.
   UIDRef BuildTextFrame(const UIDRef& document, UID page, const XMLReference& element);
+  // The steps of BuildTextFrame, in their order. The frame placed on the page with its columns and
+  // gutter; kInvalidUIDRef when it could not be placed or made.
+  UIDRef MakeTextFrame(const UIDRef& document, UID page, const XMLReference& element);
+  // Its geometry, stroke, fill, insets, steps, wrap, columns and object style.
+  void ApplyTextFrameAttributes(const UIDRef& document, UID page, const UIDRef& frame, const XMLReference& element);
+  // Its server fields and flow as tags of the frame.
+  void TagTextFrame(const UIDRef& frame, const XMLReference& element);
+  // The overflow marker of a frame whose text overflows: a frame on layer "OverFlow" showing how
+  // many characters are not shown; false when it could not be made.
+  bool AddOverflowMarker(const UIDRef& document, UID page, const UIDRef& frame, const XMLReference& element);
+  // A frame of no flow is fitted to its content as FitFrame asks; a flow's frame keeps FitFrame as a
+  // tag, for the flow fits it once threaded.
+  void FitTextFrame(const UIDRef& frame, const XMLReference& element, const WideString& flowName);
   // A graphic frame holding the file of its Image child (ImageSourceFile), sized by Scaling, with
   // its attributes and tags; an empty frame when the file cannot be placed (a publish error says
   // why); kInvalidUIDRef without an Image child.
