@@ -307,7 +307,7 @@ int32 ReportMissingFonts(const UIDRef& document, PublishLog* log) {
   if (count > 0) {
     LogTrace(log, NonTranslatable("MissingFonts"), "MissingFonts");
     InterfacePtr<IDocFontList> list(document, kDocFontListIID);
-    if (list && IsHostProduct(HostProduct::kThirdProduct)) {
+    if (list && IsHostProduct(HostProduct::kLayoutServer)) {
       // Each missing font with its name and face after the labels.
       for (int32 i = 0; i < list->GetFontCount(); ++i)
         if (list->IsNthFontMissing(i))

@@ -236,7 +236,7 @@ K2Vector<PMString> PublishingRun::Publish(PublishRequest request) {
     Error(UnknownValueMessage(WideString("Project"), "Units", WideString(units), "mm and pt",
                               "every length of the file is read as points"));
   const PMString sender = ReadPublishAttribute(text, "RequestSender", projectStart);
-  request.closeDocuments = !sender.IsEqual(NonTranslatable("1"), kFalse) || IsHostProduct(HostProduct::kThirdProduct) ? 1 : 0;
+  request.closeDocuments = !sender.IsEqual(NonTranslatable("1"), kFalse) || IsHostProduct(HostProduct::kLayoutServer) ? 1 : 0;
 
   Trace(NonTranslatable("Reading book"));
   fCloseDocuments = request.closeDocuments;

@@ -673,7 +673,7 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
 
   // The marker is asked for before the frame's text is laid out to see whether it overflows: a
   // frame that shows no marker is not laid out here.
-  const bool showOverflow = flowName.IsEmpty() && IsHostProduct(HostProduct::kThirdProduct) &&
+  const bool showOverflow = flowName.IsEmpty() && IsHostProduct(HostProduct::kLayoutServer) &&
                             ReadFlag(element, kTextFrameShowOverflow, false, "no overflow marker is shown", FlagWords::kExactCase);
   // A marker that could not be made ends the frame's build here.
   if (showOverflow && TextFrameOverflows(frame) && !AddOverflowMarker(document, page, frame, element)) return frame;

@@ -136,7 +136,7 @@ void ClearCache() {
   const PMString projectFolder = Option(kProjectFolderOptionKey);
   const PMString serverHost = Option(kServerHostOptionKey);
   if (AnyDocumentOpen()) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTMenuEvents5StringKey"));
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kCloseDocumentsBeforeClearingCacheStringKey"));
     return;
   }
   // Only a folder named by a plain host label inside a project folder given by its full path is
