@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "document_builder/Exports.h"
+
 #include "CmdUtils.h"
 #include "ErrorUtils.h"
 #include "HostIds.h"
@@ -22,7 +24,6 @@
 #include "StreamUtil.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishText.h"
-#include "document_builder/PublishingRun.h"
 #include "document_helpers/StringHelpers.h"
 #include "page_builder/PublishNumbers.h"
 #include "plugin_frame/HostProduct.h"
@@ -145,52 +146,69 @@ void SetSwfPreferences(ISWFExportPreferences* prefs, const SwfSettings& tag) {
   prefs->SetViewAfterExport(tag.OffUnlessTrue("ViewAfterExport"));
 }
 
+// A preset the Book names (attribute, asked) that the host lacks is an error naming it, what is
+// done (done: "<file> is exported") and the preset it is done with (used); nothing when none is
+// named or the host has it.
+void ReportPresetUsed(const char* attribute, const PMString& asked, const char* kind, const PMString& used,
+                      const PMString& done, PublishLog* log) {
+  if (asked.IsEmpty() || asked == used) return;
+  PMString message = AttributeText(WideString("Book"), attribute, WideString(asked));
+  message.Append(NonTranslatable(" names no "));
+  message.Append(NonTranslatable(kind));
+  message.Append(NonTranslatable(" preset of the host; "));
+  message.Append(done);
+  message.Append(NonTranslatable(" with the preset \""));
+  message.Append(used);
+  message.Append(NonTranslatable("\""));
+  LogError(log, message);
+}
+
 }  // namespace
 
-int16 PublishingRun::ExportDocumentToSwf(const UIDRef& document, const PMString& bookTag, int32 /*missingFonts*/,
-                                         const PMString& swfPath) {
-  Trace(NonTranslatable("exporting document to swf"));
+int16 ExportDocumentToSwf(const UIDRef& document, const PMString& bookTag, int32 /*missingFonts*/,
+                          const PMString& swfPath, PublishLog* log) {
+  LogTrace(log, NonTranslatable("exporting document to swf"));
   if (!ExportAsked(bookTag, "ExportSWF")) return 0;
-  Trace(NonTranslatable("SWF filename: ") + swfPath);
+  LogTrace(log, NonTranslatable("SWF filename: ") + swfPath);
   std::unique_ptr<IPMStream> stream(StreamUtil::CreateFileStreamWriteLazy(IDFile(swfPath), 1, 0x535746));
   if (!stream) return 0;
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSWFExportCmdBoss));
   if (!command) {
-    Trace(NonTranslatable("Unable to create ICommand"));
+    LogTrace(log, NonTranslatable("Unable to create ICommand"));
     return 0;
   }
-  Trace(NonTranslatable("ICommand created"));
+  LogTrace(log, NonTranslatable("ICommand created"));
   InterfacePtr<IPageList> pages(document, kPageListIID);
   UIDList items(document.GetDataBase());
   for (int32 i = 0; pages && i < pages->GetPageCount(); ++i) items.Append(pages->GetNthPageUID(i));
   command->SetItemList(items);
-  Trace(NonTranslatable("Setting cmd data"));
+  LogTrace(log, NonTranslatable("Setting cmd data"));
   InterfacePtr<IExportStreamData> data(command, kExportStreamDataIID);
   InterfacePtr<ISWFExportPreferences> prefs(command, kSWFExportPrefsIID);
   InterfacePtr<ISWFExportPreferences> current(QuerySessionWorkspace<ISWFExportPreferences>());
   if (!data || !prefs) return 0;
   data->Set(stream.get(), 0);
-  Trace(NonTranslatable("setting preferences"));
+  LogTrace(log, NonTranslatable("setting preferences"));
   if (current) prefs->CopyPrefs(current);
   std::vector<PMString> refused;
   SetSwfPreferences(prefs, SwfSettings(bookTag, &refused));
-  for (const PMString& message : refused) Error(message);
-  Trace(NonTranslatable("processing command"));
+  for (const PMString& message : refused) LogError(log, message);
+  LogTrace(log, NonTranslatable("processing command"));
   // A SWF the command could not write is no export: the caller lists only a written file.
   const ErrorCode result = CmdUtils::ProcessCommand(command);
-  Trace(NonTranslatable("end of exporting document to swf"));
+  LogTrace(log, NonTranslatable("end of exporting document to swf"));
   return result == kSuccess ? 1 : 0;
 }
 
-int16 PublishingRun::ExportDocumentToPdf(const UIDRef& document, const PMString& bookTag, int32 missingFonts,
-                                         const PMString& pdfPath) {
+int16 ExportDocumentToPdf(const UIDRef& document, const PMString& bookTag, int32 missingFonts,
+                          const PMString& pdfPath, PublishLog* log) {
   if (!ExportAsked(bookTag, "ExportPDF")) return 0;
-  Trace(NonTranslatable("exporting document to PDF: ") + ReadPublishAttribute(bookTag, "ExportPDF", 0));
+  LogTrace(log, NonTranslatable("exporting document to PDF: ") + ReadPublishAttribute(bookTag, "ExportPDF", 0));
   const PMString presetName = ReadPublishAttribute(bookTag, "PDFExportSetting", 0);
-  if (missingFonts > 0 && fLog) fLog->AddError(NonTranslatable("Publish"), NonTranslatable("Missing fonts, filename ") + pdfPath);
+  if (missingFonts > 0 && log) log->AddError(NonTranslatable("Publish"), NonTranslatable("Missing fonts, filename ") + pdfPath);
   PMString used;
   if (SelectPdfStyle(presetName, &used) < 0) return 0;  // the command's own result is not what decides
-  ReportPresetUsed("PDFExportSetting", presetName, "PDF export", used, pdfPath + NonTranslatable(" is exported"));
+  ReportPresetUsed("PDFExportSetting", presetName, "PDF export", used, pdfPath + NonTranslatable(" is exported"), log);
 
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   InterfacePtr<IK2ServiceRegistry> registry(GetExecutionContextSession(), kK2ServiceRegistryIID);
@@ -208,30 +226,31 @@ int16 PublishingRun::ExportDocumentToPdf(const UIDRef& document, const PMString&
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (exporter->ExportToFile(file, doc, format, 1) != kSuccess) break;  // the provider able to do it failed
     result = 1;
-    Trace(NonTranslatable("Outputfile: ") + file.GetPath());
+    LogTrace(log, NonTranslatable("Outputfile: ") + file.GetPath());
   }
-  Trace(NonTranslatable("end of exporting document to PDF"));
+  LogTrace(log, NonTranslatable("end of exporting document to PDF"));
   return result;
 }
 
-int16 PublishingRun::ExportBookToPdf(const UIDRef& book, const PMString& bookTag, int32 missingFonts,
-                                     const PMString& pdfPath) {
+int16 ExportBookToPdf(const UIDRef& book, const PMString& bookTag, int32 missingFonts, const PMString& pdfPath,
+                      PublishLog* log) {
   const PMString presetName = ReadPublishAttribute(bookTag, "PDFExportSetting", 0);
   if (pdfPath.IsEmpty()) return 0;
-  if (missingFonts > 0 && fLog)
-    fLog->AddError(NonTranslatable("ExportBookToPDF"), NonTranslatable("Missing fonts filename ") + pdfPath + NonTranslatable("."));
-  return ExportBookPdfWithPreset(book, pdfPath, presetName);
+  if (missingFonts > 0 && log)
+    log->AddError(NonTranslatable("ExportBookToPDF"), NonTranslatable("Missing fonts filename ") + pdfPath + NonTranslatable("."));
+  return ExportBookPdfWithPreset(book, pdfPath, presetName, log);
 }
 
-int16 PublishingRun::ExportBookPdfWithPreset(const UIDRef& book, const PMString& pdfPath, const PMString& presetName) {
+int16 ExportBookPdfWithPreset(const UIDRef& book, const PMString& pdfPath, const PMString& presetName,
+                              PublishLog* log) {
   PMString used;
   const int32 selected = SelectPdfStyle(presetName, &used);
   if (selected < 0) return 0;
   if (selected != kSuccess) {
-    if (fLog) fLog->AddError(NonTranslatable("ExportBookToPDF"), NonTranslatable("PDF export setting not found."));
+    if (log) log->AddError(NonTranslatable("ExportBookToPDF"), NonTranslatable("PDF export setting not found."));
     return 0;
   }
-  ReportPresetUsed("PDFExportSetting", presetName, "PDF export", used, pdfPath + NonTranslatable(" is exported"));
+  ReportPresetUsed("PDFExportSetting", presetName, "PDF export", used, pdfPath + NonTranslatable(" is exported"), log);
   InterfacePtr<IBook> bookData(book, kBookIID);
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kBookExportCmdBoss));
   InterfacePtr<IBookOutputData> data(command, kBookOutputDataIID);
@@ -243,11 +262,11 @@ int16 PublishingRun::ExportBookPdfWithPreset(const UIDRef& book, const PMString&
   data->SetOutputUIID(9640);
   data->SetRemainingSetting(0xff);
   if (CmdUtils::ProcessCommand(command) != kSuccess) return 0;
-  Trace(output.GetPath(), "OutputFile");
+  LogTrace(log, output.GetPath(), "OutputFile");
   return 1;
 }
 
-int16 PublishingRun::PrintBook(const UIDRef& book, const PMString& presetName) {
+int16 PrintBook(const UIDRef& book, const PMString& presetName, PublishLog* log) {
   InterfacePtr<IBook> bookData(book, kBookIID);
   if (!bookData) return 0;
   const IDFile bookFile = bookData->GetBookFile();
@@ -262,7 +281,7 @@ int16 PublishingRun::PrintBook(const UIDRef& book, const PMString& presetName) {
     InterfacePtr<IPrintData> printData(static_cast<IPrintData*>(styles->QueryNthStylePrintData(index)));
     if (!printData) return 0;
     ReportPresetUsed("PrintPreset", presetName, "print", printData->GetStyleName(),
-                     NonTranslatable("the book ") + bookFile.GetPath() + NonTranslatable(" is printed"));
+                     NonTranslatable("the book ") + bookFile.GetPath() + NonTranslatable(" is printed"), log);
     data->Set(bookFile, printData);
     CmdUtils::ProcessCommand(command);
   }
@@ -275,40 +294,27 @@ int16 PublishingRun::PrintBook(const UIDRef& book, const PMString& presetName) {
   data->SetDocuments(K2Vector<IDFile>(), 1);
   data->SetRemainingSetting(0xff);
   if (CmdUtils::ProcessCommand(command) != kSuccess) return 0;
-  Trace(presetName, "PrinterOutput");
+  LogTrace(log, presetName, "PrinterOutput");
   return 1;
 }
 
-void PublishingRun::ReportPresetUsed(const char* attribute, const PMString& asked, const char* kind, const PMString& used,
-                                     const PMString& done) {
-  if (asked.IsEmpty() || asked == used) return;
-  PMString message = AttributeText(WideString("Book"), attribute, WideString(asked));
-  message.Append(NonTranslatable(" names no "));
-  message.Append(NonTranslatable(kind));
-  message.Append(NonTranslatable(" preset of the host; "));
-  message.Append(done);
-  message.Append(NonTranslatable(" with the preset \""));
-  message.Append(used);
-  message.Append(NonTranslatable("\""));
-  Error(message);
-}
 
-int32 PublishingRun::ReportMissingFonts(const UIDRef& document) {
-  Trace(NonTranslatable("Trying to report missing fonts"));
+int32 ReportMissingFonts(const UIDRef& document, PublishLog* log) {
+  LogTrace(log, NonTranslatable("Trying to report missing fonts"));
   int32 count = -1;
   InterfacePtr<IUsedFontList> fonts(document, kUsedFontListIID);
   if (document.GetDataBase() && fonts) count = fonts->GetMissingFontCount(1);
   if (count > 0) {
-    Trace(NonTranslatable("MissingFonts"), "MissingFonts");
+    LogTrace(log, NonTranslatable("MissingFonts"), "MissingFonts");
     InterfacePtr<IDocFontList> list(document, kDocFontListIID);
-    if (list && IsHostProduct(HostProduct::kThirdProduct)) {
+    if (list && IsHostProduct(HostProduct::kLayoutServer)) {
       // Each missing font with its name and face after the labels.
       for (int32 i = 0; i < list->GetFontCount(); ++i)
         if (list->IsNthFontMissing(i))
-          Trace(NonTranslatable("Font name ") + list->GetNthFontName(i) + NonTranslatable(", Font face ") + list->GetNthFontFace(i),
+          LogTrace(log, NonTranslatable("Font name ") + list->GetNthFontName(i) + NonTranslatable(", Font face ") + list->GetNthFontFace(i),
                 "MissingFont");
     }
   }
-  Trace(NonTranslatable("end of missing fonts reporting"));
+  LogTrace(log, NonTranslatable("end of missing fonts reporting"));
   return count;
 }

@@ -58,7 +58,7 @@ bool LayerFlag(const LayerTexts& texts, const char* child, const PMString& text,
 }
 
 // Hosts whose feature set ties "IA:" layers to the SWF export.
-bool TiesInteractiveLayersToSwf() { return IsHostProduct(HostProduct::kThirdProduct); }
+bool TiesInteractiveLayersToSwf() { return IsHostProduct(HostProduct::kLayoutServer); }
 
 }  // namespace
 

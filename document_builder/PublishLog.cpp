@@ -164,3 +164,11 @@ PMString PublishLog::WriteTracesXml() const {
   out.Append(NonTranslatable("</trace>\n"));
   return out;
 }
+
+void LogError(PublishLog* log, const PMString& message, const char* function) {
+  if (log) log->AddError(NonTranslatable(function), message);
+}
+
+void LogTrace(PublishLog* log, const PMString& message, const char* tag) {
+  if (log) log->AddTrace(NonTranslatable(tag), message);
+}

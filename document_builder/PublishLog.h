@@ -92,3 +92,8 @@ class PublishLog {
 
 // Text escaped for an XML attribute value or element text.
 PMString EscapeLogText(const PMString& text);
+
+// The entries of a log held through an optional pointer: nothing is added without one. An error
+// goes under its function, a trace under its tag; both are "Publish" unless named.
+void LogError(PublishLog* log, const PMString& message, const char* function = "Publish");
+void LogTrace(PublishLog* log, const PMString& message, const char* tag = "Publish");

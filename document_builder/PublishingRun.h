@@ -13,7 +13,6 @@
 #include "K2Vector.h"
 #include "PMReal.h"
 #include "PMString.h"
-#include "UIDList.h"
 #include "UIDRef.h"
 #include "document_builder/EarlierFiles.h"
 #include "document_builder/OutputClaims.h"
@@ -99,41 +98,6 @@ class PublishingRun {
   K2Vector<PMString> PublishBooks(const PublishText& text, const PublishMarkup& markup, const PublishStructure& structure,
                                   const std::vector<PMString>& tempPaths, const PublishRequest& request);
 
-  // The output steps (Exports.cpp). bookTag is the Book start tag, the only place their settings
-  // are read from.
-  // 1 when the document was written to pdfPath by the first export provider able to write PDF
-  // (ExportPDF "True"; the style named PDFExportSetting, else the first, made current).
-  int16 ExportDocumentToPdf(const UIDRef& document, const PMString& bookTag, int32 missingFonts,
-                            const PMString& pdfPath);
-  // 1 when the whole book was exported to pdfPath.
-  int16 ExportBookToPdf(const UIDRef& book, const PMString& bookTag, int32 missingFonts, const PMString& pdfPath);
-  int16 ExportBookPdfWithPreset(const UIDRef& book, const PMString& pdfPath, const PMString& presetName);
-  // Prints the book, with the print style of that name (the first when none has it) when a name
-  // is given, else with its current settings; 1 when the print command ran.
-  int16 PrintBook(const UIDRef& book, const PMString& presetName);
-  // The number of the document's missing fonts; -1 for a null reference or a document without
-  // its font usage.
-  int32 ReportMissingFonts(const UIDRef& document);
-  // 1 when the host's SWF export wrote the document's pages to swfPath (ExportSWF "True"; the
-  // settings from the Book tag); 0 also when the export command failed.
-  int16 ExportDocumentToSwf(const UIDRef& document, const PMString& bookTag, int32 missingFonts,
-                            const PMString& swfPath);
-
-  // Snapshot mode (Snapshots.cpp): a JPEG of the document's first page (firstPage set), or of all
-  // its page items on visible layers over their joint bounds.
-  // Answers the file written, "" when none was.
-  PMString MakeSnapshots(const UIDRef& document, const PMString& snapshotFile, const PMString& snapshotResolution,
-                         int16 firstPage);
-  // The page items of every spread, then of every master spread, layer by layer from the bottom
-  // layer up (the order they are painted); only visible layers unless allLayers is set.
-  UIDList CollectSnapshotItems(const UIDRef& document, int16 allLayers);
-  // The JPEG writers answer the written file's full path, "" when nothing was written (also for
-  // a resolution that is no number above 0, which is logged).
-  PMString ExportItemsSnapshotJpeg(const UIDRef& document, const UIDList& items, const PMString& file,
-                                   const PMString& resolution);
-  PMString ExportPageSnapshotJpeg(const UIDRef& document, UID pageUid, const PMString& file,
-                                  const PMString& resolution);
-
  private:
   void Trace(const PMString& message, const char* tag = "Publish");
   void Error(const char* message);
@@ -143,12 +107,6 @@ class PublishingRun {
   // named the path (named) and the file is written; else a trace.
   PMString FitOutput(const PMString& path, const char* what, const char* extension, bool named, bool written,
                      const char* alternative = nullptr);
-  PMReal SnapshotResolution(const PMString& resolution, const char* function);
-  // A snapshot the host draws at a lower resolution than asked (its image would pass the host's
-  // limits) is an error saying so, with the resolution and the pixels it is drawn at.
-  template <class Snapshot>
-  void ReportLoweredResolution(const Snapshot& snapshot, PMReal asked, const PMString& resolution,
-                               const char* function);
   // The pixels the run's pictures may take together: config.ini's MaxPictureMegapixels, else
   // RunPictures::kDefaultPixelBudget (a value that is no such number is an error of the run).
   int64_t PicturePixelBudget();
@@ -160,13 +118,7 @@ class PublishingRun {
   // folder.
   void ReportOutputName(const PMString& asked, const PMString& path, const char* what, const PMString& folder,
                         bool written);
-  // A preset the Book names (attribute, asked) that the host lacks is an error naming it, what is
-  // done (done: "<file> is exported") and the preset it is done with (used); nothing when none is
-  // named or the host has it.
-  void ReportPresetUsed(const char* attribute, const PMString& asked, const char* kind, const PMString& used,
-                        const PMString& done);
-
-  // The pieces of ReadPublishFile, in their order. LoadPublishText reads the file (at most
+  // The pieces of ReadPublishFile (PublishFileReading.cpp), in their order. LoadPublishText reads the file (at most
   // kMaxPublishFileBytes) and decodes it; FindBooksAndDocuments finds its markup (refusing a file
   // that refers to an entity), its Books and Documents, and logs each element it does not build;
   // ReportMalformedUtf8 logs the runs of bytes that are no UTF-8; WriteTemporaryFiles cuts each
@@ -184,8 +136,8 @@ class PublishingRun {
   // publish file and the snapshot values; the Project's Units and RequestSender decide the rest.
   K2Vector<PMString> Publish(PublishRequest request);
 
-  // The pieces of PublishBooks (defined in PublishingRun.cpp): what all Books of a run use, one
-  // Book, one Document of it.
+  // The pieces of PublishBooks (defined in PublishingRunParts.h): what all Books of a run use, one
+  // Book (BookRun.cpp), one Document of it (DocumentRun.cpp).
   struct RunScope;
   struct BookRun;
   struct DocumentRun;

@@ -179,7 +179,7 @@ void UpdateFrameContent(const PMString& itemId) {
   IDocument* front = GetFrontDocument();
   if (front && !ClaimDocumentForSessionOrAlert(::GetUIDRef(front))) return;
   if (!SelectPageItemByServerId(itemId).IsValid()) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kUpdateContent7"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kContentNeedsOneLinkedFrameStringKey"));
     return;
   }
   // The frame's text goes to the server only while the user holds the page it stands on.
@@ -190,11 +190,11 @@ void UpdateFrameContent(const PMString& itemId) {
   // A write that went unanswered is told by its cause: the server may or may not hold the story.
   if (sent.Any() && AlertIfCallUnanswered(sent.Latest())) return;
   if (sent.Any() && sent.Latest().RefusedByAnswer())
-    ShowModal(kFolionetStringPrefix "kUpdateContent5");
+    ShowModal(kFolionetStringPrefix "kContentRefusedStringKey");
   else if (result < 0)
-    ShowModal(kFolionetStringPrefix "kUpdateContent4");
+    ShowModal(kFolionetStringPrefix "kContentNotSentStringKey");
   else
-    ShowModal(kFolionetStringPrefix "kUpdateContent0");
+    ShowModal(kFolionetStringPrefix "kContentSavedStringKey");
 }
 
 int32 SaveSelectedFrameContent(const PMString& itemId, CallFailures& calls) {
@@ -204,7 +204,7 @@ int32 SaveSelectedFrameContent(const PMString& itemId, CallFailures& calls) {
     return -1;
   }
   if (selection.IsEmpty()) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTSoftText1StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kSelectFrameToSaveTextStringKey"));
     return -1;
   }
   PMString story;

@@ -27,13 +27,13 @@ int32 ApplySoftText(const PMString& itemId);
 void FillFrameFromTextPattern(const UIDRef& frame, const PMString& itemId, const UIDRef& document);
 
 // Writes the story of the one front-document page item linked to the id into the item's
-// "Content" field and shows the outcome: "kUpdateContent0" when the server stored the field (it
-// answers the number of fields stored), "kUpdateContent5" when it refused (0), "kUpdateContent4"
-// when the call failed (below 0). Not exactly one linked item: the warning "kUpdateContent7" and
+// "Content" field and shows the outcome: "kContentSavedStringKey" when the server stored the field (it
+// answers the number of fields stored), "kContentRefusedStringKey" when it refused (0), "kContentNotSentStringKey"
+// when the call failed (below 0). Not exactly one linked item: the warning "kContentNeedsOneLinkedFrameStringKey" and
 // nothing is written.
 void UpdateFrameContent(const PMString& itemId);
 // Writes the story XML of the one selected page item into the item's "Content" field: the
 // server's answer, or -1 after a failed call. Two or more selected: the error
-// "kHandleOnlyOneStringKey"; none: the information "kMTSoftText1StringKey"; both -1. The call's
+// "kHandleOnlyOneStringKey"; none: the information "kSelectFrameToSaveTextStringKey"; both -1. The call's
 // failure goes into calls.
 int32 SaveSelectedFrameContent(const PMString& itemId, CallFailures& calls);

@@ -118,10 +118,10 @@ PMString PagesNotSavedMessage(const std::vector<PMString>& pageNames) {
 }
 
 PMString CancelledSaveMessage(int32 pagesSaved) {
-  PMString message = Translated(kFolionetStringPrefix "kMTID2StringKey");
+  PMString message = Translated(PMString(kFolionetStringPrefix "kSavingCancelledAfterStringKey"));
   message.AppendNumber(pagesSaved);
   message.Append(PMString(" "));
-  message.Append(Translated(kFolionetStringPrefix "kMTID3StringKey"));
+  message.Append(Translated(PMString(kFolionetStringPrefix "kSavingCancelledPagesStringKey")));
   message.SetTranslatable(kFalse);
   return message;
 }
@@ -201,7 +201,7 @@ void SaveDocumentToServer(ItemTree tree) {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
     }
     else if (!savePages)
-      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID1StringKey"));
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterDocumentSavedStringKey"));
   }
   if (savePages) {
     // Every call of the page saves, also those the tree and each page's save make.

@@ -20,7 +20,7 @@
 // Each failure is reported: the error "kMasterNotSavedStringKey" when the master's name, its
 // file, its resources and setup or the document item's setup were not stored (after the error that
 // the session has ended when a call of the master's step was refused for want of one), and one error naming
-// every page whose save was not stored whole (PagesNotSavedMessage). "kMTID1StringKey" (the master
+// every page whose save was not stored whole (PagesNotSavedMessage). "kMasterDocumentSavedStringKey" (the master
 // is saved) comes only when all of the master was stored.
 void SaveDocumentToServer(ItemTree tree);
 
@@ -28,6 +28,6 @@ void SaveDocumentToServer(ItemTree tree);
 // "kPagesNotSavedStringKey" followed by the pages' names joined by ", "; not translated again.
 PMString PagesNotSavedMessage(const std::vector<PMString>& pageNames);
 
-// The information text after a cancelled page loop: the translated "kMTID2StringKey", the number
-// of pages saved, a blank and the translated "kMTID3StringKey"; not translated again.
+// The information text after a cancelled page loop: the translated "kSavingCancelledAfterStringKey", the number
+// of pages saved, a blank and the translated "kSavingCancelledPagesStringKey"; not translated again.
 PMString CancelledSaveMessage(int32 pagesSaved);

@@ -82,7 +82,7 @@ bool16 SaveFramesToServer(ItemTree tree, int16 saveAttributes, int16 saveText, c
 int32 SaveFramesDialog(ItemTree tree, const PMString& nodeId) {
   bool16 saveAttributes = kTrue, saveText = kFalse;
   if (IsHostProduct(HostProduct::kCopyEditing)) {
-    const int16 answer = CAlert::ModalAlert(Key(kFolionetStringPrefix "kMTButtonEvents30StringKey"), Key("OK"),
+    const int16 answer = CAlert::ModalAlert(Key(kFolionetStringPrefix "kSaveLinkedFramesTextQuestionStringKey"), Key("OK"),
                                             Key("Cancel"), PMString(), 2, CAlert::eQuestionIcon);
     if (answer != 1) return 0;
     saveAttributes = kFalse;

@@ -460,7 +460,7 @@ void TellSelectionSaved(const NewItemsCount& count, const CallFailures& calls) {
     if (!count.alreadySaved.empty())
       CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsAlreadySavedStringKey", count.alreadySaved));
     else
-      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents28StringKey"));
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kSelectContentMergeFrameStringKey"));
     return;
   }
   if (count.notStored.empty()) {
@@ -513,7 +513,7 @@ bool16 CreateMasterSnippetItem() {
   const PMString parentId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!GetFrontDocument()) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTSnippet1StringKey"));
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kOpenDocumentBeforeSnippetStringKey"));
     return kFalse;
   }
   PMString name, displayName;
@@ -528,6 +528,6 @@ bool16 CreateMasterSnippetItem() {
     AlertNotDoneBecause(kFolionetStringPrefix "kMasterSnippetNotCreatedStringKey", why);
     return kFalse;
   }
-  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTSnippet2StringKey"));
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterSnippetCreatedStringKey"));
   return kTrue;
 }

@@ -61,7 +61,7 @@ int32 SaveSelectionIntoSnippet(const PMString& snippetId);
 // Tells the user what saving the selection did, from its count and the failures among the save's
 // calls: when nothing was to be saved, the information "kItemsAlreadySavedStringKey" naming the
 // items the server already held (a selection saved before and dropped again), else the
-// information "kMTButtonEvents28StringKey";
+// information "kSelectContentMergeFrameStringKey";
 // the error "kFramesNotSavedStringKey" naming the page items not stored, with the reason (the
 // reason of a call that failed: the session ended or the server cannot be reached; else, when an
 // item was made but a write into it refused, that the server did not store all of it; else that the
@@ -70,7 +70,7 @@ int32 SaveSelectionIntoSnippet(const PMString& snippetId);
 void TellSelectionSaved(const NewItemsCount& count, const CallFailures& calls);
 
 // Makes a master snippet under the item of "SelectedItemID", named through the rename dialog
-// ("New master snippet"). Alerts: without a front document "kMTSnippet1StringKey" (error), a name
-// the server refuses "kNoValidNameStringKey" (warning), a refusal to create "kEBButtonEvents2StringKey"
-// (error), success "kMTSnippet2StringKey" (information). True when the server made it.
+// ("New master snippet"). Alerts: without a front document "kOpenDocumentBeforeSnippetStringKey" (error), a name
+// the server refuses "kNoValidNameStringKey" (warning), a refusal to create "kItemNotCreatedStringKey"
+// (error), success "kMasterSnippetCreatedStringKey" (information). True when the server made it.
 bool16 CreateMasterSnippetItem();

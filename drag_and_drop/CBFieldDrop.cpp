@@ -33,7 +33,7 @@ namespace {
 // Width and height of the text frame a text field dropped beside any text frame gets.
 constexpr double kNewTextFrameSide = 112.0;
 
-const char* const kDropRefusedKey = kFolionetStringPrefix "kMTDropHandler1StringKey";
+const char* const kDropRefusedKey = kFolionetStringPrefix "kItemCannotBeDroppedHereStringKey";
 const char* const kRenditionMissingKey = kFolionetStringPrefix "kRenditionNotAvailableStringKey";
 const char* const kFieldKindKey = kFolionetStringPrefix "kDropFieldKindStringKey";
 

@@ -51,7 +51,7 @@ void DropMediaItemOnPageItem(const UIDRef& pageItem, const PMPoint& point, const
   const bool intoFrame = IsUsableFrame(pageItem);
   // A locked frame keeps its picture: it is refused before anything is fetched.
   if (intoFrame && IsPageItemLocked(pageItem)) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCannotBeDroppedHereStringKey"));
     return;
   }
   ServiceClient* client = GetPanelServiceClient();
@@ -76,7 +76,7 @@ void DropMediaItemOnPageItem(const UIDRef& pageItem, const PMPoint& point, const
   const ServiceResult<bool> showsField = ShowsField(client, pageItem, FrameHoldsContent(pageItem), serverId);
   if (AlertIfCallUnanswered(showsField.Outcome())) return;
   if (*showsField) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCannotBeDroppedHereStringKey"));
     return;
   }
   InterfacePtr<IMTOptions> tags;

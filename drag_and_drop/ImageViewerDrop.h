@@ -22,7 +22,7 @@ void DropMediaItemAtPoint(const DropSite& site);
 //   (PlaceMediaFileInFrame);
 // - a graphic frame that shows a field (an empty frame or one without a server id: its
 //   "QuorvaneFieldname" tag; a filled frame with a server id: that item's "Item Field" value on
-//   the server) refuses the media with the information alert "kMTDropHandler1StringKey";
+//   the server) refuses the media with the information alert "kItemCannotBeDroppedHereStringKey";
 // - otherwise a filled frame is relinked to the file and its content keeps its server id, an empty
 //   frame gets the file placed and, for a frame linked to the server, its new content the id of
 //   the first child of the frame's item in the main project tree; the frame gets the media id

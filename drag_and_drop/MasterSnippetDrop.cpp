@@ -12,7 +12,7 @@
 ErrorCode DropMasterSnippetAtPoint(const UIDRef& pageItem, const PMPoint& point, const PMString& itemId) {
   if (pageItem.IsValid()) {
     // A master snippet goes onto an empty place only: it would cover the item.
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCannotBeDroppedHereStringKey"));
     return kSuccess;
   }
   // The id names the rendition's cache folder.

@@ -10,7 +10,7 @@
 
 // The drop of the master snippet itemId at the point (pasteboard coordinates); pageItem is the
 // page item under the point, the null reference for an empty place of the layout.
-// - Over a page item the drop is refused with the information alert "kMTDropHandler1StringKey"
+// - Over a page item the drop is refused with the information alert "kItemCannotBeDroppedHereStringKey"
 //   and nothing is placed.
 // - Otherwise the master snippet is rendered into the front document as a copy
 //   (RenderItemCopyIntoDocument), the selection is emptied, and the page items the render placed,

@@ -48,7 +48,7 @@ void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, con
 
   // Only a text frame takes a rendering.
   if (!IsTextFrameItem(pageItem)) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCannotBeDroppedHereStringKey"));
     return;
   }
   // A locked one keeps its text, and the user reads why: its page is locked on the server or not
@@ -58,7 +58,7 @@ void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, con
     return;
   }
   if (StorySpansSeveralFrames(pageItem) && GetPreviousFrameInThread(pageItem).IsValid()) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTRenderingAssignmentDisallowed1"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenderingNeedsFirstFrameStringKey"));
     return;
   }
 
@@ -82,7 +82,7 @@ void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, con
   }
 
   if (!ApplyRenditionKeepingStyle(document, pageItem, IDFile(path))) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCannotBeDroppedHereStringKey"));
     return;
   }
   TagRendering(pageItem, renderingId);

@@ -15,15 +15,15 @@ struct DropSite;
 void DropRenderingAtPoint(const DropSite& site);
 
 // The drop onto the page item (the null reference when there is none) of the document:
-// - refused with the warning "kMTDropHandler1StringKey" unless the item is a text frame;
+// - refused with the warning "kItemCannotBeDroppedHereStringKey" unless the item is a text frame;
 // - refused when the frame is locked, with the reason (AlertWhyPageItemLocked): its page is locked
 //   on the server or not checked out to the user, or the frame is locked in the document;
-// - refused with the warning "kMTRenderingAssignmentDisallowed1" when the frame has a frame
+// - refused with the warning "kRenderingNeedsFirstFrameStringKey" when the frame has a frame
 //   before it in its thread: a rendering is given only to a frame that is alone or first;
 // - a frame linked to the server (a server id, a field or an item reference tag) is rendered with
 //   RenderItem, any other from its own story XML with RenderTextFrame (high resolution when the
 //   option "UseHighRes" is "true" in any case);
 // - no rendered file: nothing changes and nothing is shown; a rendition that does not fit the
-//   frame: the information alert "kMTDropHandler1StringKey" and no tag.
+//   frame: the information alert "kItemCannotBeDroppedHereStringKey" and no tag.
 // A rendering id that is empty or could not name a cache folder sends nothing and changes nothing.
 void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, const PMString& renderingId);

@@ -71,12 +71,6 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   // Every name below, also those the shared appliers read, is read for an inline.
   const Scope scope(ElementScope::kInline);
 
-  // A length that is refused counts as absent (0), with a publish error.
-  auto length = [&](Name name, const char* unused) {
-    PMReal value = 0.0;
-    ReadGeometry(element, name, value, unused);
-    return value;
-  };
   // The frame's size places it: a refused one builds no frame.
   PMReal width = 0.0, height = 0.0;
   if (ReadGeometry(element, kBoxWidth, width, "the inline object is left out") ==
@@ -85,19 +79,37 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
           GeometryRead::kRefused)
     return position;
   const WideString type = Read(element, kInlineType, "");
+  AnchoredObjectSettings settings;
+  ReadInlineAnchoring(element, xml.get(), type, &settings);
+  // A frame the host did not make stops here: no attribute goes to the story or another object.
+  const UIDRef frame = CreateInlineFrame(story, workspace, element, xml.get(), type, width, height, settings, position);
+  if (!frame.IsValid()) return position;
+  FillInlineFrame(document, frame, element, type);
+  ApplyInlineFrameAttributes(document, frame, element);
+  return position;
+}
+
+void PageContentBuilder::ReadInlineAnchoring(const XMLReference& element, IIDXMLElement* xml, const WideString& type,
+                                             AnchoredObjectSettings* out) {
+  // A length that is refused counts as absent (0), with a publish error.
+  auto length = [&](Name name, const char* unused) {
+    PMReal value = 0.0;
+    ReadGeometry(element, name, value, unused);
+    return value;
+  };
   // A text that names none of its attribute's values gives the fallback, with a publish error; an
   // absent or empty attribute the fallback without one.
   const auto code = [&](Name name, const auto& codes, const char* values, int32 fallback, const char* used) {
     const WideString text = Read(element, name, "");
     int32 found = fallback;
     if (!text.IsEmpty() && !FindNamedValue(codes, text, kTrue, &found))
-      AddUnknownValueError(xml.get(), TextOf(name), text, values, used);
+      AddUnknownValueError(xml, TextOf(name), text, values, used);
     return found;
   };
   const char* const horizontal = "Right, Center, Left and TextAlignment";
   const char* const vertical = "Top, Center and Bottom";
   const char* const references = "ColumnEdge, TextFrame, PageMargin, PageEdge and AnchorMarker";
-  AnchoredObjectSettings settings;
+  AnchoredObjectSettings& settings = *out;
   settings.anchorPointHorizontal = code(kInlineAnchPosPtHor, kHorizontal, horizontal, 2, "the anchor point is at the left");
   settings.anchorPointVertical = code(kInlineAnchPosPtVer, kVertical, vertical, 0, "the anchor point is at the top");
   settings.horizontalReference = code(kInlineXRelativeTo, kXRelativeTo, references, 1, "the object is placed from the text frame");
@@ -119,7 +131,7 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   settings.position = code(kInlinePosition, kPosition, "Inline, Custom and AboveLine", 0, "the object is inline");
   if (!type.IsEmpty() && type != WideString("Graphic") && type != WideString("Text") && type != WideString("Ellipse") &&
       type != WideString("Rectangle") && type != WideString("Path"))
-    AddUnknownValueError(xml.get(), TextOf(kInlineType), type, "Graphic, Text, Ellipse, Rectangle and Path",
+    AddUnknownValueError(xml, TextOf(kInlineType), type, "Graphic, Text, Ellipse, Rectangle and Path",
                          "an empty frame of no kind is made");
   settings.relativeToSpine =
       ReadFlag(element, kInlineRelativeToSpine, false, "the object is not placed relative to the spine", FlagWords::kYesNo)
@@ -128,11 +140,15 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   settings.xOffset = length(kInlineXOffset, "the offset is 0");
   settings.yOffset = length(kInlineYOffset, "the offset is 0");
   settings.spaceBefore = length(kInlineSpaceBefore, "the space is 0");
+}
 
+UIDRef PageContentBuilder::CreateInlineFrame(const UIDRef& story, const UIDRef& workspace, const XMLReference& element,
+                                             IIDXMLElement* xml, const WideString& type, PMReal width, PMReal height,
+                                             const AnchoredObjectSettings& settings, int32 position) {
   InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kCreateAnchoredObjectCmdBoss));
   InterfacePtr<IAnchoredObjectData> anchoring(create, kAnchoredObjectDataIID);
   InterfacePtr<IAnchoredFrameData> frameData(create, kAnchoredFrameDataIID);
-  if (!create || !anchoring || !frameData) return position;
+  if (!create || !anchoring || !frameData) return kInvalidUIDRef;
   create->SetItemList(UIDList(story));
   anchoring->Set(settings);
 
@@ -144,23 +160,25 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   }
   InterfacePtr<IStyleGroupManager> paragraphStyles(
       static_cast<IStyleGroupManager*>(InstantiateUIDRef(workspace, kParaStyleGroupManagerIID)));
-  if (!paragraphStyles) return position;
+  if (!paragraphStyles) return kInvalidUIDRef;
   const WideString paragraphName = Read(element, kTextFrameParagraphStyle, "");
   UID paragraphStyle = paragraphName.IsEmpty() ? paragraphStyles->GetRootStyleUID()
                                                : paragraphStyles->FindByName(PMString(paragraphName));
   if (paragraphStyle == kInvalidUID) {
-    AddMissingNameError(xml.get(), TextOf(kTextFrameParagraphStyle), paragraphName, "paragraph style",
+    AddMissingNameError(xml, TextOf(kTextFrameParagraphStyle), paragraphName, "paragraph style",
                         "the frame is made with the root paragraph style");
     paragraphStyle = paragraphStyles->GetRootStyleUID();
   }
   frameData->Set(CodeOf(type, kContentType, 2), width, height, objectStyle, paragraphStyle);
   InterfacePtr<IRangeData> range(create, kRangeDataIID);
-  if (!range) return position;
+  if (!range) return kInvalidUIDRef;
   range->Set(position - 1, position);
-  // A frame the host did not make stops here: no attribute goes to the story or another object.
-  if (CmdUtils::ProcessCommand(create) != kSuccess || create->GetItemList()->IsEmpty()) return position;
-  const UIDRef frame = create->GetItemList()->GetRef(0);
+  if (CmdUtils::ProcessCommand(create) != kSuccess || create->GetItemList()->IsEmpty()) return kInvalidUIDRef;
+  return create->GetItemList()->GetRef(0);
+}
 
+void PageContentBuilder::FillInlineFrame(const UIDRef& document, const UIDRef& frame, const XMLReference& element,
+                                         const WideString& type) {
   PageContentBuilder appliers(fLengthsInMillimetres, fHighResolution, fPublishFolder);
   ApplyRotation(*this, frame, element);
   ApplyScale(*this, frame, element);
@@ -194,6 +212,10 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
   } else if (type == WideString("Path")) {
     ConvertItemShape(frame, 6);
   }
+}
+
+void PageContentBuilder::ApplyInlineFrameAttributes(const UIDRef& document, const UIDRef& frame,
+                                                    const XMLReference& element) {
   ApplyCornerTypes(*this, frame, element);
   ApplyCornerRadius(*this, frame, element);
   // The stroke type as on every other page item (the inline writer writes it): without it a
@@ -220,5 +242,4 @@ int32 PageContentBuilder::BuildInlineObject(const UIDRef& story, const XMLRefere
       CmdUtils::ProcessCommand(prevent);
     }
   }
-  return position;
 }

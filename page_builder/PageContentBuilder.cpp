@@ -660,6 +660,43 @@ bool ThreadPrecedes(const std::pair<int32, UIDRef>& a, const std::pair<int32, UI
 }  // namespace
 
 UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, const XMLReference& element) {
+  const UIDRef frame = MakeTextFrame(document, page, element);
+  if (!frame.IsValid()) return frame;
+
+  ApplyTextFrameAttributes(document, page, frame, element);
+  FillStory(frame, element);
+  RegisterFlowFrame(frame, element);
+  CollectGroupItem(frame, element);
+  TagTextFrame(frame, element);
+  const WideString flowName = Value(element, kTextFrameFlowName);
+  ApplyServerIdAttribute(frame, element);
+
+  // The marker is asked for before the frame's text is laid out to see whether it overflows: a
+  // frame that shows no marker is not laid out here.
+  const bool showOverflow = flowName.IsEmpty() && IsHostProduct(HostProduct::kLayoutServer) &&
+                            ReadFlag(element, kTextFrameShowOverflow, false, "no overflow marker is shown", FlagWords::kExactCase);
+  // A marker that could not be made ends the frame's build here.
+  if (showOverflow && TextFrameOverflows(frame) && !AddOverflowMarker(document, page, frame, element)) return frame;
+
+  ReadAnimation(document, frame, element, page);
+  ApplyHyperlink(*this, frame, element);
+  RunItemScript(*this, document, frame, element);
+
+  FitTextFrame(frame, element, flowName);
+
+  const UIDRef standing = RunOverflowScript(document, page, frame, element);
+  // A rebuilt frame has had its own lock; a deleted frame gets none and is never answered, also
+  // when a script deleted it by itself.
+  if (!Alive(standing)) {
+    if (standing == frame) ForgetFrame(frame);
+    fDeletedByScript = true;
+    return kInvalidUIDRef;
+  }
+  if (standing == frame) ApplyLock(*this, frame, element);
+  return standing;
+}
+
+UIDRef PageContentBuilder::MakeTextFrame(const UIDRef& document, UID page, const XMLReference& element) {
   PMRect bounds;
   UIDRef layer;
   if (!Place(document, page, element, false, bounds, layer)) return kInvalidUIDRef;
@@ -672,9 +709,11 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   if (columns == 0) columns = 1;
   PMReal gutter = 12.0;
   ReadGeometry(element, kTextFrameColumnGutter, gutter, "the gutter is 12 points");
-  const UIDRef frame = CreateTextFrameInBounds(layer, bounds, columns, kFalse, gutter);
-  if (!frame.IsValid()) return frame;
+  return CreateTextFrameInBounds(layer, bounds, columns, kFalse, gutter);
+}
 
+void PageContentBuilder::ApplyTextFrameAttributes(const UIDRef& document, UID page, const UIDRef& frame,
+                                                  const XMLReference& element) {
   ApplyRotation(*this, frame, element, kInnerSpace, PMMatrix());
   ApplyScale(*this, frame, element);
   ApplySkew(*this, frame, element);
@@ -692,43 +731,36 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
   ApplyBalanceColumns(*this, frame, element);
   ApplyStrokeEnds(*this, frame, element);
   ApplyObjectStyle(*this, document, frame, element);
-  FillStory(frame, element);
-  RegisterFlowFrame(frame, element);
-  CollectGroupItem(frame, element);
+}
 
+void PageContentBuilder::TagTextFrame(const UIDRef& frame, const XMLReference& element) {
   for (const vocabulary::Name key : {kItemQuorvaneFieldname, kItemItemReferenceID, kItemRenderingID,
                                      kItemItemReferenceDisplayName, kTextFrameFlowName, kTextFrameFlowOrder})
     if (const ElementAttribute a = ReadElementAttribute(element, ReadName(key)); a.present)
       SetItemTag(frame, PMString(a.value), NonTranslatable(TextOf(key)));
-  const WideString flowName = Value(element, kTextFrameFlowName);
-  ApplyServerIdAttribute(frame, element);
+}
 
-  // The marker is asked for before the frame's text is laid out to see whether it overflows: a
-  // frame that shows no marker is not laid out here.
-  const bool showOverflow = flowName.IsEmpty() && IsHostProduct(HostProduct::kThirdProduct) &&
-                            ReadFlag(element, kTextFrameShowOverflow, false, "no overflow marker is shown", FlagWords::kExactCase);
-  if (showOverflow && TextFrameOverflows(frame)) {
-    PMString count;
-    count.SetTranslatable(kFalse);
-    count.AppendNumber(GetFrameOverflowCount(frame));
-    PMPoint origin;
-    PageOrigin(document, page, origin);
-    PMRect markerBounds = ReadTextFrameSize(element);
-    markerBounds.MoveRel(origin.X(), origin.Y());
-    markerBounds = PageSpread(document, page).ToSpread().Transform(markerBounds);
-    const UIDRef markerLayer = GetSpreadLayerByName(document, page, NonTranslatable("OverFlow"));
-    const UIDRef marker = CreateTextFrameInBounds(markerLayer, markerBounds, 1, kFalse, 12.0);
-    if (!marker.IsValid()) return frame;
-    fMarkers[frame.GetUID().Get()] = marker;
-    ApplyObjectStyleByName(document, marker, WideString("OverFlow"));
-    FillFrameWithStyledText(marker, WideString(count), WideString("OverFlow"));
-    ApplyStrokeColorText(document, frame, WideString("OverFlow"));
-  }
+bool PageContentBuilder::AddOverflowMarker(const UIDRef& document, UID page, const UIDRef& frame,
+                                           const XMLReference& element) {
+  PMString count;
+  count.SetTranslatable(kFalse);
+  count.AppendNumber(GetFrameOverflowCount(frame));
+  PMPoint origin;
+  PageOrigin(document, page, origin);
+  PMRect markerBounds = ReadTextFrameSize(element);
+  markerBounds.MoveRel(origin.X(), origin.Y());
+  markerBounds = PageSpread(document, page).ToSpread().Transform(markerBounds);
+  const UIDRef markerLayer = GetSpreadLayerByName(document, page, NonTranslatable("OverFlow"));
+  const UIDRef marker = CreateTextFrameInBounds(markerLayer, markerBounds, 1, kFalse, 12.0);
+  if (!marker.IsValid()) return false;
+  fMarkers[frame.GetUID().Get()] = marker;
+  ApplyObjectStyleByName(document, marker, WideString("OverFlow"));
+  FillFrameWithStyledText(marker, WideString(count), WideString("OverFlow"));
+  ApplyStrokeColorText(document, frame, WideString("OverFlow"));
+  return true;
+}
 
-  ReadAnimation(document, frame, element, page);
-  ApplyHyperlink(*this, frame, element);
-  RunItemScript(*this, document, frame, element);
-
+void PageContentBuilder::FitTextFrame(const UIDRef& frame, const XMLReference& element, const WideString& flowName) {
   if (flowName.IsEmpty()) {
     ApplyFitFrame(*this, frame, element);
   } else {
@@ -737,17 +769,6 @@ UIDRef PageContentBuilder::BuildTextFrame(const UIDRef& document, UID page, cons
     SetItemTag(frame, Has(element, kTextFrameFitFrame) ? PMString(Value(element, kTextFrameFitFrame)) : NonTranslatable("False"),
                NonTranslatable(TextOf(kTextFrameFitFrame)));
   }
-
-  const UIDRef standing = RunOverflowScript(document, page, frame, element);
-  // A rebuilt frame has had its own lock; a deleted frame gets none and is never answered, also
-  // when a script deleted it by itself.
-  if (!Alive(standing)) {
-    if (standing == frame) ForgetFrame(frame);
-    fDeletedByScript = true;
-    return kInvalidUIDRef;
-  }
-  if (standing == frame) ApplyLock(*this, frame, element);
-  return standing;
 }
 
 PMRect PageContentBuilder::ReadTextFrameSize(const XMLReference& element) const {

@@ -21,6 +21,7 @@
 #include "page_builder/PageItemVocabulary.h"
 #include "page_builder/PublishNumbers.h"
 
+struct AnchoredObjectSettings;
 class IPageItemUtils;
 
 class PageContentBuilder : private AttributeReader {
@@ -125,6 +126,19 @@ class PageContentBuilder : private AttributeReader {
   // A text frame with its columns, options, story, tags, flow and overflow marker. Its overflow
   // script may delete and rebuild it: answers the frame that stands, never a deleted one.
   UIDRef BuildTextFrame(const UIDRef& document, UID page, const XMLReference& element);
+  // The steps of BuildTextFrame, in their order. The frame placed on the page with its columns and
+  // gutter; kInvalidUIDRef when it could not be placed or made.
+  UIDRef MakeTextFrame(const UIDRef& document, UID page, const XMLReference& element);
+  // Its geometry, stroke, fill, insets, steps, wrap, columns and object style.
+  void ApplyTextFrameAttributes(const UIDRef& document, UID page, const UIDRef& frame, const XMLReference& element);
+  // Its server fields and flow as tags of the frame.
+  void TagTextFrame(const UIDRef& frame, const XMLReference& element);
+  // The overflow marker of a frame whose text overflows: a frame on layer "OverFlow" showing how
+  // many characters are not shown; false when it could not be made.
+  bool AddOverflowMarker(const UIDRef& document, UID page, const UIDRef& frame, const XMLReference& element);
+  // A frame of no flow is fitted to its content as FitFrame asks; a flow's frame keeps FitFrame as a
+  // tag, for the flow fits it once threaded.
+  void FitTextFrame(const UIDRef& frame, const XMLReference& element, const WideString& flowName);
   // A graphic frame holding the file of its Image child (ImageSourceFile), sized by Scaling, with
   // its attributes and tags; an empty frame when the file cannot be placed (a publish error says
   // why); kInvalidUIDRef without an Image child.
@@ -190,6 +204,22 @@ class PageContentBuilder : private AttributeReader {
   void ApplyCharacterFormat(const UIDRef& story, int32 start, int32 end, const XMLReference& element);
   // An Inline element: an anchored frame after its anchor character (just before position).
   int32 BuildInlineObject(const UIDRef& story, const XMLReference& element, int32 position);
+  // The steps of BuildInlineObject (InlineObjects.cpp), all read for an inline. Its anchoring
+  // settings: a text that names none of its attribute's values gives the fallback, with a publish
+  // error, as does a Type that is none of the five (checked among them, in the attributes' order).
+  void ReadInlineAnchoring(const XMLReference& element, IIDXMLElement* xml, const WideString& type,
+                           AnchoredObjectSettings* out);
+  // The anchored frame of that size and Type after the anchor character, with its object and
+  // paragraph styles; kInvalidUIDRef when the host made none.
+  UIDRef CreateInlineFrame(const UIDRef& story, const UIDRef& workspace, const XMLReference& element, IIDXMLElement* xml,
+                           const WideString& type, PMReal width, PMReal height, const AnchoredObjectSettings& settings,
+                           int32 position);
+  // Its rotation, scale, skew and object style, then its content by Type: the image, the text with
+  // its columns, or the shape.
+  void FillInlineFrame(const UIDRef& document, const UIDRef& frame, const XMLReference& element, const WideString& type);
+  // The page-item attributes that follow: corners, stroke, wrap, fill, opacity, name, label and
+  // whether it may be moved by hand.
+  void ApplyInlineFrameAttributes(const UIDRef& document, const UIDRef& frame, const XMLReference& element);
 
   void CollectZOrder(const XMLReference& element);
   // BuildPageItem for a listed element, with the error `<element> is left out: <why>` when it made

@@ -274,7 +274,7 @@ void PageContentBuilder::BuildPage(const UIDRef& document, const XMLReference& e
   // The page takes its size first: guides are measured from the edges it ends up with (a page
   // resized after them would leave them where its old edges were).
   ReadPageSize(element, document, page);
-  if (!IsHostProduct(HostProduct::kThirdProduct)) ReadGuides(element, document, page);
+  if (!IsHostProduct(HostProduct::kLayoutServer)) ReadGuides(element, document, page);
   ReadPageTransition(document, page, element);
   ReadPageMargins(element, document, page);
   BuildPageItems(document, page, element);

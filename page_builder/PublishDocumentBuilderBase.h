@@ -101,6 +101,28 @@ class PublishDocumentBuilderBase {
   // What every row and cell of one table asks for, found once for the table (PublishTables.cpp).
   struct TableParts;
   void BuildRow(TableParts& parts, const IIDXMLElement& row, int32 rowIndex);
+  // The steps of BuildTable, in their order (PublishTables.cpp). A Table that does not begin with
+  // a Row holding a Cell is a publish error naming it by the sizes it asks for and its text.
+  void ReportTableWithoutRows(const XMLReference& table);
+  // Its rows, columns, header and footer rows: never fewer rows and columns than the element has;
+  // false, with the publish error, for a table of more than kMaxTableCells cells.
+  struct TableShape {
+    int32 rows = 0;
+    int32 columns = 0;
+    int32 headerRows = 0;
+    int32 footerRows = 0;
+    int32 rowElements = 0;  // its Row elements
+  };
+  bool ReadTableShape(const XMLReference& table, const IIDXMLElement* tableElement, TableShape* shape);
+  // The TableStyle in *style (made based on [Basic Table] when the document lacks it); false when
+  // none could be made, and the table is left out.
+  bool FindTableStyle(const UIDRef& workspace, const XMLReference& table, UID* style);
+  // A table the host did not make: the publish error says why (too deep in cells, or the host).
+  void ReportTableNotMade(const XMLReference& table, const TableShape& shape);
+  // The Row elements built into the table made, then the rows the RowCount adds beyond them.
+  void FillTableRows(const UIDRef& story, const UIDRef& made, const IIDXMLElement* tableElement, const TableShape& shape);
+  // RepeatHeader and RepeatFooter on the table made.
+  void ApplyTableRepetition(const XMLReference& table, const UIDRef& made, const IIDXMLElement* tableElement);
   // The row attributes of the Row element (none: those of a Row element without attributes) on
   // count rows from first.
   void ApplyRowValues(TableParts& parts, const IIDXMLElement* row, int32 first, int32 count);

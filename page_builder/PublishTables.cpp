@@ -208,51 +208,78 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
   const XMLReference firstCell = Child(firstRow, 0);
   if (!model) return position;
   if (!TablePartsTagged(table, firstRow, &firstCell)) {
-    // A Table that does not begin with a Row holding a Cell makes no table: the message names it by
-    // the sizes it asks for and the start of its text.
-    if (Tagged(table, ReadTag(kTableElement))) {
-      const Scope inTable(ElementScope::kTable);
-      PMString message("Table", kFalse);
-      for (const auto& [name, text] : {std::pair{ReadName(kTableRowCount), TextOf(kTableRowCount)},
-                                       std::pair{ReadName(kTableColCount), TextOf(kTableColCount)}}) {
-        const ElementAttribute given = ReadElementAttribute(table, name);
-        if (!given.present) continue;
-        message.Append(PMString(" ", kFalse));
-        message.Append(PMString(text));
-        message.Append(PMString("=\"", kFalse));
-        message.Append(PMString(given.value));
-        message.Append(PMString("\"", kFalse));
-      }
-      message.Append(PMString(" begins with no Row holding a Cell; the table is left out", kFalse));
-      const WideString text(GetXmlElementText(table));
-      if (!text.empty()) {
-        message.Append(PMString(", and its text: \"", kFalse));
-        message.Append(QuotedStart(text));
-        message.Append(PMString("\"", kFalse));
-      }
-      AddPublishError(message);
-    }
+    ReportTableWithoutRows(table);
     return position;
   }
   InterfacePtr<IIDXMLElement> tableElement(table.Instantiate());
   // Every name below is read for the table (its rows and cells read theirs as their own).
   const Scope inTable(ElementScope::kTable);
+  TableShape shape;
+  if (!ReadTableShape(table, tableElement.get(), &shape)) return position;
+
+  const UIDRef workspace = WorkspaceOfStory(story);
+  UID style = kInvalidUID;
+  if (!FindTableStyle(workspace, table, &style)) return position;
+  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+  if (!tables) return position;
+  const int32 lengthBefore = model->TotalLength();
+  const UIDRef made = tables->InsertTable(story, position, shape.rows, shape.columns, shape.headerRows, shape.footerRows,
+                                          10.0, 10.0, kTableBoss, style) == kSuccess
+                          ? tables->GetTableAt(story, position)
+                          : kInvalidUIDRef;
+  if (!made.IsValid()) {
+    ReportTableNotMade(table, shape);
+    return position;
+  }
+  FillTableRows(story, made, tableElement.get(), shape);
+  // After everything the table put into the story, whatever the rows held.
+  const int32 after = position + (model->TotalLength() - lengthBefore);
+  ApplyTableRepetition(table, made, tableElement.get());
+  return after;
+}
+
+void PublishDocumentBuilderBase::ReportTableWithoutRows(const XMLReference& table) {
+  // A Table that does not begin with a Row holding a Cell makes no table: the message names it by
+  // the sizes it asks for and the start of its text.
+  if (Tagged(table, ReadTag(kTableElement))) {
+    const Scope inTable(ElementScope::kTable);
+    PMString message("Table", kFalse);
+    for (const auto& [name, text] : {std::pair{ReadName(kTableRowCount), TextOf(kTableRowCount)},
+                                     std::pair{ReadName(kTableColCount), TextOf(kTableColCount)}}) {
+      const ElementAttribute given = ReadElementAttribute(table, name);
+      if (!given.present) continue;
+      message.Append(PMString(" ", kFalse));
+      message.Append(PMString(text));
+      message.Append(PMString("=\"", kFalse));
+      message.Append(PMString(given.value));
+      message.Append(PMString("\"", kFalse));
+    }
+    message.Append(PMString(" begins with no Row holding a Cell; the table is left out", kFalse));
+    const WideString text(GetXmlElementText(table));
+    if (!text.empty()) {
+      message.Append(PMString(", and its text: \"", kFalse));
+      message.Append(QuotedStart(text));
+      message.Append(PMString("\"", kFalse));
+    }
+    AddPublishError(message);
+  }
+}
+
+bool PublishDocumentBuilderBase::ReadTableShape(const XMLReference& table, const IIDXMLElement* tableElement,
+                                                TableShape* shape) {
   PMReal header = 0.0, footer = 0.0;
-  ReadTableNumber(tableElement.get(), ReadName(kTableHeaderRows), NumberKind::kCount, header, "the table has no header rows");
-  ReadTableNumber(tableElement.get(), ReadName(kTableFooterRows), NumberKind::kCount, footer, "the table has no footer rows");
+  ReadTableNumber(tableElement, ReadName(kTableHeaderRows), NumberKind::kCount, header, "the table has no header rows");
+  ReadTableNumber(tableElement, ReadName(kTableFooterRows), NumberKind::kCount, footer, "the table has no footer rows");
   const int32 headerRows = static_cast<int32>(double(header)), footerRows = static_cast<int32>(double(footer));
-  const ElementAttribute styleName = ReadElementAttribute(table, ReadName(kTableTableStyle));
-  const ElementAttribute repeatHeader = ReadElementAttribute(table, ReadName(kTableRepeatHeader));
-  const ElementAttribute repeatFooter = ReadElementAttribute(table, ReadName(kTableRepeatFooter));
 
   // Never fewer rows and columns than the element has: as many columns as its widest row, a cell
   // that spans further columns counted to the end of its span.
   const int32 rowElements = ChildCount(table);
-  const TableWidth width = WidthOfRows(tableElement.get());
+  const TableWidth width = WidthOfRows(tableElement);
   PMReal columnCount = width.cells, rowCount = rowElements;
-  ReadTableNumber(tableElement.get(), ReadName(kTableColCount), NumberKind::kCountFromOne, columnCount,
+  ReadTableNumber(tableElement, ReadName(kTableColCount), NumberKind::kCountFromOne, columnCount,
                   "the table has as many columns as its widest row");
-  ReadTableNumber(tableElement.get(), ReadName(kTableRowCount), NumberKind::kCountFromOne, rowCount,
+  ReadTableNumber(tableElement, ReadName(kTableRowCount), NumberKind::kCountFromOne, rowCount,
                   "the table has as many rows as the element has");
   const int32 rows = std::max(static_cast<int32>(double(rowCount)), rowElements);
   const int64_t asked = static_cast<int64_t>(double(columnCount));
@@ -268,13 +295,16 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
     message.AppendNumber(columns);
     message.Append(PMString(" columns has more than 100000 cells; the table is left out", kFalse));
     AddPublishError(message);
-    return position;
+    return false;
   }
+  *shape = TableShape{rows, columns, headerRows, footerRows, rowElements};
+  return true;
+}
 
-  const UIDRef workspace = WorkspaceOfStory(story);
+bool PublishDocumentBuilderBase::FindTableStyle(const UIDRef& workspace, const XMLReference& table, UID* found) {
   UID style = kInvalidUID;
   if (InterfacePtr<IStyleGroupManager> styles{QueryStyles(workspace, kTableStyleGroupManagerIID)}) {
-    const PMString name(styleName.value);
+    const PMString name(ReadElementAttribute(table, ReadName(kTableTableStyle)).value);
     style = styles->FindByName(name);
     if (style == kInvalidUID && !name.IsEmpty()) {
       InterfacePtr<ITableStyleUtils> maker(UtilsBoss::QueryUtils<ITableStyleUtils>());
@@ -283,68 +313,69 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
                            made ? "a new one based on [Basic Table], with no attributes of its own, is used"
                                 : "none could be made, and the table is left out",
                            !made);
-      if (!made) return position;
+      if (!made) return false;
       style = styles->FindByName(name);
     }
   }
-  InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
-  if (!tables) return position;
-  const int32 lengthBefore = model->TotalLength();
-  const UIDRef made =
-      tables->InsertTable(story, position, rows, columns, headerRows, footerRows, 10.0, 10.0, kTableBoss, style) ==
-              kSuccess
-          ? tables->GetTableAt(story, position)
-          : kInvalidUIDRef;
-  if (!made.IsValid()) {
-    // In a cell as deep as the host nests tables, the table and its text cannot be made at all:
-    // the message says so, and names the table by the start of its text.
-    const bool tooDeep = TextDepthScope::Current() >= kMaxTableDepth;
-    PMString message("Table of ", kFalse);
-    message.AppendNumber(rows);
-    message.Append(PMString(" rows (", kFalse));
-    message.AppendNumber(headerRows);
-    message.Append(PMString(" header and ", kFalse));
-    message.AppendNumber(footerRows);
-    message.Append(PMString(" footer rows) and ", kFalse));
-    message.AppendNumber(columns);
-    if (tooDeep) {
-      message.Append(PMString(" columns stands in a cell ", kFalse));
-      message.AppendNumber(TextDepthScope::Current());
-      message.Append(PMString(" tables deep, and tables nest at most ", kFalse));
-      message.AppendNumber(kMaxTableDepth);
-      message.Append(PMString(" deep in cells; the table and its text are left out: \"", kFalse));
-      message.Append(QuotedStart(WideString(GetXmlElementText(table))));
-      message.Append(PMString("\"", kFalse));
-    } else {
-      message.Append(PMString(" columns: the host made no such table; the table is left out", kFalse));
-    }
-    AddPublishError(message);
-    return position;
-  }
-  {
-    TableParts parts(story, made);
-    if (parts.model && tableElement)
-      for (int32 i = 0; i < rowElements; ++i) {
-        InterfacePtr<IIDXMLElement> row(tableElement->GetNthChild(i).Instantiate());
-        if (row && row->HasTag(ReadTag(kRowElement))) BuildRow(parts, *row, i);
-      }
-    // The rows the RowCount adds beyond the Row elements take what a Row element of no attributes
-    // gives its row, in one command. Left as the table made them they held no row attributes,
-    // which no Row element gives: the story writer wrote them with heights of its own, and a row
-    // after them that a user typed into came back capped.
-    const Scope inRow(ElementScope::kRow);
-    if (parts.model && rows > rowElements) ApplyRowValues(parts, nullptr, rowElements, rows - rowElements);
-  }
-  // After everything the table put into the story, whatever the rows held.
-  const int32 after = position + (model->TotalLength() - lengthBefore);
+  *found = style;
+  return true;
+}
 
+void PublishDocumentBuilderBase::ReportTableNotMade(const XMLReference& table, const TableShape& shape) {
+  const int32 rows = shape.rows, columns = shape.columns, headerRows = shape.headerRows, footerRows = shape.footerRows;
+  // In a cell as deep as the host nests tables, the table and its text cannot be made at all:
+  // the message says so, and names the table by the start of its text.
+  const bool tooDeep = TextDepthScope::Current() >= kMaxTableDepth;
+  PMString message("Table of ", kFalse);
+  message.AppendNumber(rows);
+  message.Append(PMString(" rows (", kFalse));
+  message.AppendNumber(headerRows);
+  message.Append(PMString(" header and ", kFalse));
+  message.AppendNumber(footerRows);
+  message.Append(PMString(" footer rows) and ", kFalse));
+  message.AppendNumber(columns);
+  if (tooDeep) {
+    message.Append(PMString(" columns stands in a cell ", kFalse));
+    message.AppendNumber(TextDepthScope::Current());
+    message.Append(PMString(" tables deep, and tables nest at most ", kFalse));
+    message.AppendNumber(kMaxTableDepth);
+    message.Append(PMString(" deep in cells; the table and its text are left out: \"", kFalse));
+    message.Append(QuotedStart(WideString(GetXmlElementText(table))));
+    message.Append(PMString("\"", kFalse));
+  } else {
+    message.Append(PMString(" columns: the host made no such table; the table is left out", kFalse));
+  }
+  AddPublishError(message);
+}
+
+void PublishDocumentBuilderBase::FillTableRows(const UIDRef& story, const UIDRef& made, const IIDXMLElement* tableElement,
+                                               const TableShape& shape) {
+  const int32 rows = shape.rows, rowElements = shape.rowElements;
+  TableParts parts(story, made);
+  if (parts.model && tableElement)
+    for (int32 i = 0; i < rowElements; ++i) {
+      InterfacePtr<IIDXMLElement> row(tableElement->GetNthChild(i).Instantiate());
+      if (row && row->HasTag(ReadTag(kRowElement))) BuildRow(parts, *row, i);
+    }
+  // The rows the RowCount adds beyond the Row elements take what a Row element of no attributes
+  // gives its row, in one command. Left as the table made them they held no row attributes,
+  // which no Row element gives: the story writer wrote them with heights of its own, and a row
+  // after them that a user typed into came back capped.
+  const Scope inRow(ElementScope::kRow);
+  if (parts.model && rows > rowElements) ApplyRowValues(parts, nullptr, rowElements, rows - rowElements);
+}
+
+void PublishDocumentBuilderBase::ApplyTableRepetition(const XMLReference& table, const UIDRef& made,
+                                                      const IIDXMLElement* tableElement) {
+  const ElementAttribute repeatHeader = ReadElementAttribute(table, ReadName(kTableRepeatHeader));
+  const ElementAttribute repeatFooter = ReadElementAttribute(table, ReadName(kTableRepeatFooter));
   // "EveryTextColumn", which the story writer writes, and any other text repeat in every column;
   // a text that is none of the three is an unknown value as well.
   const auto repeat = [&](Name name, const ElementAttribute& given) {
     const WideString text = given.present ? given.value : WideString("OncePerFrame");
     const int32 code = RepeatCode(text);
     if (code == 0 && !text.IsEmpty() && !EqualWideStrings(text, WideString("EveryTextColumn"), kFalse))
-      AddUnknownValue(tableElement.get(), TextOf(name), text, "EveryTextColumn, OncePerFrame and OncePerPage",
+      AddUnknownValue(tableElement, TextOf(name), text, "EveryTextColumn, OncePerFrame and OncePerPage",
                       "it repeats in every text column");
     return code;
   };
@@ -352,7 +383,6 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
   AddInt(repetition, kTableAttrHeaderRepeatBoss, repeat(kTableRepeatHeader, repeatHeader));
   AddInt(repetition, kTableAttrFooterRepeatBoss, repeat(kTableRepeatFooter, repeatFooter));
   ApplyAttributes(kTableAttrCmdBoss, made, repetition);
-  return after;
 }
 
 void PublishDocumentBuilderBase::BuildTableRow(const UIDRef& story, const UIDRef& table, const XMLReference& tableElement,

@@ -116,7 +116,7 @@ void InsertFieldAtCursor() {
   AcquireWaitCursor wait;
   IDocument* document = FrontDocument();
   if (!document) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents10StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kOpenDocumentFirstStringKey"));
     return;
   }
   const PMString fieldId = GetSelectedNodeId(ItemTree::kContentFields);

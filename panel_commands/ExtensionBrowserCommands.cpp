@@ -50,14 +50,14 @@ void CreateInContentMergeFolder(bool folder) {
   const ServiceResult<PMString> newId = folder ? client->AddLibraryFolder(folderId, name, displayName, kind)
                                                : client->AddContentMergeItem(folderId, name, displayName);
   if (newId.RefusedByAnswer()) {
-    CAlert::WarningAlert(PMString(folder ? kFolionetStringPrefix "kMTButtonEvents4StringKey"
-                                         : kFolionetStringPrefix "kEBButtonEvents2StringKey"));
+    CAlert::WarningAlert(PMString(folder ? kFolionetStringPrefix "kFolderNotCreatedStringKey"
+                                         : kFolionetStringPrefix "kItemNotCreatedStringKey"));
     return;
   }
   if (AlertIfCallFailed(newId.Outcome())) return;
   ReloadExtensionBrowser(folderId);
-  CAlert::InformationAlert(PMString(folder ? kFolionetStringPrefix "kMTButtonEvents3StringKey"
-                                           : kFolionetStringPrefix "kCBButtonEvents1StringKey"));
+  CAlert::InformationAlert(PMString(folder ? kFolionetStringPrefix "kFolderCreatedStringKey"
+                                           : kFolionetStringPrefix "kItemCreatedStringKey"));
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ void SaveExtensionItem() {
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "write") || !CheckEditableOrAlert(client, itemId)) return;
-  const PMString nothingToSave(kFolionetStringPrefix "kMTButtonEvents28StringKey");
+  const PMString nothingToSave(kFolionetStringPrefix "kSelectContentMergeFrameStringKey");
   const UIDList selection = GetSelectedPageItems();
   if (selection.IsEmpty() || FilterTaggedPageItems(selection).IsEmpty()) {
     CAlert::WarningAlert(nothingToSave);
@@ -214,11 +214,11 @@ bool PasteExtensionItem() {
   if (AlertIfCallFailed(answer.Outcome())) return false;
   const int32 code = *answer;
   if (code == 0) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLBButtonEvents38StringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCannotBePastedHereStringKey"));
     return false;
   }
-  if (code == 1) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kLBButtonEvents8StringKey"));
-  if (code == 2) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kLBButtonEvents9StringKey"));
+  if (code == 1) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemMovedStringKey"));
+  if (code == 2) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCopiedStringKey"));
   ReloadExtensionBrowser(GetParentNodeId(sourceId, ItemTree::kExtensionBrowser));
   ReloadExtensionBrowser(targetId);
   return true;

@@ -82,7 +82,7 @@ void ShowImageViewerFind() {
     return;
   ShowImageViewerInfoArea(kFalse);
   if (FillThumbnailGrid(id, text) == 0)
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kIVWidgetHelper1StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoImageFoundStringKey"));
 }
 
 void UpdateImageViewerButtons(PMString itemType) {

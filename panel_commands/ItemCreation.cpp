@@ -6,7 +6,7 @@
 #include "IDFile.h"
 #include "IDocument.h"
 #include "UIDList.h"
-#include "document_builder/PublishingRun.h"
+#include "document_builder/Snapshots.h"
 #include "document_sync/MasterDocuments.h"
 #include "document_sync/NewServerItems.h"
 #include "panel_commands/BrowserCommands.h"
@@ -44,7 +44,7 @@ void AddItemInPlainFolder(const PMString& parentId, const char* questionKey, con
   ServiceClient* client = GetPanelServiceClient();
   const ServiceResult<PMString> newId = client->AddItem(PMString(templateName), parentId, PMString(name), PMString());
   if (newId.RefusedByAnswer()) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kServerDidNotCreateItemStringKey"));
     return;
   }
   if (RereadIfMayHaveBeenDone(newId.Outcome(), [&] { ReloadProjectTree(parentId); })) return;
@@ -73,14 +73,14 @@ void AddItemFromBranch(const PMString& parentId, const BranchRow& row) {
                         *branches, &name, &displayName, &branch))
     return;
   if (branch.IsEmpty()) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents32StringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kEnterNameAndBranchStringKey"));
     return;
   }
-  if (!ItemNameAcceptedOrAlert(client, name, kFolionetStringPrefix "kMTButtonEvents32StringKey")) return;
+  if (!ItemNameAcceptedOrAlert(client, name, kFolionetStringPrefix "kEnterNameAndBranchStringKey")) return;
   const ServiceResult<bool16> added =
       client->AddItemFromBranch(PMString(row.branchType), branch, name, displayName, parentId);
   if (added.RefusedByAnswer()) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kServerDidNotCreateItemStringKey"));
     return;
   }
   if (RereadIfMayHaveBeenDone(added.Outcome(), [&] { row.reload(parentId); })) return;
@@ -90,11 +90,11 @@ void AddItemFromBranch(const PMString& parentId, const BranchRow& row) {
 }
 
 const BranchRow kProjectBranches{"Project branches", kFolionetStringPrefix "kMTAddNewProjectKey", "New Project",
-                                 ReloadLibraryBrowser, kFolionetStringPrefix "kMTButtonEvents33StringKey"};
+                                 ReloadLibraryBrowser, kFolionetStringPrefix "kItemCreatedStringKey"};
 const BranchRow kPageBranches{"Page branches", kFolionetStringPrefix "kMTAddNewPageKey", "New Page",
-                              ReloadProjectTreeAt, kFolionetStringPrefix "kMTButtonEvents35StringKey"};
+                              ReloadProjectTreeAt, kFolionetStringPrefix "kPageCreatedStringKey"};
 const BranchRow kDocumentBranches{"Document branches", kFolionetStringPrefix "kMTAddNewDocumentKey", "New Document",
-                                  ReloadProjectTreeAt, kFolionetStringPrefix "kMTButtonEvents33StringKey"};
+                                  ReloadProjectTreeAt, kFolionetStringPrefix "kItemCreatedStringKey"};
 
 // The front document uploaded as a new master document below the folder.
 void AddMasterDocument(const PMString& parentId) {
@@ -110,7 +110,7 @@ void AddMasterDocument(const PMString& parentId) {
   CallFailures uploaded;
   const PMString newId = UploadMasterDocument(name, parentId, kTrue, uploaded);
   if (newId.IsEmpty()) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID4StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kFileNotUploadedStringKey"));
     return;
   }
   // The item is made under its name; a display name the server refuses leaves it showing that name.
@@ -119,7 +119,7 @@ void AddMasterDocument(const PMString& parentId) {
   const ServiceResult<bool16> shown = client->SetItemDisplayName(newId, displayName);
   ReloadLibraryBrowser(parentId);
   if (!shown.RefusedByAnswer() && AlertIfCallFailed(shown.Outcome())) return;
-  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID1StringKey"));
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterDocumentSavedStringKey"));
 }
 
 // A master snippet below a folder whose node allows snippets (rights bit 32).
@@ -132,15 +132,15 @@ void AddMasterSnippet(const PMString& parentId, ItemTree tree) {
 }
 
 void AddSoftText(const PMString& parentId) {
-  if (!Confirmed(kFolionetStringPrefix "kMTButtonEvents1StringKey")) return;
+  if (!Confirmed(kFolionetStringPrefix "kAddSoftTextQuestionStringKey")) return;
   const ServiceResult<PMString> newId = GetPanelServiceClient()->AddSoftTextItem(parentId, PMString("New Text item"));
   if (newId.RefusedByAnswer()) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kServerDidNotCreateItemStringKey"));
     return;
   }
   if (AlertIfCallFailed(newId.Outcome())) return;
   ReloadLibraryBrowser(parentId);
-  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents9StringKey"));
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kSoftTextCreatedStringKey"));
 }
 
 }  // namespace
@@ -164,10 +164,10 @@ void AddNewItem(ItemTree tree) {
       // A plain folder by its name, compared with case; any other name makes nothing.
       if (nodeName == PMString("Documents"))
         AddItemInPlainFolder(itemId, kFolionetStringPrefix "kAddDocument", "Document Branch", "New Document",
-                             kFolionetStringPrefix "kMTButtonEvents6StringKey");
+                             kFolionetStringPrefix "kDocumentCreatedStringKey");
       else if (nodeName == PMString("Pages"))
         AddItemInPlainFolder(itemId, kFolionetStringPrefix "kAddPage", WireName(ItemKind::kPage), "New Page",
-                             kFolionetStringPrefix "kMTButtonEvents7StringKey");
+                             kFolionetStringPrefix "kPageCreatedStringKey");
       break;
     case ItemKind::kMasterDocumentsFolder:
       AddMasterDocument(itemId);
@@ -208,7 +208,7 @@ void AddNoteToPage() {
     return;
   }
   if (FindPageItemByServerId(pageId) == kInvalidUID) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents13StringKey"));
+    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kPageNotInFrontDocumentStringKey"));
     return;
   }
   PMString name;
@@ -216,7 +216,7 @@ void AddNoteToPage() {
   if (!AskNewItemName(client, PMString(kFolionetStringPrefix "kMTAddNoteTitle"), PMString("New note"), &name, &displayName)) return;
   const ServiceResult<PMString> note = client->AddStickyNote(pageId, name, displayName);
   if (note.RefusedByAnswer()) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kEBButtonEvents2StringKey"));
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kItemNotCreatedStringKey"));
     return;
   }
   if (AlertIfCallFailed(note.Outcome())) return;
@@ -270,13 +270,12 @@ bool AddPageSnapshot(ItemTree, const PMString& parentId, bool wholeDocument, con
   if (wholeDocument) {
     const UIDList items = CollectDocumentPageItems(documentRef, kFalse);
     if (items.IsEmpty()) {
-      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents26StringKey"));
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoPageItemsToPictureStringKey"));
       return false;
     }
-    written = PublishingRun().ExportItemsSnapshotJpeg(documentRef, items, target.GetPath(), PMString("90.0"));
+    written = ExportItemsSnapshotJpeg(documentRef, items, target.GetPath(), PMString("90.0"));
   } else {
-    written = PublishingRun().ExportPageSnapshotJpeg(documentRef, GetFrontLayoutPageUID(), target.GetPath(),
-                                                     PMString("90.0"));
+    written = ExportPageSnapshotJpeg(documentRef, GetFrontLayoutPageUID(), target.GetPath(), PMString("90.0"));
   }
   if (written.IsEmpty() || !FileUtils::DoesFileExist(IDFile(written))) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kSnapshotNotWrittenStringKey"));
@@ -288,7 +287,7 @@ bool AddPageSnapshot(ItemTree, const PMString& parentId, bool wholeDocument, con
   // preview's reference least of all.
   const ServiceResult<PMString> uploaded = client->AddOrSaveMediaDocumentByteArray(parentId, fileName, written, kTrue);
   if (uploaded.RefusedByAnswer()) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTID4StringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kFileNotUploadedStringKey"));
     return false;
   }
   if (AlertIfCallFailed(uploaded.Outcome())) return false;

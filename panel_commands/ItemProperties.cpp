@@ -155,11 +155,11 @@ struct PageField {
   const char* errorKey;
 };
 constexpr PageField kPageFields[] = {
-    {"MasterPrefix", 0, kFolionetStringPrefix "kMTTreeviewEventHandler3StringKey"},
-    {"MasterBase", 1, kFolionetStringPrefix "kMTTreeviewEventHandler4StringKey"},
-    {"Spread ID", 4, kFolionetStringPrefix "kMTTreeviewEventHandler5StringKey"},
-    {"FlowMasterPrefix", 2, kFolionetStringPrefix "kMTTreeviewEventHandler3StringKey"},
-    {"FlowMasterBase", 3, kFolionetStringPrefix "kMTTreeviewEventHandler4StringKey"},
+    {"MasterPrefix", 0, kFolionetStringPrefix "kMasterPrefixNotChangedStringKey"},
+    {"MasterBase", 1, kFolionetStringPrefix "kMasterNameNotChangedStringKey"},
+    {"Spread ID", 4, kFolionetStringPrefix "kSpreadNotChangedStringKey"},
+    {"FlowMasterPrefix", 2, kFolionetStringPrefix "kMasterPrefixNotChangedStringKey"},
+    {"FlowMasterBase", 3, kFolionetStringPrefix "kMasterNameNotChangedStringKey"},
 };
 
 bool EditPage(ServiceClient* client, const PMString& itemId, ItemNames* names) {

@@ -50,13 +50,13 @@ bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultN
     return false;
   const ServiceResult<PMString> newId = client->AddLibraryFolder(parentId, name, displayName, templateName);
   if (newId.RefusedByAnswer()) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents4StringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kFolderNotCreatedStringKey"));
     return false;
   }
   if (RereadIfMayHaveBeenDone(newId.Outcome(), [&] { reload(parentId); })) return false;
   if (AlertIfCallFailed(newId.Outcome())) return false;
   reload(parentId);
-  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents3StringKey"));
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kFolderCreatedStringKey"));
   return true;
 }
 
@@ -102,36 +102,36 @@ void MoveLibraryItemFirstLast(bool first) {
 
 // clang-format off
 const PasteReplyRow kLibraryPasteReplies[] = {
-  {0,  PasteAlert::kWarning, kFolionetStringPrefix "kLBButtonEvents38StringKey", true,  PasteSnapshot::kNone},
-  {1,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents10StringKey", true,  PasteSnapshot::kNone},
-  {7,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents10StringKey", true,  PasteSnapshot::kNone},
-  {11, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents10StringKey", true,  PasteSnapshot::kNone},
-  {15, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents10StringKey", true,  PasteSnapshot::kNone},
-  {2,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents11StringKey", true,  PasteSnapshot::kNone},
-  {8,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents11StringKey", true,  PasteSnapshot::kNone},
-  {12, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents11StringKey", true,  PasteSnapshot::kNone},
-  {16, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents11StringKey", true,  PasteSnapshot::kNone},
-  {3,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents6StringKey",  true,  PasteSnapshot::kNone},
-  {4,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents7StringKey",  true,  PasteSnapshot::kNone},
-  {5,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents8StringKey",  true,  PasteSnapshot::kNone},
-  {6,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents9StringKey",  true,  PasteSnapshot::kNone},
-  {9,  PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents12StringKey", true,  PasteSnapshot::kNone},
-  {10, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents13StringKey", true,  PasteSnapshot::kNone},
-  {17, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents20StringKey", true,  PasteSnapshot::kNone},
-  {18, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents21StringKey", true,  PasteSnapshot::kNone},
-  {25, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents28StringKey", true,  PasteSnapshot::kNone},
-  {26, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents29StringKey", true,  PasteSnapshot::kNone},
-  {27, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents30StringKey", true,  PasteSnapshot::kNone},
-  {28, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents31StringKey", true,  PasteSnapshot::kNone},
-  {31, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents34StringKey", true,  PasteSnapshot::kNone},
-  {32, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents35StringKey", true,  PasteSnapshot::kNone},
-  {33, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents36StringKey", true,  PasteSnapshot::kNone},
-  {34, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents37StringKey", true,  PasteSnapshot::kNone},
-  {35, PasteAlert::kWarning, kFolionetStringPrefix "kLBButtonEvents38StringKey", false, PasteSnapshot::kNone},
-  {37, PasteAlert::kWarning, kFolionetStringPrefix "kLBButtonEvents38StringKey", false, PasteSnapshot::kNone},
-  {36, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents39StringKey", true,  PasteSnapshot::kDocumentItems},
-  {38, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents39StringKey", true,  PasteSnapshot::kCurrentPage},
-  {40, PasteAlert::kInformation, kFolionetStringPrefix "kLBButtonEvents41StringKey", true,  PasteSnapshot::kNone},
+  {0,  PasteAlert::kWarning, kFolionetStringPrefix "kItemCannotBePastedHereStringKey", true,  PasteSnapshot::kNone},
+  {1,  PasteAlert::kInformation, kFolionetStringPrefix "kItemMovedStringKey", true,  PasteSnapshot::kNone},
+  {7,  PasteAlert::kInformation, kFolionetStringPrefix "kItemMovedStringKey", true,  PasteSnapshot::kNone},
+  {11, PasteAlert::kInformation, kFolionetStringPrefix "kItemMovedStringKey", true,  PasteSnapshot::kNone},
+  {15, PasteAlert::kInformation, kFolionetStringPrefix "kItemMovedStringKey", true,  PasteSnapshot::kNone},
+  {2,  PasteAlert::kInformation, kFolionetStringPrefix "kItemCopiedStringKey", true,  PasteSnapshot::kNone},
+  {8,  PasteAlert::kInformation, kFolionetStringPrefix "kItemCopiedStringKey", true,  PasteSnapshot::kNone},
+  {12, PasteAlert::kInformation, kFolionetStringPrefix "kItemCopiedStringKey", true,  PasteSnapshot::kNone},
+  {16, PasteAlert::kInformation, kFolionetStringPrefix "kItemCopiedStringKey", true,  PasteSnapshot::kNone},
+  {3,  PasteAlert::kInformation, kFolionetStringPrefix "kItemMovedStringKey",  true,  PasteSnapshot::kNone},
+  {4,  PasteAlert::kInformation, kFolionetStringPrefix "kItemCopiedStringKey",  true,  PasteSnapshot::kNone},
+  {5,  PasteAlert::kInformation, kFolionetStringPrefix "kItemMovedStringKey",  true,  PasteSnapshot::kNone},
+  {6,  PasteAlert::kInformation, kFolionetStringPrefix "kItemCopiedStringKey",  true,  PasteSnapshot::kNone},
+  {9,  PasteAlert::kInformation, kFolionetStringPrefix "kItemMovedIntoProjectStringKey", true,  PasteSnapshot::kNone},
+  {10, PasteAlert::kInformation, kFolionetStringPrefix "kItemCopiedIntoProjectStringKey", true,  PasteSnapshot::kNone},
+  {17, PasteAlert::kInformation, kFolionetStringPrefix "kMasterDocumentMovedStringKey", true,  PasteSnapshot::kNone},
+  {18, PasteAlert::kInformation, kFolionetStringPrefix "kMasterDocumentCopiedStringKey", true,  PasteSnapshot::kNone},
+  {25, PasteAlert::kInformation, kFolionetStringPrefix "kSoftTextMovedStringKey", true,  PasteSnapshot::kNone},
+  {26, PasteAlert::kInformation, kFolionetStringPrefix "kSoftTextCopiedStringKey", true,  PasteSnapshot::kNone},
+  {27, PasteAlert::kInformation, kFolionetStringPrefix "kMasterGridMovedStringKey", true,  PasteSnapshot::kNone},
+  {28, PasteAlert::kInformation, kFolionetStringPrefix "kMasterGridCopiedStringKey", true,  PasteSnapshot::kNone},
+  {31, PasteAlert::kInformation, kFolionetStringPrefix "kMasterSnippetMovedStringKey", true,  PasteSnapshot::kNone},
+  {32, PasteAlert::kInformation, kFolionetStringPrefix "kMasterSnippetCopiedStringKey", true,  PasteSnapshot::kNone},
+  {33, PasteAlert::kInformation, kFolionetStringPrefix "kSnapshotMovedStringKey", true,  PasteSnapshot::kNone},
+  {34, PasteAlert::kInformation, kFolionetStringPrefix "kSnapshotCopiedStringKey", true,  PasteSnapshot::kNone},
+  {35, PasteAlert::kWarning, kFolionetStringPrefix "kItemCannotBePastedHereStringKey", false, PasteSnapshot::kNone},
+  {37, PasteAlert::kWarning, kFolionetStringPrefix "kItemCannotBePastedHereStringKey", false, PasteSnapshot::kNone},
+  {36, PasteAlert::kInformation, kFolionetStringPrefix "kSnapshotMadeStringKey", true,  PasteSnapshot::kDocumentItems},
+  {38, PasteAlert::kInformation, kFolionetStringPrefix "kSnapshotMadeStringKey", true,  PasteSnapshot::kCurrentPage},
+  {40, PasteAlert::kInformation, kFolionetStringPrefix "kItemPastedStringKey", true,  PasteSnapshot::kNone},
 };
 // clang-format on
 const size_t kLibraryPasteReplyCount = sizeof(kLibraryPasteReplies) / sizeof(kLibraryPasteReplies[0]);
@@ -192,7 +192,7 @@ bool PasteFitsTarget(const BrowserTree& browser, const PMString& sourceId, const
   if (!FindTreeNode(sourceId, other.tree)) return true;
   const ItemKind sourceKind = GetNodeItemKind(sourceId, other.tree);
   if (FolderHolds(GetNodeItemKind(targetId, browser.tree), sourceKind)) return true;
-  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kLBButtonEvents38StringKey"));
+  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCannotBePastedHereStringKey"));
   return false;
 }
 

@@ -16,8 +16,8 @@ struct BrowserTree;
 void CreateLibraryFolder();
 // A folder below the parent, named in the name dialog (title "kLBAddNewFolderStringKey") and
 // checked by the server, made with the template name. Made: the tree reloads at the parent and the
-// information alert "kMTButtonEvents3StringKey" follows; refused: the warning
-// "kMTButtonEvents4StringKey". True when made.
+// information alert "kFolderCreatedStringKey" follows; refused: the warning
+// "kFolderNotCreatedStringKey". True when made.
 bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultName, const PMString& templateName,
                               void (*reload)(const PMString&));
 
@@ -66,7 +66,7 @@ struct PasteRequest {
 //   "kPasteIntoItselfStringKey");
 // - an item of the other browser's tree (the library and the extension browser share the
 //   clipboard) goes only into a folder that holds items of its kind, a special folder the items
-//   its kind names (the warning "kLBButtonEvents38StringKey" otherwise);
+//   its kind names (the warning "kItemCannotBePastedHereStringKey" otherwise);
 // - an item loaded in neither tree is left to the server.
 bool PasteFitsTarget(const BrowserTree& browser, const PMString& sourceId, const PMString& targetId);
 // Reads the request of the browser's Paste button; false when nothing is cut or copied (no call is

@@ -138,7 +138,7 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
     languageText.AppendNumber(*language < 0 ? 0 : *language);
     SetOption(facade, kLanguageIndexOptionKey, languageText);
   }
-  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTMenuEvents4StringKey"));
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kLoggedInStringKey"));
   AlertIfCallFailed(language.Outcome());
   return Attempt::kAccepted;
 }

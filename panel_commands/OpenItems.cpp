@@ -80,7 +80,7 @@ bool OpenDocumentBlocksOpening(const PMString& id) {
   return false;
 }
 
-void NotInFrontDocument() { CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents10StringKey")); }
+void NotInFrontDocument() { CAlert::InformationAlert(PMString(kFolionetStringPrefix "kOpenDocumentFirstStringKey")); }
 
 // The errors shown of a run: the first few; the alert says how many more there are.
 constexpr size_t kPublishErrorsShown = 3;

@@ -75,7 +75,7 @@ bool CopyEditingHostTakes(ServiceClient* client, const PMString& draggedId, cons
     constexpr ItemKindSet kNeverOntoPage{K::kWorkflow, K::kState, K::kMasterSnippet, K::kSnippet};
     const bool ontoPage = targetKind == ItemKind::kPage && !kNeverOntoPage.Contains(dragged);
     if (!ontoPage) {
-      Information(kFolionetStringPrefix "kMTDropHandler1StringKey");
+      Information(kFolionetStringPrefix "kItemCannotBeDroppedHereStringKey");
       return false;
     }
   }
@@ -98,7 +98,7 @@ bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMSt
     // An unread field is no empty one: the frame may show a field.
     if (AlertIfCallFailed(field.Outcome())) return false;
     if (!field.value().IsEmpty()) {
-      Information(kFolionetStringPrefix "kMTDropHandler44StringKey");
+      Information(kFolionetStringPrefix "kFrameAlreadyShowsContentStringKey");
       return false;
     }
     // Unread items are no absent ones: the frame may hold items of its own.
@@ -106,8 +106,8 @@ bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMSt
     if (AlertIfCallFailed(held.Outcome())) return false;
     if (*held > 0) {
       const PMString first = GetNthChildId(targetId, 0, ItemTree::kProjectTree);
-      Information(ProjectKind(first) == ItemKind::kText ? kFolionetStringPrefix "kMTDropHandler45StringKey"
-                                                         : kFolionetStringPrefix "kMTDropHandler46StringKey");
+      Information(ProjectKind(first) == ItemKind::kText ? kFolionetStringPrefix "kFrameAlreadyHoldsTextStringKey"
+                                                         : kFolionetStringPrefix "kFrameAlreadyHoldsItemsStringKey");
       return false;
     }
   }
@@ -117,7 +117,7 @@ bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMSt
   // An unread flow name is no empty one: the frame may be of a flow.
   if (AlertIfCallFailed(flow.Outcome())) return false;
   if (!flow.value().IsEmpty()) {
-    Information(kFolionetStringPrefix "kMTDropHandler44StringKey");
+    Information(kFolionetStringPrefix "kFrameAlreadyShowsContentStringKey");
     return false;
   }
   return true;
@@ -254,32 +254,32 @@ ErrorCode DropSelectionOnProjectTreeNode(const PMString& targetId) {
 
 // clang-format off
 const ProjectDropReply kProjectDropReplies[] = {
-  {0,  AlertKind::kWarning,     kFolionetStringPrefix "kMTDropHandler1StringKey",  {DropStep::kAlert}},
-  {2,  AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler13StringKey", {DropStep::kReloadProjectTree, DropStep::kReloadLibrary, DropStep::kAlert}},
-  {3,  AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler4StringKey",  {DropStep::kReloadProjectTree, DropStep::kAlert}},
-  {4,  AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler5StringKey",  {DropStep::kReloadLibrary, DropStep::kAlert}},
-  {5,  AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler6StringKey",  {DropStep::kRenderItem, DropStep::kReloadProjectTree, DropStep::kAlert}},
-  {6,  AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler7StringKey",  {DropStep::kAlert}},
-  {7,  AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler8StringKey",  {DropStep::kAlert}},
+  {0,  AlertKind::kWarning,     kFolionetStringPrefix "kItemCannotBeDroppedHereStringKey",  {DropStep::kAlert}},
+  {2,  AlertKind::kInformation, kFolionetStringPrefix "kItemCopiedStringKey", {DropStep::kReloadProjectTree, DropStep::kReloadLibrary, DropStep::kAlert}},
+  {3,  AlertKind::kInformation, kFolionetStringPrefix "kItemMovedStringKey",  {DropStep::kReloadProjectTree, DropStep::kAlert}},
+  {4,  AlertKind::kInformation, kFolionetStringPrefix "kItemMovedIntoLibraryStringKey",  {DropStep::kReloadLibrary, DropStep::kAlert}},
+  {5,  AlertKind::kInformation, kFolionetStringPrefix "kItemPlacedAndRenderedStringKey",  {DropStep::kRenderItem, DropStep::kReloadProjectTree, DropStep::kAlert}},
+  {6,  AlertKind::kInformation, kFolionetStringPrefix "kItemAlreadyThereStringKey",  {DropStep::kAlert}},
+  {7,  AlertKind::kInformation, kFolionetStringPrefix "kItemCannotMoveIntoItselfStringKey",  {DropStep::kAlert}},
   {9,  AlertKind::kNone,        nullptr,                          {DropStep::kProjectRoot}},
-  {10, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler10StringKey", {DropStep::kAlert, DropStep::kReloadProjectTree, DropStep::kReloadLibrary}},
-  {11, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler11StringKey", {DropStep::kAlert, DropStep::kReloadProjectTree, DropStep::kReloadLibrary}},
-  {13, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler13StringKey", {DropStep::kAlert, DropStep::kReloadProjectTree, DropStep::kReloadLibrary}},
-  {14, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler14StringKey", {DropStep::kSnapshotPage, DropStep::kReloadLibrary, DropStep::kAlert}},
-  {15, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler14StringKey", {DropStep::kSnapshotPage, DropStep::kReloadLibrary, DropStep::kAlert}},
-  {16, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler14StringKey", {DropStep::kSnapshotDocument, DropStep::kReloadLibrary, DropStep::kAlert}},
-  {17, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler14StringKey", {DropStep::kSnapshotDocument, DropStep::kReloadLibrary, DropStep::kAlert}},
-  {18, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler14StringKey", {DropStep::kSnapshotDocument, DropStep::kReloadLibrary, DropStep::kAlert}},
-  {22, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler18StringKey", {DropStep::kAlert}},
-  {23, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler19StringKey", {DropStep::kAlert}},
-  {24, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler19StringKey", {DropStep::kAlert}},
+  {10, AlertKind::kInformation, kFolionetStringPrefix "kMasterSnippetAddedStringKey", {DropStep::kAlert, DropStep::kReloadProjectTree, DropStep::kReloadLibrary}},
+  {11, AlertKind::kInformation, kFolionetStringPrefix "kSoftTextAddedStringKey", {DropStep::kAlert, DropStep::kReloadProjectTree, DropStep::kReloadLibrary}},
+  {13, AlertKind::kInformation, kFolionetStringPrefix "kItemCopiedStringKey", {DropStep::kAlert, DropStep::kReloadProjectTree, DropStep::kReloadLibrary}},
+  {14, AlertKind::kInformation, kFolionetStringPrefix "kSnapshotMadeStringKey", {DropStep::kSnapshotPage, DropStep::kReloadLibrary, DropStep::kAlert}},
+  {15, AlertKind::kInformation, kFolionetStringPrefix "kSnapshotMadeStringKey", {DropStep::kSnapshotPage, DropStep::kReloadLibrary, DropStep::kAlert}},
+  {16, AlertKind::kInformation, kFolionetStringPrefix "kSnapshotMadeStringKey", {DropStep::kSnapshotDocument, DropStep::kReloadLibrary, DropStep::kAlert}},
+  {17, AlertKind::kInformation, kFolionetStringPrefix "kSnapshotMadeStringKey", {DropStep::kSnapshotDocument, DropStep::kReloadLibrary, DropStep::kAlert}},
+  {18, AlertKind::kInformation, kFolionetStringPrefix "kSnapshotMadeStringKey", {DropStep::kSnapshotDocument, DropStep::kReloadLibrary, DropStep::kAlert}},
+  {22, AlertKind::kInformation, kFolionetStringPrefix "kPageCheckedOutByOtherStringKey", {DropStep::kAlert}},
+  {23, AlertKind::kInformation, kFolionetStringPrefix "kItemCheckedOutByOtherStringKey", {DropStep::kAlert}},
+  {24, AlertKind::kInformation, kFolionetStringPrefix "kItemCheckedOutByOtherStringKey", {DropStep::kAlert}},
   {26, AlertKind::kNone,        nullptr,                          {DropStep::kFlowRefresh}},
-  {27, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler21StringKey", {DropStep::kReloadProjectTree, DropStep::kAlert}},
-  {45, AlertKind::kWarning,     kFolionetStringPrefix "kMTDropHandler1StringKey",  {DropStep::kAlert}},
-  {46, AlertKind::kWarning,     kFolionetStringPrefix "kMTDropHandler1StringKey",  {DropStep::kAlert}},
-  {48, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler34StringKey", {DropStep::kAlert}},
-  {49, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler35StringKey", {DropStep::kReloadProjectTree, DropStep::kAlert}},
-  {52, AlertKind::kInformation, kFolionetStringPrefix "kMTDropHandler43StringKey", {DropStep::kRenderPage, DropStep::kReloadProjectTree, DropStep::kAlert}},
+  {27, AlertKind::kInformation, kFolionetStringPrefix "kContentItemLinkedStringKey", {DropStep::kReloadProjectTree, DropStep::kAlert}},
+  {45, AlertKind::kWarning,     kFolionetStringPrefix "kItemCannotBeDroppedHereStringKey",  {DropStep::kAlert}},
+  {46, AlertKind::kWarning,     kFolionetStringPrefix "kItemCannotBeDroppedHereStringKey",  {DropStep::kAlert}},
+  {48, AlertKind::kInformation, kFolionetStringPrefix "kTemplateDoesNotFitPageStringKey", {DropStep::kAlert}},
+  {49, AlertKind::kInformation, kFolionetStringPrefix "kTemplateAppliedStringKey", {DropStep::kReloadProjectTree, DropStep::kAlert}},
+  {52, AlertKind::kInformation, kFolionetStringPrefix "kPageRenderedAgainStringKey", {DropStep::kRenderPage, DropStep::kReloadProjectTree, DropStep::kAlert}},
 };
 // clang-format on
 const size_t kProjectDropReplyCount = sizeof(kProjectDropReplies) / sizeof(kProjectDropReplies[0]);
@@ -321,7 +321,7 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
         Information(kFolionetStringPrefix "kItemCantBeEdited");
         return kFailure;
       }
-      if (CAlert::ModalAlert(PMString(kFolionetStringPrefix "kMTDropHandler42StringKey"), PMString("OK"), PMString("Cancel"),
+      if (CAlert::ModalAlert(PMString(kFolionetStringPrefix "kPlaceContentItemQuestionStringKey"), PMString("OK"), PMString("Cancel"),
                              PMString(), 2, CAlert::eQuestionIcon) != 1)
         return kFailure;
     }

@@ -60,17 +60,17 @@ ProjectDropReply ProjectDropReplyFor(int32 code);
 //  - nothing dragged: kFailure;
 //  - on the copy-editing host only a project, or anything onto a snippet, or onto a page anything
 //    but a workflow, state, master snippet or snippet (else the information alert
-//    "kMTDropHandler1StringKey"); a content-browser node onto a page or snippet needs T checked out
+//    "kItemCannotBeDroppedHereStringKey"); a content-browser node onto a page or snippet needs T checked out
 //    to the user ("kItemWasNotCheckedOutBefore");
 //  - the "write" right on T (always asked; a dragged library project needs none):
 //    the error alert "kNoPermissionStringKey", or what the refusal was when the server no longer
 //    has T or the question failed (TellWhyRefused: T's node then leaves the tree);
 //  - a content item of the content browser onto a page: T must be editable ("kItemCantBeEdited"),
-//    and the user confirms ("kMTDropHandler42StringKey", Cancel by default);
-//  - onto a text frame: a text frame onto a frame with a field ("kMTDropHandler44StringKey") or
-//    with children ("kMTDropHandler45StringKey" when the first is a text, else
-//    "kMTDropHandler46StringKey"); a master script or content merge onto a frame of a flow
-//    ("kMTDropHandler44StringKey").
+//    and the user confirms ("kPlaceContentItemQuestionStringKey", Cancel by default);
+//  - onto a text frame: a text frame onto a frame with a field ("kFrameAlreadyShowsContentStringKey") or
+//    with children ("kFrameAlreadyHoldsTextStringKey" when the first is a text, else
+//    "kFrameAlreadyHoldsItemsStringKey"); a master script or content merge onto a frame of a flow
+//    ("kFrameAlreadyShowsContentStringKey").
 // Every refusal is kFailure with "dragItemId" kept. Then ProcessDragAndDropCommand(D, T) and the
 // answer's row; afterwards "dragItemId" is emptied and the answer is kSuccess, except when a flow
 // refresh stopped early (kFailure, "dragItemId" kept).

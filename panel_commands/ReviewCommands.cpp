@@ -194,9 +194,9 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
 
   if (!missing.empty()) {
     for (const PMString& id : missing) SetReviewNodeStatus(model->FindReviewNode(id), tree.manager, kFalse);
-    const char* key = !group                ? kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey2"
-                      : missing.size() > 1 ? kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey1"
-                                           : kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey3";
+    const char* key = !group                ? kFolionetStringPrefix "kFieldGoneFrameNotUpdatedStringKey"
+                      : missing.size() > 1 ? kFolionetStringPrefix "kFieldsGoneFramesNotUpdatedStringKey"
+                                           : kFolionetStringPrefix "kFieldGoneOneFrameNotUpdatedStringKey";
     CAlert::WarningAlert(PMString(key));
   }
   // Frames whose field exists but that kept what they showed: how many, in one warning that names

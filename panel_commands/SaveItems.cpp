@@ -66,7 +66,7 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
   }
   const UID page = FindPageItemByServerId(id);
   if (page == kInvalidUID) {
-    CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTButtonEvents15StringKey"));
+    CAlert::InformationAlert(Key(kFolionetStringPrefix "kNoPageLinkedToPageStringKey"));
     return;
   }
   const UIDRef document = ::GetUIDRef(front);
@@ -76,7 +76,7 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
       CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemWasNotCheckedOutBefore"));
       return;
     }
-    if (CAlert::ModalAlert(Key(kFolionetStringPrefix "kMTButtonEvents36StringKey"), Key("OK"), Key("Cancel"), PMString(), 2,
+    if (CAlert::ModalAlert(Key(kFolionetStringPrefix "kSavePageTextQuestionStringKey"), Key("OK"), Key("Cancel"), PMString(), 2,
                            CAlert::eQuestionIcon) != 1)
       return;
     if (!PagesHeldOrAlert(client, {id})) return;
@@ -238,7 +238,7 @@ void SaveSelectedItem(ItemTree tree) {
       CallFailures uploaded;
       if (!name.IsEmpty() && !UploadMasterDocument(name, id, kFalse, uploaded, &attributesStored).IsEmpty() &&
           attributesStored)
-        CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTID1StringKey"));
+        CAlert::InformationAlert(Key(kFolionetStringPrefix "kMasterDocumentSavedStringKey"));
       else
         CAlert::ErrorAlert(Key(kFolionetStringPrefix "kMasterNotSavedStringKey"));
       break;
@@ -274,7 +274,7 @@ void SaveSelectedContent() {
   if (!ClaimDocumentForSessionOrAlert(::GetUIDRef(FrontDocument()))) return;
   const UIDList selected = GetSelectedPageItems();
   if (selected.IsEmpty() || FilterTaggedPageItems(selected).IsEmpty()) {
-    CAlert::WarningAlert(Key(kFolionetStringPrefix "kMTButtonEvents28StringKey"));
+    CAlert::WarningAlert(Key(kFolionetStringPrefix "kSelectContentMergeFrameStringKey"));
     return;
   }
   ServiceClient* client = GetPanelServiceClient();

@@ -131,7 +131,7 @@ void ClearCache() {
   const PMString projectFolder = OptionValue(kProjectFolderOptionKey);
   const PMString serverHost = OptionValue(kServerHostOptionKey);
   if (AnyDocumentOpen()) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMTMenuEvents5StringKey"));
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kCloseDocumentsBeforeClearingCacheStringKey"));
     return;
   }
   // Only a folder named by a plain host label inside a project folder given by its full path is

@@ -87,7 +87,7 @@ void SelectNodePageItemsByKind(ItemKind kind, ItemTree tree, const PMString& ite
   switch (kind) {
     case ItemKind::kPage:
       if (FindPageItemByServerId(itemId) == kInvalidUID)
-        CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTTreeviewEventHandler2StringKey"));
+        CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoPageLinkedToItemStringKey"));
       return;
     case ItemKind::kSnippet:
     case ItemKind::kMasterSnippet: {
@@ -122,7 +122,7 @@ void SelectNodePageItemsByKind(ItemKind kind, ItemTree tree, const PMString& ite
 }
 
 void ShowEditedRowItem(IPMUnknown* row, const RowTree& tree, bool reload) {
-  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTTreeviewEventHandler1StringKey"));
+  CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemChangedStringKey"));
   PMString itemId;
   if (!ReadRowItemId(row, &itemId)) return;
   if (reload)

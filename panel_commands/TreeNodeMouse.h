@@ -33,13 +33,13 @@ void SelectTreeNodePageItems(const PMString& itemId, ItemTree tree);
 // children's. Nothing for a node that is not loaded.
 void SelectReviewNodePageItems(const PMString& itemId);
 // By the kind: a page is shown in the front view (the information alert
-// "kMTTreeviewEventHandler2StringKey" when the front document has no page of the id); a snippet
+// "kNoPageLinkedToItemStringKey" when the front document has no page of the id); a snippet
 // or master snippet selects its children's page items, a frame or shape its own, a text or image
 // its parent's; any other kind only clears the selection.
 void SelectNodePageItemsByKind(ItemKind kind, ItemTree tree, const PMString& itemId);
 
 // After the item-properties editor changed the row's item: the information alert
-// "kMTTreeviewEventHandler1StringKey", then, when the edit renumbered pages (reload), the row's
+// "kItemChangedStringKey", then, when the edit renumbered pages (reload), the row's
 // tree reloaded at the item, else the item's node re-read; a re-read that failed leaves the row as
 // it was and tells why (AlertCallFailed). Nothing more when the row's node is no item node or the
 // row lies in the review tree.

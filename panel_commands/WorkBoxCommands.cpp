@@ -160,12 +160,12 @@ void UpdateWorkBoxInfo() {
     SetText(PMString(), kWorkBoxInfoLine1WidgetID);
     SetText(IsNull(f[6]) ? PMString() : Labelled(kFolionetStringPrefix "kWBInfo", f[6]), kWorkBoxInfoLine2WidgetID);
   } else {
-    SetText(KeyTextWithParameters(kFolionetStringPrefix "kWBInfo1", {f[2], f[3]}), kWorkBoxInfoLine1WidgetID);
+    SetText(KeyTextWithParameters(kFolionetStringPrefix "kWorkBoxAssignedOnStringKey", {f[2], f[3]}), kWorkBoxInfoLine1WidgetID);
     PMString second = f[5];
     second.Append(PMString(" "));
     second.Append(Translated(kFolionetStringPrefix "kWBInfo"));
     second.Append(f[6]);
-    SetText(KeyTextWithParameters(kFolionetStringPrefix "kWBInfo2", {f[4], second}), kWorkBoxInfoLine2WidgetID);
+    SetText(KeyTextWithParameters(kFolionetStringPrefix "kWorkBoxDueOnStringKey", {f[4], second}), kWorkBoxInfoLine2WidgetID);
   }
   SetText(Labelled(kFolionetStringPrefix "kMTOwnedBy",
                    IsNullOrEmpty(f[7]) ? Translated(kFolionetStringPrefix "kMTOwnedByUserNobody") : f[7]),

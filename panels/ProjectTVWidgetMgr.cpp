@@ -134,7 +134,7 @@ PMString ProjectTVWidgetMgr::GetNodeText(const ProjectTVDataNode* node) const {
     }
     if (!node->GetFieldName().IsEmpty()) {
       bracket.Append(bracket.IsEmpty() ? NonTranslatable(" (") : NonTranslatable(", "));
-      bracket.Append(Translated(kFolionetStringPrefix "kMTStaticText4StringKey"));
+      bracket.Append(Translated(kFolionetStringPrefix "kFieldLabelStringKey"));
       bracket.Append(NonTranslatable(": "));
       bracket.Append(node->GetFieldName());
       bracket.Append(NonTranslatable(")"));

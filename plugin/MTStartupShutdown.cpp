@@ -57,7 +57,7 @@ void MTStartupShutdown::Startup() {
     if (created) std::fclose(created);
   }
   if (!ini.SetFile(path)) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTStartUpShutDown1StringKey"));
+    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kSettingsFileUnavailableStringKey"));
     return;
   }
   if (facade) {

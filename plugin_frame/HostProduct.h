@@ -8,7 +8,9 @@
 enum class HostProduct : uint8 {
   kLayout = 0x01,
   kCopyEditing = 0x02,
-  kThirdProduct = 0x04,
+  // The layout host run as a server, without a user: a publishing run closes every document it
+  // built, frames may show an overflow marker, pages get no guides.
+  kLayoutServer = 0x04,
 };
 
 // True when the feature set's high byte is the product's, or 0xFF, which stands for every product.

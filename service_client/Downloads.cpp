@@ -370,119 +370,171 @@ PMString FileNotFetched::Message() const {
   return message;
 }
 
-void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool16 useHighRes) {
-  const PMString folder = FileUtils::GetPathOnly(xmlPath, kTrue);
-  struct stat xmlStatus;
-  const bool haveXml = stat(IDFile(xmlPath).GetSysPath().c_str(), &xmlStatus) == 0;
-  const std::int64_t bound = downloads::ReferencedFilesBound();
-  std::int64_t left = bound;
-  PMString overBound("over the download limit of ");
-  overBound.AppendNumber(static_cast<int32>(bound >> 20));
-  overBound.Append(PMString(" MB for the files of one publish file"));
+namespace {
+
+// One scan of the files an XML names, fetched one after the other into the XML's folder: each
+// file once, within one bound of bytes and one of time for all of them together, and every file
+// that is not fetched with why.
+class ReferencedFilesScan {
+ public:
+  ReferencedFilesScan(const PMString& xmlPath, const PMString& url);
+  // The file a value names: refused, used where it is (a picture on a path of a machine), or
+  // fetched. A file named again (one master for many documents) is fetched, or refused, once.
+  void Take(const std::string& bytes, bool picture);
+  // A picture named by a path of a machine is never fetched, but its file name must not be the
+  // local file of another name.
+  void RefuseClashesElsewhere();
+  std::vector<FileNotFetched> TakeNotFetched() { return std::move(fNotFetched); }
+
+ private:
+  void Refuse(const PMString& name, const PMString& reason) { fNotFetched.push_back({name, reason}); }
+  static PMString Clash(const std::string& other);
+  // The file fetched to its place (levels: its folders) in the XML's folder. The folders of the
+  // name are made in the XML's folder, and never lead out of it; folders made for a file that is
+  // then not fetched go again, innermost first (a folder that holds anything stays).
+  void FetchToPlace(const PMString& value, const std::string& bytes, const PMString& place,
+                    const std::vector<PMString>& levels, bool picture);
+  // The transfer to target within what is left of both bounds; false, with the file refused and
+  // why, when it was not fetched.
+  bool Transfer(const PMString& value, const std::string& bytes, const PMString& target);
+
+  const PMString fFolder;
+  const PMString fUrl;
+  struct stat fXmlStatus;
+  bool fHaveXml = false;
+  std::int64_t fLeft = 0;
+  PMString fOverBound;
   // The files are fetched one after the other within one time bound together: each transfer gets
   // what is left of it, and once nothing is left the files after it are not fetched.
-  const auto started = std::chrono::steady_clock::now();
-  const std::chrono::seconds timeBound(downloads::PublishDownloadSeconds());
-  PMString overTime("over the time limit of ");
-  overTime.AppendNumber(static_cast<int32>(timeBound.count()));
-  overTime.Append(PMString(" s for the downloads of one publish file"));
-  std::vector<FileNotFetched> notFetched;
-  // A file named again (one master for many documents) is fetched, or refused, once.
-  std::set<std::string> named;
+  const std::chrono::steady_clock::time_point fStarted = std::chrono::steady_clock::now();
+  const std::chrono::seconds fTimeBound;
+  PMString fOverTime;
+  std::vector<FileNotFetched> fNotFetched;
+  std::set<std::string> fNamed;
   // Each local file and the name it was first given for: a second name for it is a clash.
-  std::map<std::string, std::string> places;
+  std::map<std::string, std::string> fPlaces;
   // Pictures named by a path of this or another machine: never fetched, but their file names must
   // not be the local files of other names.
-  std::vector<std::pair<PMString, std::string>> elsewhere;
+  std::vector<std::pair<PMString, std::string>> fElsewhere;
+};
 
-  const auto refuse = [&notFetched](const PMString& name, const PMString& reason) {
-    notFetched.push_back({name, reason});
-  };
-  const auto clash = [](const std::string& other) {
-    PMString reason("it would be the same local file as ");
-    reason.Append(PMString(other));
-    return reason;
-  };
+ReferencedFilesScan::ReferencedFilesScan(const PMString& xmlPath, const PMString& url)
+    : fFolder(FileUtils::GetPathOnly(xmlPath, kTrue)),
+      fUrl(url),
+      fTimeBound(downloads::PublishDownloadSeconds()),
+      fOverTime("over the time limit of ") {
+  fHaveXml = stat(IDFile(xmlPath).GetSysPath().c_str(), &fXmlStatus) == 0;
+  const std::int64_t bound = downloads::ReferencedFilesBound();
+  fLeft = bound;
+  fOverBound = PMString("over the download limit of ");
+  fOverBound.AppendNumber(static_cast<int32>(bound >> 20));
+  fOverBound.Append(PMString(" MB for the files of one publish file"));
+  fOverTime.AppendNumber(static_cast<int32>(fTimeBound.count()));
+  fOverTime.Append(PMString(" s for the downloads of one publish file"));
+}
 
-  auto fetch = [&](const std::string& bytes, bool picture) {
-    if (!named.insert(bytes).second) return;
-    const PMString value(bytes);
-    const PMString place = downloads::ReferencedFilePlace(value);
-    if (place.IsEmpty()) return refuse(value, PMString(kNotAPlainName));
-    const std::string placeText = place.GetUTF8String();
-    std::vector<PMString> levels;
-    for (std::size_t begin = 0, slash; (slash = placeText.find('/', begin)) != std::string::npos; begin = slash + 1)
-      levels.push_back(PMString(placeText.substr(begin, slash - begin)));
-    // A file inside a folder that runs as a whole (a program bundle "r.app/Contents/MacOS/r", a
-    // script bundle) is part of something that could run, whatever its own name.
-    if (!downloads::IsKindAPublishingRunReads(FileUtils::GetFileName(place)) ||
-        std::any_of(levels.begin(), levels.end(), downloads::IsExecutableFileName))
-      return refuse(value, PMString(kNotReadByARun));
-    if (picture && downloads::IsPathOfAMachine(value)) {
-      elsewhere.emplace_back(value, placeText);  // used where it is, never fetched
-      return;
+PMString ReferencedFilesScan::Clash(const std::string& other) {
+  PMString reason("it would be the same local file as ");
+  reason.Append(PMString(other));
+  return reason;
+}
+
+void ReferencedFilesScan::Take(const std::string& bytes, bool picture) {
+  if (!fNamed.insert(bytes).second) return;
+  const PMString value(bytes);
+  const PMString place = downloads::ReferencedFilePlace(value);
+  if (place.IsEmpty()) return Refuse(value, PMString(kNotAPlainName));
+  const std::string placeText = place.GetUTF8String();
+  std::vector<PMString> levels;
+  for (std::size_t begin = 0, slash; (slash = placeText.find('/', begin)) != std::string::npos; begin = slash + 1)
+    levels.push_back(PMString(placeText.substr(begin, slash - begin)));
+  // A file inside a folder that runs as a whole (a program bundle "r.app/Contents/MacOS/r", a
+  // script bundle) is part of something that could run, whatever its own name.
+  if (!downloads::IsKindAPublishingRunReads(FileUtils::GetFileName(place)) ||
+      std::any_of(levels.begin(), levels.end(), downloads::IsExecutableFileName))
+    return Refuse(value, PMString(kNotReadByARun));
+  if (picture && downloads::IsPathOfAMachine(value)) {
+    fElsewhere.emplace_back(value, placeText);  // used where it is, never fetched
+    return;
+  }
+  const auto claimed = fPlaces.emplace(placeText, bytes);
+  if (!claimed.second && claimed.first->second != bytes) return Refuse(value, Clash(claimed.first->second));
+  FetchToPlace(value, bytes, place, levels, picture);
+}
+
+void ReferencedFilesScan::FetchToPlace(const PMString& value, const std::string& bytes, const PMString& place,
+                                       const std::vector<PMString>& levels, bool picture) {
+  std::vector<std::string> made;
+  struct RemoveUnused {
+    std::vector<std::string>& folders;
+    bool keep = false;
+    ~RemoveUnused() {
+      if (!keep)
+        for (auto i = folders.rbegin(); i != folders.rend(); ++i) rmdir(i->c_str());
     }
-    const auto claimed = places.emplace(placeText, bytes);
-    if (!claimed.second && claimed.first->second != bytes) return refuse(value, clash(claimed.first->second));
+  } unused{made};
+  PMString target = downloads::MakeFoldersInside(fFolder, levels, &made);
+  if (target.IsEmpty()) return Refuse(value, PMString("its folder cannot be made in the folder of the publish file"));
+  IDFile targetFile(target);
+  FileUtils::AppendPath(&targetFile, FileUtils::GetFileName(place));
+  struct stat targetStatus;
+  if (stat(targetFile.GetSysPath().c_str(), &targetStatus) == 0 && fHaveXml && targetStatus.st_dev == fXmlStatus.st_dev &&
+      targetStatus.st_ino == fXmlStatus.st_ino)
+    return Refuse(value, PMString("it would replace the publish file"));
+  if (FileUtils::IsDirectory(targetFile)) return Refuse(value, PMString("a folder stands in its place"));
+  if (picture && FileUtils::DoesFileExist(targetFile)) return;  // pictures are fetched once
+  target = FileUtils::SysFileToPMString(targetFile);
+  if (Transfer(value, bytes, target)) unused.keep = true;
+}
 
-    // The folders of the name are made in the XML's folder, and never lead out of it.
-    // Folders made for a file that is then not fetched go again, innermost first (a folder that
-    // holds anything stays).
-    std::vector<std::string> made;
-    struct RemoveUnused {
-      std::vector<std::string>& folders;
-      bool keep = false;
-      ~RemoveUnused() {
-        if (!keep)
-          for (auto i = folders.rbegin(); i != folders.rend(); ++i) rmdir(i->c_str());
-      }
-    } unused{made};
-    PMString target = downloads::MakeFoldersInside(folder, levels, &made);
-    if (target.IsEmpty()) return refuse(value, PMString("its folder cannot be made in the folder of the publish file"));
-    IDFile targetFile(target);
-    FileUtils::AppendPath(&targetFile, FileUtils::GetFileName(place));
-    struct stat targetStatus;
-    if (stat(targetFile.GetSysPath().c_str(), &targetStatus) == 0 && haveXml && targetStatus.st_dev == xmlStatus.st_dev &&
-        targetStatus.st_ino == xmlStatus.st_ino)
-      return refuse(value, PMString("it would replace the publish file"));
-    if (FileUtils::IsDirectory(targetFile)) return refuse(value, PMString("a folder stands in its place"));
-    if (picture && FileUtils::DoesFileExist(targetFile)) return;  // pictures are fetched once
-    target = FileUtils::SysFileToPMString(targetFile);
-    // A file that would pass what is left of the bound is refused as it arrives, and not kept.
-    const std::int64_t cap = left < gLimits.maxBytes ? left : gLimits.maxBytes;
-    FetchOutcome outcome;
-    if (left <= 0) return refuse(value, overBound);
-    const auto timeLeft = std::chrono::duration_cast<std::chrono::milliseconds>(
-        timeBound - (std::chrono::steady_clock::now() - started));
-    if (timeLeft.count() <= 0) return refuse(value, overTime);
-    const bool timeCapped = timeLeft < std::chrono::seconds(gLimits.totalSeconds);
-    const PMString address = url + PMString(kPrintCacheHandler) + PMString(PercentEncode(bytes));
-    if (!Fetch(address, target, cap, timeLeft, outcome)) {
-      if (outcome.tooLarge && cap < gLimits.maxBytes) return refuse(value, overBound);
-      if (outcome.timedOut && timeCapped) return refuse(value, overTime);
-      if (outcome.status != 0 && outcome.status != 200) {
-        PMString reason("the server answered with HTTP status ");
-        reason.AppendNumber(static_cast<int32>(outcome.status));
-        return refuse(value, reason);
-      }
-      return refuse(value, PMString(kTransferFailed));
-    }
-    unused.keep = true;
-    left -= outcome.written;
+bool ReferencedFilesScan::Transfer(const PMString& value, const std::string& bytes, const PMString& target) {
+  const auto refused = [&](const PMString& reason) {
+    Refuse(value, reason);
+    return false;
   };
+  // A file that would pass what is left of the bound is refused as it arrives, and not kept.
+  const std::int64_t cap = fLeft < gLimits.maxBytes ? fLeft : gLimits.maxBytes;
+  FetchOutcome outcome;
+  if (fLeft <= 0) return refused(fOverBound);
+  const auto timeLeft = std::chrono::duration_cast<std::chrono::milliseconds>(
+      fTimeBound - (std::chrono::steady_clock::now() - fStarted));
+  if (timeLeft.count() <= 0) return refused(fOverTime);
+  const bool timeCapped = timeLeft < std::chrono::seconds(gLimits.totalSeconds);
+  const PMString address = fUrl + PMString(kPrintCacheHandler) + PMString(PercentEncode(bytes));
+  if (!Fetch(address, target, cap, timeLeft, outcome)) {
+    if (outcome.tooLarge && cap < gLimits.maxBytes) return refused(fOverBound);
+    if (outcome.timedOut && timeCapped) return refused(fOverTime);
+    if (outcome.status != 0 && outcome.status != 200) {
+      PMString reason("the server answered with HTTP status ");
+      reason.AppendNumber(static_cast<int32>(outcome.status));
+      return refused(reason);
+    }
+    return refused(PMString(kTransferFailed));
+  }
+  fLeft -= outcome.written;
+  return true;
+}
 
+void ReferencedFilesScan::RefuseClashesElsewhere() {
+  for (const auto& [value, place] : fElsewhere) {
+    const auto other = fPlaces.find(place);
+    if (other != fPlaces.end()) Refuse(value, Clash(other->second));
+  }
+}
+
+}  // namespace
+
+void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool16 useHighRes) {
+  ReferencedFilesScan scan(xmlPath, url);
   // Masters first, then pictures, as two passes over the file.
   downloads::ScanAttributeValues(xmlPath, "MasterFilename", [&](const std::string& value) {
-    if (!value.empty()) fetch(value, false);
+    if (!value.empty()) scan.Take(value, false);
   });
   downloads::ScanAttributeValues(xmlPath, useHighRes ? "HighResSrc" : "LowResSrc", [&](const std::string& bytes) {
-    if (!bytes.empty()) fetch(bytes, true);
+    if (!bytes.empty()) scan.Take(bytes, true);
   });
-  for (const auto& [value, place] : elsewhere) {
-    const auto other = places.find(place);
-    if (other != places.end()) refuse(value, clash(other->second));
-  }
-  RememberNotFetched(xmlPath, std::move(notFetched));
+  scan.RefuseClashesElsewhere();
+  RememberNotFetched(xmlPath, scan.TakeNotFetched());
 }
 
 namespace downloads {

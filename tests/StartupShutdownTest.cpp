@@ -128,7 +128,7 @@ TEST_F(StartupShutdownTest, FreshRootGetsTheLoggedOutOptionsMenuAndANewConfigFil
                                                        {0x14970A, 5.0}, {0x149710, 6.0}, {0x149711, 7.0},
                                                        {0x149703, 8.0}};
   EXPECT_EQ(PopupMenu(), menu);
-  EXPECT_EQ(WarningsShown("0x149700kMTStartUpShutDown1StringKey"), 0u);
+  EXPECT_EQ(WarningsShown("0x149700kSettingsFileUnavailableStringKey"), 0u);
 }
 
 TEST_F(StartupShutdownTest, ExistingConfigFileIsLeftUnchangedAndItsProjectFolderUsed) {
@@ -182,7 +182,7 @@ TEST_F(StartupShutdownTest, UnwritableRootShowsTheWarningAndStops) {
   std::ofstream(blocked) << "not a folder";
   host::SetFileRoot(PMString(blocked));
   host::RunStartupServices();
-  EXPECT_EQ(WarningsShown("0x149700kMTStartUpShutDown1StringKey"), 1u);
+  EXPECT_EQ(WarningsShown("0x149700kSettingsFileUnavailableStringKey"), 1u);
   EXPECT_TRUE(Option("ProjectFolder").IsEmpty());
   EXPECT_EQ(Option("LanguageIndex"), PMString("0"));
   // The menu was reset once only: the second reset comes after the file was read.

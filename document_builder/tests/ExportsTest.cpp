@@ -45,7 +45,9 @@
 #include "document_builder/BookOperations.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PublishLog.h"
+#include "document_builder/Exports.h"
 #include "document_builder/PublishingRun.h"
+#include "document_builder/Snapshots.h"
 #include "document_helpers/LayerHelpers.h"
 #include "document_builder/StylesReader.h"
 #include "document_builder/tests/PublishFixture.h"
@@ -250,7 +252,7 @@ TEST_F(ExportsTest, DocumentPdfFollowsTheBookTag) {
     const UIDRef document = MakeDocument("doc", 2);
     const std::string pdf = Path("doc.pdf");
     std::remove(pdf.c_str());
-    EXPECT_EQ(fRun.ExportDocumentToPdf(document, PMString(c.bookTag), 0, PMString(pdf.c_str())), c.result);
+    EXPECT_EQ(ExportDocumentToPdf(document, PMString(c.bookTag), 0, PMString(pdf.c_str()), &fLog), c.result);
     EXPECT_EQ(Exists(pdf), c.result == 1);
     EXPECT_EQ(host::CurrentPDFExportStyle(), c.currentStyle);
     if (c.result != 1) continue;
@@ -268,7 +270,7 @@ TEST_F(ExportsTest, DocumentPdfFollowsTheBookTag) {
 TEST_F(ExportsTest, APdfExportedOverAnotherFileHoldsOnlyThePdf) {
   const UIDRef document = MakeDocument("doc", 2);
   const PMString book("<Book ExportPDF=\"True\">");
-  ASSERT_EQ(fRun.ExportDocumentToPdf(document, book, 0, PMString(Path("fresh.pdf").c_str())), 1);
+  ASSERT_EQ(ExportDocumentToPdf(document, book, 0, PMString(Path("fresh.pdf").c_str()), &fLog), 1);
   const auto withoutDates = [](std::vector<unsigned char> bytes) {
     std::string text(bytes.begin(), bytes.end());
     for (size_t at = text.find("/CreationDate ("); at != std::string::npos; at = text.find("/CreationDate (", at + 1))
@@ -281,7 +283,7 @@ TEST_F(ExportsTest, APdfExportedOverAnotherFileHoldsOnlyThePdf) {
     SCOPED_TRACE(held);
     const std::string pdf = Path("over.pdf");
     std::ofstream(pdf, std::ios::binary | std::ios::trunc) << std::string(held, 'x');
-    ASSERT_EQ(fRun.ExportDocumentToPdf(document, book, 0, PMString(pdf.c_str())), 1);
+    ASSERT_EQ(ExportDocumentToPdf(document, book, 0, PMString(pdf.c_str()), &fLog), 1);
     EXPECT_EQ(withoutDates(ReadAll(pdf)), fresh);
     EXPECT_EQ(InfoField(Shell("pdfinfo '" + pdf + "'"), "Pages"), "2");
   }
@@ -293,7 +295,7 @@ TEST_F(ExportsTest, ExportedPdfRendersTheFramesAndImages) {
   const std::string image = host::WriteBytes(Path("red.png"), host::EncodePng(20, 20, {255, 0, 0}));
   const UIDRef document = MakeDocument("picture", 1, image);
   const std::string pdf = Path("picture.pdf");
-  ASSERT_EQ(fRun.ExportDocumentToPdf(document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str())), 1);
+  ASSERT_EQ(ExportDocumentToPdf(document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str()), &fLog), 1);
   const Raster page = DrawFirstPage(pdf, Path("rendered"), 72, false);
   ASSERT_EQ(page.width, 500);
   ASSERT_EQ(page.height, 700);
@@ -498,7 +500,7 @@ TEST_F(ExportsTest, ExportedPdfShowsAnUnpairedSurrogateAsTheReplacementCharacter
       commands->InsertCmd(0, WideString(std::u16string(u"a\xD800\xD835\xDE70" u"b \xDE70" u"c\r" u"d\xFFFE" u"e f\xFFFF"))));
   ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
   const std::string pdf = Path("lone.pdf");
-  ASSERT_EQ(fRun.ExportDocumentToPdf(made.document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str())),
+  ASSERT_EQ(ExportDocumentToPdf(made.document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str()), &fLog),
             1);
   const std::vector<PdfWord> words = PdfWords(pdf);
   const std::string read = Listed(words);
@@ -635,7 +637,7 @@ TEST_F(ExportsTest, ExportedPdfShowsEachFrameOfAThreadItsOwnLines) {
   InterfacePtr<ICommand> insert(commands->InsertCmd(0, WideString("a1\ra2\rb1\rb2\rc1\rc2")));
   ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
   const std::string pdf = Path("thread.pdf");
-  ASSERT_EQ(fRun.ExportDocumentToPdf(made.document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str())),
+  ASSERT_EQ(ExportDocumentToPdf(made.document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str()), &fLog),
             1);
   const char* shown[] = {"a1 a2", "b1 b2", "c1 c2"};
   for (int k = 0; k < 3; ++k) {
@@ -726,8 +728,8 @@ TEST_F(ExportsTest, BookPdfHoldsEveryPageOfItsDocumentsInOrder) {
   AddDocumentToBook(bookFile, book, MakeDocument("second", 1));
   const std::string pdf = Path("book.pdf");
   const PMString tag("<Book PDFExportSetting=\"[Smallest File Size]\">");
-  EXPECT_EQ(fRun.ExportBookToPdf(book, tag, 0, PMString()), 0);  // no path, no export
-  EXPECT_EQ(fRun.ExportBookToPdf(book, tag, 2, PMString(pdf.c_str())), 1);
+  EXPECT_EQ(ExportBookToPdf(book, tag, 0, PMString(), &fLog), 0);  // no path, no export
+  EXPECT_EQ(ExportBookToPdf(book, tag, 2, PMString(pdf.c_str()), &fLog), 1);
   const std::string info = Shell("pdfinfo '" + pdf + "'");
   EXPECT_EQ(InfoField(info, "Pages"), "3") << info;
   EXPECT_EQ(InfoField(info, "Title"), "book.indb") << info;  // the book's name
@@ -736,7 +738,7 @@ TEST_F(ExportsTest, BookPdfHoldsEveryPageOfItsDocumentsInOrder) {
   EXPECT_NE(fLog.Errors()[0].GetUTF8String().find("Missing fonts filename " + pdf + "."), std::string::npos);
 
   host::FailCommand(kBookExportCmdBoss);
-  EXPECT_EQ(fRun.ExportBookPdfWithPreset(book, PMString(Path("again.pdf").c_str()), PMString()), 0);
+  EXPECT_EQ(ExportBookPdfWithPreset(book, PMString(Path("again.pdf").c_str()), PMString(), &fLog), 0);
   EXPECT_FALSE(Exists(Path("again.pdf")));
 }
 
@@ -761,7 +763,7 @@ TEST_F(ExportsTest, APipeInPlaceOfAPictureIsSkippedWithoutWaiting) {
     unblocked = true;
   });
   const std::string pdf = Path("swapped.pdf");
-  const int32 result = fRun.ExportDocumentToPdf(document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str()));
+  const int32 result = ExportDocumentToPdf(document, PMString("<Book ExportPDF=\"True\">"), 0, PMString(pdf.c_str()), &fLog);
   {
     std::lock_guard<std::mutex> lock(mutex);
     exported = true;
@@ -786,7 +788,7 @@ TEST_F(ExportsTest, AFailedPdfWriteRemovesOnlyTheFileItMade) {
   if (std::filesystem::exists("/dev/full")) {
     const std::string link = Path("full.pdf");
     std::filesystem::create_symlink("/dev/full", link);
-    EXPECT_EQ(fRun.ExportDocumentToPdf(document, book, 0, PMString(link.c_str())), 0);
+    EXPECT_EQ(ExportDocumentToPdf(document, book, 0, PMString(link.c_str()), &fLog), 0);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
   }
@@ -801,8 +803,8 @@ TEST_F(ExportsTest, AFailedPdfWriteRemovesOnlyTheFileItMade) {
   limited.rlim_cur = 100;
   void (*const handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const int32 madeResult = fRun.ExportDocumentToPdf(document, book, 0, PMString(made.c_str()));
-  const int32 heldResult = fRun.ExportDocumentToPdf(document, book, 0, PMString(held.c_str()));
+  const int32 madeResult = ExportDocumentToPdf(document, book, 0, PMString(made.c_str()), &fLog);
+  const int32 heldResult = ExportDocumentToPdf(document, book, 0, PMString(held.c_str()), &fLog);
   ::setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, handler);
   EXPECT_EQ(madeResult, 0);
@@ -811,7 +813,7 @@ TEST_F(ExportsTest, AFailedPdfWriteRemovesOnlyTheFileItMade) {
   EXPECT_TRUE(Exists(held)) << "the file that held the name stays";
 
   // Written again without the limit, the same paths take the whole PDF.
-  EXPECT_EQ(fRun.ExportDocumentToPdf(document, book, 0, PMString(held.c_str())), 1);
+  EXPECT_EQ(ExportDocumentToPdf(document, book, 0, PMString(held.c_str()), &fLog), 1);
   EXPECT_EQ(InfoField(Shell("pdfinfo '" + held + "'"), "Pages"), "2");
 }
 
@@ -827,7 +829,7 @@ TEST_F(ExportsTest, PrintingABookRecordsAJobWithItsPreset) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.preset);
     const size_t before = host::PrintJobs().size();
-    fRun.PrintBook(book, PMString(c.preset));
+    PrintBook(book, PMString(c.preset), &fLog);
     ASSERT_EQ(host::PrintJobs().size(), before + 1);
     const host::PrintJob& job = host::PrintJobs().back();
     EXPECT_EQ(job.book, Path("print.indb"));
@@ -836,7 +838,7 @@ TEST_F(ExportsTest, PrintingABookRecordsAJobWithItsPreset) {
     EXPECT_EQ(job.pages, 3);
   }
   EXPECT_NE(fLog.WriteTracesXml().GetUTF8String().find("<PrinterOutput>Proof</PrinterOutput>"), std::string::npos);
-  fRun.PrintBook(UIDRef(), PMString("Proof"));  // no book: nothing
+  PrintBook(UIDRef(), PMString("Proof"), &fLog);  // no book: nothing
   EXPECT_EQ(host::PrintJobs().size(), 3u);
 }
 
@@ -860,8 +862,7 @@ TEST_F(ExportsTest, MissingFontsAreCountedAndTracedOnTheNamedHosts) {
     SCOPED_TRACE(c.featureSet);
     host::SetLocaleFeatureSet(c.featureSet);
     PublishLog log;
-    PublishingRun run(&log);
-    EXPECT_EQ(run.ReportMissingFonts(document), 2);
+    EXPECT_EQ(ReportMissingFonts(document, &log), 2);
     size_t summary = 0, lines = 0;
     for (const PMString& trace : log.Traces()) {
       const std::string text = trace.GetUTF8String();
@@ -875,9 +876,9 @@ TEST_F(ExportsTest, MissingFontsAreCountedAndTracedOnTheNamedHosts) {
                 std::string::npos);
     }
   }
-  EXPECT_EQ(fRun.ReportMissingFonts(UIDRef()), -1);
+  EXPECT_EQ(ReportMissingFonts(UIDRef(), &fLog), -1);
   host::RemoveInterface(document, kUsedFontListIID);
-  EXPECT_EQ(fRun.ReportMissingFonts(document), -1);
+  EXPECT_EQ(ReportMissingFonts(document, &fLog), -1);
 }
 
 // A whole run: without a book each listed document gets its own PDF in the result; with a book
@@ -994,7 +995,7 @@ TEST_F(ExportsTest, SwfSettingsComeFromTheBookTagInTheExportsOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bookTag);
     host::GetJournal().Clear();
-    EXPECT_EQ(fRun.ExportDocumentToSwf(document, PMString(c.bookTag), 0, PMString(Path("settings.swf").c_str())), 1);
+    EXPECT_EQ(ExportDocumentToSwf(document, PMString(c.bookTag), 0, PMString(Path("settings.swf").c_str()), &fLog), 1);
     EXPECT_EQ(SwfCommandSettings(), std::vector<std::string>{c.settings});
   }
   // A number that is refused, or a switch that holds neither True nor False (as the export compares
@@ -1017,8 +1018,8 @@ TEST_F(ExportsTest, SwfFileHasTheFrameSizeAndOneFramePerPage) {
   const UIDRef document = MakeDocument("movie", 3);
   const std::string swf = Path("movie.swf");
   std::ofstream(swf) << "an older file";
-  ASSERT_EQ(fRun.ExportDocumentToSwf(document, PMString("<Book ExportSWF=\"True\" FrameRate=\"12\" UseNetwork=\"False\">"),
-                                     2, PMString(swf.c_str())),
+  ASSERT_EQ(ExportDocumentToSwf(document, PMString("<Book ExportSWF=\"True\" FrameRate=\"12\" UseNetwork=\"False\">"),
+                                     2, PMString(swf.c_str()), &fLog),
             1);
   const std::vector<unsigned char> bytes = ReadAll(swf);
   const SwfFacts facts = ReadSwf(bytes);
@@ -1053,8 +1054,8 @@ TEST_F(ExportsTest, AFrameRateTheSwfCannotHoldIsAnErrorAndTheDefaultIsWritten) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
     const size_t before = static_cast<size_t>(fLog.ErrorCount());
-    ASSERT_EQ(fRun.ExportDocumentToSwf(document, PMString(("<Book ExportSWF=\"True\" FrameRate=\"" + std::string(c.rate) + "\">").c_str()),
-                                       0, PMString(swf.c_str())),
+    ASSERT_EQ(ExportDocumentToSwf(document, PMString(("<Book ExportSWF=\"True\" FrameRate=\"" + std::string(c.rate) + "\">").c_str()),
+                                       0, PMString(swf.c_str()), &fLog),
               1);
     EXPECT_EQ(ReadSwf(ReadAll(swf)).frameRate, c.written);
     std::vector<std::string> errors;
@@ -1088,7 +1089,7 @@ TEST_F(ExportsTest, FailedSwfExportIsReportedAsAFailure) {
     SCOPED_TRACE(c.name);
     host::GetJournal().Clear();
     c.fault();
-    EXPECT_EQ(fRun.ExportDocumentToSwf(document, PMString(c.bookTag), 0, PMString(c.path.c_str())), 0);
+    EXPECT_EQ(ExportDocumentToSwf(document, PMString(c.bookTag), 0, PMString(c.path.c_str()), &fLog), 0);
     EXPECT_FALSE(Exists(c.path));
     EXPECT_EQ(host::GetJournal().OfClass(kSWFExportCmdBoss).size(), c.commands);
   }
@@ -1109,8 +1110,8 @@ TEST_F(ExportsTest, PageSnapshotIsThePageAtTheResolution) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resolution);
     const std::string file = Path(std::string("shots/") + c.resolution + "/page.jpg");
-    const PMString written = fRun.ExportPageSnapshotJpeg(document, pages->GetNthPageUID(0), PMString(file.c_str()),
-                                                         PMString(c.resolution));
+    const PMString written = ExportPageSnapshotJpeg(document, pages->GetNthPageUID(0), PMString(file.c_str()),
+                                                         PMString(c.resolution), &fLog);
     if (c.width == 0) {
       EXPECT_EQ(written, PMString());
       EXPECT_FALSE(Exists(file));
@@ -1127,7 +1128,7 @@ TEST_F(ExportsTest, PageSnapshotIsThePageAtTheResolution) {
   // An existing file is replaced.
   const std::string file = Path("shots/72/page.jpg");
   std::ofstream(file, std::ios::trunc) << "not a picture";
-  EXPECT_EQ(fRun.ExportPageSnapshotJpeg(document, pages->GetNthPageUID(1), PMString(file.c_str()), PMString("72"))
+  EXPECT_EQ(ExportPageSnapshotJpeg(document, pages->GetNthPageUID(1), PMString(file.c_str()), PMString("72"), &fLog)
                 .GetUTF8String(),
             file);
   EXPECT_EQ(JpegSize(file), std::make_pair(500, 700));
@@ -1160,12 +1161,12 @@ TEST_F(ExportsTest, ItemSnapshotCoversTheItemsOfVisibleLayersInPaintingOrder) {
   const UIDRef masterLayer(document.GetDataBase(), masterSpread->GetChildUID(masterSpread->GetChildCount() - 1));
   const UIDRef onMaster = items->CreateRectangle(masterLayer, PMRect(0, 0, 10, 10));
 
-  const UIDList visible = fRun.CollectSnapshotItems(document, 0);
+  const UIDList visible = CollectSnapshotItems(document, 0);
   ASSERT_EQ(visible.Length(), 3);
   const UIDRef black = visible.GetRef(0);
   EXPECT_EQ(visible.At(1), white.GetUID());
   EXPECT_EQ(visible.At(2), onMaster.GetUID());
-  const UIDList all = fRun.CollectSnapshotItems(document, 1);
+  const UIDList all = CollectSnapshotItems(document, 1);
   ASSERT_EQ(all.Length(), 4);
   EXPECT_EQ(all.At(0), black.GetUID());
   EXPECT_EQ(all.At(2), ghost.GetUID());
@@ -1175,27 +1176,27 @@ TEST_F(ExportsTest, ItemSnapshotCoversTheItemsOfVisibleLayersInPaintingOrder) {
   spreadItems.Append(black.GetUID());
   spreadItems.Append(white.GetUID());
   const std::string file = Path("items.jpg");
-  EXPECT_EQ(fRun.ExportItemsSnapshotJpeg(document, spreadItems, PMString(file.c_str()), PMString("144")).GetUTF8String(),
+  EXPECT_EQ(ExportItemsSnapshotJpeg(document, spreadItems, PMString(file.c_str()), PMString("144"), &fLog).GetUTF8String(),
             file);
   EXPECT_EQ(JpegSize(file), std::make_pair(300, 600));
   EXPECT_EQ(JpegPixel(file, 20, 20), (std::vector<int>{0, 0, 0}));  // black alone
   EXPECT_EQ(JpegPixel(file, 150, 350), (std::vector<int>{255, 255, 255}));  // (175, 275): paper over black
   EXPECT_EQ(JpegPixel(file, 60, 350), (std::vector<int>{0, 0, 0}));        // (130, 275): black beside it
-  EXPECT_EQ(fRun.ExportItemsSnapshotJpeg(document, spreadItems, PMString(file.c_str()), PMString("0")), PMString());
+  EXPECT_EQ(ExportItemsSnapshotJpeg(document, spreadItems, PMString(file.c_str()), PMString("0"), &fLog), PMString());
 }
 
 // MakeSnapshots writes the first page, or the items of every spread and master spread.
 TEST_F(ExportsTest, MakeSnapshotsWritesThePageOrTheItems) {
   const UIDRef document = MakeDocument("make", 2);
   const std::string pageFile = Path("make-page.jpg");
-  fRun.MakeSnapshots(document, PMString(pageFile.c_str()), PMString("72"), 1);
+  MakeSnapshots(document, PMString(pageFile.c_str()), PMString("72"), 1, &fLog);
   EXPECT_EQ(JpegSize(pageFile), std::make_pair(500, 700));
   const std::string itemsFile = Path("make-items.jpg");
-  fRun.MakeSnapshots(document, PMString(itemsFile.c_str()), PMString("72"), 0);
+  MakeSnapshots(document, PMString(itemsFile.c_str()), PMString("72"), 0, &fLog);
   EXPECT_EQ(JpegSize(itemsFile), std::make_pair(100, 200));  // the one rectangle
   const UIDRef empty = host::NewTestDocument(PMString("empty")).document;
   const std::string none = Path("none.jpg");
-  fRun.MakeSnapshots(empty, PMString(none.c_str()), PMString("72"), 0);  // no item: no file
+  MakeSnapshots(empty, PMString(none.c_str()), PMString("72"), 0, &fLog);  // no item: no file
   EXPECT_FALSE(Exists(none));
 }
 
@@ -1306,7 +1307,7 @@ TEST_F(ExportsTest, SnapshotResolutionIsLoweredToTheImageLimitsNeverBelow72) {
     std::remove(file.c_str());
     const int32 errors = fLog.ErrorCount();
     const PMString written =
-        fRun.ExportItemsSnapshotJpeg(made.document, UIDList(item), PMString(file.c_str()), PMString(c.resolution));
+        ExportItemsSnapshotJpeg(made.document, UIDList(item), PMString(file.c_str()), PMString(c.resolution), &fLog);
     EXPECT_EQ(written.IsEmpty(), c.size.first == 0);
     EXPECT_EQ(JpegSize(file), c.size);
     std::string logged;

@@ -39,7 +39,7 @@ TEST(StringHelpersTest, SplitString) {
 }
 
 TEST(StringHelpersTest, NonTranslatableKeepsTheTextAndIsNeverLookedUp) {
-  for (const char* text : {"", "Publish", "Caf\xC3\xA9.indd", "0x149700kMTButtonEvents30StringKey"}) {
+  for (const char* text : {"", "Publish", "Caf\xC3\xA9.indd", "0x149700kSaveLinkedFramesTextQuestionStringKey"}) {
     const PMString fromText = NonTranslatable(text);
     EXPECT_EQ(fromText.GetUTF8String(), text);
     EXPECT_FALSE(fromText.IsTranslatable()) << text;

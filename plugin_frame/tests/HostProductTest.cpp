@@ -12,7 +12,7 @@ TEST(HostProductTest, TheFeatureSetsHighByteNamesTheProduct) {
     uint16 featureSet;
     bool layout;
     bool copyEditing;
-    bool third;
+    bool layoutServer;
   } rows[] = {
       {0x0100, true, false, false},  {0x01FF, true, false, false},  {0x0200, false, true, false},
       {0x0203, false, true, false},  {0x0400, false, false, true},  {0x04FF, false, false, true},
@@ -24,12 +24,12 @@ TEST(HostProductTest, TheFeatureSetsHighByteNamesTheProduct) {
     SCOPED_TRACE(testing::Message() << std::hex << row.featureSet);
     EXPECT_EQ(IsHostProduct(HostProduct::kLayout, row.featureSet), row.layout);
     EXPECT_EQ(IsHostProduct(HostProduct::kCopyEditing, row.featureSet), row.copyEditing);
-    EXPECT_EQ(IsHostProduct(HostProduct::kThirdProduct, row.featureSet), row.third);
+    EXPECT_EQ(IsHostProduct(HostProduct::kLayoutServer, row.featureSet), row.layoutServer);
     // The host's own locale answers the same.
     host::SetLocaleFeatureSet(row.featureSet);
     EXPECT_EQ(IsHostProduct(HostProduct::kLayout), row.layout);
     EXPECT_EQ(IsHostProduct(HostProduct::kCopyEditing), row.copyEditing);
-    EXPECT_EQ(IsHostProduct(HostProduct::kThirdProduct), row.third);
+    EXPECT_EQ(IsHostProduct(HostProduct::kLayoutServer), row.layoutServer);
   }
   host::SetLocaleFeatureSet(host::kLayoutHostFeatureSet);
 }

@@ -243,7 +243,7 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
   host::QueueAnswer("alert", "OK");
   const size_t from = JournalSize();
   UpdateFrameContent(PMString("merge-greeting"));
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("modal", "kUpdateContent0")});
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("modal", "kContentSavedStringKey")});
   const std::string content = ServerField("merge-greeting", "Content");
   EXPECT_NE(content.find("Welcome to our spring collection."), std::string::npos) << content;
   EXPECT_NE(content.find("<ParagraphStyle"), std::string::npos) << content;
@@ -253,11 +253,11 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
     std::string alert;
     bool modal;  // the alert is a modal one the user answers
   } answers[] = {
-      {R"("reply": {"SetDataFieldValueResult": 0})", Key("modal", "kUpdateContent5"), true},
+      {R"("reply": {"SetDataFieldValueResult": 0})", Key("modal", "kContentRefusedStringKey"), true},
       // Any count below 1 is the server's answer that it stored nothing.
-      {R"("reply": {"SetDataFieldValueResult": -3})", Key("modal", "kUpdateContent5"), true},
-      {R"("reply": {"SetDataFieldValueResult": 2})", Key("modal", "kUpdateContent0"), true},
-      {R"("fault": {"code": "Receiver", "reason": "down"})", Key("modal", "kUpdateContent4"), true},
+      {R"("reply": {"SetDataFieldValueResult": -3})", Key("modal", "kContentRefusedStringKey"), true},
+      {R"("reply": {"SetDataFieldValueResult": 2})", Key("modal", "kContentSavedStringKey"), true},
+      {R"("fault": {"code": "Receiver", "reason": "down"})", Key("modal", "kContentNotSentStringKey"), true},
       {R"("drop": true)", Key("error", "kServerUnansweredStringKey"), false},
       {R"("fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"})",
        Key("error", "kSessionEndedStringKey"), false},
@@ -276,7 +276,7 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
   host::QueueAnswer("alert", "OK");
   const size_t before = JournalSize();
   UpdateFrameContent(PMString("page-3"));
-  EXPECT_EQ(Alerts(before), std::vector<std::string>{Key("modal", "kUpdateContent5")});
+  EXPECT_EQ(Alerts(before), std::vector<std::string>{Key("modal", "kContentRefusedStringKey")});
   EXPECT_FALSE(ServerItem("page-3")["fields"].Has("Content"));
 
   // Checked in since, the cover takes no write: the update names it and sends nothing.
@@ -298,7 +298,7 @@ TEST_F(ContentUpdateTest, ContentUpdateNeedsExactlyOneLinkedFrame) {
     SetPageItemTag(fOffer, "QuorvaneID", linked ? "merge-greeting" : "");
     const size_t from = JournalSize();
     UpdateFrameContent(PMString("merge-greeting"));
-    EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("warning", "kUpdateContent7")});
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("warning", "kContentNeedsOneLinkedFrameStringKey")});
   }
   EXPECT_EQ(server->Requests("SetDataFieldValue").size(), 0u);
   EXPECT_EQ(ServerField("merge-greeting", "Content"), "Dear customer,");
@@ -310,7 +310,7 @@ TEST_F(ContentUpdateTest, SavingTheSelectedFrameNeedsOneSelectedItem) {
   Select({});
   size_t from = JournalSize();
   EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting"), calls), -1);
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("information", "kMTSoftText1StringKey")});
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{Key("information", "kSelectFrameToSaveTextStringKey")});
   Select({fTitle, fRect});
   from = JournalSize();
   EXPECT_EQ(SaveSelectedFrameContent(PMString("merge-greeting"), calls), -1);

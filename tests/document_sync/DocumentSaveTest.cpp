@@ -125,7 +125,7 @@ TEST_F(DocumentSaveTest, AMasterOpenedFromAnotherMasterIsNotSavedAsTheDocumentsM
   Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});
   from = JournalSize();
   SaveDocumentToServer(ItemTree::kProjectTree);
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{Info("kMTID1StringKey")});
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{Info("kMasterDocumentSavedStringKey")});
   EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
 }
 
@@ -242,7 +242,7 @@ TEST_F(DocumentSaveTest, AMasterTheUserMayNotWriteIsOfferedOffAndDisabled) {
   const size_t second = JournalSize();
   SaveDocumentToServer(ItemTree::kProjectTree);
   EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 1u);
-  EXPECT_EQ(Alerts(second), std::vector<std::string>{Info("kMTID1StringKey")});
+  EXPECT_EQ(Alerts(second), std::vector<std::string>{Info("kMasterDocumentSavedStringKey")});
   EXPECT_EQ(PagesWithFields(), std::vector<std::string>{});
 }
 

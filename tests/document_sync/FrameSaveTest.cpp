@@ -156,9 +156,9 @@ TEST_F(FrameSaveTest, TheFramesDialogSavesWhatTheUserChoseAndTellsTheOutcome) {
        {{"dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on")}, {"dialog", "ok"}},
        R"({"op": "GetFrameChildId", "match": {"itemId": "frame-cover-title"}, "drop": true})", 1, 0,
        {"error The item could not be saved: the server gave no answer."}},
-      {"copy-editing host", 0x0200, {{"alert", "OK"}}, nullptr, 0, 1, {"modal 0x149700kMTButtonEvents30StringKey", saved}},
+      {"copy-editing host", 0x0200, {{"alert", "OK"}}, nullptr, 0, 1, {"modal 0x149700kSaveLinkedFramesTextQuestionStringKey", saved}},
       {"copy-editing host cancelled", 0xFF00, {{"alert", "Cancel"}}, nullptr, 0, 0,
-       {"modal 0x149700kMTButtonEvents30StringKey"}},
+       {"modal 0x149700kSaveLinkedFramesTextQuestionStringKey"}},
       // The user's other session checked the page in since: asked when the save runs, the server
       // answers that the user no longer holds it.
       {"the page no longer held", 0x0100, {{"dialog", "ok"}},

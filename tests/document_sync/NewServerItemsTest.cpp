@@ -221,7 +221,7 @@ TEST_F(NewServerItemsTest, CountsHoldOnlyStoredItemsAndASnippetGoesOnlyWhenNothi
 
 TEST_F(NewServerItemsTest, TheSelectionIntoASnippetTellsWhatWasSaved) {
   const std::string snippet = NewServerItem("P_Snippet", "page-2", "Target");
-  const std::string nothing = "information " kFolionetStringPrefix "kMTButtonEvents28StringKey";
+  const std::string nothing = "information " kFolionetStringPrefix "kSelectContentMergeFrameStringKey";
   const std::string saved = "information " kFolionetStringPrefix "kItemsSavedRemindMasterStringKey";
   size_t from = JournalSize();
   DeselectAll();
@@ -394,7 +394,7 @@ TEST_F(NewServerItemsTest, AMasterSnippetIsNamedThroughTheDialogAndMadeUnderTheS
       {"refused with a reason", {"ok"},
        R"({"op": "AddMasterSnippetItem", "fault": {"code": "Receiver", "reason": "the folder is full"}})", false,
        "error The master snippet could not be created: the server refused it: the folder is full."},
-      {"made", {host::ui::DialogAction("set", kItemDisplayNameWidgetID, "Holiday banner"), "ok"}, nullptr, true, "information 0x149700kMTSnippet2StringKey"},
+      {"made", {host::ui::DialogAction("set", kItemDisplayNameWidgetID, "Holiday banner"), "ok"}, nullptr, true, "information 0x149700kMasterSnippetCreatedStringKey"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -416,7 +416,7 @@ TEST_F(NewServerItemsTest, AMasterSnippetIsNamedThroughTheDialogAndMadeUnderTheS
   ASSERT_EQ(documents->CloseDocument(fDoc), kSuccess);
   const size_t from = JournalSize();
   EXPECT_FALSE(CreateMasterSnippetItem());
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error " kFolionetStringPrefix "kMTSnippet1StringKey"});
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error " kFolionetStringPrefix "kOpenDocumentBeforeSnippetStringKey"});
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST_F(BrowsersTest, InsertingAFieldNeedsACursorAndLeavesNoStrayVariable) {
   size_t from = JournalSize();
   Select(fields, "template-product-title");
   RunPanelButton(kContentInsertFieldButtonWidgetID);
-  EXPECT_EQ(AlertKeys(from), One("information kMTButtonEvents10StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kOpenDocumentFirstStringKey"));
 
   const TextDocument doc = MakeTextDocument();
   from = JournalSize();
@@ -351,7 +351,7 @@ TEST_F(BrowsersTest, AddFolderInsideASpecialFolder) {
   EXPECT_EQ(sent[0]["values"]["parentFolderItemId"].AsString(), "master-snippets");
   EXPECT_EQ(sent[0]["values"]["templateName"].AsString(), "Master snippets folder");
   EXPECT_EQ(sent[0]["values"]["newDisplayName"].AsString(), "Holiday snippets");
-  EXPECT_EQ(AlertKeys(from), One("information kMTButtonEvents3StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kFolderCreatedStringKey"));
   const std::vector<std::string> children = Children(kLibraryBrowser, "master-snippets");
   ASSERT_EQ(children.size(), 1u);
   EXPECT_EQ(ItemName(children[0]), "Holiday");
@@ -378,7 +378,7 @@ TEST_F(BrowsersTest, AddFolderInsideASpecialFolder) {
        "warning kItemCantBeEdited"},
       {"bad name", {}, {host::ui::DialogAction("set", kEntryTextWidgetID, "a/b"), "ok"}, "warning kNoValidNameStringKey"},
       {"server refused", {R"({"op": "AddLibraryFolder", "reply": {"AddLibraryFolderResult": ""}})"}, {"ok"},
-       "warning kMTButtonEvents4StringKey"},
+       "warning kFolderNotCreatedStringKey"},
       {"call failed", {R"({"op": "AddLibraryFolder", "fault": {"code": "Receiver", "reason": "down"}})"}, {"ok"},
        "error It was not done: the server refused it: down."},
   };
@@ -456,7 +456,7 @@ TEST_F(BrowsersTest, LibraryCutCopyAndPasteReloadBothPlaces) {
   Select(kLibraryBrowser, "masters");
   from = JournalSize();
   RunPanelButton(kLibraryPasteButtonWidgetID);
-  EXPECT_EQ(AlertKeys(from), One("information kLBButtonEvents10StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kItemMovedStringKey"));
   EXPECT_EQ(Children(kLibraryBrowser, "soft-texts-seasonal"), std::vector<std::string>{"soft-text-greeting"});
   EXPECT_EQ(Children(kLibraryBrowser, "masters"), (std::vector<std::string>{"master-a4", "soft-text-closing"}));
   EXPECT_EQ(Get("cpCommand"), "");
@@ -467,7 +467,7 @@ TEST_F(BrowsersTest, LibraryCutCopyAndPasteReloadBothPlaces) {
   Select(kLibraryBrowser, "masters");
   from = JournalSize();
   RunPanelButton(kLibraryPasteButtonWidgetID);
-  EXPECT_EQ(AlertKeys(from), One("information kLBButtonEvents11StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kItemCopiedStringKey"));
   EXPECT_EQ(Children(kLibraryBrowser, "masters").size(), 3u);
   EXPECT_EQ(Children(kLibraryBrowser, "soft-texts-seasonal"), std::vector<std::string>{"soft-text-greeting"});
 
@@ -492,18 +492,18 @@ TEST_F(BrowsersTest, LibraryPasteRepliesByCode) {
     std::string alert;  // "" none
     bool reloads;
   } cases[] = {
-      {0, "warning kLBButtonEvents38StringKey", true},      {1, "information kLBButtonEvents10StringKey", true},
-      {7, "information kLBButtonEvents10StringKey", true},  {15, "information kLBButtonEvents10StringKey", true},
-      {2, "information kLBButtonEvents11StringKey", true},  {16, "information kLBButtonEvents11StringKey", true},
-      {3, "information kLBButtonEvents6StringKey", true},   {6, "information kLBButtonEvents9StringKey", true},
-      {9, "information kLBButtonEvents12StringKey", true},  {10, "information kLBButtonEvents13StringKey", true},
-      {17, "information kLBButtonEvents20StringKey", true}, {18, "information kLBButtonEvents21StringKey", true},
-      {25, "information kLBButtonEvents28StringKey", true}, {28, "information kLBButtonEvents31StringKey", true},
-      {31, "information kLBButtonEvents34StringKey", true}, {34, "information kLBButtonEvents37StringKey", true},
-      {35, "warning kLBButtonEvents38StringKey", false},    {37, "warning kLBButtonEvents38StringKey", false},
+      {0, "warning kItemCannotBePastedHereStringKey", true},      {1, "information kItemMovedStringKey", true},
+      {7, "information kItemMovedStringKey", true},  {15, "information kItemMovedStringKey", true},
+      {2, "information kItemCopiedStringKey", true},  {16, "information kItemCopiedStringKey", true},
+      {3, "information kItemMovedStringKey", true},   {6, "information kItemCopiedStringKey", true},
+      {9, "information kItemMovedIntoProjectStringKey", true},  {10, "information kItemCopiedIntoProjectStringKey", true},
+      {17, "information kMasterDocumentMovedStringKey", true}, {18, "information kMasterDocumentCopiedStringKey", true},
+      {25, "information kSoftTextMovedStringKey", true}, {28, "information kMasterGridCopiedStringKey", true},
+      {31, "information kMasterSnippetMovedStringKey", true}, {34, "information kSnapshotCopiedStringKey", true},
+      {35, "warning kItemCannotBePastedHereStringKey", false},    {37, "warning kItemCannotBePastedHereStringKey", false},
       // No document is open: the snapshot shows its own warning, and the paste's alert is not shown.
       {36, "warning kOpenMasterFirstStringKey", true},      {38, "warning kOpenMasterFirstStringKey", true},
-      {40, "information kLBButtonEvents41StringKey", true}, {13, "", true},
+      {40, "information kItemPastedStringKey", true}, {13, "", true},
       {19, "", true},
   };
   for (const auto& c : cases) {
@@ -564,14 +564,14 @@ TEST_F(BrowsersTest, ExtensionItemsAndFoldersAreCreatedInContentMergeFolders) {
   host::QueueAnswer("dialog", "ok");
   size_t from = JournalSize();
   RunPanelButton(kExtensionAddButtonWidgetID);
-  EXPECT_EQ(AlertKeys(from), One("information kCBButtonEvents1StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kItemCreatedStringKey"));
   EXPECT_EQ(server->Requests("AddContentMergeItem")[0]["values"]["parentID"].AsString(), "merge-folder");
   EXPECT_EQ(ItemName(Children(kExtensionBrowser, "merge-folder").back()), "Postscript");
 
   host::QueueAnswer("dialog", "ok");
   from = JournalSize();
   RunPanelButton(kExtensionAddFolderButtonWidgetID);
-  EXPECT_EQ(AlertKeys(from), One("information kMTButtonEvents3StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kFolderCreatedStringKey"));
   EXPECT_EQ(server->Requests("AddLibraryFolder")[0]["values"]["templateName"].AsString(), "Content merge folder");
   EXPECT_EQ(ItemName(Children(kExtensionBrowser, "merge-folder").back()), "New folder");
 
@@ -579,7 +579,7 @@ TEST_F(BrowsersTest, ExtensionItemsAndFoldersAreCreatedInContentMergeFolders) {
   host::QueueAnswer("dialog", "ok");
   from = JournalSize();
   RunPanelButton(kExtensionAddButtonWidgetID);
-  EXPECT_EQ(AlertKeys(from), One("warning kEBButtonEvents2StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("warning kItemNotCreatedStringKey"));
 
   Select(kExtensionBrowser, "task-publish");
   server->Control("POST", "reset", R"({"what": ["requests"]})");
@@ -750,7 +750,7 @@ TEST_F(BrowsersTest, SavingAnExtensionItemNeedsAFrameLinkedToAContentMergeItem) 
     for (const UIDRef& ref : refs) list.Append(ref.GetUID());
     selection->SelectPageItems(list, ILayoutSelectionSuite::kReplace, ILayoutSelectionSuite::kDontScroll);
   };
-  const std::string warning = "warning kMTButtonEvents28StringKey";
+  const std::string warning = "warning kSelectContentMergeFrameStringKey";
   const struct {
     const char* name;
     std::initializer_list<UIDRef> selected;
@@ -774,7 +774,7 @@ TEST_F(BrowsersTest, SavingAnExtensionItemNeedsAFrameLinkedToAContentMergeItem) 
     // The write-back reports the server's answer in a modal alert.
     if (!c.warns) host::QueueAnswer("alert", "OK");
     RunPanelButton(kExtensionSaveButtonWidgetID);
-    EXPECT_EQ(AlertKeys(from), c.warns ? One(warning) : One("modal kUpdateContent0"));
+    EXPECT_EQ(AlertKeys(from), c.warns ? One(warning) : One("modal kContentSavedStringKey"));
     EXPECT_EQ(Requests("SetDataFieldValue") - writes, c.warns ? 0 : 1);
   }
   // The frame's story went into the item's "Content" field.
@@ -800,7 +800,7 @@ TEST_F(BrowsersTest, ExtensionPasteAndMoves) {
   Select(kExtensionBrowser, "merge-archive");
   size_t from = JournalSize();
   RunPanelButton(kExtensionPasteButtonWidgetID);
-  EXPECT_EQ(AlertKeys(from), One("information kLBButtonEvents8StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kItemMovedStringKey"));
   EXPECT_EQ(Children(kExtensionBrowser, "merge-archive"), std::vector<std::string>{"merge-signature"});
   EXPECT_EQ(Children(kExtensionBrowser, "merge-folder"), (std::vector<std::string>{"merge-greeting", "merge-archive"}));
   EXPECT_EQ(Get("cpItemID"), "");
@@ -809,7 +809,7 @@ TEST_F(BrowsersTest, ExtensionPasteAndMoves) {
     int code;
     std::string alert;
     bool pasted;
-  } cases[] = {{2, "information kLBButtonEvents9StringKey", true}, {7, "", true}, {0, "warning kLBButtonEvents38StringKey", false}};
+  } cases[] = {{2, "information kItemCopiedStringKey", true}, {7, "", true}, {0, "warning kItemCannotBePastedHereStringKey", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     SetOption("cpCommand", "copy");

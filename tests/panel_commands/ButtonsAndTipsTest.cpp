@@ -58,7 +58,7 @@ TEST_F(ButtonsTest, PressesSetTheFlagsTheClipboardAndReachTheirCommand) {
       {kLibraryCutButtonWidgetID, "true", "false", "cut", "item-7"},            // library cut
       {kExtensionCopyButtonWidgetID, "true", "false", "copy", "item-8"},           // extension copy: library flag
       // A refused paste keeps it: the extension's content-merge item has no place in the library.
-      {kLibraryPasteButtonWidgetID, "true", "false", "copy", "item-8", {"warning 0x149700kLBButtonEvents38StringKey"}},
+      {kLibraryPasteButtonWidgetID, "true", "false", "copy", "item-8", {"warning 0x149700kItemCannotBePastedHereStringKey"}},
       {kSaveButtonWidgetID, "false", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // main panel save
       {kExtensionMoveFirstButtonWidgetID, "false", "false", "copy", "item-8", {"error 0x149700kNoPermissionStringKey"}},  // extension move first
       {kCheckOutButtonWidgetID, "false", "false", "copy", "item-8", {"warning 0x149700kOpenMasterFirstStringKey"}},  // check-out

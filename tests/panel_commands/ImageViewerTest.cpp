@@ -507,7 +507,7 @@ TEST_F(ImageViewerCommandsTest, FindNeedsASelectionAndATextAndReportsWhenNothing
   ShowImageViewerFind();
   EXPECT_EQ(Calls("SearchImagesIdsAndNames"), 1);
   EXPECT_TRUE(Cells().empty());
-  EXPECT_EQ(Alerts(before), std::vector<std::string>{"information 0x149700kIVWidgetHelper1StringKey"});
+  EXPECT_EQ(Alerts(before), std::vector<std::string>{"information 0x149700kNoImageFoundStringKey"});
 }
 
 // A search whose call went unanswered or found the session ended is told by that cause, never as a

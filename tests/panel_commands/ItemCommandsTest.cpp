@@ -122,29 +122,29 @@ TEST_F(ItemCommandsTest, EachKindMakesItsItemBelowTheSelectedNode) {
   const WidgetID main = kMainPanelWidgetID;
   const WidgetID library = kLibraryBrowserWidgetID;
   const Case cases[] = {
-      {"book", "prj-spring", "p_book", main, {"ok"}, {}, {"information kMTButtonEvents3StringKey"}, "Documents folder",
+      {"book", "prj-spring", "p_book", main, {"ok"}, {}, {"information kFolderCreatedStringKey"}, "Documents folder",
        "Documents", ""},
       {"document", "doc-brochure", "P_Document", main, {host::ui::DialogAction("set", kEntryTextWidgetID, "Inner pages"), host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Inside"), "ok"}, {},
-       {"information kMTButtonEvents3StringKey"}, "Pages folder", "Inner pages", "Inside"},
+       {"information kFolderCreatedStringKey"}, "Pages folder", "Inner pages", "Inside"},
       {"plain Documents folder", "prj-spring-docs", "Folder", main, {}, {"OK"},
-       {"modal kAddDocument", "information kMTButtonEvents6StringKey"}, "Document Branch", "New Document", ""},
+       {"modal kAddDocument", "information kDocumentCreatedStringKey"}, "Document Branch", "New Document", ""},
       {"plain Pages folder", "doc-brochure-pages", "FOLDER", main, {}, {"OK"},
-       {"modal kAddPage", "information kMTButtonEvents7StringKey"}, "P_Page", "New Page", ""},
+       {"modal kAddPage", "information kPageCreatedStringKey"}, "P_Page", "New Page", ""},
       {"master document", "masters", "Master documents folder", library,
-       {host::ui::DialogAction("set", kEntryTextWidgetID, "Catalogue master"), host::ui::DialogAction("set", kDisplayNameTextWidgetID, "A4 master"), "ok"}, {}, {"information kMTID1StringKey"},
+       {host::ui::DialogAction("set", kEntryTextWidgetID, "Catalogue master"), host::ui::DialogAction("set", kDisplayNameTextWidgetID, "A4 master"), "ok"}, {}, {"information kMasterDocumentSavedStringKey"},
        "P_Image", "Catalogue masterindTMP2.indd", "A4 master"},
       {"master snippet", "master-snippets", "master snippets folder", library, {"ok"}, {},
-       {"information kMTSnippet2StringKey"}, "P_MasterSnippet", "New master snippet", ""},
+       {"information kMasterSnippetCreatedStringKey"}, "P_MasterSnippet", "New master snippet", ""},
       {"project", "projects", "Projects folder", library, {host::ui::DialogAction("set", kItemNameWidgetID, "Autumn"), "ok"}, {},
-       {"information kMTButtonEvents33StringKey"}, "P_Project", "Autumn", ""},
+       {"information kItemCreatedStringKey"}, "P_Project", "Autumn", ""},
       {"soft text", "soft-texts", "Soft texts folder", library, {}, {"OK"},
-       {"modal kMTButtonEvents1StringKey", "information kMTButtonEvents9StringKey"},
+       {"modal kAddSoftTextQuestionStringKey", "information kSoftTextCreatedStringKey"},
        "P_Text", "New Text item", ""},
       {"page from a branch", "doc-brochure-pages", "Pages folder", main,
        {host::ui::DialogAction("set", kItemNameWidgetID, "Back page"), host::ui::DialogAction("set", kItemDisplayNameWidgetID, "Back"), host::ui::DialogAction("choose", kBranchListWidgetID, "1"), "ok"}, {},
-       {"information kMTButtonEvents35StringKey"}, "P_Page", "Back page", "Back"},
+       {"information kPageCreatedStringKey"}, "P_Page", "Back page", "Back"},
       {"document from a branch", "prj-spring-docs", "documents folder", main, {"ok"}, {},
-       {"information kMTButtonEvents33StringKey"}, "P_Document", "New Document", ""},
+       {"information kItemCreatedStringKey"}, "P_Document", "New Document", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,30 +210,30 @@ TEST_F(ItemCommandsTest, RefusalsMakeNothingAndSayWhy) {
        One("warning kNoValidNameStringKey")},
       {"folder refused", "doc-brochure", "P_Document",
        {R"({"op": "AddLibraryFolder", "reply": {"AddLibraryFolderResult": ""}})"}, {"ok"}, {},
-       One("warning kMTButtonEvents4StringKey")},
+       One("warning kFolderNotCreatedStringKey")},
       {"folder dialog cancelled", "doc-brochure", "P_Document", {}, {"cancel"}, {}, None()},
       {"plain-folder question cancelled", "prj-spring-docs", "Folder", {}, {}, {"Cancel"}, One("modal kAddDocument")},
       {"plain-folder item refused", "doc-brochure-pages", "Folder",
        {R"({"op": "AddItem", "reply": {"AddItemResult": ""}})"}, {}, {"OK"},
-       {"modal kAddPage", "information kMTButtonEvents34StringKey"}},
+       {"modal kAddPage", "information kServerDidNotCreateItemStringKey"}},
       {"branch name refused", "doc-brochure-pages", "Pages folder", {}, {host::ui::DialogAction("set", kItemNameWidgetID, "a*b"), "ok"}, {},
-       One("warning kMTButtonEvents32StringKey")},
+       One("warning kEnterNameAndBranchStringKey")},
       {"no branch to choose", "doc-brochure-pages", "Pages folder",
        {R"({"op": "FetchBranchesFromFolder", "reply": {"FetchBranchesFromFolderResult": "|"}})"}, {"ok"}, {},
-       One("warning kMTButtonEvents32StringKey")},
+       One("warning kEnterNameAndBranchStringKey")},
       {"no branches: no dialog", "doc-brochure-pages", "Pages folder",
        {R"({"op": "FetchBranchesFromFolder", "reply": {"FetchBranchesFromFolderResult": ""}})"}, {}, {}, None()},
       {"branch item refused", "prj-spring-docs", "Documents folder",
        {R"({"op": "AddItemFromBranch", "reply": {"AddItemFromBranchResult": false}})"}, {"ok"}, {},
-       One("information kMTButtonEvents34StringKey")},
+       One("information kServerDidNotCreateItemStringKey")},
       {"soft text refused", "soft-texts", "Soft texts folder",
        {R"({"op": "AddSoftTextItem", "reply": {"AddSoftTextItemResult": ""}})"}, {}, {"OK"},
-       {"modal kMTButtonEvents1StringKey", "information kMTButtonEvents34StringKey"}},
+       {"modal kAddSoftTextQuestionStringKey", "information kServerDidNotCreateItemStringKey"}},
       {"master name refused", "masters", "Master documents folder", {}, {host::ui::DialogAction("set", kEntryTextWidgetID, "<master>"), "ok"}, {},
        One("warning kNoValidNameStringKey")},
       {"master upload refused", "masters", "Master documents folder",
        {R"({"op": "AddMediaDocumentByteArray", "reply": {"AddMediaDocumentByteArrayResult": ""}})"}, {"ok"}, {},
-       One("information kMTID4StringKey")},
+       One("information kFileNotUploadedStringKey")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,7 +291,7 @@ TEST_F(ItemCommandsTest, AFailedCallMakesNothingAndSaysItsCause) {
       {"branch name check", "doc-brochure-pages", "Pages folder", R"({"op": "IsItemNameValid", "drop": true})",
        {"ok"}, {}, {kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
       {"soft text", "soft-texts", "Soft texts folder", R"({"op": "AddSoftTextItem", "http_status": 500})", {}, {"OK"},
-       {"modal kMTButtonEvents1StringKey", kUnanswered}, [] { AddNewItem(ItemTree::kLibraryBrowser); }},
+       {"modal kAddSoftTextQuestionStringKey", kUnanswered}, [] { AddNewItem(ItemTree::kLibraryBrowser); }},
       {"note", "page-cover", "P_Page", R"({"op": "AddStickyNote", "drop": true})", {"ok"}, {}, {kUnanswered},
        AddNoteToPage},
       {"branch item, session ended", "prj-spring-docs", "Documents folder",
@@ -363,10 +363,10 @@ TEST_F(ItemCommandsTest, ANoteGoesBelowAPageOfTheFrontDocument) {
        {R"({"op": "CheckRequestedPrivelege", "reply": {"CheckRequestedPrivelegeResult": false}})"}, {},
        "error kNoPermissionStringKey"},
       {"not a page", "doc-brochure", "P_Document", {}, {}, "warning kLevelDeniedStringKey"},
-      {"page not in the document", "page-3", "p_page", {}, {}, "information kMTButtonEvents13StringKey"},
+      {"page not in the document", "page-3", "p_page", {}, {}, "information kPageNotInFrontDocumentStringKey"},
       {"name refused", "page-cover", "P_Page", {}, {host::ui::DialogAction("set", kEntryTextWidgetID, "a|b"), "ok"}, "warning kNoValidNameStringKey"},
       {"note refused", "page-cover", "P_Page",
-       {R"({"op": "AddStickyNote", "reply": {"AddStickyNoteResult": ""}})"}, {"ok"}, "error kEBButtonEvents2StringKey"},
+       {R"({"op": "AddStickyNote", "reply": {"AddStickyNoteResult": ""}})"}, {"ok"}, "error kItemNotCreatedStringKey"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -486,7 +486,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   server->Control("POST", "reset", R"({"what": ["requests"]})");
   EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
                                PMString("master-a4")));
-  EXPECT_EQ(AlertKeys(from), One("warning kMTID4StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("warning kFileNotUploadedStringKey"));
   EXPECT_EQ(Requests("SetDataFieldValue"), 0);
 
   // The preview write failing in transport makes the snapshot count as not made, though uploaded,
@@ -528,7 +528,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Pasted"), "ok"});
   from = JournalSize();
   EXPECT_TRUE(PasteLibraryItem());
-  EXPECT_EQ(AlertKeys(from), One("information kLBButtonEvents39StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kSnapshotMadeStringKey"));
   EXPECT_EQ(ServerItem(ServerChildren("snapshots").back())["name"].AsString(), "Pasted.jpg");
 
   // A document without page items has nothing to picture.
@@ -538,7 +538,7 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   from = JournalSize();
   EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
                                PMString("master-a4")));
-  EXPECT_EQ(AlertKeys(from), One("information kMTButtonEvents26StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kNoPageItemsToPictureStringKey"));
 }
 
 // ---- Deleting ---------------------------------------------------------------------------------------

@@ -127,7 +127,7 @@ TEST_F(ItemPropertiesTest, ThePageEditorWritesOnlyWhatChanged) {
   Answers({host::ui::DialogAction("set", kSpreadIdWidgetID, "s-1"), host::ui::DialogAction("set", kFlowMasterPrefixWidgetID, "G"), "ok"});
   from = JournalSize();
   EXPECT_FALSE(EditRow(Row("page-2")).changed);
-  EXPECT_EQ(AlertKeys(from), One("error kMTTreeviewEventHandler5StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("error kSpreadNotChangedStringKey"));
   EXPECT_EQ(Field("page-2", "FlowMasterPrefix"), "F");
 }
 

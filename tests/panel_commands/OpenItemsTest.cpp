@@ -291,7 +291,7 @@ TEST_F(OpenItemsTest, AFailedQuestionStopsTheLoadWithItsCause) {
 TEST_F(OpenItemsTest, WithoutAFrontDocumentPagesAreBuiltAsNewDocumentsAndNothingIsPlaced) {
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   ASSERT_EQ(documents->CloseDocument(fDoc), kSuccess);
-  const std::string notPlaced = "information 0x149700kMTButtonEvents10StringKey";
+  const std::string notPlaced = "information 0x149700kOpenDocumentFirstStringKey";
   // The server answers with a rendition of the item's pages, which holds no Book and no Document:
   // the run builds nothing of it and the user is told.
   const auto unread = [](const std::string& id) {

@@ -223,7 +223,7 @@ TEST_F(ProjectTreeDropTest, LayoutPageItemsAreSavedIntoASnippetOrAsNewSnippetsOf
   DeselectAll();
   from = JournalSize();
   EXPECT_EQ(DropSelectionOnProjectTreeNode(PMString("page-cover")), kFailure);
-  EXPECT_EQ(AlertKeys(from), One("information kMTButtonEvents28StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kSelectContentMergeFrameStringKey"));
   EXPECT_EQ(Get("dragItemId"), "left-over");
 }
 
@@ -250,39 +250,39 @@ TEST_F(ProjectTreeDropTest, RefusalsComeBeforeTheServerIsAsked) {
        {"error kNoPermissionStringKey"}, false},
       {"a library project needs no right", host::kLayoutHostFeatureSet, libraryProject, "prj-spring-docs", {},
        R"({"op": "CheckRequestedPrivelege", "reply": {"CheckRequestedPrivelegeResult": false}})",
-       {"information kMTDropHandler4StringKey"}, true},
+       {"information kItemMovedStringKey"}, true},
       {"the right check failing in transport", host::kLayoutHostFeatureSet, "master-a4", "page-2", {},
        R"({"op": "CheckRequestedPrivelege", "drop": true})", {"error kServerUnansweredStringKey"}, false},
       {"content item onto a locked page", host::kLayoutHostFeatureSet, "content-chair", "page-3", {}, "",
        {"information kItemCantBeEdited"}, false},
       {"content item onto a page, cancelled", host::kLayoutHostFeatureSet, "content-chair", "page-2", {"Cancel"}, "",
-       {"modal kMTDropHandler42StringKey"}, false},
+       {"modal kPlaceContentItemQuestionStringKey"}, false},
       {"content item onto a page, confirmed", host::kLayoutHostFeatureSet, "content-chair", "page-2", {"OK"}, "",
-       {"modal kMTDropHandler42StringKey", "information kMTDropHandler4StringKey"}, true},
+       {"modal kPlaceContentItemQuestionStringKey", "information kItemMovedStringKey"}, true},
       {"content folder onto a page is no content item", host::kLayoutHostFeatureSet, "content-seasonal", "page-2", {},
-       "", {"information kMTDropHandler4StringKey"}, true},
+       "", {"information kItemMovedStringKey"}, true},
       {"text frame onto a frame showing a field", host::kLayoutHostFeatureSet, frameB, "frame-cover-title", {}, "",
-       {"information kMTDropHandler44StringKey"}, false},
+       {"information kFrameAlreadyShowsContentStringKey"}, false},
       {"text frame onto a frame holding a text", host::kLayoutHostFeatureSet, frameA, frameB, {}, "",
-       {"information kMTDropHandler45StringKey"}, false},
+       {"information kFrameAlreadyHoldsTextStringKey"}, false},
       {"text frame onto a frame holding an image", host::kLayoutHostFeatureSet, frameA, frameC, {}, "",
-       {"information kMTDropHandler46StringKey"}, false},
+       {"information kFrameAlreadyHoldsItemsStringKey"}, false},
       {"master script onto a frame of a flow", host::kLayoutHostFeatureSet, "script-numbering", frameA, {}, "",
-       {"information kMTDropHandler44StringKey"}, false},
+       {"information kFrameAlreadyShowsContentStringKey"}, false},
       {"content merge onto a frame of a flow", host::kLayoutHostFeatureSet, "merge-greeting", frameA, {}, "",
-       {"information kMTDropHandler44StringKey"}, false},
+       {"information kFrameAlreadyShowsContentStringKey"}, false},
       {"task onto a frame of a flow", host::kLayoutHostFeatureSet, "task-publish", frameA, {}, "",
-       {"information kMTDropHandler4StringKey"}, true},
+       {"information kItemMovedStringKey"}, true},
       {"copy-editing host: onto a folder", host::kCopyEditingHostFeatureSet, "master-a4", "doc-brochure-pages", {}, "",
-       {"information kMTDropHandler1StringKey"}, false},
+       {"information kItemCannotBeDroppedHereStringKey"}, false},
       {"copy-editing host: a project onto a folder", host::kCopyEditingHostFeatureSet, libraryProject,
-       "prj-spring-docs", {}, "", {"information kMTDropHandler4StringKey"}, true},
+       "prj-spring-docs", {}, "", {"information kItemMovedStringKey"}, true},
       {"copy-editing host: anything onto a snippet", host::kCopyEditingHostFeatureSet, "master-a4", "snippet-offer",
-       {}, "", {"information kMTDropHandler4StringKey"}, true},
+       {}, "", {"information kItemMovedStringKey"}, true},
       {"copy-editing host: a master snippet onto a page", host::kCopyEditingHostFeatureSet, masterSnippet, "page-2",
-       {}, "", {"information kMTDropHandler1StringKey"}, false},
+       {}, "", {"information kItemCannotBeDroppedHereStringKey"}, false},
       {"copy-editing host: a master document onto a page", host::kCopyEditingHostFeatureSet, "master-a4", "page-2",
-       {}, "", {"information kMTDropHandler4StringKey"}, true},
+       {}, "", {"information kItemMovedStringKey"}, true},
       {"copy-editing host: content onto a page not checked out", host::kCopyEditingHostFeatureSet, "content-lamp",
        "page-2", {}, "", {"information kItemWasNotCheckedOutBefore"}, false},
       {"copy-editing host: content onto a snippet not checked out", host::kCopyEditingHostFeatureSet,
@@ -358,23 +358,23 @@ TEST_F(ProjectTreeDropTest, TheServersAnswerChoosesTheAlertAndTheTreesReloaded) 
     bool project;
     bool library;
   } cases[] = {
-      {0, "warning kMTDropHandler1StringKey", false, false},
-      {2, "information kMTDropHandler13StringKey", true, true},
-      {3, "information kMTDropHandler4StringKey", true, false},
-      {4, "information kMTDropHandler5StringKey", false, true},
-      {6, "information kMTDropHandler7StringKey", false, false},
-      {7, "information kMTDropHandler8StringKey", false, false},
-      {10, "information kMTDropHandler10StringKey", true, true},
-      {11, "information kMTDropHandler11StringKey", true, true},
-      {13, "information kMTDropHandler13StringKey", true, true},
-      {22, "information kMTDropHandler18StringKey", false, false},
-      {23, "information kMTDropHandler19StringKey", false, false},
-      {24, "information kMTDropHandler19StringKey", false, false},
-      {27, "information kMTDropHandler21StringKey", true, false},
-      {45, "warning kMTDropHandler1StringKey", false, false},
-      {46, "warning kMTDropHandler1StringKey", false, false},
-      {48, "information kMTDropHandler34StringKey", false, false},
-      {49, "information kMTDropHandler35StringKey", true, false},
+      {0, "warning kItemCannotBeDroppedHereStringKey", false, false},
+      {2, "information kItemCopiedStringKey", true, true},
+      {3, "information kItemMovedStringKey", true, false},
+      {4, "information kItemMovedIntoLibraryStringKey", false, true},
+      {6, "information kItemAlreadyThereStringKey", false, false},
+      {7, "information kItemCannotMoveIntoItselfStringKey", false, false},
+      {10, "information kMasterSnippetAddedStringKey", true, true},
+      {11, "information kSoftTextAddedStringKey", true, true},
+      {13, "information kItemCopiedStringKey", true, true},
+      {22, "information kPageCheckedOutByOtherStringKey", false, false},
+      {23, "information kItemCheckedOutByOtherStringKey", false, false},
+      {24, "information kItemCheckedOutByOtherStringKey", false, false},
+      {27, "information kContentItemLinkedStringKey", true, false},
+      {45, "warning kItemCannotBeDroppedHereStringKey", false, false},
+      {46, "warning kItemCannotBeDroppedHereStringKey", false, false},
+      {48, "information kTemplateDoesNotFitPageStringKey", false, false},
+      {49, "information kTemplateAppliedStringKey", true, false},
       {1, "", false, false},
       {8, "", false, false},
       {99, "", false, false},
@@ -406,7 +406,7 @@ TEST_F(ProjectTreeDropTest, TheServersAnswerChoosesTheAlertAndTheTreesReloaded) 
 TEST_F(ProjectTreeDropTest, AMoveTheServerMadeShowsInTheReloadedTree) {
   const size_t from = JournalSize();
   EXPECT_EQ(Drop("snippet-offer", "page-cover"), kSuccess);
-  EXPECT_EQ(AlertKeys(from), One("information kMTDropHandler4StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kItemMovedStringKey"));
   EXPECT_EQ(ServerItem("snippet-offer")["parent"].AsString(), "page-cover");
   EXPECT_EQ(Str(GetParentNodeId(PMString("snippet-offer"), ItemTree::kProjectTree)), "page-cover");
 }
@@ -437,7 +437,7 @@ TEST_F(ProjectTreeDropTest, SnapshotAnswersMakeThePreviewFirst) {
     host::QueueAnswer("dialog", "ok");
     const size_t from = JournalSize();
     EXPECT_EQ(Drop("master-a4", "snapshots"), kSuccess);
-    EXPECT_EQ(AlertKeys(from), One("information kMTDropHandler14StringKey"));
+    EXPECT_EQ(AlertKeys(from), One("information kSnapshotMadeStringKey"));
     const std::vector<std::string> snapshots = ServerChildren("snapshots");
     const qvtest::Json made = ServerItem(snapshots.back());
     EXPECT_EQ(made["name"].AsString(), name + ".jpg");
@@ -469,9 +469,9 @@ TEST_F(ProjectTreeDropTest, RenderAnswersRenderTheTargetIntoTheFrontDocument) {
     const char* document;  // the front document's server document
     size_t renders;        // BuildPublishXml calls
   } cases[] = {
-      {52, "page-cover", "information kMTDropHandler43StringKey", "doc-other", 0},
-      {5, "page-cover", "information kMTDropHandler6StringKey", "doc-brochure", 1},
-      {52, "page-cover", "information kMTDropHandler43StringKey", "doc-brochure", 1},
+      {52, "page-cover", "information kPageRenderedAgainStringKey", "doc-other", 0},
+      {5, "page-cover", "information kItemPlacedAndRenderedStringKey", "doc-brochure", 1},
+      {52, "page-cover", "information kPageRenderedAgainStringKey", "doc-brochure", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.code) + " " + c.document);
@@ -680,7 +680,7 @@ TEST_F(DropTargetTest, ADropOnARowHandsTheDraggedNodeToTheServer) {
   const size_t from = JournalSize();
   EXPECT_EQ(target->ProcessDragDropCommand(nullptr, DragDrop::kDropCommand), kSuccess);
   EXPECT_GT(host::ui::WaitCursorAcquisitions(), waits);
-  EXPECT_EQ(AlertKeys(from), One("information kMTDropHandler4StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kItemMovedStringKey"));
   EXPECT_EQ(ServerItem("snippet-offer")["parent"].AsString(), "page-cover");
   EXPECT_EQ(Get("dragItemId"), "");
 

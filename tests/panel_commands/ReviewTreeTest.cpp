@@ -463,7 +463,7 @@ TEST_F(ReviewCommandsTest, AGroupUpdateRendersPlacesAndMarksEachFrame) {
   EXPECT_EQ(IconOf("frame-photo"), 312);
   EXPECT_EQ(IconOf("frame-price"), 312);
   EXPECT_EQ(IconOf("frame-gone"), 343);
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey3"});
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kFieldGoneOneFrameNotUpdatedStringKey"});
   EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"photo", "price", "title"}));
   // The rows show their new icons.
   const std::vector<std::string> rows = Rows();
@@ -491,7 +491,7 @@ TEST_F(ReviewCommandsTest, MissingItemsAndFieldsAreReportedAndChangeNothing) {
   size_t from = JournalSize();
   UpdateSelectedFramesFromServer(PMString("frame-gone"));
   EXPECT_EQ(IconOf("frame-gone"), 343);
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey2"});
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kFieldGoneFrameNotUpdatedStringKey"});
   EXPECT_TRUE(SelectedNames().empty());
 
   const std::string vase = TempId("vase");
@@ -510,7 +510,7 @@ TEST_F(ReviewCommandsTest, MissingItemsAndFieldsAreReportedAndChangeNothing) {
   EXPECT_EQ(IconOf("frame-price"), 342);
   EXPECT_EQ(IconOf("frame-gone"), 343);
   EXPECT_EQ(IconOf("frame-photo"), 312);
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey1"});
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning " kFolionetStringPrefix "kFieldsGoneFramesNotUpdatedStringKey"});
   EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"photo", "title"}));
 
   server->Script(R"({"op": "CheckIfItemExist", "match": {"itemPath": "content-chair"}, "reply": {"CheckIfItemExistResult": false}})");
@@ -593,7 +593,7 @@ TEST_F(ReviewCommandsTest, TheWarningNamesEachFrameNotUpdatedAndWhy) {
     UpdateSelectedFramesFromServer(PMString("content-chair"));
     const std::vector<std::string> alerts = Alerts(from);
     ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_EQ(alerts[0], "warning " kFolionetStringPrefix "kMTFieldDoesNotExistsItemStringKey3");
+    EXPECT_EQ(alerts[0], "warning " kFolionetStringPrefix "kFieldGoneOneFrameNotUpdatedStringKey");
     EXPECT_EQ(alerts[1], std::string("warning Frames not updated from the server: ") + c.frames);
     EXPECT_EQ(StoryText(fItems["title"]), "Old title\r");
     EXPECT_EQ(IconOf("frame-cover-title"), 343);

@@ -103,9 +103,9 @@ TEST_F(SaveItemsTest, APageIsSavedByTheUsersChoiceAndOnTheCopyEditingHostOnlyWhe
       {"copy-editing, not checked out", 0x0200, Hold::kCheckIn, {}, 0, 0,
        {"information 0x149700kItemWasNotCheckedOutBefore"}},
       {"copy-editing, declined", 0x0200, Hold::kCheckOut, {{"alert", "Cancel"}}, 0, 0,
-       {"modal 0x149700kMTButtonEvents36StringKey"}},
+       {"modal 0x149700kSavePageTextQuestionStringKey"}},
       {"copy-editing", 0x0200, Hold::kAsItIs, {{"alert", "OK"}, {"progress", "never"}}, 0, 1,
-       {"modal 0x149700kMTButtonEvents36StringKey", kSaved}},
+       {"modal 0x149700kSavePageTextQuestionStringKey", kSaved}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,7 +152,7 @@ TEST_F(SaveItemsTest, RefusalsComeBeforeAnySaveInTheirOrder) {
        "error 0x149700kNoPermissionStringKey"},
       {"P_Page", "page-3", nullptr, "warning 0x149700kItemCantBeEdited"},  // locked for print
       {"Folder", "library", nullptr, "warning 0x149700kLevelDeniedStringKey"},
-      {"P_Page", "snippet-offer", nullptr, "information 0x149700kMTButtonEvents15StringKey"},  // no such page
+      {"P_Page", "snippet-offer", nullptr, "information 0x149700kNoPageLinkedToPageStringKey"},  // no such page
       {"P_Document", "doc-brochure",
        R"({"op": "CheckRequestedPrivelege", "reply": {"CheckRequestedPrivelegeResult": false}})",
        "error 0x149700kNoPermissionStringKey", "", false},
@@ -185,7 +185,7 @@ TEST_F(SaveItemsTest, MasterDocumentsSnippetsFoldersAndMasterSnippetsAreSavedByT
   SetPageItemTag(fDoc, "QuorvaneMasterID", "master-a4");
   const size_t from = JournalSize();
   Save("P_MasterDocument", "master-a4");
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTID1StringKey"});
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMasterDocumentSavedStringKey"});
   EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
   SetPageItemTag(fDoc, "QuorvaneMasterID", "");
   SetPageItemTag(fDoc, "QuorvaneID", "doc-brochure");
@@ -402,7 +402,7 @@ TEST_F(SaveItemsTest, AMasterIsSavedOnlyFromItselfOrANewDocument) {
     const size_t from = JournalSize();
     Save("P_MasterDocument", "master-a4");
     if (c.saved) {
-      EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTID1StringKey"});
+      EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMasterDocumentSavedStringKey"});
       EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
     } else {
       InterfacePtr<IDocument> document(fDoc, kDocumentIID);
@@ -532,7 +532,7 @@ TEST_F(SaveItemsTest, AContentSaveNeedsATaggedSelectionAndReportsWhatTheServerDi
   SaveSelectedContent();
   Select({fThird});
   SaveSelectedContent();
-  EXPECT_EQ(Alerts(from), std::vector<std::string>(2, "warning 0x149700kMTButtonEvents28StringKey"));
+  EXPECT_EQ(Alerts(from), std::vector<std::string>(2, "warning 0x149700kSelectContentMergeFrameStringKey"));
   Select({fOffer});
   Hold({"page-2"});
   server->Script(R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})");

@@ -90,7 +90,7 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   EXPECT_FALSE(Get("LanguageIndex").empty());
   EXPECT_EQ(OptionWrites(from),
             (std::vector<std::string>{"ServerHost", "CookiesCollection", "Username", "URL", "LanguageIndex"}));
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTMenuEvents4StringKey"});
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kLoggedInStringKey"});
   // The server-host item names the server by its URL, not by its cache folder.
   EXPECT_EQ(PopupMenu(), MenuWith({"1.0 0x149712 " + Get("URL"), "2.0 0x149707 Log Off demo"}));
   // The server now knows the session: a tree loads with the log-in's cookie.
@@ -126,7 +126,7 @@ TEST_F(SessionTest, ALogInWhoseDefaultLanguageWentUnansweredKeepsTheLanguageAndS
     EXPECT_EQ(Get("Username"), "demo");
     EXPECT_EQ(Get("LanguageIndex"), "1");
     EXPECT_EQ(OptionWrites(from), (std::vector<std::string>{"ServerHost", "CookiesCollection", "Username", "URL"}));
-    EXPECT_EQ(AlertKeys(from), (std::vector<std::string>{"information kMTMenuEvents4StringKey", c.told}));
+    EXPECT_EQ(AlertKeys(from), (std::vector<std::string>{"information kLoggedInStringKey", c.told}));
   }
 }
 
@@ -400,7 +400,7 @@ TEST_F(SessionTest, TheSchemeOfTheServerIsReadWithoutRegardToCase) {
   AnswerLogIn("demo", "demo-password");
   const size_t from = JournalSize();
   Choose(kMTLogInActionID);
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTMenuEvents4StringKey"});
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kLoggedInStringKey"});
   EXPECT_EQ(Get("Username"), "demo");
   EXPECT_EQ(Get("ServerHost"), "127.0.0.1_" + std::to_string(server->port()));
 }
@@ -520,7 +520,7 @@ TEST_F(SessionTest, AnOpenDocumentBlocksTheCacheClearingWithoutAQuestion) {
   ASSERT_TRUE(host::NewTestDocument(PMString("open.indd")).document.IsValid());
   const size_t from = JournalSize();
   Choose(kMTClearCacheActionID);
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kMTMenuEvents5StringKey"});
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kCloseDocumentsBeforeClearingCacheStringKey"});
   EXPECT_TRUE(fs::exists(project / "127.0.0.1"));
   // Logged out, the menu item is disabled and the action, run anyway, does nothing at all.
   StartLoggedOut();

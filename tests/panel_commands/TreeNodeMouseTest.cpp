@@ -85,7 +85,7 @@ TEST_F(TreeNodeMouseTest, ADoubleClickSelectsThePageItemsOfTheRowsItemByItsKind)
   };
   const Case cases[] = {
       {"page-2", all, {}, fPage[1].GetUID()},  // a page selects nothing
-      {"page-3", all, {"information 0x149700kMTTreeviewEventHandler2StringKey"}, kInvalidUID},
+      {"page-3", all, {"information 0x149700kNoPageLinkedToItemStringKey"}, kInvalidUID},
       {"frame-cover-title", {fTitle.GetUID()}, {}, kInvalidUID},
       {"text-cover-title", {fTitle.GetUID()}, {}, kInvalidUID},
       {"frame-cover-photo", {}, {}, kInvalidUID},  // no page item carries it
@@ -151,7 +151,7 @@ TEST_F(TreeNodeMouseTest, ARightClickEditsTheItemExceptOnTheCopyEditingHost) {
       {host::kLayoutHostFeatureSet, {"cancel"}, {}, {}, "(unset)"},
       {host::kLayoutHostFeatureSet,
        {host::ui::DialogAction("set", kMasterPrefixWidgetID, "B"), "ok"},
-       {"information 0x149700kMTTreeviewEventHandler1StringKey"},
+       {"information 0x149700kItemChangedStringKey"},
        {},
        "B"},
       {host::kCopyEditingHostFeatureSet, {}, {}, {"RButtonUp"}, "B"},  // unchanged
@@ -191,7 +191,7 @@ TEST_F(TreeNodeMouseTest, AnEditedRowIsRefreshedOrItsTreeReloaded) {
     server->Control("POST", "reset", R"({"what": ["requests"]})");
     const size_t from = JournalSize();
     ShowEditedRowItem(row, tree, reload);
-    EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kMTTreeviewEventHandler1StringKey"});
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kItemChangedStringKey"});
     if (reload) {
       EXPECT_GT(Requests("CheckIfItemExist"), 0);  // the reload at the item
     } else {
@@ -230,7 +230,7 @@ TEST_F(TreeNodeMouseTest, AnEditedRowWhoseReReadFailsStaysAsItWasAndTheUserIsTol
     const size_t from = JournalSize();
     ShowEditedRowItem(row, tree, false);
     EXPECT_EQ(Requests("CollectDataStringCaller"), 1);
-    EXPECT_EQ(Alerts(from), (std::vector<std::string>{"information 0x149700kMTTreeviewEventHandler1StringKey",
+    EXPECT_EQ(Alerts(from), (std::vector<std::string>{"information 0x149700kItemChangedStringKey",
                                                       failure.why}));
     EXPECT_EQ(GetNodeDisplayName(id, tree.tree).GetUTF8String(), name);
     EXPECT_EQ(GetNodeItemType(id, tree.tree).GetUTF8String(), type);

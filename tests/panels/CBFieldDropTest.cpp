@@ -109,7 +109,7 @@ TEST_F(CBFieldDropTest, ATextFieldOnATextFrameReplacesItsTextAndTagsByTheFrame) 
       {"no field tag", "", false, false, "Lounge chair\r", NoTags(), {}},
       {"no field tag, modifier", "", true, false, "Lounge chair\r", FieldTags("Title"), {}},
       {"a field tag", "Body", false, false, "Lounge chair\r", FieldTags("Title"), {}},
-      {"locked", "Body", false, true, "Old text\r", FieldTags("Body"), {"warning kMTDropHandler1StringKey"}},
+      {"locked", "Body", false, true, "Old text\r", FieldTags("Body"), {"warning kItemCannotBeDroppedHereStringKey"}},
   };
   double x = -290;
   for (const auto& c : cases) {
@@ -195,7 +195,7 @@ TEST_F(CBFieldDropTest, NoRenditionLeavesNoNewFrameAndOtherFieldsSayTheyCannotBe
       {"no text frame's rendition",
        R"({"path": "/quillworks/files/fields/content-chair/Title.xml", "raw": )"
        R"("<?xml version=\"1.0\"?><Rectangle Z-Index=\"0\" X=\"0\" Y=\"0\" Width=\"10\" Height=\"10\"/>"})",
-       "warning kMTDropHandler1StringKey"},
+       "warning kItemCannotBeDroppedHereStringKey"},
   };
   for (const auto& c : renders) {
     SCOPED_TRACE(c.what);
@@ -292,7 +292,7 @@ TEST_F(CBFieldDropTest, ALockedGraphicFrameRefusesThePictureBeforeAnythingIsFetc
     server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
     const size_t from = JournalSize();
     DropContentBrowserField(Field(Over(frame), "field-drop-picture", "Picture"));
-    EXPECT_EQ(AlertKeys(from), std::vector<std::string>{"warning kMTDropHandler1StringKey"});
+    EXPECT_EQ(AlertKeys(from), std::vector<std::string>{"warning kItemCannotBeDroppedHereStringKey"});
     EXPECT_EQ(ImageFileOf(frame), old);
     EXPECT_EQ(Tags(frame), tagsBefore);
     EXPECT_EQ(Calls("GetMediaItemIDByFieldName") + Calls("DownloadMediaItemByFieldName"), 0);
@@ -321,7 +321,7 @@ TEST_F(CBFieldDropTest, AQrFieldWithoutAFieldOnTheFrameIsRefused) {
   const UIDRef frame = Frame("image", PMRect(-290, -390, -210, -330));
   const size_t from = JournalSize();
   DropContentBrowserField(Field(Over(frame), "field-drop-qr", "QR"));
-  EXPECT_EQ(AlertKeys(from), std::vector<std::string>{"information kMTDropHandler1StringKey"});
+  EXPECT_EQ(AlertKeys(from), std::vector<std::string>{"information kItemCannotBeDroppedHereStringKey"});
   EXPECT_EQ(ImageFileOf(frame), "");
   EXPECT_EQ(Tags(frame), NoTags());
   EXPECT_EQ(Calls("GetMediaItemIDByFieldName"), 0);

@@ -453,7 +453,7 @@ TEST_F(DragAndDropTest, DragsOntoTheProjectTreeAreTakenByWhatTheyCarry) {
   EXPECT_TRUE(drag.dropped);
   EXPECT_EQ(drag.result, kSuccess);
   EXPECT_EQ(server->Requests("ProcessDragAndDropCommand").size(), 1u);
-  EXPECT_EQ(AlertKeys(from).back(), "information kMTDropHandler21StringKey");
+  EXPECT_EQ(AlertKeys(from).back(), "information kContentItemLinkedStringKey");
   EXPECT_EQ(Option("dragItemId"), "");
 
   // The frame stands on the document's page linked to "page-2", which the user holds checked out.

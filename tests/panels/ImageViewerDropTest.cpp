@@ -164,7 +164,7 @@ TEST_F(ImageViewerDropTest, FramesThatShowAFieldRefuseTheMedia) {
     const size_t from = JournalSize();
     Drop(frame);
     if (c.refused) {
-      EXPECT_EQ(AlertKeys(from), One("information kMTDropHandler1StringKey"));
+      EXPECT_EQ(AlertKeys(from), One("information kItemCannotBeDroppedHereStringKey"));
       EXPECT_EQ(ImageFileOf(frame), c.filled ? fOld : "");
       EXPECT_EQ(Tag(frame, "QuorvaneMediaID"), c.filled ? "" : "<unset>");
       EXPECT_TRUE(TagCommands(from).empty());
@@ -186,7 +186,7 @@ TEST_F(ImageViewerDropTest, ALockedFrameKeepsWhatItShowsAndNothingIsFetched) {
     ForgetRequests();
     const size_t from = JournalSize();
     Drop(frame);
-    EXPECT_EQ(AlertKeys(from), One("warning kMTDropHandler1StringKey"));
+    EXPECT_EQ(AlertKeys(from), One("warning kItemCannotBeDroppedHereStringKey"));
     EXPECT_TRUE(Operations().empty());
     EXPECT_EQ(ImageFileOf(frame), filled ? fOld : "");
     EXPECT_EQ(Tag(frame, "QuorvaneMediaID"), filled ? "" : "<unset>");

@@ -110,7 +110,7 @@ TEST_F(MasterSnippetDropTest, OverAPageItemTheDropIsRefusedAndNothingIsRendered)
   const UIDRef under = Frame("text", PMRect(-200, -300, 0, -200));
   const size_t from = JournalSize();
   EXPECT_EQ(Drop(PMPoint(-150, -250), under), kSuccess);
-  EXPECT_EQ(AlertKeys(from), One("information kMTDropHandler1StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kItemCannotBeDroppedHereStringKey"));
   EXPECT_EQ(Calls("BuildPublishXml"), 0);
   EXPECT_EQ(DocumentItems().Length(), 1);
 }

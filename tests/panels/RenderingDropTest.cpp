@@ -106,7 +106,7 @@ TEST_F(RenderingDropTest, ADropOnAnythingButATextFrameIsRefusedWithTheWarning) {
     SCOPED_TRACE(target);
     const size_t from = JournalSize();
     Drop(*target ? Item(target) : UIDRef());
-    EXPECT_EQ(AlertKeys(from), One("warning kMTDropHandler1StringKey"));
+    EXPECT_EQ(AlertKeys(from), One("warning kItemCannotBeDroppedHereStringKey"));
     EXPECT_TRUE(Operations().empty());
     EXPECT_TRUE(TagCommands(from).empty());
     if (*target) {
@@ -146,7 +146,7 @@ TEST_F(RenderingDropTest, OnlyTheFirstFrameOfAThreadTakesARendering) {
 
   size_t from = JournalSize();
   Drop(second);
-  EXPECT_EQ(AlertKeys(from), One("warning kMTRenderingAssignmentDisallowed1"));
+  EXPECT_EQ(AlertKeys(from), One("warning kRenderingNeedsFirstFrameStringKey"));
   EXPECT_TRUE(Operations().empty());
   ExpectUnchanged(Item("text"), from);
   EXPECT_EQ(Tag(second, "RenderingID"), "<unset>");
@@ -198,7 +198,7 @@ TEST_F(RenderingDropTest, ARenditionThatDoesNotFitTheFrameShowsTheAlertAndWrites
   const size_t from = JournalSize();
   Drop(Item("text"));
   EXPECT_EQ(Operations(), std::vector<std::string>{"RenderTextFrame"});
-  EXPECT_EQ(AlertKeys(from), One("information kMTDropHandler1StringKey"));
+  EXPECT_EQ(AlertKeys(from), One("information kItemCannotBeDroppedHereStringKey"));
   ExpectUnchanged(Item("text"), from);
 }
 
@@ -266,7 +266,7 @@ TEST_F(RenderingDropTest, TheDropAtAPointTakesThePageItemUnderIt) {
       EXPECT_EQ(qvtest::StoryText(Item("text")), kRenderedText);
       EXPECT_EQ(TagCommands(from), std::vector<std::string>{"text: RenderingID"});
     } else {
-      EXPECT_EQ(AlertKeys(from), One("warning kMTDropHandler1StringKey"));
+      EXPECT_EQ(AlertKeys(from), One("warning kItemCannotBeDroppedHereStringKey"));
       EXPECT_TRUE(Operations().empty());
       ExpectUnchanged(Item("text"), from);
     }

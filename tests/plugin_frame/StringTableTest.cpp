@@ -113,7 +113,7 @@ TEST_F(StringTableTest, EveryKeyThePlugInShowsHasAnEnglishText) {
   folders.push_back("resources");
   const std::map<std::string, std::string> used = ScanFolders(kSourceRoot, folders);
   // The scan reaches alerts, dialog and widget texts of the resource file and service names.
-  for (const char* key : {kFolionetStringPrefix "kMTStartUpShutDown1StringKey", kFolionetStringPrefix "kMTSettingsMenuKey",
+  for (const char* key : {kFolionetStringPrefix "kSettingsFileUnavailableStringKey", kFolionetStringPrefix "kMTSettingsMenuKey",
                           kFolionetStringPrefix "kMTDeleteButtonStringKey", kMTInternalPopupMenuNameKey,
                           "Document Responder Service", "Replace Responder Service"})
     EXPECT_EQ(used.count(key), 1u) << key;
