@@ -118,10 +118,10 @@ PMString PagesNotSavedMessage(const std::vector<PMString>& pageNames) {
 }
 
 PMString CancelledSaveMessage(int32 pagesSaved) {
-  PMString message = Translated(PMString(kFolionetStringPrefix "kSavingCancelledAfterStringKey"));
+  PMString message = Translated(kFolionetStringPrefix "kSavingCancelledAfterStringKey");
   message.AppendNumber(pagesSaved);
   message.Append(PMString(" "));
-  message.Append(Translated(PMString(kFolionetStringPrefix "kSavingCancelledPagesStringKey")));
+  message.Append(Translated(kFolionetStringPrefix "kSavingCancelledPagesStringKey"));
   message.SetTranslatable(kFalse);
   return message;
 }
