@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "K2Vector.h"
@@ -48,6 +49,8 @@ class ItemTreeListener {
   virtual void ChildrenReset(const PMString& itemId) { (void)itemId; }
   // The node and its children were read again from the server now and replace what was loaded.
   virtual void ChildrenReloaded(const PMString& itemId) { (void)itemId; }
+  // The node's own data string was read again now (RefreshNode); its children stay as they were.
+  virtual void NodeRefreshed(const PMString& itemId) { (void)itemId; }
   // Every node is gone (a new root comes in the same way).
   virtual void Cleared() {}
   // The read of the node, or of its children, failed: the node keeps what it had and stays unread
@@ -64,6 +67,9 @@ class ItemTreeModel {
   explicit ItemTreeModel(ItemDataFetch fetch = ItemDataFetch());
   ItemTreeModel(const ItemTreeModel&) = delete;
   ItemTreeModel& operator=(const ItemTreeModel&) = delete;
+
+  // The fetch of a model made before it knew its tree (one of the session's, ItemTreeModels.h).
+  void SetFetch(ItemDataFetch fetch) { fFetch = std::move(fetch); }
 
   // Whether the tree is the image viewer's: every read below the root is sent with that flag.
   void SetImagesViewerTree(bool16 imagesViewer) { fImagesViewer = imagesViewer; }

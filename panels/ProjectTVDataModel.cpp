@@ -5,43 +5,49 @@
 #include "CAlert.h"
 #include "IControlView.h"
 #include "ISubject.h"
+#include "ITreeViewController.h"
+#include "ITreeViewMgr.h"
 #include "InterfacePtr.h"
 #include "document_helpers/StringHelpers.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/PanelTrees.h"
+#include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/ImplementationGlue.h"
 #include "service_client/ServiceResult.h"
 
 ProjectTVDataModel::ProjectTVDataModel(IPMUnknown* boss, ItemDataFetch fetch)
-    : CPMUnknown<IProjectTVDataModel>(boss), fModel(std::move(fetch)) {
-  fModel.AddListener(this);
+    : CPMUnknown<IProjectTVDataModel>(boss), fOwnModel(std::move(fetch)) {
+  fOwnModel.AddListener(this);
   Settle();
 }
 
-ProjectTVDataModel::~ProjectTVDataModel() {
-  if (fRegistered) UnregisterItemTreeModel(fTree, &fModel);
-  fModel.RemoveListener(this);
-}
+ProjectTVDataModel::~ProjectTVDataModel() { fModel->RemoveListener(this); }
 
 bool ProjectTVDataModel::Settle() {
   if (fSettled) return true;
   // The tree is known by the widget this view is: its entry in the table of the panels' trees
-  // names the tree, whose settings the model takes.
+  // names the tree, whose model the session holds.
   InterfacePtr<IControlView> view(this);
   const WidgetID widget = view ? view->GetWidgetID() : kInvalidWidgetID;
   if (widget == kInvalidWidgetID) return false;
   fSettled = true;
-  if (!FindItemTree(widget, &fTree)) return true;  // the review tree is no server-fed tree
-  fModel.SetImagesViewerTree(TraitsOf(fTree).fromImagesViewer);
-  RegisterItemTreeModel(fTree, &fModel);
-  fRegistered = true;
+  ItemTree tree = ItemTree::kProjectTree;
+  if (!FindItemTree(widget, &tree)) return true;  // the review tree is no server-fed tree
+  ItemTreeModel* model = FindItemTreeModel(tree);
+  if (!model) {
+    fOwnModel.SetImagesViewerTree(TraitsOf(tree).fromImagesViewer);
+    return true;
+  }
+  fOwnModel.RemoveListener(this);
+  fModel = model;
+  fModel->AddListener(this);
   return true;
 }
 
 ItemTreeModel& ProjectTVDataModel::Model() {
   Settle();
-  return fModel;
+  return *fModel;
 }
 
 void ProjectTVDataModel::SetRoot(const PMString& rootId, bool16 fromWorkBox, bool16 fromImagesViewer,
@@ -69,10 +75,39 @@ void ProjectTVDataModel::NodeChanged(const PMString& itemId) {
   subject->ModelChange(kMTTreeNodeChangedMessage, IID_IPROJECTTVDATAMODEL, &changed);
 }
 
+void ProjectTVDataModel::NodesRemoved(const K2Vector<PMString>& itemIds) {
+  InterfacePtr<ITreeViewMgr> manager(this, kTreeViewMgrIID);
+  InterfacePtr<ITreeViewController> controller(this, kTreeViewControllerIID);
+  if (!manager || !controller) return;
+  // A selection on a removed node or below it went with the node, and nothing is selected in its
+  // place: the next command of the panel must not act on a node the user did not choose (its
+  // parent).
+  NodeIDList selected;
+  controller->GetSelectedItems(selected);
+  for (const NodeID& node : selected) {
+    PMString selectedId;
+    if (ItemIdOfNode(node, &selectedId) && !fModel->GetNode(selectedId)) {
+      controller->DeselectAll(kTrue, kTrue);
+      break;
+    }
+  }
+  for (const PMString& itemId : itemIds) manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));
+}
+
+void ProjectTVDataModel::ChildrenReloaded(const PMString& itemId) {
+  InterfacePtr<ITreeViewMgr> manager(this, kTreeViewMgrIID);
+  if (manager) manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
+}
+
+void ProjectTVDataModel::NodeRefreshed(const PMString& itemId) {
+  InterfacePtr<ITreeViewMgr> manager(this, kTreeViewMgrIID);
+  if (manager) manager->NodeChanged(MakeProjectTVNodeID(itemId), kFalse, kFalse);
+}
+
 void ProjectTVDataModel::FetchFailed(const PMString& itemId, const ServiceOutcome& outcome) {
   // A call the user action's time bound cut is named by the end of that action.
   if (outcome.Status() == CallStatus::kPastActionBound) return;
-  const ProjectTVDataNode* node = fModel.GetNode(itemId);
+  const ProjectTVDataNode* node = fModel->GetNode(itemId);
   PMString name = node ? node->GetDisplayName() : PMString();
   if (name.IsEmpty() && node) name = node->GetName();
   if (name.IsEmpty()) name = itemId;
