@@ -45,6 +45,13 @@ bool ProjectTVDataModel::Settle() {
   return true;
 }
 
+void ProjectTVDataModel::ShowModel(ItemTreeModel* model) {
+  fModel->RemoveListener(this);
+  fModel = model ? model : &fOwnModel;
+  fModel->AddListener(this);
+  fSettled = true;
+}
+
 ItemTreeModel& ProjectTVDataModel::Model() {
   Settle();
   return *fModel;

@@ -60,6 +60,9 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel>, private ItemT
   PMString FirstIdFrom(const PMString& key) const { return Model().FirstIdFrom(key); }
   void SetRootNode(ProjectTVDataNode* root) { Model().SetRootNode(root); }
   ProjectTVDataNode* Root() const { return Model().Root(); }
+  // Shows and listens to the model (one that outlives this view, or is its subclass's until its
+  // destructor shows null) in place of the one shown; null goes back to the view's own.
+  void ShowModel(ItemTreeModel* model);
 
  private:
   // Finds the model of the tree this view's widget shows and listens to it; false while the widget
