@@ -426,6 +426,11 @@ void ItemTreeModel::NoteNodeChanged(const PMString& itemId) {
   Tell([&](ItemTreeListener& listener) { listener.NodeChanged(itemId); });
 }
 
+void ItemTreeModel::SetOwnerLine(const PMString& line) {
+  fOwnerLine = line;
+  Tell([&](ItemTreeListener& listener) { listener.OwnerLineChanged(line); });
+}
+
 bool ItemTreeModel::Enter(const PMString& itemId, std::unique_ptr<ProjectTVDataNode>& node) {
   if (!node || fNodes.count(itemId) != 0) return false;
   ForgetFetchPath();

@@ -51,6 +51,8 @@ class ItemTreeListener {
   virtual void ChildrenReloaded(const PMString& itemId) { (void)itemId; }
   // The node's own data string was read again now (RefreshNode); its children stay as they were.
   virtual void NodeRefreshed(const PMString& itemId) { (void)itemId; }
+  // The line about who holds the item the tree's commands act on changed (SetOwnerLine).
+  virtual void OwnerLineChanged(const PMString& line) { (void)line; }
   // Every node is gone (a new root comes in the same way).
   virtual void Cleared() {}
   // The read of the node, or of its children, failed: the node keeps what it had and stays unread
@@ -132,6 +134,11 @@ class ItemTreeModel {
   void Clear();
   // Tells the listeners that the server item of the node changed (NodeChanged).
   void NoteNodeChanged(const PMString& itemId);
+  // The line the tree's panel shows about who holds the item its commands act on (the server's
+  // answer as the owner label reads it; empty for none), told to the listeners (OwnerLineChanged),
+  // whose views show it.
+  void SetOwnerLine(const PMString& line);
+  const PMString& OwnerLine() const { return fOwnerLine; }
 
   // For a model built by hand (the review tree): the node of the id to change; null when none.
   ProjectTVDataNode* Find(const PMString& itemId) const;
@@ -182,6 +189,7 @@ class ItemTreeModel {
   std::vector<PMString> fFetchPath;                 // keys from the root down to the node fetched last
   std::set<PMString> fFetchPathKeys;                // the same keys
   std::map<PMString, ServiceOutcome> fUnread;       // nodes whose last read failed, until reset
+  PMString fOwnerLine;
 };
 
 // Copies the record's fields into the node: Name, DisplayName, ItemType, IconName, Rights,

@@ -10,6 +10,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/HostProduct.h"
 #include "item_trees/PanelServerAccess.h"
+#include "item_trees/ItemTreeModel.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -86,10 +87,11 @@ void UpdateMainPanelButtons(const PMString& kindName) {
   const PMString user = facade ? facade->GetValue(PMString(kUsernameOptionKey)) : PMString();
 
   // Nobody logged in asks nothing: the label is empty, as for no selection.
-  if (selectedId.IsEmpty() || user.IsEmpty())
-    SetPanelWidgetText(PMString(), kOwnerLabelWidgetID, kMainPanelWidgetID);
-  else
+  if (selectedId.IsEmpty() || user.IsEmpty()) {
+    if (ItemTreeModel* model = FindItemTreeModel(ItemTree::kProjectTree)) model->SetOwnerLine(PMString());
+  } else {
     ShowOwnerOfItem(GetPanelServiceClient(), selectedId, kTrue);
+  }
 
   if (user.IsEmpty()) Enable(kSelectFrameButtonWidgetID, false);
 

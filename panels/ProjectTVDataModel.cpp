@@ -8,6 +8,7 @@
 #include "ITreeViewController.h"
 #include "ITreeViewMgr.h"
 #include "InterfacePtr.h"
+#include "dialogs/WidgetHelpers.h"
 #include "document_helpers/StringHelpers.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/PanelTrees.h"
@@ -34,6 +35,7 @@ bool ProjectTVDataModel::Settle() {
   fSettled = true;
   ItemTree tree = ItemTree::kProjectTree;
   if (!FindItemTree(widget, &tree)) return true;  // the review tree is no server-fed tree
+  fPanel = PanelTreeOf(tree).panel;
   ItemTreeModel* model = FindItemTreeModel(tree);
   if (!model) {
     fOwnModel.SetImagesViewerTree(TraitsOf(tree).fromImagesViewer);
@@ -109,6 +111,11 @@ void ProjectTVDataModel::ChildrenReloaded(const PMString& itemId) {
 void ProjectTVDataModel::NodeRefreshed(const PMString& itemId) {
   InterfacePtr<ITreeViewMgr> manager(this, kTreeViewMgrIID);
   if (manager) manager->NodeChanged(MakeProjectTVNodeID(itemId), kFalse, kFalse);
+}
+
+void ProjectTVDataModel::OwnerLineChanged(const PMString& line) {
+  // The main panel's label; the other panels have none.
+  if (fPanel != kInvalidWidgetID) SetPanelWidgetText(line, kOwnerLabelWidgetID, fPanel);
 }
 
 void ProjectTVDataModel::FetchFailed(const PMString& itemId, const ServiceOutcome& outcome) {

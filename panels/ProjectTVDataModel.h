@@ -5,7 +5,7 @@
 // the widget managers. As the model's listener the view redraws the rows of nodes removed, read
 // again or refreshed (leaving nothing selected when a selected node went), tells the user when the
 // children of a node could not be read, and passes a change of a node's server item on to the tree
-// view's subject, whose observers reload the node. The review tree's view, which shows no
+// view's subject, whose observers reload the node; it shows the model's owner line in its panel. The review tree's view, which shows no
 // server-fed tree, keeps a model of its own.
 #pragma once
 
@@ -72,9 +72,11 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel>, private ItemT
   void NodesRemoved(const K2Vector<PMString>& itemIds) override;
   void ChildrenReloaded(const PMString& itemId) override;
   void NodeRefreshed(const PMString& itemId) override;
+  void OwnerLineChanged(const PMString& line) override;
   void FetchFailed(const PMString& itemId, const ServiceOutcome& outcome) override;
 
   ItemTreeModel fOwnModel;              // the review tree's, or while no tree's model is found
   ItemTreeModel* fModel = &fOwnModel;   // the model shown and listened to
   bool fSettled = false;                // fModel is the one this view shows for good
+  WidgetID fPanel = kInvalidWidgetID;   // the panel of the server-fed tree this view shows
 };

@@ -1,9 +1,11 @@
 // The item trees' models belong to the session, not to a panel: with no panel in the session at
 // all (the host's panel manager is missing), a tree is loaded, read again and changed through its
-// model.
+// model, and the project tree's model keeps the owner line its panel shows.
 #include <gtest/gtest.h>
 
 #include "IPanelMgr.h"
+#include "dialogs/WidgetHelpers.h"
+#include "document_sync/CheckOut.h"
 #include "host/Faults.h"
 #include "tests/panels/ItemTreeFixture.h"
 
@@ -49,6 +51,17 @@ TEST_F(SessionTreeModelsTest, RemovalsAndReloadsChangeTheModelWithNoPanel) {
   EXPECT_EQ(FindTreeNode(PMString("frame-cover-title"), kTree), nullptr);
   EXPECT_EQ(GetNodeChildCount(PMString("page-cover"), kTree), 1);
   EXPECT_EQ(Str(GetNthChildId(PMString("page-cover"), 0, kTree)), "frame-new");
+}
+
+// The owner the server names for the selected item is kept by the project tree's model, whose
+// views show it: asking leaves it there with no panel to show it.
+TEST_F(SessionTreeModelsTest, TheOwnerAskedForIsKeptByTheProjectTreesModelWithNoPanel) {
+  server->Script(R"({"op": "FetchOwnerOfItem", "reply": {"FetchOwnerOfItemResult": "someone"}})");
+  ShowOwnerOfItem(GetPanelServiceClient(), PMString("page-2"), kTrue);
+  EXPECT_EQ(Str(FindItemTreeModel(kTree)->OwnerLine()), Str(OwnedByLabel(PMString("someone"), kFalse)));
+  server->Script(R"({"op": "FetchOwnerOfItem", "drop": true})");
+  ShowOwnerOfItem(GetPanelServiceClient(), PMString("page-2"), kTrue);
+  EXPECT_EQ(Str(FindItemTreeModel(kTree)->OwnerLine()), "");
 }
 
 }  // namespace
