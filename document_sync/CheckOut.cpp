@@ -11,6 +11,7 @@
 #include "item_trees/DocumentServer.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
+#include "item_trees/ItemTreeModel.h"
 #include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/MTFacade.h"
@@ -63,8 +64,9 @@ bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId, const Servi
 
 ServiceOutcome ShowOwnerOfItem(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty) {
   const ServiceResult<PMString> owner = client->FetchOwnerOfItem(itemId);
-  SetPanelWidgetText(owner.Failed() ? PMString() : OwnedByLabel(*owner, nobodyWhenEmpty), kOwnerLabelWidgetID,
-                     kMainPanelWidgetID);
+  // The project tree's model keeps the line; the main panel shows it.
+  if (ItemTreeModel* model = FindItemTreeModel(ItemTree::kProjectTree))
+    model->SetOwnerLine(owner.Failed() ? PMString() : OwnedByLabel(*owner, nobodyWhenEmpty));
   AlertIfCallFailed(owner.Outcome());
   return owner.Outcome();
 }

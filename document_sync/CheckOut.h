@@ -32,9 +32,9 @@ bool16 CheckOutSelectedPageItem();
 // edits were not saved), false.
 bool16 CheckInSelectedPageItem();
 
-// The main panel's owner label for the item, from the server's answer (OwnedByLabel). A question
-// that went unanswered is no answer: the label is emptied and why is told (AlertCallFailed).
-// Answers the question's outcome.
+// The project tree's owner line for the item, from the server's answer (OwnedByLabel), which the
+// main panel's owner label shows. A question that went unanswered is no answer: the line is emptied
+// and why is told (AlertCallFailed). Answers the question's outcome.
 ServiceOutcome ShowOwnerOfItem(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty);
 
 // ---- Check-outs left behind ---------------------------------------------------------------------

@@ -33,19 +33,7 @@ std::vector<PMString> LoadedChildIdsOf(const ProjectTVDataNode& node) {
   return ids;
 }
 
-// The registered model of each tree, by the tree's place in ItemTree.
-ItemTreeModel* gItemTreeModels[std::size(kItemTrees)] = {};
-
 }  // namespace
-
-ItemTreeModel* FindItemTreeModel(ItemTree tree) { return gItemTreeModels[static_cast<size_t>(tree)]; }
-
-void RegisterItemTreeModel(ItemTree tree, ItemTreeModel* model) { gItemTreeModels[static_cast<size_t>(tree)] = model; }
-
-void UnregisterItemTreeModel(ItemTree tree, const ItemTreeModel* model) {
-  ItemTreeModel*& registered = gItemTreeModels[static_cast<size_t>(tree)];
-  if (registered == model) registered = nullptr;
-}
 
 ItemDataFetch PanelItemDataFetch() {
   return [](const PMString& itemIds, bool16 fromWorkBox, bool16 fromImagesViewer, int32 treeKind) {
@@ -350,6 +338,7 @@ ServiceOutcome ItemTreeModel::RefreshNode(const PMString& itemId) {
   if (reply.Failed()) return reply.Outcome();
   CopyRecordToNode(ItemDataRecord(reply.value()), node, false);
   node->SetNeedsRefresh(kFalse);
+  Tell([&](ItemTreeListener& listener) { listener.NodeRefreshed(itemId); });
   return reply.Outcome();
 }
 
@@ -451,6 +440,11 @@ CallFailures ItemTreeModel::NoteNodeChanged(const PMString& itemId) {
   CallFailures calls;
   Tell([&](ItemTreeListener& listener) { listener.NodeChanged(itemId, calls); });
   return calls;
+}
+
+void ItemTreeModel::SetOwnerLine(const PMString& line) {
+  fOwnerLine = line;
+  Tell([&](ItemTreeListener& listener) { listener.OwnerLineChanged(line); });
 }
 
 bool ItemTreeModel::Enter(const PMString& itemId, std::unique_ptr<ProjectTVDataNode>& node) {

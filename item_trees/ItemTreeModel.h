@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "K2Vector.h"
@@ -52,6 +53,10 @@ class ItemTreeListener {
   virtual void ChildrenReset(const PMString& itemId) { (void)itemId; }
   // The node and its children were read again from the server now and replace what was loaded.
   virtual void ChildrenReloaded(const PMString& itemId) { (void)itemId; }
+  // The node's own data string was read again now (RefreshNode); its children stay as they were.
+  virtual void NodeRefreshed(const PMString& itemId) { (void)itemId; }
+  // The line about who holds the item the tree's commands act on changed (SetOwnerLine).
+  virtual void OwnerLineChanged(const PMString& line) { (void)line; }
   // Every node is gone (a new root comes in the same way).
   virtual void Cleared() {}
   // The read of the node, or of its children, failed: the node keeps what it had and stays unread
@@ -68,6 +73,9 @@ class ItemTreeModel {
   explicit ItemTreeModel(ItemDataFetch fetch = ItemDataFetch());
   ItemTreeModel(const ItemTreeModel&) = delete;
   ItemTreeModel& operator=(const ItemTreeModel&) = delete;
+
+  // The fetch of a model made before it knew its tree (one of the session's, ItemTreeModels.h).
+  void SetFetch(ItemDataFetch fetch) { fFetch = std::move(fetch); }
 
   // Whether the tree is the image viewer's: every read below the root is sent with that flag.
   void SetImagesViewerTree(bool16 imagesViewer) { fImagesViewer = imagesViewer; }
@@ -137,6 +145,11 @@ class ItemTreeModel {
   // answers the failures since it, so that the step that changed the tree learns of them.
   int32 FetchFailureMark() const { return fFetchFailures; }
   CallFailures FetchFailuresSince(int32 mark) const;
+  // The line the tree's panel shows about who holds the item its commands act on (the server's
+  // answer as the owner label reads it; empty for none), told to the listeners (OwnerLineChanged),
+  // whose views show it.
+  void SetOwnerLine(const PMString& line);
+  const PMString& OwnerLine() const { return fOwnerLine; }
 
   // For a model built by hand (the review tree): the node of the id to change; null when none.
   ProjectTVDataNode* Find(const PMString& itemId) const;
@@ -191,6 +204,7 @@ class ItemTreeModel {
   std::map<PMString, ServiceOutcome> fUnread;       // nodes whose last read failed, until reset
   mutable int32 fFetchFailures = 0;                 // the reads that failed, counted from the making
   mutable ServiceOutcome fLatestFetchFailure;       // the latest of them
+  PMString fOwnerLine;
 };
 
 // Copies the record's fields into the node: Name, DisplayName, ItemType, IconName, Rights,

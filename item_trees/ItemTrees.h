@@ -64,11 +64,7 @@ static_assert(std::size(kItemTrees) == static_cast<std::size_t>(ItemTree::kExten
 
 class ItemTreeModel;
 
-// The model of each tree, registered by the view that owns it for as long as that view lives, so
-// that code working with the items asks the model and never looks a widget up.
-// The tree's model; null while no view of the tree has one.
+// The tree's model, made and owned with the session (ItemTreeModels.h) whether or not a view
+// shows the tree, so that code working with the items asks the model and never looks a widget
+// up; null only without a session that carries the models.
 ItemTreeModel* FindItemTreeModel(ItemTree tree);
-// Makes the model the tree's, in place of any other.
-void RegisterItemTreeModel(ItemTree tree, ItemTreeModel* model);
-// Forgets the model when it is the tree's (a model registered since in its place stays).
-void UnregisterItemTreeModel(ItemTree tree, const ItemTreeModel* model);

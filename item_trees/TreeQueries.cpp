@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int32 kMaxTreeDepth = 1000;  // a bound on a walk up the model's parents
-
 // The tree view showing the tree, no reference added; null when its panel or widget is missing.
 // The only place where a tree is looked up by its widgets (PanelTrees.h).
 IControlView* FindTreeView(ItemTree tree) {
@@ -264,27 +262,10 @@ void ClearTreeView(ItemTree tree) {
 }
 
 CallFailures RemoveTreeNode(PMString itemId, ItemTree tree) {
-  PanelTreeView view(tree);
+  // The tree's views follow the model: they drop the node's rows and a selection that went with it.
   ItemTreeModel* model = FindItemTreeModel(tree);
-  if (!model || !view.manager || !view.controller) return CallFailures();
+  if (!model) return CallFailures();
   const int32 mark = model->FetchFailureMark();
-  // A selection on the node or below it goes with the node, and nothing is selected in its place:
-  // the next command of the panel must not act on a node the user did not choose (its parent).
-  NodeIDList selected;
-  view.controller->GetSelectedItems(selected);
-  bool selectionGoes = false;
-  for (const NodeID& node : selected) {
-    PMString selectedId;
-    if (!ItemIdOfNode(node, &selectedId)) continue;
-    PMString at = selectedId;
-    for (int32 level = 0; level < kMaxTreeDepth && !at.IsEmpty() && !selectionGoes; ++level) {
-      selectionGoes = at == itemId;
-      at = model->GetParentId(at);
-    }
-    if (selectionGoes) break;
-  }
-  if (selectionGoes) view.controller->DeselectAll(kTrue, kTrue);
-  view.manager->BeforeNodeDeleted(MakeProjectTVNodeID(itemId));
   K2Vector<PMString> ids;
   ids.push_back(itemId);
   model->RemoveNodes(ids);
@@ -303,24 +284,19 @@ bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const Service
 }
 
 ServiceResult<bool16> ReloadTreeNodeChildren(PMString itemId, ItemTree tree) {
-  PanelTreeView view(tree);
   ItemTreeModel* model = FindItemTreeModel(tree);
-  if (!model || !view.manager) return ServiceResult<bool16>(ServiceOutcome(), kFalse);
-  const ServiceResult<bool16> reloaded = model->ReloadChildren(itemId);
-  if (!reloaded.value()) return ServiceResult<bool16>(reloaded.Outcome(), kFalse);
+  if (!model) return ServiceResult<bool16>(ServiceOutcome(), kFalse);
+  // The views redraw the node's rows as the model tells them, reading nodes as they do.
   const int32 mark = model->FetchFailureMark();
-  view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
+  const ServiceResult<bool16> reloaded = model->ReloadChildren(itemId);
+  if (reloaded.Failed() || !*reloaded) return ServiceResult<bool16>(reloaded.Outcome(), kFalse);
   const CallFailures redrawn = model->FetchFailuresSince(mark);
   return ServiceResult<bool16>(redrawn.Latest(), kTrue);
 }
 
 ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree) {
   ItemTreeModel* model = FindItemTreeModel(tree);
-  PanelTreeView view(tree);
-  if (!model || !view.manager) return ServiceOutcome();
-  const ServiceOutcome read = model->RefreshNode(itemId);
-  if (read.Done()) view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kFalse, kFalse);
-  return read;
+  return model ? model->RefreshNode(itemId) : ServiceOutcome();
 }
 
 ServiceResult<PMString> BuildDeleteConfirmation(PMString itemId, ItemTree tree) {

@@ -123,10 +123,11 @@ bool16 IsTreeEmpty(ItemTree tree);
 PMString GetSelectedNodeId(ItemTree tree);
 // Empties the model and has the tree view rebuild itself from its (empty) root.
 void ClearTreeView(ItemTree tree);
-// Removes the node from the view and the model. When the node or a node below it was selected,
-// the tree is left with nothing selected (the change told to its observers); its parent is not
-// selected in its place, so that no command of the panel acts on a node the user did not choose.
-// Answers the failures of the reads the view made to show the tree without the node.
+// Removes the node and what was loaded below it from the tree's model, whether or not a view shows
+// the tree. A view of the tree drops their rows and, when the node or a node below it was selected,
+// is left with nothing selected (the change told to its observers); its parent is not selected in
+// its place, so that no command of the panel acts on a node the user did not choose. Answers the
+// failures of the reads the views made to show the tree without the node.
 CallFailures RemoveTreeNode(PMString itemId, ItemTree tree);
 // Tells the user that the item no longer exists on the server (the warning
 // "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.
@@ -136,14 +137,15 @@ void AlertItemGoneFromServer(const PMString& itemId, ItemTree tree);
 // also leaves the tree (RemoveTreeNode), while after a failure the tree stays. True when the user
 // was told; false when the item exists and the refusal stands.
 bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal, ItemTree tree);
-// Reads the node's data string and its children from the server again now and redraws its rows
-// (ItemTreeModel::ReloadChildren); false, with the tree as it was, when the tree is not
-// shown, the node is missing or the server answered either read with nothing. The outcome is the
-// failed read of the reload, else the latest failed read the redrawing made; done when none failed.
+// Reads the node's data string and its children from the server again now
+// (ItemTreeModel::ReloadChildren), whether or not a view shows the tree, whose rows follow; false,
+// with the tree as it was, when the node is missing or the server answered either read with
+// nothing. The outcome is the failed read of the reload, else the latest failed read the redrawing
+// made; done when none failed.
 ServiceResult<bool16> ReloadTreeNodeChildren(PMString itemId, ItemTree tree);
-// Re-reads the node's data string from the server and redraws its row. Answers the call's outcome:
-// after a failed call the node and its row stay as they were, for the caller to tell why; done
-// without a call when the tree is not shown or the node is not loaded.
+// Re-reads the node's data string from the server; a view of the tree redraws its row. Answers the
+// call's outcome: after a failed call the node and its row stay as they were, for the caller to
+// tell why; done without a call when the node is not loaded.
 ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree);
 // The question shown before the item is deleted: its name, then a line on its content flow, or
 // lines on its children and on its links. When a read that one of those lines stands on failed

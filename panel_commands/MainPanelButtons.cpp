@@ -10,6 +10,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/HostProduct.h"
 #include "item_trees/PanelServerAccess.h"
+#include "item_trees/ItemTreeModel.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -85,10 +86,11 @@ CallFailures UpdateMainPanelButtons(const PMString& kindName) {
 
   // Nobody logged in asks nothing: the label is empty, as for no selection.
   CallFailures calls;
-  if (selectedId.IsEmpty() || user.IsEmpty())
-    SetPanelWidgetText(PMString(), kOwnerLabelWidgetID, kMainPanelWidgetID);
-  else
+  if (selectedId.IsEmpty() || user.IsEmpty()) {
+    if (ItemTreeModel* model = FindItemTreeModel(ItemTree::kProjectTree)) model->SetOwnerLine(PMString());
+  } else {
     calls.Note(ShowOwnerOfItem(GetPanelServiceClient(), selectedId, kTrue));
+  }
 
   if (user.IsEmpty()) Enable(kSelectFrameButtonWidgetID, false);
 

@@ -1,100 +1,51 @@
-// RVDataModel: data model of the review tree, built from a document's linked page items instead
-// of the server. Its nodes are RVDataNodes in three levels: a root (a new GUID as its id), one
-// group per referenced content item (its ItemReferenceID), and one frame node per linked page item
-// under its group. Every page item keeps a node of its own: a frame whose id is taken already
-// (two frames linked to the same server item) is entered under DuplicateFrameId.
-//
-// After changes of a few page items the model is updated rather than built again (Update): only
-// the nodes of those items are made again, each in the place a rebuild gives it, and the groups
-// they leave or join; the other nodes stay as they are, the same objects.
+// RVDataModel: the review panel's tree view of the review tree's model (ReviewTreeModel,
+// item_trees/ReviewTreeModel.h), which the session holds beside the item trees' models
+// (item_trees/ItemTreeModels.h; a model of the view's own while the session holds none). It answers
+// IProjectTVDataModel from the model's nodes and passes the review tree's building and updating on
+// to the model.
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "K2Vector.h"
 #include "UIDRef.h"
+#include "item_trees/ReviewTreeModel.h"
 #include "panels/ProjectTVDataModel.h"
 
 class PageItemRecord;
 
-// A review-tree node: an item-tree node with the page item it stands for.
-class RVDataNode : public ProjectTVDataNode {
- public:
-  // Copies the item-tree fields and, from another review node, the page-item fields too.
-  void CopyFrom(const ProjectTVDataNode& other) override;
-
-  PMString GetRenderingID() const { return fRenderingID; }
-  // The page item's kind; "Content" for a group node, empty for the root.
-  PMString GetPageItemType() const { return fPageItemType; }
-  // The page item's kind; kUnknown for a group node and the root.
-  ItemKind GetPageItemKind() const { return fPageItemKind; }
-  UIDRef GetPageItemRef() const { return fPageItemRef; }
-  int32 GetIconId() const { return fIconId; }
-
-  PMString fRenderingID;
-  PMString fPageItemType;
-  ItemKind fPageItemKind = ItemKind::kUnknown;
-  UIDRef fPageItemRef;
-  int32 fIconId = 300;
-};
-
 class RVDataModel : public ProjectTVDataModel {
  public:
-  explicit RVDataModel(IPMUnknown* boss) : ProjectTVDataModel(boss, ItemDataFetch()) {}
-  ~RVDataModel() override = default;
+  explicit RVDataModel(IPMUnknown* boss);
+  ~RVDataModel() override;
 
-  // Empties the model and, for a document, builds it from the document's linked page items
-  // (CollectLinkedItemRecords). A document without linked page items leaves it empty.
-  void Rebuild(IDocument* document) override;
-  // The same from records already collected, in order (of no known document: a later Update
-  // rebuilds).
-  void RebuildFromRecords(const K2Vector<PageItemRecord>& records);
-  // Brings the model up to date with the document after changes of the objects named (UIDs in
-  // the document's database: page items added, changed or deleted, or objects inside them). The
-  // records of the page items among them, or holding them, are read again and only their frame
-  // nodes made again, each entered in the place a rebuild gives it; a group left without frames
-  // goes, a new group comes in at the place of its first frame, and the groups whose frames
-  // changed are named and placed by their first frame again. The cost follows the changed items
-  // (and the lists of the groups they touch), not the document. Rebuilds instead when the model
-  // was built from another document, for a change it cannot follow (an object that is no page
-  // item: a page, a spread, a layer; a deleted object it held no node of) and where frame or
-  // group ids meet (a frame that shares its id with another node), so that the tree is always
-  // the one a rebuild gives. A null document empties the model.
-  void Update(IDocument* document, const std::vector<UID>& changedObjects);
-  // The document the model was last built from; invalid when none (emptied, or built from
-  // records).
-  UIDRef GetDocumentRef() const { return fDocument; }
+  // ReviewTreeModel::Rebuild.
+  void Rebuild(IDocument* document) override { fReview->Rebuild(document); }
+  // ReviewTreeModel::RebuildFromRecords.
+  void RebuildFromRecords(const K2Vector<PageItemRecord>& records) { fReview->RebuildFromRecords(records); }
+  // ReviewTreeModel::Update.
+  void Update(IDocument* document, const std::vector<UID>& changedObjects) {
+    fReview->Update(document, changedObjects);
+  }
+  // The document the model was last built from; invalid when none.
+  UIDRef GetDocumentRef() const { return fReview->GetDocumentRef(); }
   // Empties the model; the next Update rebuilds.
-  void Clear() override;
+  void Clear() override { fReview->Clear(); }
   // Removes the nodes as the item trees do; the next Update rebuilds.
-  void RemoveNodes(const K2Vector<PMString>& itemIds) override;
+  void RemoveNodes(const K2Vector<PMString>& itemIds) override { fReview->RemoveNodes(itemIds); }
   // The review tree is never re-read from the server: its nodes come from the document only.
   void RefreshNode(const PMString&) override {}
   // The review tree is built from the document, never read from the server.
   bool16 ReloadChildren(const PMString&) override { return kFalse; }
 
   // The review node of the id, to change its row status; null when there is none.
-  RVDataNode* FindReviewNode(const PMString& itemId) const;
-  // The node id of a second or later frame whose id is taken already in the tree: the id, "#"
-  // and the page item's UID in decimal. Server ids never hold "#".
-  static PMString DuplicateFrameId(const PMString& itemId, const UIDRef& pageItem);
-
-  // A new GUID in registry text form: braces around 8-4-4-4-12 upper-case hexadecimal digits.
-  static PMString NewGuidText();
+  RVDataNode* FindReviewNode(const PMString& itemId) const { return fReview->FindReviewNode(itemId); }
+  // ReviewTreeModel::DuplicateFrameId.
+  static PMString DuplicateFrameId(const PMString& itemId, const UIDRef& pageItem) {
+    return ReviewTreeModel::DuplicateFrameId(itemId, pageItem);
+  }
 
  private:
-  // The update in place; false when the change is one to rebuild for (the model may then be
-  // half changed: the caller rebuilds it).
-  bool UpdateInPlace(const UIDRef& document, const std::vector<UID>& changedObjects);
-  // The group node of the id, made (with the root when there is none) when the model has none;
-  // null when the id names a node that is no group.
-  RVDataNode* GroupNode(const PMString& id, const PMString& shownName, bool* made);
-  // True when a node's id begins with the id followed by "#" (a later frame of the same id).
-  bool HasLaterFramesOf(const PMString& id) const;
-
-  UIDRef fDocument;                     // the document the nodes come from
-  std::map<UID, PMString> fFrameOfItem;  // page item -> the id of its frame node
-  // The nodes are as a rebuild left them and no group id was taken by a frame: Update can follow.
-  bool fFollowable = false;
+  ReviewTreeModel fOwnReview;              // while the session holds no models
+  ReviewTreeModel* fReview = &fOwnReview;  // the model shown
 };

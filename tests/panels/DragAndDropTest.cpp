@@ -182,7 +182,9 @@ TEST_F(DragAndDropTest, AFieldNotLoadedInTheFieldTreeAddsNoContent) {
   ASSERT_TRUE(row);
   InterfacePtr<IDragDropSource> source(row, kDragDropSourceIID);
   ASSERT_TRUE(source && source->WillDrag(nullptr));
-  Model(ItemTree::kContentFields)->RemoveNodes(K2Vector<PMString>{PMString("field-drop-price")});
+  // The node leaves the model without a notice, so that its row stays shown (a removal the view
+  // follows takes the row too).
+  FindItemTreeModel(ItemTree::kContentFields)->Erase(PMString("field-drop-price"));
   EXPECT_FALSE(source->DoAddDragContent(Controller()));
   EXPECT_TRUE(Offered().empty());
   EXPECT_EQ(DragData(kCBFieldFlavor), "field-drop-price|content-chair||");

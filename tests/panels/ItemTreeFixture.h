@@ -15,7 +15,9 @@
 #include "ITreeViewWidgetMgr.h"
 #include "InterfacePtr.h"
 #include "item_trees/IProjectTVDataModel.h"
+#include "host/Faults.h"
 #include "item_trees/ItemTreeModel.h"
+#include "item_trees/ItemTreeModels.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/ItemTrees.h"
@@ -112,24 +114,20 @@ class ItemTreeFixture : public FolionetTest {
     IControlView* fView;
   };
 
-  // While it lives, the tree has no model to ask: its model is taken out of the registry, as when
-  // no view of the tree holds one, and put back after.
-  class ModelMissing {
+  // From now on the session carries no models of the item trees, as a host session without the
+  // plug-in's add-in: every tree has no model to ask. The models made before stay alive with the
+  // session: Held answers them.
+  class ModelsMissing {
    public:
-    explicit ModelMissing(ItemTree tree) : fTree(tree), fModel(FindItemTreeModel(tree)) {
-      if (fModel) UnregisterItemTreeModel(tree, fModel);
+    ModelsMissing() : fModels(GetExecutionContextSession(), IID_IITEMTREEMODELS) {
+      host::RemoveInterface(GetExecutionContextSession(), IID_IITEMTREEMODELS);
     }
-    ~ModelMissing() {
-      if (fModel) RegisterItemTreeModel(fTree, fModel);
-    }
-    ModelMissing(const ModelMissing&) = delete;
-    ModelMissing& operator=(const ModelMissing&) = delete;
-    // False when the tree had no model to begin with (nothing was changed).
-    bool Changed() const { return fModel != nullptr; }
+    // False when the session had no models to begin with.
+    bool Changed() const { return fModels && !FindItemTreeModel(ItemTree::kProjectTree); }
+    ItemTreeModel& Held(ItemTree tree) const { return fModels->Model(tree); }
 
    private:
-    ItemTree fTree;
-    ItemTreeModel* fModel;
+    InterfacePtr<IItemTreeModels> fModels;
   };
 
   static std::string Str(const PMString& text) { return text.GetUTF8String(); }

@@ -69,48 +69,49 @@ TEST_F(TreeQueriesTest, EveryTreeOfTheTableHasItsModelAdapterAndRowManager) {
 TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
   LoadPages();
   int calls = 0;
-  // The tree view is not found in its panel and the tree has no model: the queries of the tree
-  // have nothing to ask. (Finding the view lays its rows out, which reads children: the count
+  // The tree view is not found in its panel and the session holds no models: the queries of the
+  // tree have nothing to ask. (Finding the view lays its rows out, which reads children: the count
   // starts after.)
-  {
-    const TreeViewMissing missing(kTree);
-    ASSERT_TRUE(missing.Changed());
-    const ModelMissing noModel(kTree);
-    ASSERT_TRUE(noModel.Changed());
-    calls = Calls();
-    const PMString id("page-2");
-    EXPECT_EQ(FindTreeNode(id, kTree), nullptr);
-    EXPECT_EQ(Str(GetNodeDisplayName(id, kTree)), "");
-    EXPECT_EQ(Str(GetNodeName(id, kTree)), "");
-    EXPECT_EQ(Str(GetNodeItemType(id, kTree)), "");
-    EXPECT_EQ(Str(GetNodeIconName(id, kTree)), "");
-    EXPECT_EQ(Str(GetNodeToolTip(id, kTree)), "");
-    EXPECT_EQ(NodeHasRights(id, 16, kTree), kFalse);
-    EXPECT_EQ(GetNodeChildCount(id, kTree), 0);
-    EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 0, kTree)), "");
-    EXPECT_EQ(Str(GetParentNodeId(id, kTree)), "");
-    EXPECT_EQ(Str(GetTreeRootId(kTree)), "");
-    EXPECT_TRUE(GetNodeIdsOfType(PMString("P_Page"), kTree).empty());
-    EXPECT_EQ(NodeHasDescendantOfType(PMString("doc-brochure-pages"), PMString("P_Page"), kTree), kFalse);
-    EXPECT_EQ(Str(FindAncestorIdOfType(id, PMString("P_Page"), kTree)), "");
-    EXPECT_EQ(IsTreeEmpty(kTree), kFalse);
-    EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
-    ClearTreeView(kTree);
-    RemoveTreeNode(id, kTree);
-    EXPECT_TRUE(RefreshTreeNode(id, kTree).Done());
-    EXPECT_TRUE(SetTreeRoot(id, kTree).Done());
-    ResetTreeNodeChildren(PMString("doc-brochure-pages"), kTree);
-    ClearTreeItems(kTree);
-  }
-  EXPECT_EQ(Calls(), calls);
-  // The tree itself was left as it was, and answers.
-  EXPECT_EQ(Str(GetNodeDisplayName(PMString("page-3"), kTree)), "Page 3");
-  EXPECT_EQ(Str(GetNodeName(PMString("page-2"), kTree)), "Page 2");
-  EXPECT_EQ(Str(GetNodeItemType(PMString("page-2"), kTree)), "P_Page");
-  EXPECT_EQ(Str(GetNodeIconName(PMString("page-2"), kTree)), "page.png");
-  EXPECT_EQ(Str(GetProjectTreeRootId()), "doc-brochure-pages");
+  const TreeViewMissing missing(kTree);
+  ASSERT_TRUE(missing.Changed());
+  const ModelsMissing noModels;
+  ASSERT_TRUE(noModels.Changed());
+  calls = Calls();
+  const PMString id("page-2");
+  EXPECT_EQ(FindTreeNode(id, kTree), nullptr);
+  EXPECT_EQ(Str(GetNodeDisplayName(id, kTree)), "");
+  EXPECT_EQ(Str(GetNodeName(id, kTree)), "");
+  EXPECT_EQ(Str(GetNodeItemType(id, kTree)), "");
+  EXPECT_EQ(Str(GetNodeIconName(id, kTree)), "");
+  EXPECT_EQ(Str(GetNodeToolTip(id, kTree)), "");
+  EXPECT_EQ(NodeHasRights(id, 16, kTree), kFalse);
+  EXPECT_EQ(GetNodeChildCount(id, kTree), 0);
+  EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 0, kTree)), "");
+  EXPECT_EQ(Str(GetParentNodeId(id, kTree)), "");
+  EXPECT_EQ(Str(GetTreeRootId(kTree)), "");
+  EXPECT_TRUE(GetNodeIdsOfType(PMString("P_Page"), kTree).empty());
+  EXPECT_EQ(NodeHasDescendantOfType(PMString("doc-brochure-pages"), PMString("P_Page"), kTree), kFalse);
+  EXPECT_EQ(Str(FindAncestorIdOfType(id, PMString("P_Page"), kTree)), "");
   EXPECT_EQ(IsTreeEmpty(kTree), kFalse);
-  EXPECT_EQ(IsTreeEmpty(ItemTree::kWorkBox), kTrue);
+  EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
+  ClearTreeView(kTree);
+  RemoveTreeNode(id, kTree);
+  EXPECT_FALSE(*ReloadTreeNodeChildren(PMString("doc-brochure-pages"), kTree));
+  EXPECT_TRUE(RefreshTreeNode(id, kTree).Done());
+  EXPECT_TRUE(SetTreeRoot(id, kTree).Done());
+  ResetTreeNodeChildren(PMString("doc-brochure-pages"), kTree);
+  ClearTreeItems(kTree);
+  EXPECT_EQ(Calls(), calls);
+  // The tree itself was left as it was.
+  const ItemTreeModel& model = noModels.Held(kTree);
+  ASSERT_NE(model.GetNode(PMString("page-3")), nullptr);
+  EXPECT_EQ(Str(model.GetNode(PMString("page-3"))->GetDisplayName()), "Page 3");
+  ASSERT_NE(model.GetNode(id), nullptr);
+  EXPECT_EQ(Str(model.GetNode(id)->GetName()), "Page 2");
+  EXPECT_EQ(Str(model.GetNode(id)->GetItemType()), "P_Page");
+  EXPECT_EQ(Str(model.GetNode(id)->GetIconName()), "page.png");
+  EXPECT_EQ(Str(model.GetRootId()), "doc-brochure-pages");
+  EXPECT_EQ(noModels.Held(ItemTree::kWorkBox).IsEmpty(), kTrue);
 }
 
 // The items of a tree are the model's: asking about them looks no widget up, so they are answered
@@ -134,10 +135,32 @@ TEST_F(TreeQueriesTest, QuestionsAboutTheItemsAreAnsweredByTheModelWithoutItsVie
   EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 2, kTree)), "page-3");
   EXPECT_EQ(GetNodeIdsOfType(PMString("P_Page"), kTree).size(), 3u);
   EXPECT_EQ(NodeHasLoadedDescendantOfType(PMString("doc-brochure-pages"), PMString("P_TextFrame"), kTree), kTrue);
-  // The selection and the rows are the view's: not found, nothing is selected and nothing removed.
+  // The selection is the view's: not found, nothing is selected.
   EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
-  RemoveTreeNode(id, kTree);
-  EXPECT_NE(FindTreeNode(id, kTree), nullptr);
+}
+
+// Removing a node and reading a node's children again go to the tree's model, which the session
+// holds: they are done while no view of the tree is found, and the view follows the model.
+TEST_F(TreeQueriesTest, RemovalsAndReloadsChangeTheModelWithoutItsViewAndTheViewFollows) {
+  LoadPages();
+  ASSERT_EQ(GetNodeChildCount(PMString("page-cover"), kTree), 2);
+  InterfacePtr<ITreeViewController> controller(TreeView(), kTreeViewControllerIID);
+  ASSERT_TRUE(controller);
+  controller->Select(MakeProjectTVNodeID(PMString("frame-cover-title")), kTrue, kFalse);
+  Serve("page-3", Item("page-3", "P_Page", "frame-late"));
+  Serve("frame-late", Item("frame-late", "P_TextFrame"));
+  {
+    const TreeViewMissing missing(kTree);
+    ASSERT_TRUE(missing.Changed());
+    RemoveTreeNode(PMString("page-cover"), kTree);
+    EXPECT_EQ(FindTreeNode(PMString("page-cover"), kTree), nullptr);
+    EXPECT_EQ(FindTreeNode(PMString("frame-cover-title"), kTree), nullptr);
+    EXPECT_EQ(GetNodeChildCount(PMString("doc-brochure-pages"), kTree), 2);
+    EXPECT_TRUE(*ReloadTreeNodeChildren(PMString("page-3"), kTree));
+    EXPECT_EQ(Str(GetNthChildId(PMString("page-3"), 0, kTree)), "frame-late");
+  }
+  // The selected frame went with its page: nothing is selected in its place.
+  EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
 }
 
 // The commands set a tree's root, reset a node's children and empty a tree through its model:
@@ -196,7 +219,7 @@ TEST_F(TreeQueriesTest, ANodeChangedOnTheServerIsReadAgainByTheTreesObservers) {
   EXPECT_EQ(GetNodeChildCount(PMString("page-cover"), kTree), 1);
   EXPECT_EQ(Str(GetNthChildId(PMString("page-cover"), 0, kTree)), "frame-new");
   // Without a model of the tree there is nobody to tell, and nothing is read.
-  const ModelMissing noModel(ItemTree::kWorkBox);
+  const ModelsMissing noModels;
   const int after = Calls();
   NotifyTreeNodeChanged(PMString("doc-brochure-pages"), ItemTree::kWorkBox);
   EXPECT_EQ(Calls(), after);
