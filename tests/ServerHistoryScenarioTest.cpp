@@ -153,6 +153,47 @@ TEST_F(ServerHistoryScenarioTest, ACheckOutBringsThePageUpToDateAndTheSaveKeepsA
   EXPECT_EQ(StoryText(frame), "Editor's note\r");
 }
 
+// The Load gets a publish file that lags behind the server: its cover holds a title frame the
+// server does not know, not the server's title and photo. What the Load built is recorded, so the
+// check-out finds the cover changed and brings it up to date, and the save adds nothing: the server
+// keeps its cover's two frames, each once, and the document's cover shows them.
+TEST_F(ServerHistoryScenarioTest, ACoverLoadedFromALaggingFileIsBroughtUpToDateAtItsCheckOut) {
+  std::string brochure = DemoBrochure();
+  const size_t from = brochure.find("<TextFrame Z-Index=\"0\"");
+  const size_t to = brochure.find("</Page>", from);
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  ASSERT_NE(brochure.substr(from, to - from).find("QuorvaneID=\"frame-cover-photo\""), std::string::npos);
+  brochure.replace(from, to - from,
+                   R"(<TextFrame X="105" Y="40" Width="170" Height="40" Z-Index="0" Name="Title" )"
+                   R"(QuorvaneFieldname="Title" ItemReferenceID="content-chair">)" +
+                       Paragraph("Spring collection") + "</TextFrame>");
+  ScriptBrochureOnce(brochure);
+  const std::vector<std::string> coverBefore = Strings(Item("page-cover")["children"]);
+  ASSERT_EQ(coverBefore, (std::vector<std::string>{"frame-cover-title", "frame-cover-photo"}));
+
+  const std::string seen = PlayedPart("scenario-stale-check-out.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, kRefreshed), 1u) << seen;
+  EXPECT_EQ(Count(seen, kSaved), 1u) << seen;
+  // The server: the cover's frames as they were, none made again, none deleted.
+  EXPECT_EQ(fServer.Requests("AddItem").size(), 0u) << AllItems();
+  EXPECT_EQ(fServer.Requests("DeleteItem").size(), 0u) << AllItems();
+  EXPECT_EQ(Strings(Item("page-cover")["children"]), coverBefore) << AllItems();
+  // The document: the cover shows the server's title and photo, each once, and not the file's
+  // title the server never held.
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const UIDRef title = FindNamedPageItem(document, "Title");
+  ASSERT_TRUE(title.IsValid()) << seen;
+  EXPECT_EQ(Tag(title, "QuorvaneID"), "frame-cover-title");
+  EXPECT_EQ(StoryText(title), "Spring chairs\rfrom the new collection\r");
+  EXPECT_EQ(TaggedPageItems(document, "Name", "Title").size(), 1u);
+  EXPECT_EQ(TaggedPageItems(document, "QuorvaneID", "frame-cover-title").size(), 1u);
+  EXPECT_EQ(TaggedPageItems(document, "QuorvaneID", "frame-cover-photo").size(), 1u);
+}
+
 // The cover saved and checked in; another user checks it out, retypes the saved title on the server
 // and checks it in. The next check-out brings the other user's text into the document, and the
 // save keeps it in the same server item: no item is deleted or made again.

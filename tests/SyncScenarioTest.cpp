@@ -53,10 +53,14 @@ TEST_F(SyncScenarioTest, ARenderThatCannotBeBuiltWholeKeepsThePageAndSaysSo) {
   const UIDRef title = FindNamedPageItem(document, "Title");
   ASSERT_TRUE(title.IsValid());
   EXPECT_TRUE(FindNamedPageItem(document, "Backdrop").IsValid());
-  EXPECT_EQ(StoryText(title), "Spring collection\r");
-  EXPECT_FALSE(FindNamedPageItem(document, "Photo").IsValid());
-  EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", "frame-cover-photo").IsValid());
-  EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", "frame-cover-title").IsValid());
+  // The cover as the Load built it: its title with the Load's story, its photo, each once; nothing
+  // of the refused renditions stays.
+  EXPECT_EQ(StoryText(title), "Spring chairs\rfrom the new collection\r");
+  EXPECT_EQ(TaggedPageItems(document, "QuorvaneID", "frame-cover-title"), std::vector<UIDRef>{title});
+  const UIDRef photo = FindNamedPageItem(document, "Photo");
+  ASSERT_TRUE(photo.IsValid());
+  EXPECT_EQ(TaggedPageItems(document, "QuorvaneID", "frame-cover-photo"), std::vector<UIDRef>{photo});
+  EXPECT_EQ(TaggedPageItems(document, "Name", "Photo").size(), 1u);
   EXPECT_EQ(Count(seen, "The server's content for this item could not be built whole."), 2u) << seen;
   EXPECT_EQ(Count(seen, "The server gave no content for this item."), 1u) << seen;
 }
@@ -108,7 +112,7 @@ TEST_F(SyncScenarioTest, AnItemMovedOffItsPageIsMadeAgainWhenItComesBack) {
 
   // The first save's title item was deleted by the second save.
   const qvtest::Json deletes = fServer.Requests("DeleteItem");
-  ASSERT_EQ(deletes.size(), 1u);
+  ASSERT_EQ(deletes.size(), 1u) << seen;
   const std::string firstTitle = deletes[0]["values"]["itemID"].AsString();
   EXPECT_FALSE(ServerKnows(firstTitle));
 
