@@ -70,8 +70,8 @@ class SwfSettings {
   bool16 OnUnlessFalse(const char* name) const { return Flag(name, true) ? kTrue : kFalse; }
   // On when the value holds "True", off when it holds "False" (case-sensitive); off when missing.
   bool16 OffUnlessTrue(const char* name) const { return Flag(name, false) ? kTrue : kFalse; }
-  int32 Integer(const char* name, int32 otherwise) const {
-    return static_cast<int32>(double(Number(name, NumberKind::kWholeNumber, otherwise)));
+  int32 Integer(const char* name, int32 otherwise, NumberKind kind = NumberKind::kWholeNumber) const {
+    return static_cast<int32>(double(Number(name, kind, otherwise)));
   }
   PMReal Real(const char* name, PMReal otherwise) const { return Number(name, NumberKind::kPercentage, otherwise); }
   struct Choice {
@@ -116,7 +116,7 @@ void SetSwfPreferences(ISWFExportPreferences* prefs, const SwfSettings& tag) {
                             tag.OnUnlessFalse("ShowCornerTease"), tag.Real("EdgePercentage", 50.0));
   prefs->SetCurveQuality(tag.Integer("CurveQuality", 80));
   prefs->SetMediaHandling(tag.FirstContained("MediaHandling", {{"IncludeAll", 0}, {"AppearanceOnly", 1}}, 0));
-  prefs->SetFrameRate(tag.Integer("FrameRate", 24));
+  prefs->SetFrameRate(tag.Integer("FrameRate", 24, NumberKind::kFrameRate));
   prefs->SetGenerateHTML(tag.OnUnlessFalse("GenerateHTML"));
   prefs->SetTransparentBackground(tag.OffUnlessTrue("TranspBack"));
   prefs->SetIncludePreloader(tag.OnUnlessFalse("IncludePreloader"));

@@ -160,14 +160,10 @@ void PublishDocumentBuilder::ContinueOnMasterPages(const UIDRef& document, UIDRe
       why.Append(NonTranslatable(" continuation pages; its further text is not placed."));
       return stop(why);
     }
-    // Tested before a page is added: a master whose frame takes no text would only add empty
-    // pages.
     const UIDRef masterFrame = MasterItemOnLayer(master, layer);
     if (masterFrame.GetUID() == kInvalidUID)
       return stop(NonTranslatable(" offers no frame on layer \"") + layer + NonTranslatable("\" for a continuation page; ") + NonTranslatable(further) +
                   NonTranslatable(" is not placed."));
-    if (TakesNoText(masterFrame))
-      return stop(NonTranslatable(": its ") + frameName + NonTranslatable(" takes no text; ") + NonTranslatable(further) + NonTranslatable(" is not placed."));
     const UID page = AddPage(document, -1, master);
     const UIDRef next =
         page == kInvalidUID ? kInvalidUIDRef : OverrideMasterItemOnLayer(UIDList(UIDRef(document.GetDataBase(), page)), layer);
@@ -176,10 +172,16 @@ void PublishDocumentBuilder::ContinueOnMasterPages(const UIDRef& document, UIDRe
       return stop(NonTranslatable(": no continuation page could be made; ") + NonTranslatable(further) + NonTranslatable(" is not placed."));
     }
     LinkTextFrames(last, next);
-    // A frame that takes nothing of what is left (a table taller than the frame) would never take
-    // it: its page goes again, so that the text ends on its last page.
+    // Whether a frame takes any of the text left is known once that text reaches it: the master's
+    // empty frame tells only whether a line of body text would fit, and the text left may be set
+    // smaller (footnotes in a frame one note line high) or be a table taller than the frame. A
+    // frame that takes nothing would never take it: its page goes again, so that the text ends on
+    // its last page.
     if (TakesNoText(next)) {
       DeletePage(page, document);
+      if (TakesNoText(masterFrame))
+        return stop(NonTranslatable(": its ") + frameName + NonTranslatable(" takes no text; ") + NonTranslatable(further) +
+                    NonTranslatable(" is not placed."));
       return stop(NonTranslatable(": its ") + frameName + NonTranslatable(" takes nothing of the text that is left; that text is not placed."));
     }
     last = next;

@@ -1,6 +1,8 @@
 #include "document_builder/OversetText.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "HostIds.h"
@@ -45,15 +47,70 @@ UIDRef LastFrameItem(const UIDRef& story) {
   return UIDRef(story.GetDataBase(), last ? last->GetFrameItemUID() : kInvalidUID);
 }
 
+// The stories of the document's tables' cells, each with the story whose table holds it (a cell of
+// a table in a cell with that cell's story), found once when first asked for: a cell's text is
+// shown by the frames of the story that holds its table.
+class CellStories {
+ public:
+  explicit CellStories(const UIDRef& document) : fDocument(document) {}
+  // The story that holds the table of the cell whose text the story is; kInvalidUID for a story
+  // of no cell.
+  UID HolderOf(UID story) {
+    if (!fFound) Find();
+    const auto at = fHolders.find(story);
+    return at == fHolders.end() ? kInvalidUID : at->second;
+  }
+
+ private:
+  void Find() {
+    fFound = true;
+    IDataBase* db = fDocument.GetDataBase();
+    InterfacePtr<IStoryList> stories(fDocument, kStoryListIID);
+    InterfacePtr<ITableUtils> tables(UtilsBoss::QueryUtils<ITableUtils>());
+    if (!db || !stories || !tables) return;
+    std::vector<UID> pending;
+    for (int32 i = 0; i < stories->GetStoryCount(); ++i) pending.push_back(stories->GetNthStoryUID(i));
+    while (!pending.empty()) {
+      const UIDRef story(db, pending.back());
+      pending.pop_back();
+      InterfacePtr<ITextModel> model(story, kTextModelIID);
+      for (int32 at = 0; model && at < model->TotalLength(); ++at) {
+        InterfacePtr<ITableModel> table(tables->GetTableAt(story, at), kTableModelIID);
+        if (!table) continue;
+        for (int32 row = 0; row < table->GetRowCount(); ++row)
+          for (int32 column = 0; column < table->GetColumnCount(); ++column) {
+            const UIDRef cell = table->GetCellTextRef(table->GetGridID({row, column}));
+            if (cell.GetUID() == kInvalidUID || !fHolders.emplace(cell.GetUID(), story.GetUID()).second) continue;
+            pending.push_back(cell.GetUID());
+          }
+      }
+    }
+  }
+
+  const UIDRef fDocument;
+  bool fFound = false;
+  std::map<UID, UID> fHolders;
+};
+
 // How a message names a text frame item and where it stands: by its Name, else its QuorvaneID,
 // else its layer, then its page; an inline frame by the frame whose text holds it (at most a few
-// levels out).
-PMString FrameNamed(const UIDRef& document, const UIDRef& item, int32 depth = 0) {
+// levels out), also through the table cells its text lies in.
+PMString FrameNamed(const UIDRef& document, const UIDRef& item, CellStories& cells, int32 depth = 0) {
   InterfacePtr<IAnchoredObjectSettings> anchoring(item, kAnchoredObjectSettingsIID);
   InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
   if (anchoring && anchoring->IsAnchored() && hierarchy && depth < 4) {
-    const UIDRef outer = LastFrameItem(UIDRef(item.GetDataBase(), hierarchy->GetParentUID()));
-    if (outer.GetUID() != kInvalidUID) return NonTranslatable("the inline text frame in the text of ") + FrameNamed(document, outer, depth + 1);
+    IDataBase* db = item.GetDataBase();
+    UID holder = hierarchy->GetParentUID();
+    UIDRef outer = LastFrameItem(UIDRef(db, holder));
+    bool inCell = false;
+    for (int32 up = 0; outer.GetUID() == kInvalidUID && holder != kInvalidUID && up < 64; ++up) {
+      holder = cells.HolderOf(holder);
+      outer = LastFrameItem(UIDRef(db, holder));
+      inCell = inCell || holder != kInvalidUID;
+    }
+    if (outer.GetUID() != kInvalidUID)
+      return NonTranslatable(inCell ? "the inline text frame in a table cell in the text of " : "the inline text frame in the text of ") +
+             FrameNamed(document, outer, cells, depth + 1);
   }
   PMString named = NonTranslatable("the text frame");
   bool tagged = false;
@@ -99,11 +156,17 @@ PMString FirstWordsAt(const UIDRef& story, const ITextModel& model, int32 positi
 
 }  // namespace
 
+PMString TextFrameNamed(const UIDRef& document, const UIDRef& frameItem) {
+  CellStories cells(document);
+  return FrameNamed(document, frameItem, cells);
+}
+
 void ReportOversetText(const UIDRef& document, const PMString& prefix,
                        const std::function<void(const PMString& message)>& report) {
   IDataBase* db = document.GetDataBase();
   InterfacePtr<IStoryList> stories(document, kStoryListIID);
   if (!db || !stories) return;
+  CellStories cells(document);
   for (int32 i = 0; i < stories->GetStoryCount(); ++i) {
     const UIDRef story(db, stories->GetNthStoryUID(i));
     InterfacePtr<ITextModel> model(story, kTextModelIID);
@@ -113,7 +176,7 @@ void ReportOversetText(const UIDRef& document, const PMString& prefix,
     if (overset <= 0) continue;
     PMString message = prefix;
     message.SetTranslatable(kFalse);
-    message.Append(FrameNamed(document, LastFrameItem(story)));
+    message.Append(FrameNamed(document, LastFrameItem(story), cells));
     message.Append(NonTranslatable(frames->GetFrameCount() == 1 ? " cannot show " : ", the last frame of its thread, cannot show "));
     message.AppendNumber(overset);
     message.Append(NonTranslatable(overset == 1 ? " character of its story, from " : " characters of its story, from "));

@@ -18,3 +18,8 @@
 // overset in each of them, and no list of all their messages is held beside the log.
 void ReportOversetText(const UIDRef& document, const PMString& prefix,
                        const std::function<void(const PMString& message)>& report);
+
+// How those messages name a text frame item and where it stands: `the text frame Name="body" on
+// page 2` (its Name, else its QuorvaneID, else its layer; its page, a master page or no page), an
+// inline frame `the inline text frame in the text of ...` by the frame whose text holds it.
+PMString TextFrameNamed(const UIDRef& document, const UIDRef& frameItem);

@@ -125,6 +125,7 @@ void PublishDocumentBuilder::BuildDocument(const UIDRef& document, const XMLRefe
     for (const XMLReference& layer : child[kLayerFound]) ReadLayerSettings(document, layer, swfFlag, &layerFlags);
   if (log)
     for (const PMString& message : layerFlags) log->AddError(PMString("ReadLayers", kFalse), message);
+  ReportFootnotesNotWritten(document, element);
   ReadWatermark(element, document);
 }
 
@@ -170,10 +171,11 @@ void PublishDocumentBuilder::ReadFirstPageNumber(const XMLReference& firstPage, 
   if (!sections) return;
   if (sections->GetSectionCount() > 0) {
     sections->SetNthSectionStartNumber(0, start);
-    // ContNr exactly "False" stops continued numbering; absent, the section keeps its own.
-    if (ReadElementAttribute(firstPage, "ContNr").present)
-      sections->SetNthSectionContinuesNumbering(
-          0, ReadFlag(firstPage, "ContNr", true, "the numbering continues", FlagWords::kExactCase) ? kTrue : kFalse);
+    // ContNr exactly "False" stops continued numbering; absent, the Number starts the document's
+    // own numbering.
+    const bool continues = ReadElementAttribute(firstPage, "ContNr").present &&
+                           ReadFlag(firstPage, "ContNr", true, "the numbering continues", FlagWords::kExactCase);
+    sections->SetNthSectionContinuesNumbering(0, continues ? kTrue : kFalse);
   }
   // A page added and taken away again: the host numbers its pages anew.
   const UID page = AddPage(document, -1, UIDRef());

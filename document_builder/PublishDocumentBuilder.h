@@ -1,10 +1,14 @@
 // The document builder: turns one Document element of publish XML, imported as the root of an
 // open document's XML structure, into the document's setup and content. Made on the caller's stack
-// for one document (or one flow continuation); it keeps nothing between calls but its three fields.
+// for one document (or one flow continuation); it keeps nothing between calls but its three fields
+// and what its footnotes left for their report at the end of the document.
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "IXMLElement.h"
 #include "K2Vector.h"
@@ -64,27 +68,29 @@ class PublishDocumentBuilder : public PublishDocumentBuilderBase {
   // no page) is an error of the log naming the Flow and the master.
   void ReadFlowsElement(const UIDRef& document, const XMLReference& element);
   // While the frame's text overflows: a new last page of the Flow's master, its "flow" frame
-  // threaded after the frame. Stops when the master offers no such frame, when its frame takes no
-  // text (tested before a page is added), when a new frame takes nothing of the text left (its
-  // page is removed again), or after maxFlowPages pages (the base's cap); the last three leave a line in the log.
+  // threaded after the frame. Stops when the master offers no such frame, when a new frame takes
+  // nothing of the text left (its page is removed again), or after maxFlowPages pages (the base's
+  // cap); the last two leave a line in the log.
   void ApplyFlowMasters(const UIDRef& document, const UIDRef& frame, const XMLReference& flowElement);
   // While the text of the thread that ends in last overflows: a new last page of the master spread,
   // its item on the layer (overridden onto the page) threaded after last. Stops when the master
-  // offers no item on the layer or one that takes no text (tested before a page is added), when no
-  // page or frame can be made, when a new frame takes nothing of the text left (its page is removed
-  // again), or after maxFlowPages pages: each an error of the log under the function's name,
-  // beginning with what ("The flow of master A-Body") and saying that further (what is left of the
-  // text: "the flow's further text") is not placed.
+  // offers no item on the layer, when no page or frame can be made, when a new frame takes nothing
+  // of the text left (its page is removed again; "takes no text" when the master's frame would not
+  // take a line of body text either), or after maxFlowPages pages: each an error of the log under
+  // the function's name, beginning with what ("The flow of master A-Body") and saying that further
+  // (what is left of the text: "the flow's further text") is not placed.
   void ContinueOnMasterPages(const UIDRef& document, UIDRef last, const UIDRef& master, const PMString& layer,
                              const PMString& what, const char* further, const char* function);
   // ---- Footnotes of the flows (FlowFootnotes.cpp) ----
-  // Page by page: every footnote variable ("FN_" names) that the page's "flow" frame shows gets
-  // its footnote written once, on the page of its first reference, into that page's "footnotes"
-  // frame, numbered from 1 on each page; a reference whose footnote the element lacks is an error
-  // of the log naming it and its page. What a page's "footnotes" frame cannot hold goes on in the
-  // "footnotes" frame of the next page that has one (threaded to it, before that page's own
-  // footnotes), and after the last such page on new pages of that page's master
-  // (ContinueOnMasterPages).
+  // Page by page: every footnote variable ("FN_" names) that the page's "flow" frame shows (in
+  // its story, or in a cell of a table or the text of a frame anchored there, where the table or
+  // frame stands) gets its footnote written once, on the page of its first reference, into that
+  // page's "footnotes" frame, numbered from 1 on each page in the order of the page's text; a
+  // reference whose footnote the element lacks, and one on a page without a text frame on layer
+  // "footnotes", is an error of the log naming it and its page. What a page's "footnotes" frame
+  // cannot hold goes on in the "footnotes" frame of the next page that has one (threaded to it,
+  // before that page's own footnotes), and after the last such page on new pages of that page's
+  // master (ContinueOnMasterPages).
   void ReadFlowFootnotes(const UIDRef& document, const XMLReference& footnotes);
   // Writes one footnote at the end of the frame's story: its marker (Prefix, the number by Type,
   // Suffix) in the first paragraph's style unless Autonumber is "False", then its paragraphs, each
@@ -93,10 +99,21 @@ class PublishDocumentBuilder : public PublishDocumentBuilderBase {
   // nothing, an error of the log naming it.
   int32 AppendFootnote(const UIDRef& footnoteFrame, const PMString& variableName, const XMLReference& footnote,
                        int32 counter);
+  // Once the document's pages are built: every footnote the Document element gives that no page's
+  // flow text wrote or reported is an error of the log naming it and why: a Footnotes element
+  // that is no child of a Flows element (never read), a footnote of the Footnotes read whose
+  // reference stands outside the flows' frames (a page's frame, a Pages flow, text no frame shows)
+  // or that no text references, and a reference anywhere that names no footnote.
+  void ReportFootnotesNotWritten(const UIDRef& document, const XMLReference& element);
 
   PublishLog* const log;
 
  private:
+  // The Footnotes elements ReadFlowFootnotes read, and the footnote names (folded: case ignored)
+  // it wrote or reported, for ReportFootnotesNotWritten.
+  std::vector<XMLReference> footnotesRead;
+  std::set<std::u16string> footnotesDone;
+
   // The attribute as a number of the kind (PublishNumbers.h), lengths in millimetres when
   // millimetres is set; a text that is refused is an error of the log naming the element, the
   // attribute and the text, and what is done without it (unused).

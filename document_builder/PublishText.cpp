@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <type_traits>
+#include <unordered_set>
 
 #include <unistd.h>
 #if defined(__SSE2__)
@@ -273,6 +274,54 @@ size_t EntityReferenceEnd(const Text& text, size_t i) {
   return end + 1;
 }
 
+// The name of the first attribute that the start tag's attributes, from after its name (at i) to
+// its end, give a second time; an empty text when each is given once. A name is compared whole,
+// as written.
+// names is room for the names the tag gives.
+template <class Text>
+Text RepeatedAttribute(const Text& text, size_t i, size_t end, std::vector<Text>& names) {
+  // A tag of a few attributes is compared name by name; one of very many through a set.
+  constexpr size_t kCompared = 32;
+  names.clear();
+  std::unordered_set<Text> many;
+  while (i < end) {
+    const char32_t c = UnitAt(text, i);
+    if (c == '"' || c == '\'') {
+      const size_t close = FindAny(text, i + 1, text[i]);
+      if (close == Text::npos || close >= end) break;
+      i = close + 1;
+      continue;
+    }
+    if (IsMarkupBlank(c) || c == '/' || c == '>' || c == '=') {
+      ++i;
+      continue;
+    }
+    const size_t nameEnd = std::max(NameEnd(text, i), i + 1);
+    const Text name = text.substr(i, nameEnd - i);
+    i = nameEnd;
+    size_t after = i;
+    while (after < end && IsMarkupBlank(UnitAt(text, after))) ++after;
+    if (after >= end || UnitAt(text, after) != '=') continue;  // no attribute: no value follows
+    if (names.size() < kCompared) {
+      if (std::find(names.begin(), names.end(), name) != names.end()) return name;
+      names.push_back(name);
+      if (names.size() == kCompared) many.insert(names.begin(), names.end());
+    } else if (!many.insert(name).second) {
+      return name;
+    }
+  }
+  return Text();
+}
+
+// A name as a message shows it: a long one by its first characters and "...".
+std::string ShownName(std::string_view name) {
+  constexpr size_t kShown = 80;
+  if (name.size() <= kShown) return std::string(name);
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(name.substr(0, cut)) + "...";
+}
+
 }  // namespace
 
 PublishMarkup::PublishMarkup(std::string_view bytes) { Scan(bytes); }
@@ -282,6 +331,20 @@ void PublishMarkup::Scan(const Text& text) {
   using Char = typename Text::value_type;
   // Start tags waiting for their end tag, per name, as indexes into fStarts.
   std::vector<size_t> open[kNames];
+  // Every element open, innermost last: where its name lies.
+  std::vector<std::pair<size_t, size_t>> openNames;
+  std::vector<Text> attributeNames;
+  // Where the last fault was found: outside every Document, or in which outermost Document.
+  constexpr size_t kDocumentName = 4, kNowhere = SIZE_MAX, kOutside = SIZE_MAX - 1;
+  size_t lastFault = kNowhere;
+  bool faultOutside = false;
+  const auto fault = [&](size_t at, std::string what) {
+    const size_t place = open[kDocumentName].empty() ? kOutside : open[kDocumentName].front();
+    if (place == lastFault || (place == kOutside && faultOutside)) return;
+    faultOutside = faultOutside || place == kOutside;
+    lastFault = place;
+    fFaults.push_back({at, std::move(what)});
+  };
   size_t i = 0;
   // Whether [begin, end) of the text is the recorded name n.
   const auto named = [&text](size_t begin, size_t end, size_t n) {
@@ -328,6 +391,24 @@ void PublishMarkup::Scan(const Text& text) {
       end = text.find(Char('>'), nameEnd);
       if (end == Text::npos) break;
       ++end;
+      {
+        const auto closing = text.substr(i + 2, nameEnd - (i + 2));
+        const auto nameOf = [&text](const std::pair<size_t, size_t>& name) {
+          return text.substr(name.first, name.second - name.first);
+        };
+        // The element it closes, the innermost of its name; those inside it are closed with it.
+        // It is looked for as deep as a document's XML may nest, no deeper.
+        constexpr size_t kLookedFor = 256;
+        size_t closed = openNames.size();
+        while (closed > 0 && openNames.size() - closed < kLookedFor && nameOf(openNames[closed - 1]) != closing) --closed;
+        if (closed > 0 && nameOf(openNames[closed - 1]) != closing) closed = 0;
+        if (closed == 0)
+          fault(i, "the end tag </" + ShownName(closing) + "> closes no element");
+        else if (closed < openNames.size())
+          fault(i, "the end tag </" + ShownName(closing) + "> stands where the element <" +
+                       ShownName(nameOf(openNames.back())) + "> is to be closed");
+        if (closed > 0) openNames.resize(closed - 1);
+      }
       for (size_t n = 0; n < kNames; ++n) {
         if (!named(i + 2, nameEnd, n)) continue;
         fEnds[n].push_back({static_cast<int32>(i), static_cast<int32>(end), -1});
@@ -361,6 +442,11 @@ void PublishMarkup::Scan(const Text& text) {
         fStarts[n].push_back({static_cast<int32>(i), static_cast<int32>(end), empty ? static_cast<int32>(end) : -1});
         if (!empty) open[n].push_back(fStarts[n].size() - 1);
       }
+      const Text repeated = RepeatedAttribute(text, nameEnd, end, attributeNames);
+      if (!repeated.empty())
+        fault(i, "the attribute " + ShownName(repeated) + " is given twice in the tag <" +
+                     ShownName(text.substr(i + 1, nameEnd - (i + 1))) + ">");
+      if (!empty) openNames.emplace_back(i + 1, nameEnd);
     } else {
       end = i + 1;  // a "<" that begins no markup
     }
@@ -476,7 +562,7 @@ PublishStructure FindPublishStructure(const PublishMarkup& markup, int32 from, i
         else {
           const size_t book = static_cast<size_t>(context.book);
           structure.books[book].documents.push_back(structure.documents.size());
-          structure.documents.push_back({item.begin, item.end, book});
+          structure.documents.push_back({item.begin, item.end, book, std::string()});
         }
         context.document = item.begin;
         break;

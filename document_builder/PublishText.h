@@ -101,6 +101,18 @@ class PublishMarkup {
   bool HasEntityReference() const { return fEntityEnd > 0; }
   std::pair<size_t, size_t> EntityReference() const { return {fEntityBegin, fEntityEnd}; }
 
+  // Where the text is no well-formed XML as far as it goes: an attribute given twice in one tag,
+  // an end tag that closes another element than the one open, or none. Each fault says where it
+  // lies (the "<" of its tag) and what is wrong there, in words; the first fault outside every
+  // Document is given, and the first of each outermost Document (an end tag that closes an
+  // element further out closes those inside it, one that closes none is passed over, so that one
+  // fault does not make more). Elements still open where the text ends are no such fault here.
+  struct MarkupFault {
+    size_t at = 0;
+    std::string what;
+  };
+  const std::vector<MarkupFault>& MarkupFaults() const { return fFaults; }
+
   // The names whose tags are recorded.
   static constexpr size_t kNames = 5;
 
@@ -121,6 +133,7 @@ class PublishMarkup {
   size_t fDeclarationEnd = 0;
   size_t fEntityBegin = 0;
   size_t fEntityEnd = 0;
+  std::vector<MarkupFault> fFaults;
 };
 
 // The Books and Documents of a publish file as the run builds them. Every Book element inside a
@@ -140,6 +153,9 @@ struct PublishDocumentElement {
   int32 begin = -1;  // its "<Document"
   int32 end = -1;    // past its "</Document>" or empty-element tag
   size_t book = 0;   // index of its Book in PublishStructure::books
+  // Where and how its XML is no well-formed XML (the first of PublishMarkup::MarkupFaults in it);
+  // "" when it is.
+  std::string markupFault;
 };
 struct UnbuiltElement {
   enum class Why { kInsideDocument, kNoBooks, kNoBook, kNoDocuments, kNotClosed };

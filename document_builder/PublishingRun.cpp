@@ -33,6 +33,7 @@
 #include "document_builder/EarlierFiles.h"
 #include "document_builder/OversetText.h"
 #include "document_helpers/StringHelpers.h"
+#include "document_helpers/XmlHelpers.h"
 #include "page_builder/DocumentOperations.h"
 #include "document_builder/PostPublish.h"
 #include "document_builder/PublishDocumentBuilder.h"
@@ -81,6 +82,34 @@ PMString Listed(const std::vector<PMString>& texts) {
 }
 
 
+// The error for what a Document of a Type that builds no pages of its own (Static; TableOfContents
+// and Index, which take only their Flows) holds that it leaves out: each child element of the root
+// but those of the tag kept, by its tag, Pages with their number of pages. "" when it holds none.
+PMString ContentNotBuilt(const PMString& label, const PMString& type, const XMLReference& root, const char* kept) {
+  std::vector<PMString> left;
+  for (const XMLReference& child : ElementChildren(root)) {
+    const WideString tag = TagOf(child);
+    if (kept && tag == WideString(kept)) continue;
+    PMString name(tag);
+    name.SetTranslatable(kFalse);
+    if (tag == WideString("Pages")) {
+      int32 pages = 0;
+      for (const XMLReference& page : ElementChildren(child)) pages += TagOf(page) == WideString("Page") ? 1 : 0;
+      name.Append(NonTranslatable(" ("));
+      name.AppendNumber(pages);
+      name.Append(NonTranslatable(pages == 1 ? " page)" : " pages)"));
+    }
+    left.push_back(name);
+  }
+  if (left.empty()) return PMString();
+  return label + NonTranslatable("Type=\"") + type +
+         NonTranslatable(kept ? "\" builds none of the Document's own content: its table is made from the book's "
+                                "documents and goes on as its Flows say; left out: "
+                              : "\" builds none of the Document's own content: the document is what it was opened as; "
+                                "left out: ") +
+         Listed(left) + NonTranslatable(".");
+}
+
 // The master document a MasterFilename names, as the run opens it (named_files::LocateNamedFile):
 // the file itself when it lies in the publish folder or the server's cache folder, else the file
 // its download kept by its file name in the publish folder. A name that leads elsewhere is never
@@ -91,6 +120,17 @@ struct MasterFile {
   PMString error;
   bool leftOut = false;
 };
+
+// A master as its messages name it: the MasterFilename as written and, where it differs, the
+// file it gives; then ".".
+PMString MasterNamed(const PMString& name, const PMString& path) {
+  PMString text = NonTranslatable("\"");
+  text.Append(name);
+  text.Append(NonTranslatable("\""));
+  if (!path.IsEmpty() && path != name) text.Append(NonTranslatable(" (") + path + NonTranslatable(")"));
+  text.Append(NonTranslatable("."));
+  return text;
+}
 
 MasterFile LocateMaster(const PMString& name, const std::filesystem::path& publish,
                         const std::filesystem::path& server) {
@@ -137,7 +177,10 @@ MasterFile LocateMaster(const PMString& name, const std::filesystem::path& publi
   } else if (placed) {
     master.path = plain(file.place);
   } else {
-    master.error = NonTranslatable("Document of MasterFilename attribute not found.");
+    // Where it was looked for: the file the name gives, else its place in the publish folder.
+    const std::filesystem::path& looked = file.allowed || file.place.empty() ? file.named : file.place;
+    master.error = NonTranslatable("Document of MasterFilename attribute not found: ") +
+                   MasterNamed(name, looked.empty() ? PMString() : plain(looked));
     master.leftOut = true;
   }
   return master;
@@ -366,7 +409,7 @@ bool PublishingRun::LoadPublishText(const PMString& path, PublishText* text) {
   std::string bytes;
   int64_t size = -1;
   if (!ReadPublishBytes(IDFile(path), &bytes, &size)) {
-    if (fLog) fLog->AddError(NonTranslatable("Publish"), NonTranslatable("Xml-File not found"));
+    if (fLog) fLog->AddError(NonTranslatable("Publish"), NonTranslatable("Xml-File not found: ") + path);
     return false;
   }
   Trace(NonTranslatable("Obtaining file size"));
@@ -412,11 +455,81 @@ bool PublishingRun::FindBooksAndDocuments(const PMString& path, PublishFile* fil
   const int32 declarationEnd = markup.HasDeclaration() ? static_cast<int32>(markup.Declaration().second) : 0;
   file->structure = FindPublishStructure(markup, declarationEnd, static_cast<int32>(whole.size()));
   const PublishStructure& structure = file->structure;
-  if (!structure.anyDocument && structure.books.empty()) {
-    Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" holds no Book and no Document; nothing is built."));
+  // XML that is not well-formed is no publish file, and no Document's XML: what a reader would
+  // make of it is a guess. A fault in a Document leaves that Document out (its import fails); one
+  // elsewhere, the whole file.
+  size_t line = 1, counted = 0;
+  for (const PublishMarkup::MarkupFault& fault : markup.MarkupFaults()) {
+    line += static_cast<size_t>(std::count(whole.begin() + static_cast<std::ptrdiff_t>(counted),
+                                           whole.begin() + static_cast<std::ptrdiff_t>(fault.at), '\n'));
+    counted = fault.at;
+    const std::string where = "line " + std::to_string(line);
+    // The Document it lies in: the last to begin at or before it (they are in file order).
+    std::vector<PublishDocumentElement>& documents = file->structure.documents;
+    auto document = std::upper_bound(documents.begin(), documents.end(), fault.at,
+                                     [](size_t at, const PublishDocumentElement& d) { return at < static_cast<size_t>(d.begin); });
+    if (document != documents.begin() && fault.at < static_cast<size_t>((--document)->end)) {
+      if (document->markupFault.empty()) document->markupFault = where + " of the publish file: " + fault.what;
+      continue;
+    }
+    Error(NonTranslatable("Xml-File ") + path + NonTranslatable(" is no well-formed XML: ") +
+          NonTranslatable((where + ": " + fault.what).c_str()) + NonTranslatable("; nothing is built."));
     return false;
   }
-  for (const UnbuiltElement& element : structure.unbuilt) Error(UnbuiltElementMessage(text, markup, element));
+  if (!structure.anyDocument && structure.books.empty()) {
+    // A file that is no XML at all (a picture, a page of plain text) is named as that.
+    const size_t first = whole.find_first_not_of(" \t\r\n", whole.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
+    PMString why = NonTranslatable(" holds no Book and no Document");
+    if (first != std::string::npos && whole[first] != '<')
+      why = NonTranslatable(" is no XML: it begins with \"") + QuotedStart(WideString(PMString(whole.substr(first, 160)))) +
+            NonTranslatable("\", where markup belongs");
+    else if (markup.AllStartTags().empty())
+      why = NonTranslatable(" is no XML: it holds no element");
+    Error(NonTranslatable("Xml-File ") + path + why + NonTranslatable("; nothing is built."));
+    return false;
+  }
+  // A file cut short (a download or copy that stopped) ends inside its elements: what it holds of
+  // the Books it ends inside would look like the whole of them. Those Books are left out, and one
+  // error says so, naming them and their Documents; a Document it ends inside is named there.
+  const bool endsEarly = ReportEarlyEnd(path, *file, declarationEnd);
+  for (const UnbuiltElement& element : structure.unbuilt)
+    if (!endsEarly || element.why != UnbuiltElement::Why::kNotClosed) Error(UnbuiltElementMessage(text, markup, element));
+  return true;
+}
+
+bool PublishingRun::ReportEarlyEnd(const PMString& path, const PublishFile& file, int32 declarationEnd) {
+  const PublishText& text = file.text;
+  const PublishMarkup& markup = *file.markup;
+  // The elements the text ends inside, in text order, as the log names them.
+  std::vector<std::pair<int32, PMString>> open;
+  bool containerOpen = false;
+  for (const char* name : {"Project", "Books", "Book", "Documents", "Document"})
+    for (const auto& [begin, end] : markup.Elements(name)) {
+      if (begin < declarationEnd || end >= 0) continue;
+      const bool labelled = std::strcmp(name, "Book") == 0 || std::strcmp(name, "Document") == 0;
+      open.emplace_back(begin, labelled ? PublishElementLabel(text, markup, name, begin) : NonTranslatable(name));
+      if (std::strcmp(name, "Documents") != 0 && std::strcmp(name, "Document") != 0) containerOpen = true;
+    }
+  if (!containerOpen) return false;
+  std::sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<PMString> inside;
+  for (const auto& element : open) inside.push_back(element.second);
+  PMString message = NonTranslatable("Xml-File ") + path + NonTranslatable(" ends early, inside ") + Listed(inside) +
+                     NonTranslatable(": it is cut short, and whatever followed is not in it.");
+  for (const PublishBookElement& book : file.structure.books) {
+    if (markup.ElementEnd(book.begin) >= 0) continue;
+    std::vector<PMString> documents;
+    for (const size_t index : book.documents)
+      documents.push_back(PublishElementLabel(text, markup, "Document", file.structure.documents[index].begin));
+    for (const UnbuiltElement& element : file.structure.unbuilt)
+      if (element.why == UnbuiltElement::Why::kNotClosed && element.begin > book.begin)
+        documents.push_back(PublishElementLabel(text, markup, "Document", element.begin));
+    message.Append(NonTranslatable(" Nothing of ") + PublishElementLabel(text, markup, "Book", book.begin) +
+                   NonTranslatable(" is built or written"));
+    if (!documents.empty()) message.Append(NonTranslatable("; left out: ") + Listed(documents));
+    message.Append(NonTranslatable("."));
+  }
+  Error(message);
   return true;
 }
 
@@ -695,6 +808,8 @@ struct PublishingRun::BookRun {
   // The Documents (their labels) that are not in the Book whole: left out, not saved, not added to
   // the book. A book or book PDF that was there before the run is then left as it was.
   std::vector<PMString> incomplete;
+  // How many Documents the Book gives.
+  size_t documents = 0;
 };
 
 // One Document of a Book as PublishDocument builds it.
@@ -730,7 +845,10 @@ K2Vector<PMString> PublishingRun::PublishBooks(const PublishText& text, const Pu
                      publish, server,   handler,   documents, xml,         application, progress};
 
   for (const PublishBookElement& element : structure.books) {
+    // A Book the file ends inside is left out (ReportEarlyEnd).
+    if (markup.ElementEnd(element.begin) < 0) continue;
     BookRun book;
+    book.documents = element.documents.size();
     PlanBook(run, element.begin, &book);
     StartBook(&book);
     for (const size_t index : element.documents)
@@ -800,6 +918,14 @@ void PublishingRun::PlanBookOutputs(const RunScope& run, BookRun* book) {
   const PMString swfAttribute = ResolveRelativePath(swfAsked, folder, run.project);
   ReportOutputName(pdfAsked, pdfAttribute, "PDF", folder, bookPdfOn || documentPdfs);
   ReportOutputName(swfAsked, swfAttribute, "SWF", folder, documentSwfs);
+  // A book is exported as one PDF; SWF files are written for the documents of a Book without one.
+  if (!snapshotMode && book->bookOn && book->exportSwf) {
+    PMString message = book->label + NonTranslatable("ExportSWF=\"True\" asks for each document's SWF, which only a Book "
+                                                     "without a book (CreateBook) writes; no SWF is written");
+    if (!swfAsked.IsEmpty()) message.Append(NonTranslatable(", not SWFFilename=\"") + swfAsked + NonTranslatable("\""));
+    message.Append(NonTranslatable("."));
+    Error(message);
+  }
   const PMString pdfName = FitOutput(pdfAttribute, "PDF", ".pdf", true, bookPdfOn || documentPdfs);
   const PMString swfName = FitOutput(swfAttribute, "SWF", ".swf", true, documentSwfs);
   PMString bookPdfPath =
@@ -879,10 +1005,14 @@ bool PublishingRun::PublishDocument(const RunScope& run, size_t index, BookRun* 
   Trace(NonTranslatable("XML file imported"));
   const XMLReference root = run.xml ? run.xml->GetRootElement(document.GetDataBase()) : XMLReference();
   InterfacePtr<IIDXMLElement> rootElement(root.Instantiate());
-  if (!rootElement || rootElement->GetTagString() != WideString("Document") || root == before) {
+  const std::string& markupFault = run.structure.documents[index].markupFault;
+  if (!rootElement || rootElement->GetTagString() != WideString("Document") || root == before || !markupFault.empty()) {
     // An untitled document with nothing of the publication in it: it goes again, unsaved.
     const bool existing = FileUtils::DoesFileExist(IDFile(doc.target));
-    Error(doc.label + NonTranslatable("XML file of the Document could not be imported; nothing of it is built, and ") +
+    const PMString why = markupFault.empty() ? PMString()
+                                             : NonTranslatable(" (it is no well-formed XML: ") + NonTranslatable(markupFault.c_str()) +
+                                                   NonTranslatable(")");
+    Error(doc.label + NonTranslatable("XML file of the Document could not be imported") + why + NonTranslatable("; nothing of it is built, and ") +
           (existing ? doc.target + NonTranslatable(" is left as it was.") : NonTranslatable("no file ") + doc.target + NonTranslatable(" is written.")));
     rootElement.reset();
     CloseBookDocument(run.handler, document);
@@ -987,17 +1117,21 @@ bool PublishingRun::OpenDocumentForElement(const RunScope& run, DocumentRun* doc
     }
   } else {
     if (!FileUtils::DoesFileExist(IDFile(master)) || FileUtils::IsDirectory(IDFile(master))) {
-      Error(doc->label + NonTranslatable("Document of MasterFilename attribute not found."));
+      Error(doc->label + NonTranslatable("Document of MasterFilename attribute not found: ") + MasterNamed(masterName, master));
       return false;
     }
     if (open && open->FindDoc(IDFile(master))) {
-      Error(doc->label + NonTranslatable("Document of MasterFilename attribute is already open."));
+      Error(doc->label + NonTranslatable("Document of MasterFilename attribute is already open: ") + MasterNamed(masterName, master));
       return false;
     }
     // An untitled copy of the master: the master file itself is never written.
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (run.documents) document = run.documents->OpenDocumentCopy(IDFile(master));
     if (!document.GetDataBase()) {
-      Error(doc->label + NonTranslatable("Document of MasterFilename attribute could not be opened."));
+      PMString named = MasterNamed(masterName, master);
+      const PMString why = HostFailureCause();
+      if (!why.IsEmpty()) named = named.Substring(0, named.CharCount() - 1) + why + NonTranslatable(".");
+      Error(doc->label + NonTranslatable("Document of MasterFilename attribute could not be opened: ") + named);
       return false;
     }
     // A document an earlier run built gives what a master gives, its master pages: what it holds
@@ -1030,8 +1164,14 @@ PublishingRun::BuiltAs PublishingRun::BuildDocumentOfType(const RunScope& run, c
     }
     return BuiltAs::kBuilt;
   }
-  if (type.IsEqual(NonTranslatable("Static"), kFalse)) return BuiltAs::kBuilt;
+  if (type.IsEqual(NonTranslatable("Static"), kFalse)) {
+    const PMString notBuilt = ContentNotBuilt(doc.label, type, root, nullptr);
+    if (!notBuilt.IsEmpty()) Error(notBuilt);
+    return BuiltAs::kBuilt;
+  }
   if (type.IsEqual(NonTranslatable("TableOfContents"), kFalse) || type.IsEqual(NonTranslatable("Index"), kFalse)) {
+    const PMString notBuilt = ContentNotBuilt(doc.label, type, root, "Flows");
+    if (!notBuilt.IsEmpty()) Error(notBuilt);
     book->tocDocuments.push_back(document);
     return BuiltAs::kBuilt;
   }
@@ -1213,23 +1353,43 @@ void PublishingRun::FinishBookFile(const RunScope& run, BookRun* book, int32 mis
     return what + NonTranslatable(" is left as it was before the run, since not every Document of the Book is in it whole: ") +
            missing + NonTranslatable(".");
   };
+  // What the run started of the book goes when it writes none: a file it made or wrote is no book
+  // of this run.
+  const auto removeStarted = [book] {
+    struct stat left;
+    if (book->bookWritten && PathStatus(book->bookFile.GetSysPath(), false, &left) && S_ISREG(left.st_mode))
+      FileUtils::DeleteFile(book->bookFile);
+  };
+  // A book none of whose Documents is whole would list nothing of what the Book asks for.
+  const bool noneWhole = book->documents > 0 && book->incomplete.size() >= book->documents;
   Trace(NonTranslatable("saving book"));
   if (!book->incomplete.empty() && !book->bookWritten) {
     Error(book->label + NonTranslatable("the book ") + keptBecause(book->bookPath));
     book->produced[book->bookProduced].written = false;
+  } else if (noneWhole) {
+    Error(book->label + NonTranslatable("no book ") + book->bookPath +
+          NonTranslatable(book->bookPdfOn ? " and no book PDF are written" : " is written") +
+          NonTranslatable(", since no Document of the Book is whole: ") + missing + NonTranslatable("."));
+    book->produced[book->bookProduced].written = false;
+    removeStarted();
   } else if (!SaveBook(book->book)) {
     Error(book->label + NonTranslatable("the book could not be written: ") + book->bookPath + HostFailureCause());
     book->produced[book->bookProduced].written = false;
-    // What the run started of it goes: a file it made or wrote is no book of this run.
-    struct stat left;
-    if (book->bookWritten && PathStatus(book->bookFile.GetSysPath(), false, &left) && S_ISREG(left.st_mode))
-      FileUtils::DeleteFile(book->bookFile);
+    removeStarted();
+  } else if (!book->incomplete.empty()) {
+    Error(book->label + NonTranslatable("the book ") + book->bookPath +
+          NonTranslatable(book->bookPdfOn ? " and its PDF hold" : " holds") +
+          NonTranslatable(" only the Documents that are whole; left out: ") + missing + NonTranslatable("."));
   }
   Trace(NonTranslatable("exporting book to PDF"));
   if (book->bookPdfOn) {
     struct stat before;
     if (!book->incomplete.empty() && PathStatus(IDFile(book->bookPdfPath).GetSysPath(), false, &before)) {
       Error(book->label + NonTranslatable("the book's PDF ") + keptBecause(book->bookPdfPath));
+    } else if (noneWhole) {
+      if (!book->bookWritten)
+        Error(book->label + NonTranslatable("no book PDF ") + book->bookPdfPath +
+              NonTranslatable(" is written, since no Document of the Book is whole: ") + missing + NonTranslatable("."));
     } else {
       run.progress.DoTask(ProgressTask("Exporting the book's PDF", book->bookPdfPath));
       if (ExportBookToPdf(book->book, book->tag, missingFonts, book->bookPdfPath)) {

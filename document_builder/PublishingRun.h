@@ -175,6 +175,9 @@ class PublishingRun {
   bool LoadPublishText(const PMString& path, PublishText* text);
   bool FindBooksAndDocuments(const PMString& path, PublishFile* file);
   void ReportMalformedUtf8(const PMString& path, const PublishFile& file);
+  // A file that ends inside a Project, Books or Book element is an error naming every element it
+  // ends inside, and each Book of them with its Documents, which are left out; true then.
+  bool ReportEarlyEnd(const PMString& path, const PublishFile& file, int32 declarationEnd);
   void WriteTemporaryFiles(const PMString& folder, PublishFile* file);
 
   // RunPublishingInstance's work, which a want of memory may end anywhere. The request holds the

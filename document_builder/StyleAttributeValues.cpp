@@ -58,15 +58,6 @@ std::vector<PMString>* gReports = nullptr;
 PMString gReportStyle;
 const char* gReportAttribute = "";
 
-// Reports `Style "<style>": <what>`, when reports are kept.
-void Report(const PMString& what) {
-  if (!gReports) return;
-  PMString message("Style \"", kFalse);
-  message.Append(gReportStyle);
-  message.Append(PMString("\": ", kFalse));
-  message.Append(what);
-  gReports->push_back(message);
-}
 
 // The text as a number of the kind (PublishNumbers.h); a text that is refused is reported, naming
 // the style, the element or attribute and the text, and false answered: the attribute is not set.
@@ -98,7 +89,7 @@ bool StyleWhole(const WideString& text, bool wide, int32* value) {
     what.Append(PMString("=\"", kFalse));
     what.Append(PMString(text));
     what.Append(PMString("\" is no whole number of 16 bits; it is not set.", kFalse));
-    Report(what);
+    ReportStyleValue(what);
     return false;
   }
   *value = static_cast<int32>(whole);
@@ -118,7 +109,7 @@ UID ColorSwatch(const WideString& text, const UIDRef& document) {
       PMString what("the document has no swatch named \"", kFalse);
       what.Append(PMString(text));
       what.Append(PMString("\"; the colour is not set.", kFalse));
-      Report(what);
+      ReportStyleValue(what);
     }
     return named;
   }
@@ -131,7 +122,7 @@ UID ColorSwatch(const WideString& text, const UIDRef& document) {
       what.Append(PMString(text));
       what.Append(PMString("\": ", kFalse));
       what.Append(problem);
-      Report(what);
+      ReportStyleValue(what);
     }
   }
   return ResolveColorSwatch(document, text);
@@ -153,6 +144,15 @@ bool StyleFlag(const WideString& text) {
 }
 
 }  // namespace
+
+void ReportStyleValue(const PMString& what) {
+  if (!gReports) return;
+  PMString message("Style \"", kFalse);
+  message.Append(gReportStyle);
+  message.Append(PMString("\": ", kFalse));
+  message.Append(what);
+  gReports->push_back(message);
+}
 
 StyleValueReport::StyleValueReport(std::vector<PMString>* reports) : fReports(gReports), fStyle(gReportStyle) {
   gReports = reports;
@@ -221,7 +221,7 @@ void AddCharStyleAttribute(const WideString& name, const UIDRef& document, Class
     PMString what("the document has no character style \"", kFalse);
     what.Append(PMString(name));
     what.Append(PMString("\"; its root character style is used.", kFalse));
-    Report(what);
+    ReportStyleValue(what);
   }
   AddTextUIDAttribute(style, attributeClass, list);
 }

@@ -40,6 +40,9 @@ class StyleValueReport {
   PMString fStyle;
 };
 
+// Reports `Style "<style>": <what>` for the style being read, when reports are kept.
+void ReportStyleValue(const PMString& what);
+
 // The text of the attribute (or element) as a number of the kind (PublishNumbers.h); a text that is
 // refused is reported, naming the style, the attribute and the text, and false answered.
 bool ReadStyleNumber(const WideString& text, NumberKind kind, const char* attribute, PMReal* value);

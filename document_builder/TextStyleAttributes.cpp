@@ -220,6 +220,9 @@ void ReadStrikethrough(const UIDRef& document, const XMLReference& element, Attr
       kStrikethroughRows);
 }
 
+// The character a tab stop aligns on when its Tab names none: the full stop, a new stop's own.
+constexpr char16_t kDefaultAlignToChar = u'.';
+
 void ReadTabs(const XMLReference& element, AttributeBossList& list) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml || xml->GetTagString() != WideString("Tabs") || xml->GetChildCount() == 0) return;
@@ -227,10 +230,19 @@ void ReadTabs(const XMLReference& element, AttributeBossList& list) {
   ForEachChild(element, [&](const XMLReference& child) {
     InterfacePtr<IIDXMLElement> stopElement(child.Instantiate());
     if (!stopElement) return;
-    for (const char* required : {"LeaderCount", "Position", "Alignment", "AlignToChar"})
-      if (!stopElement->HasAttribute(WideString(required))) return;
+    // A stop needs its position and alignment: one without either is left out and reported. The
+    // leader count is not used (the Leader children count), and a stop that names no align-to
+    // character aligns on the full stop, as a new stop of the host does.
+    for (const char* required : {"Position", "Alignment"})
+      if (!stopElement->HasAttribute(WideString(required))) {
+        PMString what("a Tab without ", kFalse);
+        what.Append(PMString(required, kFalse));
+        what.Append(PMString(" is left out.", kFalse));
+        ReportStyleValue(what);
+        return;
+      }
     // A number that is refused (reported) leaves the stop, or the leader character, out.
-    PMReal position = 0.0, alignment = 0.0, alignTo = 0.0;
+    PMReal position = 0.0, alignment = 0.0, alignTo = PMReal(double(kDefaultAlignToChar));
     const auto number = [&](const char* name, NumberKind kind, PMReal* value) {
       const WideString text = stopElement->GetAttributeValue(WideString(name));
       return text.IsEmpty() || ReadStyleNumber(text, kind, name, value);
@@ -238,7 +250,8 @@ void ReadTabs(const XMLReference& element, AttributeBossList& list) {
     // Each is read, and so reported, whether or not one before it was refused.
     const bool positioned = number("Position", NumberKind::kReal, &position);
     const bool aligned = number("Alignment", NumberKind::kWholeNumber, &alignment);
-    const bool alignedTo = number("AlignToChar", NumberKind::kWholeNumber, &alignTo);
+    const bool alignedTo = !stopElement->HasAttribute(WideString("AlignToChar")) ||
+                           number("AlignToChar", NumberKind::kWholeNumber, &alignTo);
     if (!positioned || !aligned || !alignedTo) return;
     TabStop stop;
     stop.SetPosition(position);

@@ -100,6 +100,25 @@ PMString GetPageItemGroupId(const UIDRef& pageItem) {
   return id;
 }
 
+bool IsGroupPath(const PMString& groupId) {
+  const std::u16string& units = groupId.GetUTF16();
+  int32 steps = 0;
+  for (size_t start = 0; start <= units.size(); ++steps) {
+    size_t end = units.find(static_cast<char16_t>(kGroupPathSeparator), start);
+    if (end == std::u16string::npos) end = units.size();
+    // A UID: 1 to 4294967295, its digits without a leading zero.
+    if (end == start || end - start > 10 || units[start] == u'0') return false;
+    uint64_t uid = 0;
+    for (size_t i = start; i < end; ++i) {
+      if (units[i] < u'0' || units[i] > u'9') return false;
+      uid = uid * 10 + static_cast<uint64_t>(units[i] - u'0');
+    }
+    if (uid > 0xFFFFFFFFu) return false;
+    start = end + 1;
+  }
+  return steps >= 2;
+}
+
 UIDRef FindContainingPageItem(const UIDRef& pageItem) {
   if (!pageItem.IsValid()) return UIDRef();
   return GetFirstFrameOfStory(pageItem);

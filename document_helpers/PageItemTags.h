@@ -41,6 +41,11 @@ constexpr char kGroupPathSeparator = '/';
 // inside group 12); a group in no other group is its own group; "" for an item in no group or
 // without a hierarchy.
 PMString GetPageItemGroupId(const UIDRef& pageItem);
+// Whether the GroupID names a nesting as GetPageItemGroupId writes one: two or more UIDs, each in
+// decimal digits without a leading zero, joined by kGroupPathSeparator. Any other value (an empty
+// step as in "1//2" or "1/", letters, a separator a server wrote into a GroupID of its own) names
+// one group, by the whole value.
+bool IsGroupPath(const PMString& groupId);
 
 // The frame item that holds the first frame of the item's text thread: the item itself when it
 // holds the first frame; the null reference when the item holds no text frame.

@@ -5,6 +5,12 @@
 #include "ITextModel.h"
 #include "InterfacePtr.h"
 
+bool AllowedInXml(UTF32TextChar c) {
+  if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
+  if (c >= 0xD800 && c <= 0xDFFF) return false;
+  return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
 WideString GetXmlAttributeValue(const XMLReference& element, WideString name, WideString defaultValue) {
   if (element == kInvalidXMLReference) return defaultValue;
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());

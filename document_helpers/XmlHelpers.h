@@ -13,6 +13,11 @@
 #include "PMString.h"
 #include "WideString.h"
 
+// Whether XML 1.0 allows the character: tab, line feed, carriage return, U+0020 .. U+D7FF,
+// U+E000 .. U+FFFD and the planes above. The story XML carries the others as SpecialCharacter
+// elements of their decimal code; an attribute value cannot carry them at all.
+bool AllowedInXml(UTF32TextChar c);
+
 // ---- Attributes ---------------------------------------------------------------------------------
 
 // The attribute's value; the default when the reference is invalid, names no element, or the

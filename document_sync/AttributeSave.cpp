@@ -7,14 +7,10 @@
 namespace {
 
 bool16 SendAttributes(const PMString& itemId, const PMString& attributeXml) {
-  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(itemId, attributeXml).value());
+  return GetPanelServiceClient()->SetAttributesByXml(itemId, attributeXml).Done() ? kTrue : kFalse;
 }
 
 }  // namespace
-
-bool16 ServerStoredXml(const PMString& answer) {
-  return answer.IsEqual(PMString("SUCCESS"), kFalse);
-}
 
 bool16 SaveTextFrameAttrs(const UIDRef& item, const PMString& itemId) {
   return SendAttributes(itemId, ExportTextFrameAttrs(item));

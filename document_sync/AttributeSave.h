@@ -17,6 +17,3 @@ bool16 SavePathAttrs(const UIDRef& item, const PMString& itemId);
 // frame that holds no image.
 bool16 SaveImageFrameAttrs(const UIDRef& item, const PMString& itemId, const PMString& imageItemId);
 
-// Whether an answer of the server's save operations (SetAttributesByXml, SetItemsByXml) says the
-// XML was stored: "SUCCESS", in any case.
-bool16 ServerStoredXml(const PMString& answer);

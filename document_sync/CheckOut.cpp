@@ -5,6 +5,7 @@
 #include "ISession.h"
 #include "ISpread.h"
 #include "InterfacePtr.h"
+#include "document_sync/HeldPages.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/Render.h"
 #include "item_trees/DocumentServer.h"
@@ -26,11 +27,6 @@ namespace {
 PMString SelectedItemId() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   return facade ? facade->GetValue(PMString(kSelectedItemIDOptionKey)) : PMString();
-}
-
-void ShowOwner(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty) {
-  SetPanelWidgetText(OwnedByLabel(client->FetchOwnerOfItem(itemId).value(), nobodyWhenEmpty), kOwnerLabelWidgetID,
-                     kMainPanelWidgetID);
 }
 
 // The document the selected page is checked out or in for: the open document of the server
@@ -67,6 +63,13 @@ bool16 ToldWhyRefused(ServiceClient* client, const PMString& itemId, const Servi
 
 }  // namespace
 
+void ShowOwnerOfItem(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty) {
+  const ServiceResult<PMString> owner = client->FetchOwnerOfItem(itemId);
+  SetPanelWidgetText(owner.Failed() ? PMString() : OwnedByLabel(*owner, nobodyWhenEmpty), kOwnerLabelWidgetID,
+                     kMainPanelWidgetID);
+  AlertIfCallFailed(owner.Outcome());
+}
+
 bool16 CheckOutSelectedPageItem() {
   const PMString itemId = SelectedItemId();
   const UIDRef document = DocumentOfPageOrWarn(itemId);
@@ -74,9 +77,19 @@ bool16 CheckOutSelectedPageItem() {
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check out
   if (const ServiceResult<bool16> checkedOut = client->CheckOutPageItem(itemId); !*checkedOut) {
-    if (!ToldWhyRefused(client, itemId, checkedOut.Outcome()))
-      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
-    return kFalse;
+    if (checkedOut.Outcome().MayHaveBeenDone()) {
+      // The answer was lost after the server got the check-out: whether the user holds the page is
+      // asked again. A page held was checked out and goes on as one answered; any other is told so.
+      CallFailures asked;
+      if (AskPageHeld(client, itemId, asked) != PageHold::kHeld) {
+        AlertMayHaveBeenDone(checkedOut.Outcome());
+        return kFalse;
+      }
+    } else {
+      if (!ToldWhyRefused(client, itemId, checkedOut.Outcome()))
+        CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedOut"));
+      return kFalse;
+    }
   }
   // The user edits the page from the server's latest: a page the server changed since this
   // document got it is brought up to date before it is unlocked. A page that cannot be is not
@@ -91,16 +104,19 @@ bool16 CheckOutSelectedPageItem() {
   }
   if (update == PageUpdate::kNotRead || update == PageUpdate::kNotBuilt) {
     const std::vector<PMString> page{GetNodeShownName(itemId, ItemTree::kProjectTree)};
-    const bool16 released = failed.Take(client->CheckInPageItem(itemId));
+    // A give-back the server refuses is told by the message below; another failure by its cause.
+    const ServiceResult<bool16> givenBack = client->CheckInPageItem(itemId);
+    if (!givenBack.RefusedByAnswer()) failed.Note(givenBack.Outcome());
+    const bool16 released = *givenBack;
     CAlert::ErrorAlert(KeyTextWithNames(released ? kFolionetStringPrefix "kPageNotBroughtUpToDateStringKey"
                                                  : kFolionetStringPrefix "kPageNotBroughtUpToDateHeldStringKey",
                                         page));
     AlertIfCallsFailed(failed);
     return kFalse;
   }
-  ShowOwner(client, itemId, kFalse);
   SetPageLockState(document, itemId, 0, 100.0);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedOut"));
+  ShowOwnerOfItem(client, itemId, kFalse);
   if (update == PageUpdate::kRefreshed)
     CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kPageBroughtUpToDateStringKey",
                                               {GetNodeShownName(itemId, ItemTree::kProjectTree)}));
@@ -123,8 +139,8 @@ bool16 CheckInSelectedPageItem() {
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedIn"));
     return kFalse;
   }
-  ShowOwner(client, itemId, kTrue);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedIn"));
+  ShowOwnerOfItem(client, itemId, kTrue);
   SetPageLockState(document, itemId, 1, 40.0);
   return kTrue;
 }
@@ -213,10 +229,10 @@ void OfferCheckInBeforeClose(const UIDRef& document) {
   CallFailures failed;
   for (const CheckedOutPage& page : held) {
     const ServiceResult<bool16> checkedIn = client->CheckInPageItem(page.id);
-    if (!failed.Note(checkedIn.Outcome()))
-      unanswered.push_back(page.name);
-    else if (!*checkedIn)
+    if (checkedIn.RefusedByAnswer())
       refused.push_back(page.name);
+    else if (!failed.Note(checkedIn.Outcome()))
+      unanswered.push_back(page.name);
   }
   if (!refused.empty())
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPagesNotCheckedInStringKey", refused));

@@ -9,6 +9,8 @@
 #include "PMString.h"
 #include "UIDRef.h"
 
+class ServiceClient;
+
 // Both commands first need a front document of the session's server (or of none yet, which it
 // then is claimed for, ClaimDocumentForSessionOrAlert): without one the warning
 // "kOpenMasterFirstStringKey", with another server's the warning
@@ -17,16 +19,21 @@
 // (another session deleted it) is reported with "kInvalidMasterSnippetReference" instead of the
 // refusal, and its node leaves the project tree.
 
-// Checks the item out. Granted: the owner label shows the owner (nothing after the blank when the
-// server names none), the linked page is unlocked at 100 % and the information alert
-// "kItemSuccesfullyCheckedOut" is shown; the answer is true. Refused or failed: the information
+// Checks the item out. Granted: the linked page is unlocked at 100 %, the information alert
+// "kItemSuccesfullyCheckedOut" is shown and the owner label shows the owner (nothing after the
+// blank when the server names none; ShowOwnerOfItem); the answer is true. Refused or failed: the information
 // alert "kItemCouldNotBeCheckedOut", nothing else changes, false.
 bool16 CheckOutSelectedPageItem();
-// Checks the item in. Accepted: the owner label (the nobody text when the server names no owner),
-// the information alert "kItemSuccesfullyCheckedIn" and the linked page locked at 40 %, true.
+// Checks the item in. Accepted: the information alert "kItemSuccesfullyCheckedIn", the owner label
+// (the nobody text when the server names no owner; ShowOwnerOfItem) and the linked page locked at
+// 40 %, true.
 // Refused or failed: the information alert "kItemCouldNotBeCheckedIn", the page left as it is (its
 // edits were not saved), false.
 bool16 CheckInSelectedPageItem();
+
+// The main panel's owner label for the item, from the server's answer (OwnedByLabel). A question
+// that went unanswered is no answer: the label is emptied and why is told (AlertCallFailed).
+void ShowOwnerOfItem(ServiceClient* client, const PMString& itemId, bool16 nobodyWhenEmpty);
 
 // ---- Check-outs left behind ---------------------------------------------------------------------
 // Neither log off nor closing a document checks pages in; these tell the user which pages stay

@@ -86,6 +86,11 @@ void Duplicate(const PMString& itemId, ItemTree tree) {
       return;
   }
   const ServiceOutcome duplicated = client->DuplicateItem(itemId, includeChildren, copies);
+  // Copies made but not answered show below the parent, read again, before the user is told.
+  if (RereadIfMayHaveBeenDone(duplicated, [&] {
+        NotifyTreeNodeChanged(GetParentNodeId(itemId, tree), ItemTree::kProjectTree);
+      }))
+    return;
   if (duplicated.Failed()) {
     const PMString& reason = duplicated.Answer();
     if (reason.IsEmpty() || duplicated.Status() == CallStatus::kSessionEnded)
@@ -193,12 +198,12 @@ void UpdateFrameContent(const PMString& itemId) {
   }
   // A write that went unanswered is told by its cause: the server may or may not hold the story.
   if (sent.Any() && AlertIfCallUnanswered(sent.Latest())) return;
-  if (result < 0)
-    ShowModal(kFolionetStringPrefix "kUpdateContent4");
-  else if (FieldWriteStored(result))
-    ShowModal(kFolionetStringPrefix "kUpdateContent0");
-  else
+  if (sent.Any() && sent.Latest().RefusedByAnswer())
     ShowModal(kFolionetStringPrefix "kUpdateContent5");
+  else if (result < 0)
+    ShowModal(kFolionetStringPrefix "kUpdateContent4");
+  else
+    ShowModal(kFolionetStringPrefix "kUpdateContent0");
 }
 
 int32 SaveSelectedFrameContent(const PMString& itemId) {

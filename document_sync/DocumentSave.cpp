@@ -132,7 +132,11 @@ void SaveDocumentToServer(ItemTree tree) {
   ServiceClient* client = GetPanelServiceClient();
   const PMString documentId = Option(kSelectedItemIDOptionKey);
 
-  const PMString masterId = client->GetDataFieldValue(documentId, PMString("Reference")).value();
+  // A read of the master that went unanswered says nothing of it: its cause is told, and nothing
+  // is saved on its strength.
+  const ServiceResult<PMString> reference = client->GetDataFieldValue(documentId, PMString("Reference"));
+  if (AlertIfCallFailed(reference.Outcome())) return;
+  const PMString& masterId = *reference;
   if (masterId.IsEmpty()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
     return;
@@ -140,12 +144,27 @@ void SaveDocumentToServer(ItemTree tree) {
   // A master opened from another master in front would become this document's master: nothing is
   // sent (it is linked to no page of the document either).
   if (DocumentOpenedFromAnotherMaster(document, masterId)) {
-    const PMString masterName = client->GetItemNameByID(masterId).value();
-    AlertDocumentIsNotTheMaster(masterName.IsEmpty() ? masterId : masterName, document);
+    const ServiceResult<PMString> masterName = client->GetItemNameByID(masterId);
+    const bool named = masterName.Done() && !masterName.value().IsEmpty();
+    AlertDocumentIsNotTheMaster(named ? masterName.value() : masterId, document);
     return;
   }
-  const bool16 masterWritable = client->CheckRequestedPrivelege(masterId, PMString("write")).value() &&
-                                client->CheckIfItemCanBeEdited(masterId).value();
+  // The master is offered only when the server answers that the user may write it; a right that
+  // could not be asked is told with its cause, and the master is not saved on a guess.
+  const ServiceResult<bool16> right = client->CheckRequestedPrivelege(masterId, PMString("write"));
+  const ServiceResult<bool16> editable = right.Done() && right.value()
+                                             ? client->CheckIfItemCanBeEdited(masterId)
+                                             : ServiceResult<bool16>(ServiceOutcome(), kFalse);
+  const ServiceOutcome& rightsQuestion = right.Failed() ? right.Outcome() : editable.Outcome();
+  if (rightsQuestion.Failed()) {
+    if (rightsQuestion.Status() == CallStatus::kSessionEnded) {
+      AlertCallFailed(rightsQuestion);
+      return;
+    }
+    CAlert::WarningAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterRightsUnknownStringKey",
+                                               {CallFailureReason(rightsQuestion)}));
+  }
+  const bool16 masterWritable = rightsQuestion.Done() && right.value() && editable.value() ? kTrue : kFalse;
   bool16 saveMaster = masterWritable;
   bool16 savePages = kTrue;
   if (!RunSaveOptionsDialog(PMString(kFolionetStringPrefix "kSaveDocumentStringKey"),
@@ -160,9 +179,18 @@ void SaveDocumentToServer(ItemTree tree) {
     // meanwhile is told first: the user must log in again before anything can be saved.
     CallFailures calls;
     const NotedCalls noted(calls);
-    const PMString masterName = client->GetItemNameByID(masterId).value();
+    const ServiceResult<PMString> named = client->GetItemNameByID(masterId);
+    if (named.Failed()) {
+      // A session that ended is told first, as at every other step of the save.
+      if (AlertIfSessionEnded(calls))
+        CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+      else
+        CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterNotSavedBecauseStringKey",
+                                                 {CallFailureReason(named.Outcome())}));
+      return;
+    }
+    const PMString& masterName = *named;
     if (masterName.IsEmpty()) {
-      AlertIfSessionEnded(calls);
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
       return;
     }
@@ -183,7 +211,8 @@ void SaveDocumentToServer(ItemTree tree) {
     PagesNotSaved pages;
     const int32 cancelledAfter = SaveLinkedPages(client, documentId, document, tree, pages);
     AlertPagesNotHeld(pages.notHeld, pages.gone);
-    if (!AlertIfCallsFailed(calls)) AlertIfCallsFailed(pages.unread);
+    // A call refused by its answer is told by the page it was for.
+    if (!AlertIfCallFailed(calls.LatestUnsettled())) AlertIfCallsFailed(pages.unread);
     if (!pages.failed.empty()) CAlert::ErrorAlert(PagesNotSavedMessage(pages.failed));
     if (cancelledAfter >= 0) CAlert::InformationAlert(CancelledSaveMessage(cancelledAfter));
   }

@@ -24,7 +24,7 @@ PMString Key(const char* key) { return PMString(key); }
 }  // namespace
 
 bool16 SendAttributeList(const std::vector<ItemListEntry>& items) {
-  return ServerStoredXml(GetPanelServiceClient()->SetItemsByXml(MakeItemListXml(items)).value());
+  return GetPanelServiceClient()->SetItemsByXml(MakeItemListXml(items)).Done() ? kTrue : kFalse;
 }
 
 bool16 SendTextList(const std::vector<ItemListEntry>& items) {
@@ -35,7 +35,11 @@ bool16 SendTextList(const std::vector<ItemListEntry>& items) {
   bool16 stored = kTrue;
   std::vector<ItemListEntry> contents;
   for (const ItemListEntry& item : items) {
-    if (client->GetFrameChildId(item.first, FrameChildWireText(ItemKind::kText)).value().IsEmpty())
+    const ServiceResult<PMString> staticText = client->GetFrameChildId(item.first, FrameChildWireText(ItemKind::kText));
+    // Where the text lives is not known: it is written nowhere rather than into a second place.
+    if (staticText.Failed())
+      stored = kFalse;
+    else if (staticText.value().IsEmpty())
       contents.push_back(item);
     else if (!client->CreateStaticTextItem(item.first, item.second, PMString("text")).value())
       stored = kFalse;
@@ -111,28 +115,34 @@ int32 SaveFramesDialog(ItemTree tree, const PMString& nodeId) {
   return 0;
 }
 
-void SwitchStaticDynamicText(const UIDRef& frame) {
+bool16 SwitchStaticDynamicText(const UIDRef& frame) {
   ServiceClient* client = GetPanelServiceClient();
   const PMString id = GetPageItemServerId(frame);
-  if (id.IsEmpty()) return;
+  if (id.IsEmpty()) return kTrue;
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
   const PMString referenceTag = ItemTag(frame, "ItemReferenceID");
-  const PMString staticText = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText)).value();
+  const ServiceResult<PMString> staticTextAsked = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kText));
+  // Whether the frame has static text is not known: nothing is deleted or written on a guess.
+  if (staticTextAsked.Failed()) return kFalse;
+  const PMString& staticText = *staticTextAsked;
   const bool16 switched = ItemTag(frame, "StaticToDynamic").IsEqual(PMString("true"), kFalse);
   if (switched) {
-    DeleteServerItem(client, staticText);
+    // A static-text item the server keeps keeps the mark too: the text would live in two places.
+    if (!staticText.IsEmpty() && !client->DeleteItem(staticText).Done()) return kFalse;
     SetPageItemTag(frame, PMString("StaticToDynamic"), PMString());
   }
-  if (!staticText.IsEmpty() && !switched) return;
+  if (!staticText.IsEmpty() && !switched) return kTrue;
   if (!fieldName.IsEmpty()) {
     const PMString parentId = GetParentNodeId(id, ItemTree::kProjectTree);
-    if (ReadItemReference(client, parentId).IsEmpty() && !referenceTag.IsEmpty())
-      SetItemField(client, id, "Item Reference", referenceTag);
-    SetItemField(client, id, "Item Field", fieldName);
-    return;
+    if (!referenceTag.IsEmpty()) {
+      const ServiceResult<PMString> parentReference = AskItemReference(client, parentId);
+      if (parentReference.Failed()) return kFalse;
+      if (parentReference.value().IsEmpty() && !SetItemField(client, id, "Item Reference", referenceTag)) return kFalse;
+    }
+    return SetItemField(client, id, "Item Field", fieldName);
   }
   PMString story;
   GetFrameStoryXml(frame, story);
-  // A call that fails here fails the page save, which notes every call it makes.
-  if (story.CharCount() > 1) static_cast<void>(client->CreateStaticTextItem(id, story, PMString("text")));
+  if (story.CharCount() <= 1) return kTrue;
+  return client->CreateStaticTextItem(id, story, PMString("text")).Done() ? kTrue : kFalse;
 }

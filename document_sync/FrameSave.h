@@ -39,5 +39,8 @@ int32 SaveFramesDialog(ItemTree tree, const PMString& nodeId);
 // "StaticToDynamic" loses its static-text item (and the mark); then, when it has no static-text
 // item, a frame with a field name gets "Item Reference" (when its parent has none) and "Item Field",
 // and a frame without one gets a static-text item holding its story XML (when longer than one
-// character). Calls with an empty item id are not made.
-void SwitchStaticDynamicText(const UIDRef& frame);
+// character). Calls with an empty item id are not made. False when something was not done: when the
+// question whether the frame has a static-text item (or the parent's reference) went unanswered
+// nothing is written; a static-text item the server did not delete keeps the frame's mark, and
+// nothing more is written.
+bool16 SwitchStaticDynamicText(const UIDRef& frame);

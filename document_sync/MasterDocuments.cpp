@@ -17,6 +17,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "document_builder/PublishText.h"
+#include "document_helpers/StringHelpers.h"
 #include "document_sync/AttributeSave.h"
 #include "document_sync/DocumentSetupXml.h"
 #include "page_builder/DocumentHelpers.h"
@@ -177,7 +178,8 @@ void AlertDocumentIsNotTheMaster(const PMString& masterName, const UIDRef& docum
 }
 
 bool16 UploadAnswerStored(const PMString& answer, const PMString& id, bool16 addNew) {
-  if (answer.IsEmpty() || answer.IsEqual(PMString("FAILED"), kFalse)) return kFalse;
+  // "" after a call that failed, refusing answers ("FAILED") among them.
+  if (answer.IsEmpty()) return kFalse;
   if (addNew) return kTrue;
   return answer == PMString("SUCCESS") || answer == id ? kTrue : kFalse;
 }
@@ -226,13 +228,13 @@ void OpenMasterOfSelectedDocument(ItemTree tree) {
         CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
         return;
       }
-      DownloadMasterDocument(masterId, tree);
+      DownloadMasterDocument(masterId, tree, MasterOf::kDocument);
       break;
     }
     case ItemKind::kMasterDocument:
     case ItemKind::kFile: {
       const PMString masterId = Option(kSelectedItemIDOptionKey);
-      if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, tree);
+      if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, tree, MasterOf::kItself);
       break;
     }
     default:
@@ -240,7 +242,7 @@ void OpenMasterOfSelectedDocument(ItemTree tree) {
   }
 }
 
-void DownloadMasterDocument(const PMString& masterId, ItemTree tree) {
+void DownloadMasterDocument(const PMString& masterId, ItemTree tree, MasterOf of) {
   const PMString folderItem = tree == ItemTree::kLibraryBrowser
                                   ? GetSelectedNodeId(ItemTree::kLibraryBrowser)
                                   : GetProjectTreeRootId();
@@ -248,11 +250,19 @@ void DownloadMasterDocument(const PMString& masterId, ItemTree tree) {
   const ServiceResult<PMString> downloaded = GetPanelServiceClient()->DownloadMaster(masterId, folderItem);
   // A call that went unanswered or found the session ended is told by that cause.
   if (AlertIfCallUnanswered(downloaded.Outcome())) return;
-  const PMString& path = *downloaded;
-  if (path == PMString("FAILED")) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
+  // The server's answer that it has no file for the master ("FAILED", or "") refuses the download:
+  // for a document it names no master it can give; a master chosen itself is there, so its refusal
+  // is told as such, never as a missing master.
+  if (downloaded.RefusedByAnswer()) {
+    if (of == MasterOf::kDocument) {
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
+    } else {
+      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterNotGivenStringKey",
+                                               {CallFailureReason(downloaded.Outcome())}));
+    }
     return;
   }
+  const PMString& path = *downloaded;
   // A download that failed or was cut short, and a file the host cannot open (a whole-looking
   // reply that is no document), open nothing, and the user is told.
   const IDFile file(path);
@@ -304,9 +314,9 @@ void StripDocumentForMaster(const UIDRef& document, int16 deletePages) {
 bool16 SaveDocumentSetup(const UIDRef& document, const PMString& id) {
   const PMString xml = ExportDocumentSetup(document);
   if (xml.IsEmpty()) return kFalse;
-  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(id, xml).value());
+  return GetPanelServiceClient()->SetAttributesByXml(id, xml).Done() ? kTrue : kFalse;
 }
 
 bool16 SaveDocumentResources(const UIDRef& document, const PMString& id) {
-  return ServerStoredXml(GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document)).value());
+  return GetPanelServiceClient()->SetAttributesByXml(id, ExportDocumentResources(document)).Done() ? kTrue : kFalse;
 }

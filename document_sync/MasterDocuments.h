@@ -22,10 +22,14 @@ void OpenMasterOfSelectedDocument(ItemTree tree);
 // Downloads the master into the cache folder of its folder item (the library browser's selected
 // node from the library browser, else the project tree's root) and opens it as an untitled copy,
 // named after the master's node with the suffix of its new name, given the layers "Default"
-// and "Notes" and tagged with the master's id (kMasterIdTagKey), which the copy's file keeps. The downloaded file is deleted after the open. A server answer "FAILED" shows the
-// information alert "kNoMasterAssignedStringKey"; a download that gave no file (no answer, a failed
-// or cut transfer) or a file the host does not open shows the error "kMasterNotOpenedStringKey".
-void DownloadMasterDocument(const PMString& masterId, ItemTree tree);
+// and "Notes" and tagged with the master's id (kMasterIdTagKey), which the copy's file keeps. The
+// downloaded file is deleted after the open. A server answer that refuses the download ("FAILED",
+// "") shows, for the master of a document, the information alert "kNoMasterAssignedStringKey", and
+// for a master chosen itself the error "kMasterNotGivenStringKey" with the server's refusal; a call
+// that went unanswered is told by its cause; a download that gave no file (a failed or cut
+// transfer) or a file the host does not open shows the error "kMasterNotOpenedStringKey".
+enum class MasterOf { kDocument, kItself };
+void DownloadMasterDocument(const PMString& masterId, ItemTree tree, MasterOf of);
 
 // Sends a stripped copy of the front document as the file of the media item id (addNew set: as a
 // new media item under the folder id). When the server takes it, the front document's resources
@@ -53,7 +57,8 @@ bool16 DocumentOpenedFromAnotherMaster(const UIDRef& document, const PMString& m
 void AlertDocumentIsNotTheMaster(const PMString& masterName, const UIDRef& document);
 
 // True when the answer of the upload says the server stored the file: for a save "SUCCESS" or
-// the media item's id, for an add a new item's id; never "" or "FAILED" (in any case).
+// the media item's id, for an add a new item's id; never "", the answer of a call that failed or
+// that the server refused by its answer.
 bool16 UploadAnswerStored(const PMString& answer, const PMString& id, bool16 addNew);
 
 // Empties the document's XML structure, deletes every page but the first when deletePages is set

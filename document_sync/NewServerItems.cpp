@@ -1,6 +1,7 @@
 #include "document_sync/NewServerItems.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "CAlert.h"
@@ -79,7 +80,10 @@ void Add(NewItemsCount& sum, const NewItemsCount& part) {
   sum.attempted += part.attempted;
   sum.made += part.made;
   sum.stored += part.stored;
+  sum.madeInPart += part.madeInPart;
+  sum.keptInPart.insert(sum.keptInPart.end(), part.keptInPart.begin(), part.keptInPart.end());
   sum.notStored.insert(sum.notStored.end(), part.notStored.begin(), part.notStored.end());
+  sum.alreadySaved.insert(sum.alreadySaved.end(), part.alreadySaved.begin(), part.alreadySaved.end());
 }
 
 // The server ids the document and the project tree already know, read once for a save: its pages',
@@ -196,6 +200,12 @@ class NewIdCheck {
   std::vector<PMString> fParents;  // the parents of unanswered adds, in order
 };
 
+// Tells the user of the items made in part that the server keeps, in one error naming their frames.
+void AlertKeptInPart(const NewItemsCount& count) {
+  if (!count.keptInPart.empty())
+    CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsKeptInPartStringKey", count.keptInPart));
+}
+
 // The page items of the list (groups by their leaves) for which a server item would be made,
 // counted as attempted and not stored: their snippet could not be made.
 void CountCreatableNotStored(const UIDList& items, NewItemsCount& count) {
@@ -213,73 +223,106 @@ void CountCreatableNotStored(const UIDList& items, NewItemsCount& count) {
   }
 }
 
-// The reference a new item with a field name takes: its parent's, else the page item's own.
-PMString ReferenceFor(ServiceClient* client, const PMString& parentId, const UIDRef& item) {
-  const PMString parentReference = ReadItemReference(client, parentId);
-  return parentReference.IsEmpty() ? ItemTag(item, "ItemReferenceID") : parentReference;
+// Writes the "Item Reference" a new item with a field name takes: its parent's, else the page
+// item's own. False when the question for the parent's went unanswered (nothing is written on a
+// guess) or the server did not store the field.
+bool16 WriteReference(ServiceClient* client, const PMString& parentId, const UIDRef& item,
+                      std::initializer_list<PMString> ids) {
+  const ServiceResult<PMString> parent = AskItemReference(client, parentId);
+  if (parent.Failed()) return kFalse;
+  const PMString reference = parent.value().IsEmpty() ? ItemTag(item, "ItemReferenceID") : parent.value();
+  for (const PMString& id : ids)
+    if (!SetItemField(client, id, "Item Reference", reference)) return kFalse;
+  return kTrue;
 }
 
-// A new item under the parent, tagged onto the page item, with its GroupID; "" when the server made
-// none or answered an item that is no new one.
+// The image child of an image frame: the page item its image item is tagged onto.
+UIDRef ImageOf(const UIDRef& frame) {
+  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+  if (!hierarchy || hierarchy->GetChildCount() == 0) return UIDRef();
+  return UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0));
+}
+
+// A new item under the parent for the page item, tagged onto it while the save writes into it (the
+// attributes sent name it); "" when the server made none or answered an item that is no new one.
 PMString MakeItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, const PMString& templateName,
-                  const char* itemName, const PMString& parentId, const PMString& groupId, NewItemsCount& count) {
+                  const char* itemName, const PMString& parentId) {
   const PMString id =
-      check.Answered(client->AddItem(templateName, parentId, NonTranslatable(itemName), PMString()), parentId);
+      check.Answered(client->AddItem(templateName, parentId, ServerItemNameFor(item, itemName), PMString()), parentId);
   if (id.IsEmpty() || !check.Take(id, PageItemShownName(item))) return PMString();
-  SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
   SetPageItemServerId(item, id);
-  ++count.made;
   return id;
 }
 
-bool16 SaveNewTextFrame(ServiceClient* client, NewIdCheck& check, const UIDRef& frame, const PMString& parentId,
-                        const PMString& groupId, int16 saveText, NewItemsCount& count) {
-  const PMString id = MakeItem(client, check, frame, WireText(ItemKind::kTextFrame), "TextFrame", parentId, groupId, count);
-  if (id.IsEmpty()) return kFalse;
+// Writes a new text frame item's fields, attributes and text (static, or sent when asked for a
+// frame with a field name); false at the first the server did not store.
+bool16 FillTextFrameItem(ServiceClient* client, const UIDRef& frame, const PMString& id, const PMString& parentId,
+                         const PMString& groupId, int16 saveText) {
+  if (!SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId)) return kFalse;
   const PMString rendering = ItemTag(frame, "RenderingID");
-  if (!rendering.IsEmpty()) SetItemField(client, id, "Xml Renderer", rendering);
-  bool16 stored = SaveTextFrameAttrs(frame, id);
+  if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) return kFalse;
+  if (!SaveTextFrameAttrs(frame, id)) return kFalse;
   PMString story;
   GetFrameStoryXml(FindContainingPageItem(frame), story);
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
-  if (!fieldName.IsEmpty()) {
-    SetItemField(client, id, "Item Field", fieldName);
-    SetItemField(client, id, "Item Reference", ReferenceFor(client, parentId, frame));
-    // The item is made and tagged either way: a name the server keeps is a courtesy to its users.
-    static_cast<void>(client->SetItemName(id, fieldName));
-    if (saveText == 1 && !SendTextList({ItemListEntry(id, story)})) stored = kFalse;
-  } else if (story.CharCount() > 1 && !client->CreateStaticTextItem(id, story, NonTranslatable("text")).value()) {
-    stored = kFalse;
-  }
-  return stored;
+  if (fieldName.IsEmpty())
+    return story.CharCount() <= 1 || client->CreateStaticTextItem(id, story, NonTranslatable("text")).Done() ? kTrue
+                                                                                                             : kFalse;
+  if (!SetItemField(client, id, "Item Field", fieldName) || !WriteReference(client, parentId, frame, {id}))
+    return kFalse;
+  // A name the server keeps is a courtesy to its users: the item is whole without it.
+  static_cast<void>(client->SetItemName(id, fieldName));
+  return saveText != 1 || SendTextList({ItemListEntry(id, story)}) ? kTrue : kFalse;
 }
 
-bool16 SaveNewImageFrame(ServiceClient* client, NewIdCheck& check, const UIDRef& frame, const PMString& parentId,
-                         const PMString& groupId, NewItemsCount& count) {
-  const PMString frameId =
-      MakeItem(client, check, frame, WireText(ItemKind::kImageFrame), "ImageFrame", parentId, groupId, count);
-  if (frameId.IsEmpty()) return kFalse;
-  // A frame item whose image child is refused stays made and tagged, without image child.
-  const PMString imageId = check.Answered(
+// Writes a new image frame item's fields and attributes, with its image child made here too
+// (*imageId set once the server made it); false at the first the server did not store.
+bool16 FillImageFrameItem(ServiceClient* client, NewIdCheck& check, const UIDRef& frame, const PMString& frameId,
+                          const PMString& parentId, const PMString& groupId, PMString* imageId) {
+  if (!SetItemField(client, frameId, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId)) return kFalse;
+  const PMString image = check.Answered(
       client->AddItem(WireText(ItemKind::kImage), frameId, NonTranslatable("Image"), PMString()), frameId);
-  if (imageId.IsEmpty() || !check.Take(imageId, PageItemShownName(frame))) return kFalse;
-  const bool16 stored = SaveImageFrameAttrs(frame, frameId, imageId);
-  InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
-  if (hierarchy && hierarchy->GetChildCount() > 0)
-    SetPageItemServerId(UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)), imageId);
+  if (image.IsEmpty() || !check.Take(image, PageItemShownName(frame))) return kFalse;
+  *imageId = image;
+  SetPageItemServerId(ImageOf(frame), image);
+  if (!SaveImageFrameAttrs(frame, frameId, image)) return kFalse;
   const PMString media = ItemTag(frame, "QuorvaneMediaID");
   if (!media.IsEmpty()) {
-    SetItemField(client, frameId, "MediaLibrary Reference", media);
-    SetItemField(client, imageId, "MediaLibrary Reference", media);
+    for (const PMString& id : {frameId, image})
+      if (!SetItemField(client, id, "MediaLibrary Reference", media)) return kFalse;
   }
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
   if (!fieldName.IsEmpty()) {
-    const PMString reference = ReferenceFor(client, parentId, frame);
-    for (const PMString& id : {frameId, imageId}) SetItemField(client, id, "Item Reference", reference);
-    for (const PMString& id : {frameId, imageId}) SetItemField(client, id, "Item Field", fieldName);
-    for (const PMString& id : {frameId, imageId}) static_cast<void>(client->SetItemName(id, fieldName));
+    if (!WriteReference(client, parentId, frame, {frameId, image})) return kFalse;
+    for (const PMString& id : {frameId, image})
+      if (!SetItemField(client, id, "Item Field", fieldName)) return kFalse;
+    for (const PMString& id : {frameId, image}) static_cast<void>(client->SetItemName(id, fieldName));
   }
-  return stored;
+  return kTrue;
+}
+
+// What was made on the server for one page item: its item (and an image frame's image child), and
+// whether every write into it was stored.
+struct MadeItem {
+  PMString id, imageId;
+  bool16 whole = kFalse;
+};
+
+// The page item stays linked to the item made for it only when that was made whole: a frame never
+// names an item that lacks what it holds, which a later save would take as saved. An item made in
+// part is unlinked (an image frame's image too) and deleted again; one the server keeps is named
+// (keptInPart). True when linked.
+bool KeepLinkWhenWhole(ServiceClient* client, const UIDRef& item, const MadeItem& made, NewItemsCount& count) {
+  if (made.id.IsEmpty()) return false;
+  if (made.whole) {
+    ++count.made;
+    return true;
+  }
+  SetPageItemServerId(item, PMString());
+  if (!made.imageId.IsEmpty()) SetPageItemServerId(ImageOf(item), PMString());
+  ++count.madeInPart;
+  if (!client->DeleteItem(made.id).Done()) count.keptInPart.push_back(PageItemShownName(item));
+  return false;
 }
 
 NewItemsCount SaveNewItemsChecked(NewIdCheck& check, const UIDList& items, const PMString& parentId, int16 saveText);
@@ -291,6 +334,7 @@ void SaveNewItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, c
   const PMString groupId = GetPageItemGroupId(item);
   if (!serverId.IsEmpty()) {
     SetItemField(client, serverId, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId);
+    count.alreadySaved.push_back(PageItemShownName(item));
     return;
   }
   if (IsGroup(item)) {
@@ -299,30 +343,32 @@ void SaveNewItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, c
     Add(count, SaveNewItemsChecked(check, FlattenGroup(item), parentId, saveText));
     return;
   }
-  bool16 stored = kFalse;
-  const int32 attemptedBefore = count.attempted;
+  MadeItem made;
   switch (kind) {
     case ItemKind::kTextFrame:
-      ++count.attempted;
-      stored = SaveNewTextFrame(client, check, item, parentId, groupId, saveText, count);
+      made.id = MakeItem(client, check, item, WireText(ItemKind::kTextFrame), "TextFrame", parentId);
+      made.whole = !made.id.IsEmpty() && FillTextFrameItem(client, item, made.id, parentId, groupId, saveText);
       break;
     case ItemKind::kImageFrame:
     case ItemKind::kEmptyImageFrame:
-      ++count.attempted;
-      stored = SaveNewImageFrame(client, check, item, parentId, groupId, count);
+      made.id = MakeItem(client, check, item, WireText(ItemKind::kImageFrame), "ImageFrame", parentId);
+      made.whole =
+          !made.id.IsEmpty() && FillImageFrameItem(client, check, item, made.id, parentId, groupId, &made.imageId);
       break;
-    default:
-      if (const ShapeRow* shape = FindShape(kind)) {
-        ++count.attempted;
-        const PMString id =
-            MakeItem(client, check, item, WireText(shape->made), shape->itemName, parentId, groupId, count);
-        stored = !id.IsEmpty() && shape->saveAttributes(item, id);
-      }
+    default: {
+      const ShapeRow* shape = FindShape(kind);
+      if (!shape) return;
+      made.id = MakeItem(client, check, item, WireText(shape->made), shape->itemName, parentId);
+      made.whole = !made.id.IsEmpty() &&
+                   SetItemField(client, made.id, vocabulary::WrittenName(vocabulary::kItemGroupID), groupId) &&
+                   shape->saveAttributes(item, made.id);
       break;
+    }
   }
-  if (stored)
+  ++count.attempted;
+  if (KeepLinkWhenWhole(client, item, made, count))
     ++count.stored;
-  else if (count.attempted != attemptedBefore)
+  else
     count.notStored.push_back(PageItemShownName(item));
 }
 
@@ -341,6 +387,7 @@ NewItemsCount SaveNewItems(const UIDList& items, const PMString& parentId, int16
   const NewItemsCount count = SaveNewItemsChecked(check, items, parentId, saveText);
   check.RemoveUnansweredItems(GetPanelServiceClient());
   check.AlertRefused();
+  AlertKeptInPart(count);
   return count;
 }
 
@@ -350,6 +397,8 @@ int32 SavePageContentItems(const UIDList& items, const PMString& parentId, int16
 
 NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList& items, int16 saveText) {
   NewItemsCount sum;
+  for (int32 i = 0; i < items.Length(); ++i)
+    if (!GetPageItemServerId(items.GetRef(i)).IsEmpty()) sum.alreadySaved.push_back(PageItemShownName(items.GetRef(i)));
   const UIDList untagged = FilterUntaggedPageItems(items);
   if (untagged.IsEmpty()) return sum;
   ServiceClient* client = GetPanelServiceClient();
@@ -374,11 +423,13 @@ NewItemsCount CreateSnippetsForNewItems(const PMString& parentId, const UIDList&
       continue;
     }
     const NewItemsCount made = SaveNewItemsChecked(check, batch, snippetId, saveText);
-    if (made.made == 0) DeleteServerItem(client, snippetId);
+    // An item made in part that the server keeps stays under its snippet, where it is named.
+    if (made.made == 0 && made.keptInPart.empty()) DeleteServerItem(client, snippetId);
     Add(sum, made);
   }
   check.RemoveUnansweredItems(client);
   check.AlertRefused();
+  AlertKeptInPart(sum);
   return sum;
 }
 
@@ -387,19 +438,28 @@ bool16 CreateSnippetsForItems(const PMString& parentId, const UIDList& items, in
 }
 
 void TellSelectionSaved(const NewItemsCount& count, const CallFailures& calls) {
-  const bool callFailed = calls.Any();
+  // A call the server refused by its answer is counted in what was not stored.
+  const bool callFailed = calls.AnyUnsettled();
   if (count.attempted == 0 && !callFailed) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents28StringKey"));
+    // Items the server already holds are not saved again: the user reads that they are there.
+    if (!count.alreadySaved.empty())
+      CAlert::InformationAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsAlreadySavedStringKey", count.alreadySaved));
+    else
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents28StringKey"));
     return;
   }
   if (count.notStored.empty()) {
     if (callFailed)
-      AlertCallFailed(calls.Latest());
+      AlertCallFailed(calls.LatestUnsettled());
     else
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemsSavedRemindMasterStringKey"));
     return;
   }
-  PMString reason = callFailed ? CallFailedText(calls.Latest()) : PMString(kFolionetStringPrefix "kFramesRefusedStringKey");
+  // Items made but not stored whole were refused a write, not their making.
+  PMString reason = callFailed              ? CallFailedText(calls.LatestUnsettled())
+                    : count.madeInPart > 0 ? KeyTextWithParameters(kFolionetStringPrefix "kCallFailedStringKey",
+                                                                    {WriteFailureReason(calls)})
+                                           : PMString(kFolionetStringPrefix "kFramesRefusedStringKey");
   reason.Translate();
   PMString text = KeyTextWithNames(kFolionetStringPrefix "kFramesNotSavedStringKey", count.notStored);
   text.Append(PMString(". ", kFalse));
@@ -450,12 +510,18 @@ bool16 CreateMasterSnippetItem() {
   if (!RunRenameDialog(PMString(kFolionetStringPrefix "kMTAssignSnippetDialogTitleStringKey"),
                        NonTranslatable("New master snippet"), PMString(), PMString(), PMString(), &name, &displayName))
     return kFalse;
-  if (!client->IsItemNameValid(name).value()) {
+  // A check that failed said nothing of the name: its cause is told instead of a refusal.
+  const ServiceResult<bool16> valid = client->IsItemNameValid(name);
+  if (AlertIfCallFailed(valid.Outcome())) return kFalse;
+  if (!*valid) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
     return kFalse;
   }
-  if (client->AddMasterSnippetItem(parentId, name, displayName, PMString(), PMString()).value().IsEmpty()) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kEBButtonEvents2StringKey"));
+  // Not made: why, the server's refusal (no item answered) or why it could not be asked.
+  const ServiceResult<PMString> made = client->AddMasterSnippetItem(parentId, name, displayName, PMString(), PMString());
+  if (made.Failed() || made.value().IsEmpty()) {
+    const ServiceOutcome why = made.Failed() ? made.Outcome() : ServiceOutcome(CallStatus::kRefusedByAnswer);
+    AlertNotDoneBecause(kFolionetStringPrefix "kMasterSnippetNotCreatedStringKey", why);
     return kFalse;
   }
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTSnippet2StringKey"));

@@ -12,7 +12,7 @@ bool16 SavePageDataFields(const PMString& pageId, const UIDRef& document, UID pa
   for (int32 i = 0; i < values.CharCount(); ++i)
     if (values[i] == ';') ++separators;
   if (separators != 9) return kFalse;
-  return FieldWriteStored(GetPanelServiceClient()->SetDataFieldsValues(pageId, PageDataFieldNames(), values, NonTranslatable(";")).value())
+  return GetPanelServiceClient()->SetDataFieldsValues(pageId, PageDataFieldNames(), values, NonTranslatable(";")).Done()
              ? kTrue
              : kFalse;
 }

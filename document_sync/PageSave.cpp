@@ -11,6 +11,7 @@
 #include "document_sync/ItemListXml.h"
 #include "document_sync/LinkedPages.h"
 #include "document_sync/NewServerItems.h"
+#include "document_sync/PageItemAttributeXml.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/PageFields.h"
 #include "document_sync/PageState.h"
@@ -19,6 +20,7 @@
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/SaveSupport.h"
 #include "document_sync/TreeNodeAttributeXml.h"
+#include "document_sync/XmlExport.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
@@ -118,8 +120,8 @@ bool16 SendMediaAndField(ServiceClient* client, const PMString& id, const PMStri
   if (media.IndexOf(separator) >= 0 || fieldName.IndexOf(separator) >= 0) return kFalse;
   const PMString names("MediaLibrary Reference|Item Field", kFalse);
   const PMString values = media + separator + fieldName;
-  bool16 stored = FieldWriteStored(client->SetDataFieldsValues(id, names, values, separator).value()) ? kTrue : kFalse;
-  if (!childId.IsEmpty() && !FieldWriteStored(client->SetDataFieldsValues(childId, names, values, separator).value()))
+  bool16 stored = client->SetDataFieldsValues(id, names, values, separator).Done() ? kTrue : kFalse;
+  if (!childId.IsEmpty() && client->SetDataFieldsValues(childId, names, values, separator).Failed())
     stored = kFalse;
   return stored;
 }
@@ -339,10 +341,18 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
   switch (kind) {
     case ItemKind::kEmptyImageFrame:
     case ItemKind::kImageFrame: {
-      const PMString childId = client->GetImageFrameChildID(id).value();
+      // An image child or a parent's reference that could not be asked for is written to on no guess.
+      const ServiceResult<PMString> child = client->GetImageFrameChildID(id);
+      if (child.Failed()) {
+        stored = kFalse;
+        break;
+      }
+      const PMString& childId = *child;
       if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName)) stored = kFalse;
-      const PMString parentReference = ReadItemReference(client, GetParentNodeId(id, kTree));
-      if (parentReference.IsEmpty() && !referenceTag.IsEmpty() && !fieldName.IsEmpty()) {
+      const ServiceResult<PMString> parentReference = AskItemReference(client, GetParentNodeId(id, kTree));
+      if (parentReference.Failed()) {
+        stored = kFalse;
+      } else if (parentReference.value().IsEmpty() && !referenceTag.IsEmpty() && !fieldName.IsEmpty()) {
         if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
         if (!SetItemField(client, childId, "Item Reference", referenceTag)) stored = kFalse;
       }
@@ -351,8 +361,12 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
     case ItemKind::kTextFrame: {
       const PMString rendering = ItemTag(item, "RenderingID");
       if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering)) stored = kFalse;
-      if (client->GetFrameChildId(id, FrameChildWireText(ItemKind::kContentMerge)).value().IsEmpty()) {
-        SwitchStaticDynamicText(item);
+      const ServiceResult<PMString> merge = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kContentMerge));
+      // Whether a content-merge child holds the text is not known: nothing is written on a guess.
+      if (merge.Failed()) {
+        stored = kFalse;
+      } else if (merge.value().IsEmpty()) {
+        if (!SwitchStaticDynamicText(item)) stored = kFalse;
       } else {
         if (!SetItemField(client, id, "Item Reference", referenceTag)) stored = kFalse;
         if (contentMerge) *contentMerge = kTrue;
@@ -382,6 +396,24 @@ bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress) {
 }
 
 namespace {
+
+// The items whose attributes or story lose characters XML cannot carry (a control character in a
+// label), as the user knows them: each written again in a scope of its own, which the save asks
+// only once its writing left characters out.
+std::vector<PMString> ItemsLosingCharacters(const UIDList& items) {
+  std::vector<PMString> names;
+  for (int32 i = 0; i < items.Length(); ++i) {
+    const UIDRef item = items.GetRef(i);
+    const CharactersLeftOut leftOut;
+    static_cast<void>(ExportAttrsForKind(item, PageItemKindOf(item), NonTranslatable("image")));
+    if (FindContainingPageItem(item) == item) {
+      PMString story;
+      GetFrameStoryXml(item, story);
+    }
+    if (leftOut.Count() > 0) names.push_back(PageItemShown(item));
+  }
+  return names;
+}
 
 bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskProgressBar& progress) {
   bool16 stored = kTrue;
@@ -420,6 +452,8 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     return kFalse;
   }
   if (!PageUpToDateOrAlert(document, page, pageId)) return kFalse;
+  // What the writing leaves out, which the server can never hold, is told once the save is done.
+  const CharactersLeftOut leftOut;
   bool16 saved = SavePageDataFields(pageId, document, page);
   // Nothing below restacks the page's items: each layer's stacking order is read once.
   const StackingOrderScope stacking;
@@ -453,7 +487,8 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
       } else {
         for (int32 i = 0; i < matched.Length(); ++i) {
           progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(matched.GetRef(i))));
-          if (PageItemKindOf(matched.GetRef(i)) == ItemKind::kTextFrame) SwitchStaticDynamicText(matched.GetRef(i));
+          if (PageItemKindOf(matched.GetRef(i)) == ItemKind::kTextFrame && !SwitchStaticDynamicText(matched.GetRef(i)))
+            saved = kFalse;
         }
       }
       if (saveText == 1 && !SaveLinkedTexts(matched, progress)) saved = kFalse;
@@ -475,9 +510,10 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   }
   // Calls that went unanswered may have been stored all the same: what the server holds is read
   // back and told (before the items missing there), as the save's outcome is not known otherwise.
+  // A call the server refused by its answer stored nothing, and is told by what it was for.
   // A session that ended is refused every call, the read back too: the caller tells that.
-  if (failed.Any() && failed.Latest().Status() != CallStatus::kSessionEnded) {
-    const PMString reason = CallFailureReason(failed.Latest());
+  if (failed.AnyUnsettled() && failed.LatestUnsettled().Status() != CallStatus::kSessionEnded) {
+    const PMString reason = CallFailureReason(failed.LatestUnsettled());
     AlertReadBack(GetNodeShownName(pageId, kTree), reason,
                   ReadBackFrames(client, page, document, server, listed));
     if (readBackTold) *readBackTold = kTrue;
@@ -494,7 +530,12 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kItemsNotOnServerStringKey", missing));
     saved = kFalse;
   }
+  if (leftOut.Count() > 0) {
+    const std::vector<PMString> losing = ItemsLosingCharacters(onPage);
+    if (!losing.empty()) CAlert::WarningAlert(KeyTextWithNames(kFolionetStringPrefix "kCharactersLeftOutStringKey", losing));
+  }
   // A call the server did not answer stored nothing, whatever the steps made of its empty answer.
-  if (failed.Any()) saved = kFalse;
+  // One it refused by its answer is weighed by the step that made it.
+  if (failed.AnyUnsettled()) saved = kFalse;
   return saved;
 }

@@ -47,7 +47,9 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
 // Reference" where the parent in the main project tree has none; a text frame's "Xml Renderer",
 // then either "Item Reference" when the server holds a content-merge child under it (contentMerge
 // set, when given) or its static/dynamic switch. False when the media and field pair could not be
-// sent (a value holds "|") or when the server did not store one of the fields written.
+// sent (a value holds "|"), when the server did not store one of the fields written, or when a
+// question the fields depend on (the image child, the parent's reference, a content-merge child,
+// the switch's) went unanswered: nothing is written on its strength.
 bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMString& id, bool16 withGroupId,
                             bool16* contentMerge);
 // The stories of the text frames that start the threads of the items, one progress task per item,

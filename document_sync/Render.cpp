@@ -517,10 +517,11 @@ void RenderItemIntoDocument(const PMString& itemId, ItemTree tree) {
   if (!path.IsEmpty()) RenderItemFromFile(document, itemId, tree, path);
 }
 
-bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, ItemTree tree,
-                        const PMString& path) {
-  if (!document.IsValid()) return false;
-  TemporaryElement element(document, "tmp");
+namespace {
+
+// Imports the item render's rendition under the element: true when it asks for page items the
+// builders make and for none they do not; otherwise the warning that says which, and false.
+bool ImportItemRendition(const UIDRef& document, const TemporaryElement& element, const PMString& path) {
   ImportUnder(document, element, path);
   AskedItems asked;
   CountAskedItems(element.Ref(), &asked);
@@ -532,41 +533,23 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, ItemTree
     AlertRenditionNotBuilt();
     return false;
   }
-  // The page items linked to the children, and on a layout host the group each lay in by the
-  // child's id (the first record of an id is kept). They go once the new items are built. When the
-  // children could not be read, what the new items replace is not known: nothing is placed, as
-  // the old items would stay beside the new ones.
-  UnreadChildren unread;
-  const ServerIdList children = ChildIdsOf(itemId, tree, &unread);
-  if (unread.Any()) {
-    AlertChildrenNotRead(kFolionetStringPrefix "kRenderNotReadStringKey", unread);
-    return false;
-  }
-  std::map<PMString, PMString> oldGroups;
-  UIDList oldItems(document.GetDataBase());
-  std::set<uint32> taken;
-  const bool copyEditing = IsHostProduct(HostProduct::kCopyEditing);
-  const std::map<PMString, UIDList> linkedOf = FindLinkedPageItemsOfIds(document, children);
-  for (const PMString& child : children) {
-    const auto of = linkedOf.find(child);
-    if (of == linkedOf.end()) continue;
-    const UIDList& linked = of->second;
-    if (!copyEditing) {
-      if (linked.Length() != 1) continue;
-      const PMString groupId = GetPageItemGroupId(linked.GetRef(0));
-      if (!groupId.IsEmpty()) oldGroups.emplace(child, groupId);
-    }
-    for (int32 j = 0; j < linked.Length(); ++j)
-      if (taken.insert(linked[j].Get()).second) oldItems.Append(linked[j]);
-  }
-  bool regroup = oldGroups.empty();
+  return true;
+}
 
-  // The old items go only once the build made what replaces them whole.
+// The item render's build of the imported rendition onto the target page. The old items go only
+// once the build made what replaces them whole; a new item of a "Grid" goes back into the group
+// its old item lay in (oldGroups, by the child's id) while that group exists, else the new items
+// are grouped by their GroupIDs; text frames with a flow name are threaded into their flows. The
+// page items the build placed (groups by their members), or none when it was not whole.
+std::optional<UIDList> BuildItemRendition(const UIDRef& document, const TemporaryElement& element,
+                                          const PMString& path, const UIDList& oldItems,
+                                          const std::map<PMString, PMString>& oldGroups) {
+  bool regroup = oldGroups.empty();
   const BuildRecord before(document);
   RenditionBuilder builder(path);
   builder.BuildPageItems(document, TargetPage(document, kInvalidUIDRef), element.Ref());
-  if (!KeepBuildOrTakeBack(builder, before)) return false;
-  DeletePageItems(oldItems);
+  if (!KeepBuildOrTakeBack(builder, before)) return std::nullopt;
+  if (!oldItems.IsEmpty()) DeletePageItems(oldItems);
 
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   for (int32 i = 0;; ++i) {
@@ -594,7 +577,59 @@ bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, ItemTree
     }
   }
   if (regroup) builder.MakeGroups();
-  return true;
+  return before.MadeItems();
+}
+
+}  // namespace
+
+bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, ItemTree tree,
+                        const PMString& path) {
+  if (!document.IsValid()) return false;
+  TemporaryElement element(document, "tmp");
+  if (!ImportItemRendition(document, element, path)) return false;
+  // The page items linked to the children, and on a layout host the group each lay in by the
+  // child's id (the first record of an id is kept). They go once the new items are built. When the
+  // children could not be read, what the new items replace is not known: nothing is placed, as
+  // the old items would stay beside the new ones.
+  UnreadChildren unread;
+  const ServerIdList children = ChildIdsOf(itemId, tree, &unread);
+  if (unread.Any()) {
+    AlertChildrenNotRead(kFolionetStringPrefix "kRenderNotReadStringKey", unread);
+    return false;
+  }
+  std::map<PMString, PMString> oldGroups;
+  UIDList oldItems(document.GetDataBase());
+  std::set<uint32> taken;
+  const bool copyEditing = IsHostProduct(HostProduct::kCopyEditing);
+  const std::map<PMString, UIDList> linkedOf = FindLinkedPageItemsOfIds(document, children);
+  for (const PMString& child : children) {
+    const auto of = linkedOf.find(child);
+    if (of == linkedOf.end()) continue;
+    const UIDList& linked = of->second;
+    if (!copyEditing) {
+      if (linked.Length() != 1) continue;
+      const PMString groupId = GetPageItemGroupId(linked.GetRef(0));
+      if (!groupId.IsEmpty()) oldGroups.emplace(child, groupId);
+    }
+    for (int32 j = 0; j < linked.Length(); ++j)
+      if (taken.insert(linked[j].Get()).second) oldItems.Append(linked[j]);
+  }
+  return BuildItemRendition(document, element, path, oldItems, oldGroups).has_value();
+}
+
+UIDList RenderItemCopyIntoDocument(const PMString& itemId) {
+  const UIDRef document = FrontDocumentRef();
+  if (!document.IsValid() || !ClaimDocumentForSessionOrAlert(document)) return UIDList();
+  const PMString path = FetchRendition(itemId);
+  return path.IsEmpty() ? UIDList(document.GetDataBase()) : RenderItemCopyFromFile(document, path);
+}
+
+UIDList RenderItemCopyFromFile(const UIDRef& document, const PMString& path) {
+  if (!document.IsValid()) return UIDList();
+  TemporaryElement element(document, "tmp");
+  if (!ImportItemRendition(document, element, path)) return UIDList(document.GetDataBase());
+  return BuildItemRendition(document, element, path, UIDList(document.GetDataBase()), {})
+      .value_or(UIDList(document.GetDataBase()));
 }
 
 ServerPage ReadServerPage(const UIDRef& document, const PMString& pageId) {

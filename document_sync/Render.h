@@ -72,6 +72,13 @@ bool RenderPagesOfItemFromServer(const PMString& itemId, ItemTree tree);
 // names the node with the reason, as the items the new ones replace are not known.
 void RenderItemIntoDocument(const PMString& itemId, ItemTree tree);
 
+// Renders the item's page items onto the front view's page of the front document as a copy beside
+// what the document holds: no page item is replaced, deleted or changed, those linked to the
+// item's children included. Groups and flows are made as the render above makes them for items
+// without an old group. The answer is what the render placed (groups by their members): none when
+// the rendition could not be fetched or built whole (the render's warning says which).
+UIDList RenderItemCopyIntoDocument(const PMString& itemId);
+
 // ---- The steps after the fetch -----------------------------------------------------------------
 // Each render above fetches the rendition (the warning and nothing changed when the server gives
 // none) and goes on with the file here, on the document given. False, with the warning and
@@ -87,6 +94,8 @@ bool RenderPagesOfItemFromFile(const UIDRef& document, const PMString& itemId, I
 // its first page.
 bool RenderItemFromFile(const UIDRef& document, const PMString& itemId, ItemTree tree,
                         const PMString& path);
+// The copy's items, with the rendition downloaded to the path.
+UIDList RenderItemCopyFromFile(const UIDRef& document, const PMString& path);
 
 // ---- Shared with the soft-text fill ------------------------------------------------------------
 // Fills the frame's story from the first child that the file's root element holds, imported

@@ -9,14 +9,25 @@
 
 PMString ItemTag(const UIDRef& item, const char* key) { return GetPageItemTag(item, PMString(key)); }
 
+PMString ServerItemNameFor(const UIDRef& item, const char* kindName) {
+  PMString name = ItemTag(item, "Name");
+  if (name.IsEmpty()) name = PMString(kindName, kFalse);
+  name.SetTranslatable(kFalse);
+  return name;
+}
+
 PMString ReadItemReference(ServiceClient* client, const PMString& itemId) {
-  if (itemId.IsEmpty()) return PMString();
-  return client->GetDataFieldValue(itemId, PMString("Item Reference")).value();
+  return AskItemReference(client, itemId).value();
+}
+
+ServiceResult<PMString> AskItemReference(ServiceClient* client, const PMString& itemId) {
+  if (itemId.IsEmpty()) return {ServiceOutcome(), PMString()};
+  return client->GetDataFieldValue(itemId, PMString("Item Reference"));
 }
 
 bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* field, const PMString& value) {
   if (itemId.IsEmpty()) return kTrue;
-  return FieldWriteStored(client->SetDataFieldValue(itemId, PMString(field), value).value()) ? kTrue : kFalse;
+  return client->SetDataFieldValue(itemId, PMString(field), value).Done() ? kTrue : kFalse;
 }
 
 PMString DeleteServerItem(ServiceClient* client, const PMString& itemId) {

@@ -106,7 +106,7 @@ std::vector<LinkedRange> HyperlinksOfStory(const UIDRef& document, const UIDRef&
   const UIDRef workspace = WorkspaceOfStory(story);
   ForEachHyperlink(*table, [&](const HyperlinkSourceInfo& source, const HyperlinkInfo& link,
                                const HyperlinkDestinationInfo& destination) {
-    if (source.isText && source.target == story.GetUID() && source.length > 0)
+    if (source.isText && source.target == story.GetUID() && source.length >= 0)
       ranges.push_back({source.start, source.start + source.length, destination.url, link.name,
                         StyleName(workspace, kCharStyleGroupManagerIID, source.characterStyle)});
     return true;
@@ -214,8 +214,28 @@ void ExportCharacterRuns(const StoryExportContext& context, const UIDRef& story,
   const PMString rootStyle = characterStyles ? characterStyles->GetStyleName(characterStyles->GetRootStyleUID()) : PMString();
   const K2Vector<TextRun> runs = model->GetCharacterStyleRuns();
   const std::vector<LinkedRange> links = HyperlinksOfStory(DocumentOf(context, story), story);
+  const auto openLink = [&](const LinkedRange& link) {
+    out.Append(OpenElement(kHyperlinkTextSourceElement));
+    out.Append(MakeXmlAttributeText(WrittenName(kHyperlinkTextSourceType), WideString("URL")));
+    out.Append(MakeXmlAttributeText(WrittenName(kHyperlinkTextSourceURL), WideString(link.url)));
+    out.Append(MakeXmlAttributeText(WrittenName(kHyperlinkTextSourceName), WideString(link.name)));
+    // The source's own style: the run's style is the run's. A source of no style is written in
+    // the root style, which reads back as none (an empty or absent Style reads as "Hyperlink").
+    out.Append(MakeXmlAttributeText(WrittenName(kHyperlinkTextSourceStyle), WideString(link.style.IsEmpty() ? rootStyle : link.style)));
+    out.Append(WideString(">"));
+  };
+  // A hyperlink over no text is an empty element where it stands (the pieces are cut there), so
+  // that it comes back: it has no piece of its own to be written with.
+  const auto linksOverNoTextAt = [&](int32 position) {
+    for (const LinkedRange& range : links)
+      if (range.start == position && range.end == position) {
+        openLink(range);
+        out.Append(CloseElement(kHyperlinkTextSourceElement));
+      }
+  };
   size_t run = 0;
   for (int32 p = start; p < end;) {
+    linksOverNoTextAt(p);
     while (run < runs.size() && runs[run].start + runs[run].length <= p) ++run;
     // A position no run covers is written as a one-unit run of no style.
     const bool covered = run < runs.size() && runs[run].start <= p;
@@ -240,26 +260,20 @@ void ExportCharacterRuns(const StoryExportContext& context, const UIDRef& story,
       out.Append(MakeXmlAttributeText(WrittenName(kCharacterStyleTag), WideString("span")));
       out.Append(WideString(">"));
     }
-    if (link) {
-      out.Append(OpenElement(kHyperlinkTextSourceElement));
-      out.Append(MakeXmlAttributeText(WrittenName(kHyperlinkTextSourceType), WideString("URL")));
-      out.Append(MakeXmlAttributeText(WrittenName(kHyperlinkTextSourceURL), WideString(link->url)));
-      out.Append(MakeXmlAttributeText(WrittenName(kHyperlinkTextSourceName), WideString(link->name)));
-      // The source's own style: the run's style is the run's. A source of no style is written in
-      // the root style, which reads back as none (an empty or absent Style reads as "Hyperlink").
-      out.Append(MakeXmlAttributeText(WrittenName(kHyperlinkTextSourceStyle), WideString(link->style.IsEmpty() ? rootStyle : link->style)));
-      out.Append(WideString(">"));
-    }
+    if (link) openLink(*link);
     out.Append(text);
     if (link) out.Append(CloseElement(kHyperlinkTextSourceElement));
     if (!plain) out.Append(CloseElement(kCharacterStyleElement));
     p += length;
   }
+  linksOverNoTextAt(end);
 }
 
 bool ExportSpecialCharacter(const StoryExportContext&, WideString& out, UTF32TextChar character) {
   const bool columnBreak = character == kColumnBreak;
-  if (!columnBreak &&
+  // A character XML cannot carry in text (a control character a user typed) goes by its code too,
+  // which the story reader reads back into that character: left out, it was lost without a word.
+  if (!columnBreak && AllowedInXml(character) &&
       std::find(std::begin(kSpecialCharacters), std::end(kSpecialCharacters), character) == std::end(kSpecialCharacters))
     return false;
   out.Append(WideString("]]>"));

@@ -1,7 +1,5 @@
 #include "document_sync/SwatchLayerExport.h"
 
-#include <cmath>
-
 #include "HostIds.h"
 #include "IColor.h"
 #include "IDocument.h"
@@ -15,8 +13,9 @@ namespace {
 constexpr int32 kRGBSpace = 5;
 constexpr int32 kCMYKSpace = 6;
 
-// A component from 0 to 1 scaled to full, rounded half up.
-int32 Scaled(PMReal component, double full) { return static_cast<int32>(std::floor(double(component) * full + 0.5)); }
+// A component from 0 to 1 scaled to full (255 or 100) as it is, fraction included: the reader
+// divides by full again, so a component between two whole steps comes back, not rounded to one.
+WideString Scaled(PMReal component, double full) { return RealToWideString(PMReal(double(component) * full)); }
 
 void Child(WideString& xml, const char* name, const WideString& text) {
   xml.Append(WideString("<")).Append(WideString(name)).Append(WideString(">"));
@@ -58,7 +57,7 @@ WideString ExportSwatch(const UIDRef& document, const WideString& name, const UI
   xml.Append(WideString(">"));
   Child(xml, "Mode", WideString(space == kRGBSpace ? "RGB" : "CMYK"));
   for (size_t i = 0; i < count; ++i)
-    Child(xml, names[i], IntToWideString(Scaled(components[i], space == kRGBSpace ? 255.0 : 100.0)));
+    Child(xml, names[i], Scaled(components[i], space == kRGBSpace ? 255.0 : 100.0));
   xml.Append(WideString("</Swatch>"));
   return xml;
 }

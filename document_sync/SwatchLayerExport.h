@@ -8,7 +8,8 @@
 // "<Colors>", one Swatch element per RGB or CMYK swatch (not those named exactly "Cyan",
 // "Magenta" or "Yellow"), "</Colors>"; "" when the document or its swatch list cannot be had.
 WideString ExportColors(const UIDRef& document);
-// One Swatch element: Name, then Mode and the components (RGB ×255, CMYK ×100, rounded half up);
+// One Swatch element: Name, then Mode and the components (RGB ×255, CMYK ×100, as reals with their
+// fractions: 0.1 of blue is 25.5, not 26);
 // "" for a swatch without colour data or in another colour space.
 WideString ExportSwatch(const UIDRef& document, const WideString& name, const UIDRef& swatch);
 // "<Layers>", one Layer element per layer, bottom layer first, "</Layers>": Name in CDATA, Z-Index

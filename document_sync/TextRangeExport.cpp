@@ -78,7 +78,10 @@ WideString CDataText(const WideString& text) {
       result.push_back(units[++i]);
       continue;
     }
-    if (!AllowedInXml(c)) continue;
+    if (!AllowedInXml(c)) {
+      CharactersLeftOut::Note();
+      continue;
+    }
     // "]]>" would end the section: the section ends after "]]" and a new one begins with ">".
     if (unit == u'>' && result.size() >= 2 && result[result.size() - 1] == u']' && result[result.size() - 2] == u']')
       result.append(u"]]><![CDATA[");

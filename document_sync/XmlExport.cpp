@@ -36,10 +36,17 @@ PMString RealText(PMReal value) {
   return text;
 }
 
-bool AllowedInXml(UTF32TextChar c) {
-  if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
-  if (c >= 0xD800 && c <= 0xDFFF) return false;
-  return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+namespace {
+thread_local CharactersLeftOut* gLeftOut = nullptr;
+}  // namespace
+
+CharactersLeftOut::CharactersLeftOut() : fOuter(gLeftOut) { gLeftOut = this; }
+CharactersLeftOut::~CharactersLeftOut() {
+  gLeftOut = fOuter;
+  if (fOuter) fOuter->fCount += fCount;
+}
+void CharactersLeftOut::Note() {
+  if (gLeftOut) ++gLeftOut->fCount;
 }
 
 WideString DropCharactersXmlDisallows(const WideString& text) {
@@ -53,6 +60,8 @@ WideString DropCharactersXmlDisallows(const WideString& text) {
       kept.push_back(units[++i]);
     } else if (AllowedInXml(unit)) {
       kept.push_back(unit);
+    } else {
+      CharactersLeftOut::Note();
     }
   }
   return WideString(kept);
@@ -78,7 +87,10 @@ PMString EscapeXmlText(const PMString& text) {
       out.push_back(in[++i]);
       continue;
     }
-    if (!AllowedInXml(unit)) continue;
+    if (!AllowedInXml(unit)) {
+      CharactersLeftOut::Note();
+      continue;
+    }
     bool replaced = false;
     for (const auto& escape : kEscapes) {
       if (unit != escape.character) continue;

@@ -9,6 +9,7 @@
 #include "PMReal.h"
 #include "PMString.h"
 #include "WideString.h"
+#include "document_helpers/XmlHelpers.h"
 
 // One name and value pair describing a page item; a list keeps the order of appending and may
 // hold a name twice.
@@ -31,9 +32,6 @@ WideString RealToWideString(PMReal value);
 // The same text as a PMString, for values built by appending.
 PMString RealText(PMReal value);
 
-// Whether XML 1.0 allows the character: tab, line feed, carriage return, U+0020 .. U+D7FF,
-// U+E000 .. U+FFFD and the planes above.
-bool AllowedInXml(UTF32TextChar c);
 // The text without the characters XML 1.0 does not allow (C0 controls other than tab, line feed and
 // carriage return, lone surrogates, U+FFFE, U+FFFF).
 WideString DropCharactersXmlDisallows(const WideString& text);
@@ -45,6 +43,25 @@ WideString DropCharactersXmlDisallows(const WideString& text);
 // character, characters beyond the basic plane included, is kept whole. Text inside CDATA sections
 // goes through CDataText (StoryExport.h), which drops the same characters.
 PMString EscapeXmlText(const PMString& text);
+
+// Counts, while it lives, the characters that EscapeXmlText, DropCharactersXmlDisallows and
+// CDataText leave out because XML cannot carry them (a control character in a script label, a name
+// or a URL), so that a save can name what lost them. Scopes nest: an inner one's count is the
+// outer one's too. One thread's exports only.
+class CharactersLeftOut {
+ public:
+  CharactersLeftOut();
+  ~CharactersLeftOut();
+  CharactersLeftOut(const CharactersLeftOut&) = delete;
+  CharactersLeftOut& operator=(const CharactersLeftOut&) = delete;
+  int32 Count() const { return fCount; }
+  // Counts one character left out in the innermost scope, when there is one.
+  static void Note();
+
+ private:
+  CharactersLeftOut* fOuter;
+  int32 fCount = 0;
+};
 
 // One empty "attr" element: <attr name="..." value="..." /> with name and value escaped.
 PMString MakeAttrXml(const PMString& name, const PMString& value);

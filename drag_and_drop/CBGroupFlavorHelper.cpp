@@ -14,6 +14,9 @@ DragDrop::TargetResponse CBGroupFlavorHelper::CouldAcceptTypes(IDragDropTarget* 
                                                                IDragDropController* controller) const {
   if (IsHostProduct(HostProduct::kCopyEditing) || !iterator) return DragDrop::kWontAcceptTargetResponse;
   const DragDrop::TargetResponse offered = iterator->FindFlavor(kCBTreeNodeFlavor);
+  // A drag of another flavor is none of this helper's business: making its spread current would
+  // move the view under the pointer, and the drop of that drag would land elsewhere.
+  if (offered.fFlavorOffered == 0) return DragDrop::kWontAcceptTargetResponse;
   ILayoutControlData* layout = nullptr;
   PMPoint point;
   UIDRef spread;
@@ -21,7 +24,7 @@ DragDrop::TargetResponse CBGroupFlavorHelper::CouldAcceptTypes(IDragDropTarget* 
   // The spread under the pointer becomes current while the drag hovers over it.
   const SpreadChange change = MakeSpreadCurrent(layout, spread);
   if (change == SpreadChange::kNotMade || change == SpreadChange::kFailed) return DragDrop::kWontAcceptTargetResponse;
-  if (offered.fFlavorOffered == 0 || !IsGroupAtPoint(point)) return DragDrop::kWontAcceptTargetResponse;
+  if (!IsGroupAtPoint(point)) return DragDrop::kWontAcceptTargetResponse;
   return DragDrop::TargetResponse(offered.fFlavorOffered, 1, 0);
 }
 

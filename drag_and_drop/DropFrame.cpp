@@ -1,5 +1,6 @@
 #include "drag_and_drop/DropFrame.h"
 
+#include "CAlert.h"
 #include "CmdUtils.h"
 #include "ErrorUtils.h"
 #include "HostIds.h"
@@ -12,6 +13,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "item_trees/DocumentServer.h"
+#include "plugin_frame/FolionetID.h"
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/IMTDragData.h"
 #include "plugin_frame/IMTFacade.h"
@@ -35,7 +37,12 @@ ErrorCode PrepareDrop(IDragDropTarget* target, IDragDropController* controller, 
   *haveData = false;
   if (type != DragDrop::kDropCommand) return kFailure;
   UIDRef spread;
-  if (!FindDropPoint(target, controller, &site->layout, &site->point, &spread)) return kFailure;
+  if (!FindDropPoint(target, controller, &site->layout, &site->point, &spread)) {
+    // Let go beyond every spread of the layout: the user reads why nothing happened.
+    InterfacePtr<ILayoutControlData> layout(target, kLayoutControlDataIID);
+    if (layout) CAlert::WarningAlert(PMString(kFolionetStringPrefix "kDropNoSpreadStringKey"));
+    return kFailure;
+  }
   if (MakeSpreadCurrent(site->layout, spread) == SpreadChange::kNotMade) return kFailure;
   if (const ErrorCode internalized = controller->InternalizeDrag(kNoExternalFlavor, rules.flavor);
       internalized != kSuccess)

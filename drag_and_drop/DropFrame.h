@@ -55,7 +55,8 @@ using DropWork = std::function<ErrorCode(const DropSite&)>;
 
 // Plays a drop of the rules' flavor onto the target (the layout view's drop target) in the
 // frame above and answers the drop's result: 1 when no sequence could begin; 1 for another
-// command type, a missing view, layout data or spread under the point, a set-spread command
+// command type, a missing view, layout data or spread under the point (the last with the warning
+// "kDropNoSpreadStringKey": the user let go beyond every spread), a set-spread command
 // that cannot be made, or a missing target handler; the internalize result when it failed; the
 // rules' result for missing drag data; 0 for a document of another server; else what the work
 // answers.

@@ -6,8 +6,9 @@
 // kind's extension and listed once; and a run whose log holds no error lists only files that are
 // there and open again as what their names say (a document, a book, a PDF, a SWF), its
 // documents hold the text of the publish file's stories, and its PDFs pass qpdf's check and show
-// the text their documents' frames show on their pages (PublishedTextCheck.h). No host failure,
-// no reference held once the documents and books are closed.
+// the text their documents' frames show on their pages, every footnote among it
+// (PublishedTextCheck.h). No host failure, no reference held once the documents and books are
+// closed.
 #pragma once
 
 #include <cctype>
@@ -22,6 +23,7 @@
 #include "FuzzFiles.h"
 #include "HostChecks.h"
 #include "PublishedTextCheck.h"
+#include "document_builder/tests/FlowMaster.h"
 #include "HostIds.h"
 #include "IBook.h"
 #include "IDFile.h"
@@ -115,8 +117,8 @@ inline void CheckDocumentsReopen(const std::string &folder) {
 }
 
 // Publishes the bytes as folder/publish.xml (the temporary folder emptied first, the installed
-// script and files a server could have sent in place) and checks what the run did; answers the
-// run's result list.
+// script and files a server could have sent in place, a flow master among them) and checks what
+// the run did; answers the run's result list.
 inline std::string PublishAndCheck(const std::string &bytes) {
   const std::string folder = TemporaryFolder() + "/publish";
   EmptyTemporaryFolder();
@@ -137,6 +139,10 @@ inline std::string PublishAndCheck(const std::string &bytes) {
     QV_FUZZ_CHECK(script);
     std::fclose(script);
   }
+  FILE *master = std::fopen((folder + "/flow-master.indd").c_str(), "wb");
+  QV_FUZZ_CHECK(master);
+  QV_FUZZ_CHECK(std::fputs(qvtest::kFlowMaster, master) >= 0);
+  std::fclose(master);
   const std::string installed = std::filesystem::canonical(scripts + "/fix.jsx").string();
   const size_t runsBefore = host::ScriptRuns().size();
 
@@ -182,6 +188,7 @@ inline std::string PublishAndCheck(const std::string &bytes) {
   if (log.ErrorCount() == 0) {
     CheckPublishedText(bytes, documentPaths);
     CheckPublishedPdfs(pdfPaths, documentPaths, bookPaths);
+    CheckPublishedFootnotes(bytes, documentPaths, pdfPaths, bookPaths);
   }
   for (const host::JournalEntry &entry : host::GetJournal().Entries())
     if (entry.kind == host::JournalKind::kFileWritten)

@@ -1,7 +1,9 @@
 // The text of a publishing run that reports no error, against the publish file: every story a
 // text frame, an inline text frame or a table cell of the file gives holds the characters of its
 // paragraphs, in their order, in some story of the documents the run wrote; and the PDFs the run
-// wrote are whole (qpdf) and show the characters their documents' frames show on their pages.
+// wrote are whole (qpdf) and show the characters their documents' frames show on their pages;
+// every footnote the file gives stands on a page of a document the run wrote, and in each PDF of
+// such a document.
 //
 // The characters of a story's paragraphs are their text and CDATA (white space alone between
 // inline elements too), and those of every element inside them but the ones that are characters
@@ -13,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -162,10 +165,11 @@ inline void CountCharacters(std::u16string_view text, CharacterCounts *counts) {
   });
 }
 
-// The countable characters that the text frames of the document file show and that a PDF of it
-// shows whatever else it does: those of every frame that lies wholly on one of the document's
-// pages, on a visible layer (text beyond a page's edges is no text of the PDF's page).
-inline void CountShownOnPages(const std::string &path, CharacterCounts *counts) {
+// Calls shown(story, text) for every frame of the document file that lies wholly on one of its
+// pages, on a visible layer, with the text the frame shows (text beyond a page's edges is no text
+// of the PDF's page), the frames of a story in their thread's order.
+template <class F>
+inline void ForEachShownOnPages(const std::string &path, F &&shown) {
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   InterfacePtr<ILayerUtils> layers(UtilsBoss::QueryUtils<ILayerUtils>());
   const UIDRef document = documents->OpenDocument(IDFile(PMString(path)));
@@ -195,10 +199,35 @@ inline void CountShownOnPages(const std::string &path, CharacterCounts *counts) 
         continue;
       const size_t start = static_cast<size_t>(std::max(0, column->TextStart()));
       if (start >= text.size()) continue;
-      CountCharacters(std::u16string_view(text).substr(start, static_cast<size_t>(std::max(0, column->TextSpan()))), counts);
+      shown(story.GetUID(), std::u16string_view(text).substr(start, static_cast<size_t>(std::max(0, column->TextSpan()))));
     }
   }
   QV_FUZZ_CHECK(documents->CloseDocument(document) == kSuccess);
+}
+
+// The countable characters that the text frames of the document file show and that a PDF of it
+// shows whatever else it does: those of every frame ForEachShownOnPages gives.
+inline void CountShownOnPages(const std::string &path, CharacterCounts *counts) {
+  ForEachShownOnPages(path, [&](UID, std::u16string_view text) { CountCharacters(text, counts); });
+}
+
+// The countable characters of the text in their order.
+inline std::u32string CountableText(std::u16string_view text) {
+  std::u32string countable;
+  host::ForEachCodePoint(text, [&](char32_t c) {
+    if (host::IsNonCharacter(c)) c = host::kReplacementCharacter;
+    if (Countable(c)) countable += c;
+  });
+  return countable;
+}
+inline bool HoldsInOrder(const std::u32string &whole, const std::u32string &part) {
+  size_t at = 0;
+  for (const char32_t c : part) {
+    at = whole.find(c, at);
+    if (at == std::u32string::npos) return false;
+    ++at;
+  }
+  return true;
 }
 
 // The file name at the end of a path.
@@ -207,31 +236,36 @@ inline std::string BaseName(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The documents a PDF of the run holds: it tells by its title, a document's file name, or that of
+// the book whose documents it holds.
+inline std::vector<std::string> PdfSources(const std::string &pdf, const std::vector<std::string> &documentPaths,
+                                           const std::vector<std::string> &bookPaths) {
+  std::string title;
+  std::istringstream info(pdfread::Shell("pdfinfo '" + pdf + "' 2>/dev/null"));
+  for (std::string line; std::getline(info, line);)
+    if (line.rfind("Title:", 0) == 0) title = line.substr(std::min(line.size(), line.find_first_not_of(' ', 6)));
+  std::vector<std::string> sources;
+  for (const std::string &document : documentPaths)
+    if (BaseName(document) == title) sources = {document};
+  for (const std::string &bookPath : bookPaths) {
+    host::BookFileContents book;
+    std::string problem;
+    if (BaseName(bookPath) == title && host::ReadBookFile(bookPath, &book, &problem)) sources = book.documents;
+  }
+  return sources;
+}
+
 // The PDFs of a run whose log holds no error, with the documents and books of its result list:
 // qpdf checks each without an error or a warning, and the text of each holds (counted) the
-// countable characters that the documents it was exported from show on their pages. A PDF tells
-// what it holds by its title: a document's file name, or that of the book whose documents it
-// holds.
+// countable characters that the documents it was exported from (PdfSources) show on their pages.
 inline void CheckPublishedPdfs(const std::vector<std::string> &pdfPaths, const std::vector<std::string> &documentPaths,
                                const std::vector<std::string> &bookPaths) {
   for (const std::string &pdf : pdfPaths) {
     const std::string problems = pdfread::QpdfProblems(pdf);
     if (!problems.empty()) std::fprintf(stderr, "qpdf finds fault with %s:\n%s", pdf.c_str(), problems.c_str());
     QV_FUZZ_CHECK(problems.empty());
-    std::string title;
-    std::istringstream info(pdfread::Shell("pdfinfo '" + pdf + "' 2>/dev/null"));
-    for (std::string line; std::getline(info, line);)
-      if (line.rfind("Title:", 0) == 0) title = line.substr(std::min(line.size(), line.find_first_not_of(' ', 6)));
-    std::vector<std::string> sources;
-    for (const std::string &document : documentPaths)
-      if (BaseName(document) == title) sources = {document};
-    for (const std::string &bookPath : bookPaths) {
-      host::BookFileContents book;
-      std::string problem;
-      if (BaseName(bookPath) == title && host::ReadBookFile(bookPath, &book, &problem)) sources = book.documents;
-    }
     CharacterCounts wanted, shown;
-    for (const std::string &document : sources) CountShownOnPages(document, &wanted);
+    for (const std::string &document : PdfSources(pdf, documentPaths, bookPaths)) CountShownOnPages(document, &wanted);
     const std::string text = pdfread::PdfText(pdf);
     CountCharacters(PMString(text).GetUTF16(), &shown);
     for (const auto &[c, count] : wanted) {
@@ -240,6 +274,78 @@ inline void CheckPublishedPdfs(const std::vector<std::string> &pdfPaths, const s
         std::fprintf(stderr, "%s shows U+%04X %lld times, its documents %lld times; its text:\n%s\n", pdf.c_str(),
                      static_cast<unsigned>(c), static_cast<long long>(drawn), static_cast<long long>(count), text.c_str());
       QV_FUZZ_CHECK(drawn >= count);
+    }
+  }
+}
+
+// Whether the element's name is the word (lower case), case ignored, as the run reads footnote
+// elements.
+inline bool NamedIgnoringCase(const pugi::xml_node &node, std::string_view word) {
+  const std::string_view name = node.name();
+  return name.size() == word.size() && std::equal(name.begin(), name.end(), word.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+// The footnotes of a run whose log holds no error: the countable characters of each footnote of
+// the file's Documents (a footnote element of a Footnotes element: its paragraphs' text) stand in
+// their order in the text that the frames of one story of a document of the result list show on
+// its pages, and in the text of every PDF that holds such a document.
+inline void CheckPublishedFootnotes(const std::string &bytes, const std::vector<std::string> &documentPaths,
+                                    const std::vector<std::string> &pdfPaths, const std::vector<std::string> &bookPaths) {
+  std::string text = bytes;
+  std::string problem;
+  if (!DecodePublishFile(&text, &problem)) return;
+  std::vector<std::u32string> footnotes;
+  for (const auto &[begin, end] : FindDocumentElements(text).documents) {
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data() + begin, end - begin, pugi::parse_default | pugi::parse_ws_pcdata,
+                              pugi::encoding_utf8))
+      continue;
+    struct : pugi::xml_tree_walker {
+      std::vector<pugi::xml_node> found;
+      bool for_each(pugi::xml_node &node) override {
+        if (NamedIgnoringCase(node, "footnote") && std::string_view(node.parent().name()) == "Footnotes") found.push_back(node);
+        return true;
+      }
+    } walker;
+    document.traverse(walker);
+    for (const pugi::xml_node &footnote : walker.found) {
+      std::string characters;
+      std::vector<std::string> inner;
+      for (const pugi::xml_node &paragraph : footnote.children("ParagraphStyle")) AppendStoryCharacters(paragraph, characters, inner);
+      const std::u32string countable = CountableText(PMString(characters).GetUTF16());
+      if (!countable.empty()) footnotes.push_back(countable);
+    }
+  }
+  if (footnotes.empty()) return;
+  // What the stories of each document show on its pages, story by story.
+  std::map<std::string, std::vector<std::u32string>> shown;
+  for (const std::string &path : documentPaths) {
+    std::map<UID, std::u32string> stories;
+    ForEachShownOnPages(path, [&](UID story, std::u16string_view part) { stories[story] += CountableText(part); });
+    for (auto &[story, countable] : stories) shown[path].push_back(std::move(countable));
+  }
+  std::map<std::string, std::u32string> pdfTexts;
+  for (const std::string &pdf : pdfPaths) pdfTexts[pdf] = CountableText(PMString(pdfread::PdfText(pdf)).GetUTF16());
+  for (const std::u32string &footnote : footnotes) {
+    std::vector<std::string> holders;
+    for (const auto &[path, stories] : shown)
+      if (std::any_of(stories.begin(), stories.end(), [&](const std::u32string &story) { return HoldsInOrder(story, footnote); }))
+        holders.push_back(path);
+    std::string utf8;
+    for (const char32_t c : footnote) utf8 += c < 0x80 ? static_cast<char>(c) : '?';
+    if (holders.empty()) std::fprintf(stderr, "a run without errors shows the footnote \"%s\" on no page\n", utf8.c_str());
+    QV_FUZZ_CHECK(!holders.empty());
+    for (const std::string &pdf : pdfPaths) {
+      const std::vector<std::string> sources = PdfSources(pdf, documentPaths, bookPaths);
+      if (std::none_of(sources.begin(), sources.end(), [&](const std::string &source) {
+            return std::find(holders.begin(), holders.end(), source) != holders.end();
+          }))
+        continue;
+      const bool held = HoldsInOrder(pdfTexts[pdf], footnote);
+      if (!held) std::fprintf(stderr, "%s lacks the footnote \"%s\"\n", pdf.c_str(), utf8.c_str());
+      QV_FUZZ_CHECK(held);
     }
   }
 }

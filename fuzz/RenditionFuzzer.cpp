@@ -91,6 +91,13 @@ void Apply(const std::string &file) {
     Check(document, [&] { return ApplyRenditionToTextFrame(document, frame, true, IDFile(path)); });
     if (!textFrame) QV_FUZZ_CHECK(StoryText(frame) == before);
     Check(document, [&] { return ApplyRenditionToTextFrame(document, frame, false, IDFile(path)); });
+    // A copy replaces nothing: the items linked before stay, linked as they were, whatever it placed.
+    Check(document, [&] {
+      const UIDList placed = RenderItemCopyFromFile(document, path);
+      QV_FUZZ_CHECK(GetPageItemServerId(frame) == PMString("frame-1") && GetPageItemServerId(box) == PMString("box-1"));
+      QV_FUZZ_CHECK(!placed.Contains(frame.GetUID()) && !placed.Contains(box.GetUID()));
+      return !placed.IsEmpty();
+    });
     Check(document, [&] { return RefreshPageItemFromFile(document, PMString("frame-1"), path); });
     // The library tree holds no node of the item: no children's page items are replaced.
     Check(document, [&] { return RenderItemFromFile(document, PMString("box-1"), ItemTree::kLibraryBrowser, path); });

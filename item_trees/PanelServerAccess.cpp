@@ -1,7 +1,10 @@
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
 
+#include <memory>
+
 #include "CAlert.h"
+#include "TaskProgressBar.h"
 #include "document_helpers/StringHelpers.h"
 #include "InterfacePtr.h"
 #include "plugin_frame/FolionetID.h"
@@ -11,7 +14,43 @@
 
 namespace {
 void (*gSessionEndedAction)() = nullptr;
+int gOneFailureDepth = 0;      // OneFailureTold objects alive
+bool gActionFailureTold = false;  // a failure was told since the outermost one began
+
+// The bar of a call that waits long for the server: opened once the call has waited
+// kWaitBarAfterSeconds, a task a second, closed when the call ends; its cancel stops the wait.
+class ServerWaitBarImpl : public CallWaiting {
+ public:
+  bool Waited(int seconds, int boundSeconds) override {
+    if (seconds < kWaitBarAfterSeconds) return true;
+    if (!bar) {
+      const int32 tasks = boundSeconds > seconds ? boundSeconds - seconds + 1 : 1;
+      bar = std::make_unique<TaskProgressBar>(PMString(kFolionetStringPrefix "kWaitingForServerStringKey"), tasks);
+    }
+    PMString number;
+    number.AppendNumber(static_cast<int32>(seconds));
+    bar->DoTask(KeyTextWithParameters(kFolionetStringPrefix "kWaitingForServerTaskStringKey", {number}));
+    return !bar->WasCancelled();
+  }
+  void Ended() override { bar.reset(); }
+
+ private:
+  std::unique_ptr<TaskProgressBar> bar;
+};
 }  // namespace
+
+CallWaiting* ServerWaitBar() {
+  static ServerWaitBarImpl bar;
+  return &bar;
+}
+
+OneFailureTold::OneFailureTold() {
+  if (gOneFailureDepth++ == 0) gActionFailureTold = false;
+}
+
+OneFailureTold::~OneFailureTold() {
+  if (--gOneFailureDepth == 0) gActionFailureTold = false;
+}
 
 ServiceClient* GetPanelServiceClient() {
   PMString language;
@@ -52,7 +91,8 @@ bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId) {
 }
 
 ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal) {
-  if (AlertIfCallFailed(refusal)) return ItemOnServer::kUnanswered;
+  // A refusing answer is the refusal whose cause is sought here.
+  if (!refusal.RefusedByAnswer() && AlertIfCallFailed(refusal)) return ItemOnServer::kUnanswered;
   const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
   if (*item == ItemOnServer::kGone)
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
@@ -67,6 +107,10 @@ void AlertCallFailed(const ServiceOutcome& failed) {
   // A call the user action's time bound refused or cut: the end of the action names every call
   // not made, in one alert.
   if (failed.Status() == CallStatus::kPastActionBound) return;
+  if (gOneFailureDepth > 0) {
+    if (gActionFailureTold) return;
+    gActionFailureTold = true;
+  }
   CAlert::ErrorAlert(CallFailedText(failed));
   FollowSessionEnded(failed);
 }
@@ -79,8 +123,11 @@ PMString CallFailedText(const ServiceOutcome& failed) {
       // The server answered with a reason of its own: that reason, not "cannot be reached".
       if (failed.Answer().IsEmpty()) break;
       return KeyTextWithParameters(kFolionetStringPrefix "kCallFailedStringKey", {CallFailureReason(failed)});
+    case CallStatus::kRefusedByAnswer:
     case CallStatus::kTimedOut:
+    case CallStatus::kCancelled:
     case CallStatus::kCertificateRefused:
+    case CallStatus::kMalformedReply:
       return KeyTextWithParameters(kFolionetStringPrefix "kCallFailedStringKey", {CallFailureReason(failed)});
     default:
       break;
@@ -112,11 +159,21 @@ PMString CallFailureReason(const ServiceOutcome& failed) {
     case CallStatus::kTimedOut:
       key = kFolionetStringPrefix "kReasonNoAnswerInTimeStringKey";
       break;
+    case CallStatus::kCancelled:
+      key = kFolionetStringPrefix "kReasonCancelledStringKey";
+      break;
     case CallStatus::kCertificateRefused:
       key = kFolionetStringPrefix "kReasonCertificateStringKey";
       break;
     case CallStatus::kNoServer:
       key = kFolionetStringPrefix "kReasonNoServerStringKey";
+      break;
+    case CallStatus::kMalformedReply:
+      key = kFolionetStringPrefix "kReasonMalformedReplyStringKey";
+      break;
+    case CallStatus::kRefusedByAnswer:
+      key = failed.Answer().IsEmpty() ? kFolionetStringPrefix "kReasonRefusedStringKey"
+                                      : kFolionetStringPrefix "kReasonRefusedAnsweringStringKey";
       break;
     default:
       if (!failed.Answer().IsEmpty()) key = kFolionetStringPrefix "kReasonServerSaidStringKey";
@@ -128,8 +185,24 @@ PMString CallFailureReason(const ServiceOutcome& failed) {
 }
 
 PMString WriteFailureReason(const CallFailures& calls) {
-  if (calls.Any()) return CallFailureReason(calls.Latest());
+  if (calls.AnyUnsettled()) return CallFailureReason(calls.LatestUnsettled());
   return KeyTextWithParameters(kFolionetStringPrefix "kReasonNotStoredStringKey", {});
+}
+
+bool RereadIfMayHaveBeenDone(const ServiceOutcome& call, const std::function<void()>& reread) {
+  if (!call.MayHaveBeenDone()) return false;
+  if (reread) reread();
+  AlertMayHaveBeenDone(call);
+  return true;
+}
+
+void AlertMayHaveBeenDone(const ServiceOutcome& call) {
+  CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kAnswerLostStringKey", {CallFailureReason(call)}));
+}
+
+void AlertNotDoneBecause(const char* key, const ServiceOutcome& failed) {
+  CAlert::ErrorAlert(KeyTextWithParameters(key, {CallFailureReason(failed)}));
+  FollowSessionEnded(failed);
 }
 
 bool AlertIfCallFailed(const ServiceOutcome& call) {
@@ -141,6 +214,7 @@ bool AlertIfCallFailed(const ServiceOutcome& call) {
 bool CallWentUnanswered(const ServiceOutcome& call) {
   switch (call.Status()) {
     case CallStatus::kDone:
+    case CallStatus::kRefusedByAnswer:
     case CallStatus::kNotDownloaded:
     case CallStatus::kNotSent:
       return false;

@@ -361,11 +361,10 @@ IPMUnknown* QueryRowTreeView(const IPMUnknown* row) {
   return parent ? parent->QueryParentFor(kTreeViewHierarchyAdapterIID) : nullptr;
 }
 
-void SetTreeRoot(PMString rootId, ItemTree tree) {
+ServiceOutcome SetTreeRoot(PMString rootId, ItemTree tree) {
   const ItemTreeTraits& traits = TraitsOf(tree);
   ItemTreeModel* model = FindItemTreeModel(tree);
-  // The root's outcome is the tree's to show (an empty root); see the declaration.
-  if (model) static_cast<void>(model->SetRoot(rootId, traits.fromWorkBox, traits.fromImagesViewer, traits.kind));
+  return model ? model->SetRoot(rootId, traits.fromWorkBox, traits.fromImagesViewer, traits.kind) : ServiceOutcome();
 }
 
 void ResetTreeNodeChildren(PMString itemId, ItemTree tree) {

@@ -144,8 +144,9 @@ IPMUnknown* QueryRowTreeView(const IPMUnknown* row);
 // the caller asks for (its manager's ChangeRoot or NodeChanged).
 // Empties the tree and loads the root of the id with the tree's own flags and kind (TraitsOf). A
 // root the server answered nothing for is an empty node under the id: the tree shows it empty, and
-// the command that set it reads the server's state of its own.
-void SetTreeRoot(PMString rootId, ItemTree tree);
+// the command that set it reads the server's state of its own. Answers the root read's outcome,
+// which a command tells when the read failed (done without a model or a root id).
+ServiceOutcome SetTreeRoot(PMString rootId, ItemTree tree);
 // Drops what was loaded below the node; its own data string and its children are read again when
 // next needed.
 void ResetTreeNodeChildren(PMString itemId, ItemTree tree);

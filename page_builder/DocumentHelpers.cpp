@@ -11,6 +11,7 @@
 #include "IHierarchy.h"
 #include "IPageItem.h"
 #include "IPageItemData.h"
+#include "ISectionList.h"
 #include "ISpread.h"
 #include "IObjectStyles.h"
 #include "ITextModel.h"
@@ -27,7 +28,12 @@ UIDRef CreateDefaultDocument() {
   InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
   if (!documents) return UIDRef();
   const PMRect margins(kWidth / 20, kHeight / 20, kWidth / 20, kHeight / 20);
-  return documents->NewDocument(kWidth, kHeight, margins, 1, 1);
+  const UIDRef document = documents->NewDocument(kWidth, kHeight, margins, 1, 1);
+  // A new document's first section starts its own numbering at 1: in a book every such document
+  // would show pages 1, 2 ... and the book's contents would read those numbers.
+  InterfacePtr<ISectionList> sections(document, kSectionListIID);
+  if (sections && sections->GetSectionCount() > 0) sections->SetNthSectionContinuesNumbering(0, kTrue);
+  return document;
 }
 
 void RenameDocumentKeepingSuffix(const UIDRef& document, PMString newName) {

@@ -7,7 +7,8 @@
 
 // A new document of one 612 x 792 point portrait page, one page per spread, margins of a
 // twentieth of the page's width (left and right, 30.6 points) and height (top and bottom, 39.6
-// points); it comes to the front. The null reference when the host makes none.
+// points); it comes to the front. Its pages are numbered on from the document before it in a book,
+// as a master's are. The null reference when the host makes none.
 UIDRef CreateDefaultDocument();
 
 // Renames the document to the new name followed by the suffix of its current name (from its first

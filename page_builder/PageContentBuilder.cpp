@@ -65,6 +65,24 @@ bool Is(const WideString& text, const char16_t* literal) { return text.GetUTF16(
 const char16_t* const kPageItemTags[] = {u"Path", u"Ellipse", u"Rectangle", u"TextFrame",
                                          u"StickyNote", u"Line", u"Polygon", u"ImageFrame"};
 
+// The tags of a story's text: each makes text of a text frame, and nothing outside one.
+const char16_t* const kStoryTextTags[] = {u"ParagraphStyle", u"CharacterStyle", u"Format", u"SpecialCharacter",
+                                          u"InsertVar", u"HyperlinkTextSource", u"Inline", u"Table", u"Row", u"Cell"};
+
+// Why text outside every text frame is left out, with its first characters (a pair never cut).
+PMString OutsideFrameWhy(const XMLReference& element) {
+  constexpr int32 kShown = 40;
+  PMString text = GetXmlElementText(element);
+  if (text.CharCount() > kShown) {
+    const int32 cut = text[kShown - 1] >= 0xD800 && text[kShown - 1] <= 0xDBFF ? kShown - 1 : kShown;
+    text = text.Substring(0, cut);
+    text.Append(NonTranslatable("..."));
+  }
+  PMString why = NonTranslatable("it is text that stands in no text frame, and no page shows it");
+  if (!text.IsEmpty()) why.Append(NonTranslatable(": \"") + text + NonTranslatable("\""));
+  return why;
+}
+
 bool Resolves(const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   return xml != nullptr;
@@ -260,8 +278,13 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
     fZOrderList.emplace_back(index, element);
     return;
   }
-  // An element of another kind without a Z-Index is no page item: another reader's, or none.
-  if (!IsPageItemTag(xml->GetTagString())) return;
+  // An element of another kind without a Z-Index is no page item: another reader's, or none. Text
+  // among the page items (a paragraph on a page or a Flow itself) is in no frame.
+  if (!IsPageItemTag(xml->GetTagString())) {
+    for (const char16_t* tag : kStoryTextTags)
+      if (Is(xml->GetTagString(), tag)) AddNotBuiltError(xml.get(), OutsideFrameWhy(element));
+    return;
+  }
   const ElementAttribute z = ReadElementAttribute(xml.get(), ReadName(kItemZIndex));
   PMString why = NonTranslatable(!z.present ? "it has no Z-Index" : z.value.IsEmpty() ? "its Z-Index is empty" : "its Z-Index \"");
   if (read == NumberRead::kRead) {
@@ -273,13 +296,15 @@ void PageContentBuilder::CollectZOrder(const XMLReference& element) {
 
 namespace {
 
-// A GroupID names its groups outermost first, joined by kGroupPathSeparator ("12/15": group 15
-// inside group 12). A GroupID of more groups than this is one group, as a GroupID without
-// separators is.
+// A GroupID that this plug-in wrote names its groups outermost first, joined by
+// kGroupPathSeparator ("12/15": group 15 inside group 12; IsGroupPath). Any other GroupID, one a
+// server wrote with separators of its own among them, is one group by its whole value. A GroupID
+// of more groups than this is one group too.
 constexpr int32 kMaxGroupNesting = 64;
 
 // The groups around the innermost group a GroupID names: 0 for a group in no other group.
 int32 GroupDepth(const PMString& groupId) {
+  if (!IsGroupPath(groupId)) return 0;
   const int32 depth = static_cast<int32>(std::count(groupId.GetUTF16().begin(), groupId.GetUTF16().end(), kGroupPathSeparator));
   return depth > kMaxGroupNesting ? 0 : depth;
 }
@@ -307,7 +332,7 @@ void PageContentBuilder::CollectGroupItem(const UIDRef& item, const XMLReference
   auto found = groups.find(group);
   if (found == groups.end()) {
     found = groups.emplace(group, UIDList(item.GetDataBase())).first;
-    if (GroupDepth(group) == 0 && group.IndexOf(static_cast<UTF16TextChar>(kGroupPathSeparator)) >= 0) {
+    if (GroupDepth(group) == 0 && IsGroupPath(group)) {
       PMString message = NonTranslatable("GroupID=\"");
       message.Append(group);
       message.Append(NonTranslatable("\" nests more than 64 groups: its items are grouped as one group, without the nesting"));

@@ -46,6 +46,7 @@ KindRule RuleOf(NumberKind kind) {
     case NumberKind::kPercentage: return {0, 100, false, "percentage", ""};
     case NumberKind::kReal: return {0, 0, true, "number", ""};
     case NumberKind::kWholeNumber: return {0, 0, true, "whole number", ""};
+    case NumberKind::kFrameRate: return {1, kMaxFrameRate, false, "frame rate, a whole number", " frames a second"};
   }
   return {0, 0, true, "number", ""};
 }
@@ -83,10 +84,11 @@ bool IsLengthKind(NumberKind kind) {
 NumberRead ReadNumberText(const WideString& text, NumberKind kind, bool16 millimetres, PMReal& value,
                           const MillimetreUnit* unit) {
   if (text.IsEmpty()) return NumberRead::kAbsent;
-  if (kind == NumberKind::kWholeNumber || kind == NumberKind::kCount || kind == NumberKind::kCountFromOne) {
+  if (kind == NumberKind::kWholeNumber || kind == NumberKind::kCount || kind == NumberKind::kCountFromOne ||
+      kind == NumberKind::kFrameRate) {
     int32 whole = 0;
     if (stringnumeric::FromString(text, whole) != kSuccess) return NumberRead::kRefused;
-    if (kind != NumberKind::kWholeNumber && whole < RuleOf(kind).low) return NumberRead::kRefused;
+    if (kind != NumberKind::kWholeNumber && (whole < RuleOf(kind).low || whole > RuleOf(kind).high)) return NumberRead::kRefused;
     value = whole;
     return NumberRead::kRead;
   }

@@ -40,9 +40,12 @@ enum class NumberKind : uint8 {
   kPercentage,    // a swatch's cyan, magenta, yellow or black: 0 to 100
   kReal,          // any finite number
   kWholeNumber,   // a whole number of 32 bits (no point, no exponent)
+  kFrameRate,     // a SWF's frames a second: a whole number from 1 to kMaxFrameRate
 };
 enum class NumberRead : uint8 { kAbsent, kRead, kRefused };
 
+// A SWF keeps its frame rate in one byte of whole frames a second.
+constexpr double kMaxFrameRate = 255;
 constexpr double kMinScaleFactor = 0.001;
 constexpr double kMaxScaleFactor = 1000.0;
 

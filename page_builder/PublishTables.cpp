@@ -206,7 +206,34 @@ int32 PublishDocumentBuilderBase::BuildTable(const UIDRef& story, const XMLRefer
   InterfacePtr<ITextModel> model(story, kTextModelIID);
   const XMLReference firstRow = Child(table, 0);
   const XMLReference firstCell = Child(firstRow, 0);
-  if (!model || !TablePartsTagged(table, firstRow, &firstCell)) return position;
+  if (!model) return position;
+  if (!TablePartsTagged(table, firstRow, &firstCell)) {
+    // A Table that does not begin with a Row holding a Cell makes no table: the message names it by
+    // the sizes it asks for and the start of its text.
+    if (Tagged(table, ReadTag(kTableElement))) {
+      const Scope inTable(ElementScope::kTable);
+      PMString message("Table", kFalse);
+      for (const auto& [name, text] : {std::pair{ReadName(kTableRowCount), TextOf(kTableRowCount)},
+                                       std::pair{ReadName(kTableColCount), TextOf(kTableColCount)}}) {
+        const ElementAttribute given = ReadElementAttribute(table, name);
+        if (!given.present) continue;
+        message.Append(PMString(" ", kFalse));
+        message.Append(PMString(text));
+        message.Append(PMString("=\"", kFalse));
+        message.Append(PMString(given.value));
+        message.Append(PMString("\"", kFalse));
+      }
+      message.Append(PMString(" begins with no Row holding a Cell; the table is left out", kFalse));
+      const WideString text(GetXmlElementText(table));
+      if (!text.empty()) {
+        message.Append(PMString(", and its text: \"", kFalse));
+        message.Append(QuotedStart(text));
+        message.Append(PMString("\"", kFalse));
+      }
+      AddPublishError(message);
+    }
+    return position;
+  }
   InterfacePtr<IIDXMLElement> tableElement(table.Instantiate());
   // Every name below is read for the table (its rows and cells read theirs as their own).
   const Scope inTable(ElementScope::kTable);

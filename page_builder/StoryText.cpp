@@ -808,6 +808,23 @@ int32 PageContentBuilder::ReadFormatRun(const UIDRef& story, const XMLReference&
   return formats.ends[record];
 }
 
+namespace {
+
+// The character a SpecialCharacter Type names by its decimal code when it is one XML cannot carry
+// in text (and one UTF-16 unit); 0 for any other Type ("0" names U+0000 itself).
+UTF32TextChar CodeOfCharacterXmlCannotCarry(const WideString& type) {
+  const std::u16string& digits = type.GetUTF16();
+  if (digits.empty() || digits.size() > 5 || (digits[0] == u'0' && digits.size() > 1)) return 0;
+  uint32 code = 0;
+  for (const char16_t digit : digits) {
+    if (digit < u'0' || digit > u'9') return 0;
+    code = code * 10 + static_cast<uint32>(digit - u'0');
+  }
+  return code <= 0xFFFF && !AllowedInXml(code) ? code : 0;
+}
+
+}  // namespace
+
 int32 PageContentBuilder::ReadSpecialCharacter(const UIDRef& story, const XMLReference& element, UID& paragraphStyle,
                                                UID& characterStyle, int32 position) {
   if (!Tagged(element, vocabulary::ReadTag(vocabulary::kSpecialCharacterElement))) return position;
@@ -821,6 +838,12 @@ int32 PageContentBuilder::ReadSpecialCharacter(const UIDRef& story, const XMLRef
     }
   // The host's code of a column break ('SClB') goes in through its break command.
   if (type.value == WideString("1396927554")) return InsertSpecialCharacterCode(story, position);
+  // A character XML cannot carry in text goes by its decimal code (the story writer writes a
+  // control character a user typed so): the code, in digits without a leading zero, inserts it.
+  if (const UTF32TextChar code = CodeOfCharacterXmlCannotCarry(type.value); code != 0 || type.value == WideString("0")) {
+    PMString text(WideString(std::u16string(1, static_cast<char16_t>(code))));
+    return InsertStyledText(story, text, paragraphStyle, characterStyle, position);
+  }
   // The keys "&lt;" and "&gt;" written as references ("&lt;" in the file) arrive as the characters
   // they stand for, which go in as they are.
   if (type.value == WideString("<") || type.value == WideString(">")) {
@@ -881,6 +904,24 @@ int32 PageContentBuilder::ReadTextVariable(const UIDRef& story, const XMLReferen
   AddVariableInfo info(kCustomTextVariableType);
   info.SetName(PMString(name.value));
   info.SetContents(PMString(value.present ? value.value : WideString()));
+  // A variable shows one text wherever it stands: another text for a variable the document has
+  // already changes what its instances placed before show, which the message says.
+  if (const UID held = table->FindVariable(info.GetName()); held != kInvalidUID) {
+    InterfacePtr<ITextVariableText> heldText(UIDRef(workspace.GetDataBase(), held), kTextVariableTextIID);
+    if (heldText && heldText->GetText() != info.GetContents()) {
+      const WideString tag = TagOf(element);
+      PMString message = AttributeText(tag, nameName, name.value);
+      message.Append(AttributeText(WideString(), vocabulary::ReadName(vocabulary::kInsertVarValue), WideString(info.GetContents())));
+      message.Append(PMString(": the document's text variable \"", kFalse));
+      message.Append(info.GetName());
+      message.Append(PMString("\" held \"", kFalse));
+      message.Append(QuotedStart(WideString(heldText->GetText())));
+      message.Append(PMString("\"; a variable shows one text, so each of its instances shows \"", kFalse));
+      message.Append(QuotedStart(WideString(info.GetContents())));
+      message.Append(PMString("\", also those placed before", kFalse));
+      AddSubstitution(PMString(nameName, kFalse), message);
+    }
+  }
   utils->AddVariable(table, info);
   // The instance is one character; an instance the host did not make moves the position not.
   if (utils->InsertInstance(story, position, position, PMString(name.value)) == kSuccess) {

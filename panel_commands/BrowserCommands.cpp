@@ -48,9 +48,12 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
   }
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty() || itemId == GetTreeRootId(browser.tree)) {
-    const PMString rootId = client->GetLibrariesSettingsItemId(browser.settingsIndex).value();
-    SetTreeRoot(rootId, browser.tree);
+    // A root that could not be read is told by its cause, and the tree stays as it is.
+    const ServiceResult<PMString> rootId = client->GetLibrariesSettingsItemId(browser.settingsIndex);
+    if (AlertIfCallFailed(rootId.Outcome())) return false;
+    const ServiceOutcome root = SetTreeRoot(*rootId, browser.tree);
     tree.manager->ChangeRoot(kFalse);
+    AlertIfCallFailed(root);  // a root whose read went unanswered is told
   } else {
     const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
     switch (*item) {
@@ -83,17 +86,21 @@ void LoadContentItemFields(const PMString& itemId) {
   PanelTreeView fields(ItemTree::kContentFields);
   if (!fields.Complete()) return;
   ServiceClient* client = GetPanelServiceClient();
-  if (!client->CheckIfContentItem(itemId).value()) {
+  const ServiceResult<bool16> contentItem = client->CheckIfContentItem(itemId);
+  if (!*contentItem) {
     ClearTreeItems(ItemTree::kContentFields);
     fields.controller->DeselectAll(kTrue, kTrue);
     fields.manager->ChangeRoot(kFalse);
+    // A question that failed said nothing of the item: the fields are not shown, and why is told.
+    AlertIfCallFailed(contentItem.Outcome());
     return;
   }
-  const PMString templateId = client->GetItemTemplateID(itemId).value();
-  if (templateId.IsEmpty()) return;
-  SetTreeRoot(templateId, ItemTree::kContentFields);
+  const ServiceResult<PMString> templateId = client->GetItemTemplateID(itemId);
+  if (AlertIfCallFailed(templateId.Outcome()) || templateId.value().IsEmpty()) return;
+  const ServiceOutcome root = SetTreeRoot(*templateId, ItemTree::kContentFields);
   fields.controller->DeselectAll(kTrue, kTrue);
   fields.manager->ChangeRoot(kFalse);
+  AlertIfCallFailed(root);
 }
 
 void UpdateContentBrowserButtons(const PMString& nodeKind) {

@@ -25,7 +25,7 @@ constexpr BrowserTree kExtensionBrowser{ItemTree::kExtensionBrowser, 3};
 // An empty id, or the root's own id, rebuilds the browser's tree from its settings item (emptied
 // while nobody is logged in); another id re-reads that item's subtree when the server still knows
 // it, or drops its node and selects its parent. False when the tree or one of its interfaces is
-// missing (nothing was done).
+// missing, or when the settings item could not be asked for (told by its cause): nothing was done.
 bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId);
 // The content browser's reload; then the field tree follows the item tree's selection.
 void ReloadContentBrowser(const PMString& itemId);

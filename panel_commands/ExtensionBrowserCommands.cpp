@@ -48,12 +48,12 @@ void CreateInContentMergeFolder(bool folder) {
   // A folder's template name is the kind as the option holds it.
   const ServiceResult<PMString> newId = folder ? client->AddLibraryFolder(folderId, name, displayName, kind)
                                                : client->AddContentMergeItem(folderId, name, displayName);
-  if (AlertIfCallFailed(newId.Outcome())) return;
-  if (newId.value().IsEmpty()) {
+  if (newId.RefusedByAnswer()) {
     CAlert::WarningAlert(PMString(folder ? kFolionetStringPrefix "kMTButtonEvents4StringKey"
                                          : kFolionetStringPrefix "kEBButtonEvents2StringKey"));
     return;
   }
+  if (AlertIfCallFailed(newId.Outcome())) return;
   ReloadExtensionBrowser(folderId);
   CAlert::InformationAlert(PMString(folder ? kFolionetStringPrefix "kMTButtonEvents3StringKey"
                                            : kFolionetStringPrefix "kCBButtonEvents1StringKey"));
@@ -78,13 +78,16 @@ void DeleteExtensionItem() {
   // Only OK deletes: Cancel, and an alert closed without a button (0), delete nothing.
   if (CAlert::ModalAlert(*question, PMString("OK"), PMString("Cancel"), PMString(), 2, 4) != 1) return;
   const ServiceResult<PMString> reply = client->DeleteItem(itemId);
-  // A failed call is told by its cause; the item stays in the tree, as after a refusal.
-  if (AlertIfCallFailed(reply.Outcome())) return;
-  if (reply.value().IsEmpty()) {
-    // The server refused: the item is still there, and the user is told.
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
+  // An answer lost after the server got the delete: the item is asked for again, and its node goes
+  // when the server no longer has it.
+  if (RereadIfMayHaveBeenDone(reply.Outcome(), [&] { ReloadExtensionBrowser(itemId); })) return;
+  if (reply.RefusedByAnswer()) {
+    // The server refused: the item is still there, and the user is told what the server answered.
+    AlertNotDoneBecause(kFolionetStringPrefix "kDeleteItemFailedStringKey", reply.Outcome());
     return;
   }
+  // A failed call is told by its cause; the item stays in the tree, as after a refusal.
+  if (AlertIfCallFailed(reply.Outcome())) return;
   RemoveTreeNode(itemId, ItemTree::kExtensionBrowser);
 }
 
@@ -203,7 +206,13 @@ bool PasteExtensionItem() {
   const PMString& targetId = paste.targetId;
   const ServiceResult<int32> answer =
       paste.client->ProcessCopyAndPasteCommandExtensionBrowser(sourceId, targetId, paste.command);
-  // A failed call pasted nothing: it is told by its cause and nothing is reloaded.
+  if (RereadIfMayHaveBeenDone(answer.Outcome(), [&] {
+        ReloadExtensionBrowser(GetParentNodeId(sourceId, ItemTree::kExtensionBrowser));
+        ReloadExtensionBrowser(targetId);
+      }))
+    return false;
+  // A failed call that the server did not get pasted nothing: it is told by its cause and nothing
+  // is reloaded.
   if (AlertIfCallFailed(answer.Outcome())) return false;
   const int32 code = *answer;
   if (code == 0) {

@@ -34,15 +34,18 @@ void ReloadImageViewer(PMString itemId) {
   if (!tree.controller) return;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty() || itemId == GetTreeRootId(ItemTree::kImageViewer)) {
-    const PMString root = client->GetImagesLibraryStartNodeId().value();
+    const ServiceResult<PMString> root = client->GetImagesLibraryStartNodeId();
+    // A start-node question that went unanswered is told: the tree, its buttons and the grid stay.
+    if (AlertIfCallFailed(root.Outcome())) return;
     // Without a start node the tree is emptied and the grid keeps what it shows.
-    if (root.IsEmpty()) {
+    if ((*root).IsEmpty()) {
       ClearTreeItems(ItemTree::kImageViewer);
       tree.manager->ChangeRoot(kFalse);
       return;
     }
-    SetTreeRoot(root, ItemTree::kImageViewer);
+    const ServiceOutcome read = SetTreeRoot(*root, ItemTree::kImageViewer);
     tree.manager->ChangeRoot(kFalse);
+    if (AlertIfCallFailed(read)) return;
   } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(client, itemId); *state == ItemOnServer::kExists) {
     ResetTreeNodeChildren(itemId, ItemTree::kImageViewer);
     tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);

@@ -43,11 +43,12 @@ void AddItemInPlainFolder(const PMString& parentId, const char* questionKey, con
   if (!Confirmed(questionKey)) return;
   ServiceClient* client = GetPanelServiceClient();
   const ServiceResult<PMString> newId = client->AddItem(PMString(templateName), parentId, PMString(name), PMString());
-  if (AlertIfCallFailed(newId.Outcome())) return;
-  if (newId.value().IsEmpty()) {
+  if (newId.RefusedByAnswer()) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
   }
+  if (RereadIfMayHaveBeenDone(newId.Outcome(), [&] { ReloadProjectTree(parentId); })) return;
+  if (AlertIfCallFailed(newId.Outcome())) return;
   ReloadProjectTree(parentId);
   CAlert::InformationAlert(PMString(successKey));
 }
@@ -83,11 +84,12 @@ void AddItemFromBranch(const PMString& parentId, const BranchRow& row) {
   }
   const ServiceResult<bool16> added =
       client->AddItemFromBranch(PMString(row.branchType), branch, name, displayName, parentId);
-  if (AlertIfCallFailed(added.Outcome())) return;
-  if (!*added) {
+  if (added.RefusedByAnswer()) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
   }
+  if (RereadIfMayHaveBeenDone(added.Outcome(), [&] { row.reload(parentId); })) return;
+  if (AlertIfCallFailed(added.Outcome())) return;
   row.reload(parentId);
   CAlert::InformationAlert(PMString(row.successKey));
 }
@@ -120,7 +122,7 @@ void AddMasterDocument(const PMString& parentId) {
   // there, but not all the user asked for was done.
   const ServiceResult<bool16> shown = client->SetItemDisplayName(newId, displayName);
   ReloadLibraryBrowser(parentId);
-  if (AlertIfCallFailed(shown.Outcome())) return;
+  if (!shown.RefusedByAnswer() && AlertIfCallFailed(shown.Outcome())) return;
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTID1StringKey"));
 }
 
@@ -136,11 +138,11 @@ void AddMasterSnippet(const PMString& parentId, ItemTree tree) {
 void AddSoftText(const PMString& parentId) {
   if (!Confirmed(kFolionetStringPrefix "kMTButtonEvents1StringKey")) return;
   const ServiceResult<PMString> newId = GetPanelServiceClient()->AddSoftTextItem(parentId, PMString("New Text item"));
-  if (AlertIfCallFailed(newId.Outcome())) return;
-  if (newId.value().IsEmpty()) {
+  if (newId.RefusedByAnswer()) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents34StringKey"));
     return;
   }
+  if (AlertIfCallFailed(newId.Outcome())) return;
   ReloadLibraryBrowser(parentId);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents9StringKey"));
 }
@@ -217,11 +219,11 @@ void AddNoteToPage() {
   PMString displayName;
   if (!AskNewItemName(client, PMString(kFolionetStringPrefix "kMTAddNoteTitle"), PMString("New note"), &name, &displayName)) return;
   const ServiceResult<PMString> note = client->AddStickyNote(pageId, name, displayName);
-  if (AlertIfCallFailed(note.Outcome())) return;
-  if (note.value().IsEmpty()) {
+  if (note.RefusedByAnswer()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kEBButtonEvents2StringKey"));
     return;
   }
+  if (AlertIfCallFailed(note.Outcome())) return;
   ReloadProjectTree(PMString());
 }
 
@@ -290,23 +292,22 @@ bool AddPageSnapshot(ItemTree, const PMString& parentId, bool wholeDocument, con
     return false;
   }
 
-  // Only the service's answer of a new item's id made the snapshot, as for a master's upload: any
-  // other ("FAILED" among them) made nothing, and nothing follows it, the preview's reference least
-  // of all.
+  // Only the service's answer of a new item's id made the snapshot, as for a master's upload: an
+  // answer that refuses the upload ("FAILED" among them) made nothing, and nothing follows it, the
+  // preview's reference least of all.
   const ServiceResult<PMString> uploaded = client->AddOrSaveMediaDocumentByteArray(parentId, fileName, written, kTrue);
-  if (AlertIfCallFailed(uploaded.Outcome())) return false;
-  const PMString& newId = *uploaded;
-  if (!UploadAnswerStored(newId, parentId, kTrue)) {
+  if (uploaded.RefusedByAnswer()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTID4StringKey"));
     return false;
   }
+  if (AlertIfCallFailed(uploaded.Outcome())) return false;
+  const PMString& newId = *uploaded;
   // The item is made under its name; a display name the server refuses leaves it showing that name.
   // The preview is written whatever became of the display name; a call of the two that failed is
   // told once, by the latest cause, and the snapshot counts as not made.
   CallFailures calls;
-  calls.Note(client->SetItemDisplayName(newId, displayName).Outcome());
-  const ServiceResult<int32> preview = client->SetDataFieldValue(previewId, PMString("Preview Reference"), newId);
-  calls.Note(preview.Outcome());
-  if (AlertIfCallsFailed(calls)) return false;
-  return FieldWriteStored(*preview);
+  const ServiceResult<bool16> shown = client->SetItemDisplayName(newId, displayName);
+  if (!shown.RefusedByAnswer()) calls.Note(shown.Outcome());
+  calls.Note(client->SetDataFieldValue(previewId, PMString("Preview Reference"), newId).Outcome());
+  return !AlertIfCallsFailed(calls);
 }

@@ -328,9 +328,21 @@ void DeleteSelectedItem(ItemTree tree) {
   // still knows them (the question has loaded them already when it counted them).
   if (row->removal == LinkedRemoval::kChildLinkedPageItems || row->removal == LinkedRemoval::kChildLinkedPages)
     GetNodeChildCount(itemId, tree);
-  // The server first: a refused or failed delete leaves the document and the tree as they were.
-  if (client->DeleteItem(itemId).value().IsEmpty()) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kDeleteItemFailedStringKey"));
+  // The server first: a delete it refused (by its answer or a fault) or that failed leaves the
+  // document and the tree as they were, and the user is told the item and why. A delete whose
+  // answer was lost may have been made: the server is asked whether it still has the item, and one
+  // it no longer has goes from the document and the tree as after a delete answered.
+  const ServiceResult<PMString> deleted = client->DeleteItem(itemId);
+  if (RereadIfMayHaveBeenDone(deleted.Outcome(), [&] {
+        if (*AskItemOnServer(client, itemId) != ItemOnServer::kGone) return;
+        RemoveFromFrontDocument(row->removal, itemId, tree);
+        RemoveTreeNode(itemId, tree);
+      }))
+    return;
+  if (deleted.Failed()) {
+    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kItemNotDeletedBecauseStringKey",
+                                             {GetNodeShownName(itemId, tree), CallFailureReason(deleted.Outcome())}));
+    FollowSessionEnded(deleted.Outcome());
     return;
   }
   RemoveFromFrontDocument(row->removal, itemId, tree);
@@ -363,7 +375,8 @@ namespace {
 
 void MoveProjectItem(MoveType type) {
   AcquireWaitCursor wait;
-  if (MoveSelectedItem(type)) ReloadProjectTree(PMString());
+  const auto rebuild = [] { ReloadProjectTree(PMString()); };
+  if (MoveSelectedItem(type, rebuild)) rebuild();
 }
 
 }  // namespace

@@ -12,9 +12,10 @@
 // from a tree that may not delete it: the error alert "kWrongTreeSelectedStringKey"; a kind
 // without a row: the warning "kLevelDeniedStringKey"), the question built from the node (for a
 // server document open in the host also naming the pages of it the user holds checked out and its
-// changes not saved), then the server's delete. Only when the server confirmed does the front document lose what shows the item
-// and the tree the node; an empty reply shows the error alert "kDeleteItemFailedStringKey" and
-// leaves document and tree as they were.
+// changes not saved), then the server's delete. Only when the server confirmed does the front
+// document lose what shows the item and the tree the node; a delete the server refused (its answer
+// "" or "FAILED", a fault) or that failed leaves document and tree as they were and shows the error
+// "kItemNotDeletedBecauseStringKey" naming the item and why.
 void DeleteSelectedItem(ItemTree tree);
 
 // Duplicates the selected page, pages folder or snippet after the "create" right on its parent

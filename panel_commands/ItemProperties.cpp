@@ -20,6 +20,7 @@
 #include "plugin_frame/FolionetID.h"
 #include "item_trees/PageItemCollections.h"
 #include "document_helpers/StringHelpers.h"
+#include "document_sync/SaveSupport.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -52,37 +53,73 @@ bool16 IsTrueText(const PMString& value) { return value.Compare(kFalse, PMString
 
 const char* TrueFalse(bool16 on) { return on ? "True" : "False"; }
 
-// A field write is stored when the server answers the number of fields it stored; a refusal (0)
-// or a failed call (-1) is not.
-bool Stored(int32 answer) { return FieldWriteStored(answer); }
+// Tells why a name or display-name write was not done: a name the server answers is not valid
+// shows "kNoValidNameStringKey", an item it does not know "kInvalidMasterSnippetReference"; an item
+// the user may not rename, or any other refusal, "kNameNotChangedStringKey" with the reason; a
+// call that failed otherwise its cause.
+void AlertNameNotWritten(const ServiceOutcome& written) {
+  if (!written.RefusedByAnswer()) {
+    AlertCallFailed(written);
+    return;
+  }
+  switch (NameRefusalOf(written)) {
+    case NameRefusal::kNotValid:
+      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
+      return;
+    case NameRefusal::kUnknownItem:
+      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
+      return;
+    case NameRefusal::kNotAllowed:
+      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kNameNotChangedStringKey",
+                                               {KeyTextWithParameters(kFolionetStringPrefix "kReasonRenameNotAllowedStringKey", {})}));
+      return;
+    case NameRefusal::kOther:
+      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kNameNotChangedStringKey", {CallFailureReason(written)}));
+      return;
+  }
+}
 
-// Writes the changed name and display name. False when a write was refused (a refused name shows
-// the error alert "kNoValidNameStringKey") or failed (told by its cause: the name may be valid);
-// *changed is set by each write made.
+// Writes the changed name and display name. False when a write was not done, told by why
+// (AlertNameNotWritten); *changed is set by each write made.
 bool WriteNames(ServiceClient* client, const PMString& itemId, const ItemNames& names, bool* changed) {
   if (names.newName != names.name) {
     const ServiceResult<bool16> named = client->SetItemName(itemId, names.newName);
-    if (AlertIfCallFailed(named.Outcome())) return false;
-    if (!*named) {
-      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoValidNameStringKey"));
+    if (named.Failed()) {
+      AlertNameNotWritten(named.Outcome());
       return false;
     }
     *changed = true;
   }
   if (names.newDisplayName != names.displayName) {
     const ServiceResult<bool16> named = client->SetItemDisplayName(itemId, names.newDisplayName);
-    if (AlertIfCallFailed(named.Outcome()) || !*named) return false;
+    if (named.Failed()) {
+      AlertNameNotWritten(named.Outcome());
+      return false;
+    }
     *changed = true;
   }
   return true;
 }
 
-// A field write the server stored; a failed call is told by its cause, a refusal by the alert of
-// refusedKey when one is given.
+// Tells why a field write was not done: a write the server refused by its answer by the alert of
+// refusedKey when one is given, else as not stored (AlertItemNotSaved); a call that failed
+// otherwise by its cause.
+void AlertFieldsNotWritten(const ServiceOutcome& written, const char* refusedKey) {
+  if (!written.RefusedByAnswer()) {
+    AlertCallFailed(written);
+  } else if (refusedKey) {
+    CAlert::ErrorAlert(PMString(refusedKey));
+  } else {
+    CallFailures calls;
+    calls.Note(written);
+    AlertItemNotSaved(calls);
+  }
+}
+
+// A field write the server stored; one it did not is told (AlertFieldsNotWritten).
 bool FieldStoredOrAlert(const ServiceResult<int32>& written, const char* refusedKey) {
-  if (AlertIfCallFailed(written.Outcome())) return false;
-  if (Stored(*written)) return true;
-  if (refusedKey) CAlert::ErrorAlert(PMString(refusedKey));
+  if (written.Done()) return true;
+  AlertFieldsNotWritten(written.Outcome(), refusedKey);
   return false;
 }
 
@@ -99,10 +136,16 @@ bool EditRenumbered(ServiceClient* client, const PMString& itemId, ItemNames* na
   if (!renumber) return changed;
   const ServiceResult<bool16> renumbered = document ? client->RenumberPagesInDocument(itemId, newStart)
                                                      : client->RenumberPagesInFolder(itemId, newStart);
-  *reload = renumbered.Done() && *renumbered;
-  // The names written stay written: the edit changed the item even when the renumbering failed.
-  if (AlertIfCallFailed(renumbered.Outcome())) return changed;
-  return *reload;
+  *reload = renumbered.Done();
+  if (renumbered.Done()) return true;
+  // Not renumbered, by the server's refusal or a failed call: told with the cause. The names
+  // written stay written: the edit changed the item all the same.
+  if (renumbered.RefusedByAnswer())
+    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kPagesNotRenumberedStringKey",
+                                             {CallFailureReason(renumbered.Outcome())}));
+  else
+    AlertCallFailed(renumbered.Outcome());
+  return changed;
 }
 
 // A page field written alone when the user changed it, with the field's error alert when refused.
@@ -174,8 +217,11 @@ bool EditTextFrame(ServiceClient* client, const PMString& itemId, ItemNames* nam
   // The fields' answer stands for the whole edit.
   const ServiceResult<int32> written =
       client->SetDataFieldsValues(itemId, PMString("FlowName|FlowOrder|FitFrame"), values, kSeparator);
-  if (AlertIfCallFailed(written.Outcome())) return changed;
-  changed = Stored(*written);
+  if (written.Failed()) {
+    AlertFieldsNotWritten(written.Outcome(), nullptr);
+    return changed;
+  }
+  changed = true;
   // A frame taken out of its flow is shown in the layout.
   if (newFlowName.IsEmpty()) RevealPageItemByServerId(itemId);
   return changed;
@@ -214,8 +260,9 @@ bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* 
   }
   const ServiceResult<int32> written = client->SetDataFieldsValues(
       itemId, PMString("Image scaling|Path|Field|Child items|Single table"), values, kSeparator);
-  if (AlertIfCallFailed(written.Outcome())) return changed;
-  return Stored(*written);
+  if (written.Done()) return true;
+  AlertFieldsNotWritten(written.Outcome(), nullptr);
+  return changed;
 }
 
 // Any other kind: the name dialog (or the rename dialog of a master snippet) and the names alone.

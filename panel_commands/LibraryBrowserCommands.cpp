@@ -27,7 +27,7 @@ bool IsSpecialFolder(ItemKind kind) {
   }
 }
 
-// The server's move of the item; its answer "SUCCESS" is a move made.
+// The server's move of the item; a call done is a move made (any answer but "SUCCESS" refuses it).
 ServiceResult<PMString> MoveOnServer(ServiceClient* client, const PMString& itemId, MoveType type) {
   switch (type) {
     case MoveType::kUp: return client->MoveItemUp(itemId);
@@ -49,11 +49,12 @@ bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultN
                       &displayName))
     return false;
   const ServiceResult<PMString> newId = client->AddLibraryFolder(parentId, name, displayName, templateName);
-  if (AlertIfCallFailed(newId.Outcome())) return false;
-  if (newId.value().IsEmpty()) {
+  if (newId.RefusedByAnswer()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTButtonEvents4StringKey"));
     return false;
   }
+  if (RereadIfMayHaveBeenDone(newId.Outcome(), [&] { reload(parentId); })) return false;
+  if (AlertIfCallFailed(newId.Outcome())) return false;
   reload(parentId);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTButtonEvents3StringKey"));
   return true;
@@ -70,23 +71,27 @@ void CreateLibraryFolder() {
   AddFolderAfterNameDialog(folderId, PMString("New folder"), kindName, ReloadLibraryBrowser);
 }
 
-bool MoveSelectedItem(MoveType type) {
+bool MoveSelectedItem(MoveType type, const std::function<void()>& reread) {
   const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, itemId, "write") || !CheckEditableOrAlert(client, itemId)) return false;
   const ServiceResult<PMString> reply = MoveOnServer(client, itemId, type);
-  if (AlertIfCallFailed(reply.Outcome())) return false;
-  if (reply.value() == PMString("SUCCESS")) return true;
-  CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMoveSelectedItemFailedStringKey"));
-  return false;
+  if (RereadIfMayHaveBeenDone(reply.Outcome(), reread)) return false;
+  if (reply.RefusedByAnswer()) {
+    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMoveSelectedItemFailedStringKey"));
+    return false;
+  }
+  return !AlertIfCallFailed(reply.Outcome());
 }
 
 void MoveBrowserItem(const BrowserTree& browser, MoveType type) {
-  if (!MoveSelectedItem(type)) return;
   // Reloading at the parent re-reads its children in their new order; an empty parent id (or the
   // root's) rebuilds the whole tree.
-  const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
-  ReloadBrowser(browser, GetParentNodeId(itemId, browser.tree));
+  const auto reload = [&browser] {
+    const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
+    ReloadBrowser(browser, GetParentNodeId(itemId, browser.tree));
+  };
+  if (MoveSelectedItem(type, reload)) reload();
 }
 
 void MoveLibraryItemUpDown(bool up) { MoveBrowserItem(kLibraryBrowser, up ? MoveType::kUp : MoveType::kDown); }
@@ -208,6 +213,11 @@ bool PasteLibraryItem() {
   const PMString& sourceId = paste.sourceId;
   const PMString& targetId = paste.targetId;
   const ServiceResult<int32> answer = paste.client->ProcessCopyAndPasteCommand(sourceId, targetId, paste.command);
+  if (RereadIfMayHaveBeenDone(answer.Outcome(), [&] {
+        ReloadLibraryBrowser(GetParentNodeId(sourceId, ItemTree::kLibraryBrowser));
+        ReloadLibraryBrowser(targetId);
+      }))
+    return false;
   // A failed call pasted nothing: it is told by its cause, not as the server's refusal (0).
   if (AlertIfCallFailed(answer.Outcome())) return false;
   const int32 code = *answer;

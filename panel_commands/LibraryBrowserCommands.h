@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "PMString.h"
 #include "panel_commands/CommandSupport.h"  // AlertKind
@@ -24,8 +25,10 @@ bool AddFolderAfterNameDialog(const PMString& parentId, const PMString& defaultN
 enum class MoveType : int32 { kUp = 1, kDown = 2, kFirst = 3, kLast = 4 };
 // The move of every tree's move buttons: the item "SelectedItemID" after its "write" right and
 // edit lock are checked. True when the server answered "SUCCESS" (exact text); any other reply
-// shows the error alert "kMoveSelectedItemFailedStringKey".
-bool MoveSelectedItem(MoveType type);
+// shows the error alert "kMoveSelectedItemFailedStringKey". A move whose answer was lost after the
+// server got it may have been made: `reread` shows the tree as the server holds it before the user
+// is told so (RereadIfMayHaveBeenDone), and the answer is false.
+bool MoveSelectedItem(MoveType type, const std::function<void()>& reread);
 // Moves the item "SelectedItemID" after the "write" right and the edit lock are checked; on
 // "SUCCESS" (exact text) the browser reloads at the item's parent, any other reply shows the
 // error alert "kMoveSelectedItemFailedStringKey".

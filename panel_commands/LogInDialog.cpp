@@ -29,6 +29,7 @@
 #include "panel_commands/SessionCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
 #include "item_trees/ItemTrees.h"
+#include "item_trees/PanelServerAccess.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
@@ -113,12 +114,14 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
     // not accepted, did not refuse: the user is told which it was.
     const bool unreached = ended == CallStatus::kNoServer;
     const bool silent = ended == CallStatus::kTimedOut;
+    const bool cancelled = ended == CallStatus::kCancelled;
     const bool certificate = ended == CallStatus::kCertificateRefused;
     // A call that got no answer the client could read (a dropped connection, an HTTP error, a
     // reply that is no SOAP) was not refused either.
     const bool unanswered = ended == CallStatus::kUnanswered || ended == CallStatus::kMalformedReply;
     CAlert::ErrorAlert(PMString(unreached     ? kFolionetStringPrefix "kServerNotReachedStringKey"
                                 : silent      ? kFolionetStringPrefix "kServerDidNotAnswerStringKey"
+                                : cancelled   ? kFolionetStringPrefix "kLogInCancelledStringKey"
                                 : certificate ? kFolionetStringPrefix "kServerCertificateRefusedStringKey"
                                 : unanswered  ? kFolionetStringPrefix "kServerUnansweredStringKey"
                                               : kFolionetStringPrefix "kLoginFailedStringKey"));
@@ -128,12 +131,16 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   SetOption(facade, kUsernameOptionKey, user);
   SetOption(facade, kURLOptionKey, url);
   SetLoggedInMenu();
-  int32 language = client->GetUserDefaultLanguage().value();
-  if (language < 0) language = 0;
-  PMString languageText;
-  languageText.AppendNumber(language);
-  SetOption(facade, kLanguageIndexOptionKey, languageText);
+  // The user's default language; a question that went unanswered leaves the language as it was
+  // and is told after the log in.
+  const ServiceResult<int32> language = client->GetUserDefaultLanguage();
+  if (!language.Failed()) {
+    PMString languageText;
+    languageText.AppendNumber(*language < 0 ? 0 : *language);
+    SetOption(facade, kLanguageIndexOptionKey, languageText);
+  }
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMTMenuEvents4StringKey"));
+  AlertIfCallFailed(language.Outcome());
   return Attempt::kAccepted;
 }
 

@@ -107,7 +107,8 @@ void OnTreeSelectionChanged(IPMUnknown* treeBoss, WidgetID treeWidgetId) {
   }
 
   // The item is selected all the same: a warning that it no longer exists, or why the question
-  // failed, goes first.
+  // failed, goes first; the panel's own questions that fail after it are not told again.
+  const OneFailureTold once;
   ItemExistsOrAlert(GetPanelServiceClient(), itemId);
   const ProjectTVDataNode* node = FindTreeNode(itemId, shown.tree);
   if (!node) return;

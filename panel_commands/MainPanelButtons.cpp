@@ -17,6 +17,7 @@
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"
 #include "dialogs/WidgetHelpers.h"
+#include "document_sync/CheckOut.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -84,11 +85,11 @@ void UpdateMainPanelButtons(const PMString& kindName) {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   const PMString user = facade ? facade->GetValue(PMString(kUsernameOptionKey)) : PMString();
 
-  PMString owner;
-  if (!selectedId.IsEmpty()) {
-    owner = OwnedByLabel(GetPanelServiceClient()->FetchOwnerOfItem(selectedId).value(), kTrue);
-  }
-  SetPanelWidgetText(owner, kOwnerLabelWidgetID, kMainPanelWidgetID);
+  // Nobody logged in asks nothing: the label is empty, as for no selection.
+  if (selectedId.IsEmpty() || user.IsEmpty())
+    SetPanelWidgetText(PMString(), kOwnerLabelWidgetID, kMainPanelWidgetID);
+  else
+    ShowOwnerOfItem(GetPanelServiceClient(), selectedId, kTrue);
 
   if (user.IsEmpty()) Enable(kSelectFrameButtonWidgetID, false);
 

@@ -28,6 +28,8 @@
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "item_trees/PanelServerAccess.h"
+#include "document_sync/HeldPages.h"
+#include "document_helpers/StringHelpers.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "panels/ReviewTree.h"
@@ -105,6 +107,12 @@ PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromL
       CAlert::ErrorAlert(message);
     } else if (sent.Status() == CallStatus::kNoServer) {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kServerNotReachedStringKey"));
+    } else if (sent.Failed()) {
+      // No answer came (none in time, the user stopped waiting, a dropped connection): that, not
+      // a missing publish file, is what the user reads.
+      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kPublishXmlUnansweredStringKey",
+                                               {CallFailureReason(sent.Outcome())}));
+      FollowSessionEnded(sent.Outcome());
     } else {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kPublishXmlNotSentStringKey"));
     }
@@ -201,12 +209,22 @@ void ShowCheckOutStateOfPageItems(IDocument* document) {
   // Another server's ids would be asked of this one: such a document keeps its state.
   if (!DocumentIsOfSessionServer(documentRef)) return;
   ServiceClient* client = GetPanelServiceClient();
+  // A page whose question went unanswered is not known to be held: it is locked as one not held,
+  // so that no edit is made that could not be saved, and the user is told which and why.
+  CallFailures unasked;
+  std::vector<PMString> unknown;
   for (const PMString& id : ListDocumentServerIds(document)) {
-    if (client->CheckItemIsCheckedOut(id).value())
+    const ServiceResult<bool16> held = client->CheckItemIsCheckedOut(id);
+    if (!unasked.Note(held.Outcome())) unknown.push_back(ServerPageName(client, id));
+    if (held.Done() && *held)
       SetLinkedPageLockState(documentRef, id, kFalse, PMReal(100.0));
     else
       SetLinkedPageLockState(documentRef, id, kTrue, PMReal(40.0));
   }
+  if (unknown.empty()) return;
+  CAlert::WarningAlert(KeyTextWithParameters(kFolionetStringPrefix "kHoldNotAskedStringKey",
+                                             {CallFailureReason(unasked.Latest())}, unknown));
+  FollowSessionEnded(unasked.Latest());
 }
 
 void ShowCheckOutStateOfPageItems() { ShowCheckOutStateOfPageItems(FrontDocument()); }

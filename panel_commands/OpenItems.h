@@ -38,7 +38,8 @@ void OpenServerDocument();
 void ShowPublishErrors(const PublishLog& log);
 
 // Locks the document's linked pages at 40 % opacity, or unlocks them at 100 % where the user
-// holds the page's item checked out (a failed query counts as not checked out). A document whose
+// holds the page's item checked out. A page whose question failed is locked too, as not known to
+// be held, and the warning "kHoldNotAskedStringKey" names those pages with the cause. A document whose
 // ids are not of the session's server (DocumentIsOfSessionServer) keeps its state. Without a
 // document argument the front document's.
 void ShowCheckOutStateOfPageItems(IDocument* document);

@@ -51,13 +51,15 @@ bool RevealViaParents(const PMString& itemId, ItemTree tree, int32 depth,
 
 void ReloadProjectTree(const PMString& itemId, ReloadSelection selection) {
   AcquireWaitCursor wait;
+  const OneFailureTold once;
   PanelTreeView view(ItemTree::kProjectTree);
   if (!view.Complete()) return;
   if (itemId.IsEmpty() || itemId == GetTreeRootId(ItemTree::kProjectTree)) {
     const PMString rootId = OptionValue(kProjectItemIDOptionKey);
-    SetTreeRoot(rootId, ItemTree::kProjectTree);
+    const ServiceOutcome root = SetTreeRoot(rootId, ItemTree::kProjectTree);
     view.manager->ChangeRoot(kFalse);
-    ExpandTreeToItem(ItemTree::kProjectTree, rootId, ItemKind::kPage);
+    // A root whose read went unanswered is told; nothing below it is asked for.
+    if (!AlertIfCallFailed(root)) ExpandTreeToItem(ItemTree::kProjectTree, rootId, ItemKind::kPage);
   } else {
     // Only the server's answer that the item is gone removes its node; a call that failed is told
     // and the tree stays as it is.

@@ -12,6 +12,7 @@
 #include "item_trees/DocumentServer.h"
 #include "plugin_frame/OptionKeys.h"
 #include "document_helpers/PageItemTags.h"
+#include "document_helpers/StringHelpers.h"
 #include "document_sync/Render.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ItemCreation.h"
@@ -238,9 +239,15 @@ ErrorCode DropSelectionOnProjectTreeNode(const PMString& targetId) {
       if (SaveSelectionAsNewSnippets(targetId) > 0) ReloadProjectTree(targetId);
       RefreshReviewTree(FrontDocument());
       break;
-    default:
-      CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMTDropHandler1StringKey"));
+    default: {
+      // The user reads why, and which items were not saved, as a drop onto a page they do not
+      // stand on tells it.
+      const UIDList selection = GetSelectedPageItems();
+      std::vector<PMString> names;
+      for (int32 i = 0; i < selection.Length(); ++i) names.push_back(PageItemShownName(selection.GetRef(i)));
+      CAlert::WarningAlert(KeyTextWithNames(kFolionetStringPrefix "kSelectionOntoPageOrSnippetStringKey", names));
       break;
+    }
   }
   return kFailure;
 }

@@ -25,7 +25,8 @@ bool ProjectTreeNodeTakesNode(const PMString& draggedId, const PMString& targetI
 // The layout selection dropped onto T: into a snippet (SaveSelectionIntoSnippet) or as new
 // snippets of a page (SaveSelectionAsNewSnippets), each telling the user what was saved, or which
 // frames were not and why; the tree reloads at T when a server item was made, and the review tree
-// then follows the front document. Onto any other kind the warning "kMTDropHandler1StringKey" and nothing is saved.
+// then follows the front document. Onto any other kind the warning "kSelectionOntoPageOrSnippetStringKey"
+// naming the selected items, and nothing is saved.
 // "dragItemId" is not touched. Always kFailure, as the host expects of a drop it did not move.
 ErrorCode DropSelectionOnProjectTreeNode(const PMString& targetId);
 

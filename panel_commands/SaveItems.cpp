@@ -224,9 +224,22 @@ void SaveSelectedItem(ItemTree tree) {
     case ItemKind::kFile: {
       // The front document becomes the master's file: only the master itself (or a new document)
       // may, never a document that merely stands in front.
+      // Without a document there is nothing to save as the master: the user is asked to open one.
+      if (!FrontDocument()) {
+        AlertOpenMasterFirst();
+        return;
+      }
       if (!FrontDocumentIsMasterOrAlert(id, tree)) return;
-      // "Saved" only when the server stored the file and the document's resources and setup.
-      const PMString name = client->GetItemNameByID(id).value();
+      // "Saved" only when the server stored the file and the document's resources and setup; a name
+      // that could not be read is told by its cause.
+      const ServiceResult<PMString> named = client->GetItemNameByID(id);
+      if (named.Failed()) {
+        CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterNotSavedBecauseStringKey",
+                                                 {CallFailureReason(named.Outcome())}));
+        FollowSessionEnded(named.Outcome());
+        break;
+      }
+      const PMString& name = *named;
       bool16 attributesStored = kFalse;
       if (!name.IsEmpty() && !UploadMasterDocument(name, id, kFalse, &attributesStored).IsEmpty() && attributesStored)
         CAlert::InformationAlert(Key(kFolionetStringPrefix "kMTID1StringKey"));
@@ -293,7 +306,8 @@ void SaveSelectedContent() {
   }
   if (!attributes.empty() && !SendAttributeList(attributes)) stored = false;
   if (content && !SaveLinkedTexts(selected, progress)) stored = false;
-  if (!stored) AlertItemNotSaved(calls);
+  // A call that went unanswered may have left something not done, stored or not.
+  if (!stored || calls.AnyUnsettled()) AlertItemNotSaved(calls);
 }
 
 void SelectFrameInTree() {

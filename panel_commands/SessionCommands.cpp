@@ -98,18 +98,30 @@ void ShowLanguageFlagAndName(int32 languageIndex) {
   ServiceClient* client = GetServiceClient(Option(kUsernameOptionKey), languageIndex, Option(kURLOptionKey), Option(kProjectFolderOptionKey),
                                            Option(kServerHostOptionKey));
   if (!client) return;
+  // A read that failed leaves the flag or the name as it was, and its cause is told once; a flag
+  // the server named but that could not be fetched is shown as none.
+  const auto failed = [](const ServiceOutcome& read) {
+    return read.Failed() && read.Status() != CallStatus::kNotDownloaded;
+  };
+  const ServiceResult<PMString> flag = client->DownloadCountryFlag();
   IControlView* flagWidget = FindMainPanelWidget(kLanguageFlagWidgetID);
   InterfacePtr<IPictureData> picture(flagWidget, kPictureDataIID);
-  if (picture) {
-    picture->SetPictureFile(FileUtils::PMStringToSysFile(client->DownloadCountryFlag().value()));
+  if (picture && !failed(flag.Outcome())) {
+    picture->SetPictureFile(FileUtils::PMStringToSysFile(*flag));
     flagWidget->Invalidate();
   }
-  PMString name = client->GetLanguageByIndex(languageIndex).value();
+  const ServiceResult<PMString> name = client->GetLanguageByIndex(languageIndex);
   IControlView* nameWidget = FindMainPanelWidget(kLanguageNameWidgetID);
   InterfacePtr<ITextControlData> text(nameWidget, kTextControlDataIID);
-  if (!text) return;
-  name.SetTranslatable(kFalse);
-  text->SetString(name, kTrue, kTrue);
+  if (text && !failed(name.Outcome())) {
+    PMString shown = *name;
+    shown.SetTranslatable(kFalse);
+    text->SetString(shown, kTrue, kTrue);
+  }
+  if (failed(flag.Outcome()))
+    AlertCallFailed(flag.Outcome());
+  else if (failed(name.Outcome()))
+    AlertCallFailed(name.Outcome());
 }
 
 bool IsPlainHostLabel(const PMString& serverHost) {

@@ -10,7 +10,8 @@
 void EditSettings();
 // Lets the user choose the content language; true when one was chosen.
 bool SelectLanguage();
-// Shows the language's flag and name on the main panel and makes it the client's language.
+// Shows the language's flag and name on the main panel and makes it the client's language. A read
+// of either that failed leaves what the panel showed and is told (the first failure only).
 void ShowLanguageFlagAndName(int32 languageIndex);
 // Deletes the cache folder of the current server after asking.
 void ClearCache();

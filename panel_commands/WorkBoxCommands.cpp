@@ -79,6 +79,13 @@ void EnableCommands(bool16 enable) {
 
 bool IsNull(const PMString& field) { return field == PMString("null"); }
 
+// Empties the owner, workflow, state and information texts.
+void ClearWorkflowTexts() {
+  for (WidgetID text : {kWorkBoxOwnerTextWidgetID, kWorkBoxWorkflowTextWidgetID, kWorkBoxStateTextWidgetID,
+                        kWorkBoxInfoLine1WidgetID, kWorkBoxInfoLine2WidgetID})
+    SetText(PMString(), text);
+}
+
 }  // namespace
 
 std::vector<PMString> SplitWorkflowInfo(const PMString& text) {
@@ -120,7 +127,7 @@ void FillWorkflowCommandList(const PMString& commands) {
   entries->Clear();
   if (commands.IsEmpty() || IsNull(commands)) {
     EnableCommands(kFalse);
-    for (WidgetID text : {kWorkBoxOwnerTextWidgetID, kWorkBoxWorkflowTextWidgetID, kWorkBoxStateTextWidgetID, kWorkBoxInfoLine1WidgetID, kWorkBoxInfoLine2WidgetID}) SetText(PMString(), text);
+    ClearWorkflowTexts();
     return;
   }
   EnableCommands(kTrue);
@@ -132,7 +139,17 @@ void FillWorkflowCommandList(const PMString& commands) {
 
 void UpdateWorkBoxInfo() {
   const PMString itemId = Option(kSelectedItemIDOptionKey);
-  const PMString info = GetPanelServiceClient()->GetItemWorkflowInfo(itemId).value();
+  const ServiceResult<PMString> asked = GetPanelServiceClient()->GetItemWorkflowInfo(itemId);
+  if (asked.Failed()) {
+    // No answer: nothing is shown as one (no owner, no workflow), the commands of the item shown
+    // before go, and why is told.
+    ClearWorkflowTexts();
+    ClearCommandList();
+    EnableCommands(kFalse);
+    AlertCallFailed(asked.Outcome());
+    return;
+  }
+  const PMString& info = *asked;
   if (info.IsEmpty()) {
     SetText(Labelled(kFolionetStringPrefix "kMTOwnedBy", Translated(kFolionetStringPrefix "kMTOwnedByUserNobody")),
             kWorkBoxOwnerTextWidgetID);
@@ -217,16 +234,20 @@ void AlignWorkBoxButtons() {
 
 void ReloadWorkBox(const PMString& itemId) {
   AcquireWaitCursor wait;
+  const OneFailureTold once;
   PanelTreeView view(ItemTree::kWorkBox);
   if (!view.Complete()) return;
   if (Option(kUsernameOptionKey).IsEmpty()) {
     ClearTreeItems(ItemTree::kWorkBox);
     view.manager->ChangeRoot(kFalse);
   } else if (itemId.IsEmpty() || itemId == GetTreeRootId(ItemTree::kWorkBox)) {
-    const PMString rootId = GetPanelServiceClient()->GetDefaultSettingRootItemId(WireText(ItemKind::kProjectsRootFolder)).value();
-    if (rootId.IsEmpty()) return;
-    SetTreeRoot(rootId, ItemTree::kWorkBox);
+    // A root question that went unanswered is told, and the tree stays as it is.
+    const ServiceResult<PMString> rootId =
+        GetPanelServiceClient()->GetDefaultSettingRootItemId(WireText(ItemKind::kProjectsRootFolder));
+    if (AlertIfCallFailed(rootId.Outcome()) || (*rootId).IsEmpty()) return;
+    const ServiceOutcome root = SetTreeRoot(*rootId, ItemTree::kWorkBox);
     view.manager->ChangeRoot(kFalse);
+    if (AlertIfCallFailed(root)) return;
   } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(GetPanelServiceClient(), itemId);
              *state == ItemOnServer::kExists) {
     ResetTreeNodeChildren(itemId, ItemTree::kWorkBox);
@@ -255,14 +276,17 @@ void RunWorkflowCommand() {
     return;
   // The item as the work box shows it, read before the reload.
   const PMString item = GetNodeShownName(itemId, ItemTree::kWorkBox);
-  const PMString result = GetPanelServiceClient()->ExecuteWorkflowCommand(itemId, commandId, comment).value();
-  // An empty reply is a failed command (the transport or the server failed): the user is told.
-  // A command done is told too, by its name and the item's.
-  if (result.IsEmpty()) {
-    CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kWBWorkflowCommandFailed"));
+  const PMString command = WorkflowCommandName(Option(kWorkflowCommandsOptionKey), selection->GetSelected());
+  const ServiceResult<PMString> run = GetPanelServiceClient()->ExecuteWorkflowCommand(itemId, commandId, comment);
+  // A command the server refused by its answer ("", "FAILED", "false"), or whose call failed, was
+  // not done: the user is told so with the cause, by the command's name and the item's. A command
+  // done is told too.
+  if (run.Failed()) {
+    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kWBWorkflowCommandFailed",
+                                             {command, item, CallFailureReason(run.Outcome())}));
+    FollowSessionEnded(run.Outcome());
   } else {
-    PMString done = FormatTranslated(kFolionetStringPrefix "kWBWorkflowCommandDoneStringKey",
-                                     {WorkflowCommandName(Option(kWorkflowCommandsOptionKey), selection->GetSelected()), item});
+    PMString done = FormatTranslated(kFolionetStringPrefix "kWBWorkflowCommandDoneStringKey", {command, item});
     done.SetTranslatable(kFalse);
     CAlert::InformationAlert(done);
   }

@@ -39,6 +39,8 @@ void MTStartupShutdown::Startup() {
   SetUseHighResOff();
   // Once the user is told that the server's session has ended, the menu offers to log in again.
   SetSessionEndedAction(&SetLoggedOutMenu);
+  // A call that waits long for the server shows a bar the user can cancel.
+  SetCallWaiting(ServerWaitBar());
 
   // The folder for the host product (created when missing) and config.ini in it.
   PMString path = ConfigFile::GetConfigFilePath();
@@ -67,6 +69,10 @@ void MTStartupShutdown::Startup() {
 
 void MTStartupShutdown::Shutdown() {
   SetSessionEndedAction(nullptr);
+  // The log-off below may still show the wait; nothing does after the shut-down.
+  struct StopWaitBar {
+    ~StopWaitBar() { SetCallWaiting(nullptr); }
+  } stopWaitBar;
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (!facade) return;
   PMString url = facade->GetValue(PMString(kURLOptionKey));

@@ -3,7 +3,10 @@
 # number of seconds (default 60), then the loopback server's request fuzzer when it is there.
 #
 #   bash scripts/fuzz.sh [seconds]
+#   bash scripts/fuzz.sh --build-only
 #
+# --build-only builds the targets and runs none: CI (.ci/run) builds them so, so that a target
+# clang cannot build fails CI as well.
 # FUZZ_BUILD_DIR names another build folder; FUZZ_JOBS bounds the build's parallel jobs (default:
 # the number of processors).
 #
@@ -14,10 +17,15 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
-seconds="${1:-60}"
-if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
-  echo "usage: bash scripts/fuzz.sh [seconds]" >&2
-  exit 2
+build_only=no
+if [ "${1:-}" = --build-only ] && [ $# -eq 1 ]; then
+  build_only=yes
+else
+  seconds="${1:-60}"
+  if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+    echo "usage: bash scripts/fuzz.sh [seconds] | --build-only" >&2
+    exit 2
+  fi
 fi
 
 bash scripts/setup.sh fuzz
@@ -25,6 +33,10 @@ build="${FUZZ_BUILD_DIR:-$here/build/fuzz}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_FUZZ=ON >/dev/null
 cmake --build "$build" --target fuzzers -j "$jobs"
+if [ "$build_only" = yes ]; then
+  echo "fuzz: every target built in $build/fuzz; none was run"
+  exit 0
+fi
 
 # One input that runs longer than this, a process above this size or one allocation of this size
 # (which libFuzzer reports as out-of-memory before it is made) is a failure of its own; a target

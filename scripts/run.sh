@@ -69,6 +69,11 @@ if [ -n "${QV_ROOT:-}" ]; then
     exit 2
   fi
 fi
+# Ctrl-C stops the run where it is, from the set-up and the build on: the build, the shell and the
+# server stop at once, nothing after them starts, and the run says so and ends with status 130; once
+# the shell's folder exists it ends as any other, naming its folder and what it wrote (finish below).
+status=1
+trap 'status=130; echo "run: stopped by Ctrl-C" >&2; exit 130' INT
 bash scripts/setup.sh run
 build="${BUILD_DIR:-$here/build/release}"
 if [ -n "${QV_PUBLISH_SHELL:-}" ]; then
@@ -154,7 +159,6 @@ PYTHON
 touch "$work/started"
 port=""
 offered=no
-status=1
 # Whatever happened, the run ends the same way: it names its folder and what it wrote there.
 finish() {
   trap - EXIT
@@ -195,9 +199,6 @@ finish() {
   exit "$status"
 }
 trap finish EXIT
-# Ctrl-C stops the run where it is: the shell and the server stop at once, nothing after them starts,
-# and the run ends as any other, naming its folder and what it wrote, with status 130.
-trap 'status=130; echo "run: stopped by Ctrl-C" >&2; exit 130' INT
 # The loopback content server with its demo data, on a free port of 127.0.0.1. It stops by itself
 # when this script ends: its standard input is a pipe whose other end this script holds.
 mkfifo "$work/server-stdin"

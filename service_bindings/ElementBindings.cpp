@@ -3,6 +3,8 @@
 
 #include "service_messages/SoapBinding.h"
 
+#include <cstring>
+
 namespace {
 
 using qv::soap_types::FieldCount;
@@ -38,6 +40,18 @@ bool ReadField(struct soap *soap, const char *element, xsd__base64Binary *&p) {
   return soap_in_PointerToxsd__base64Binary(soap, element, &p, "xsd:base64Binary") != nullptr;
 }
 
+// Whether the child just peeked bears the name of one of the fields in a namespace other than the
+// field's: a result of another vocabulary is no answer of this service, and is never skipped as
+// if the reply had none.
+bool NamesAFieldInAnotherNamespace(struct soap *soap, const qv::soap_types::FieldDesc *fields) {
+  const char *colon = std::strchr(soap->tag, ':');
+  const char *local = colon ? colon + 1 : soap->tag;
+  for (; fields->kind != FieldKind::End; ++fields)
+    if (std::strcmp(local, fields->name) == 0 && soap_match_tag(soap, soap->tag, fields->element) != SOAP_OK)
+      return true;
+  return false;
+}
+
 template <class C>
 int WriteMessage(struct soap *soap, const char *tag, int id, const C *a, const char *type) {
   using Info = MessageInfo<C>;
@@ -56,7 +70,8 @@ int WriteMessage(struct soap *soap, const char *tag, int id, const C *a, const c
 }
 
 // The fields may come in any order; each is taken from the first child of its name. Children
-// that name no unread field are skipped by soap_ignore_element.
+// that name no unread field are skipped by soap_ignore_element, except one of a field's name in
+// another namespace, which makes the message malformed.
 template <class C>
 C *ReadMessage(struct soap *soap, const char *tag, C *a, const char *type) {
   using Info = MessageInfo<C>;
@@ -92,6 +107,10 @@ C *ReadMessage(struct soap *soap, const char *tag, C *a, const char *type) {
       });
       if (read) continue;
       if constexpr (Info::kIsResponse && kCount > 0) soap_check_result(soap, Info::kResultElement);
+      if (soap->error == SOAP_TAG_MISMATCH && NamesAFieldInAnotherNamespace(soap, Info::kFields)) {
+        soap->error = SOAP_SYNTAX_ERROR;
+        return nullptr;
+      }
       if (soap->error == SOAP_TAG_MISMATCH) soap->error = soap_ignore_element(soap);
       if (soap->error == SOAP_NO_TAG) break;
       if (soap->error) return nullptr;

@@ -309,6 +309,10 @@ bool Fetch(const PMString& url, const PMString& targetPath, std::int64_t maxByte
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &window);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  // A body the server sent encoded (gzip, deflate) is decoded before it reaches the file, so that
+  // the file holds what it is named for; one of an encoding that cannot be decoded fails the
+  // transfer, and nothing of it is kept. The size bound counts the decoded bytes.
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
 
   const CURLcode result = curl_easy_perform(curl);
   // Only a 200 answer carries the file: a redirect's or any other status's body (a page saying the
@@ -405,9 +409,15 @@ void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool1
     const PMString value(bytes);
     const PMString place = downloads::ReferencedFilePlace(value);
     if (place.IsEmpty()) return refuse(value, PMString(kNotAPlainName));
-    if (!downloads::IsKindAPublishingRunReads(FileUtils::GetFileName(place)))
-      return refuse(value, PMString(kNotReadByARun));
     const std::string placeText = place.GetUTF8String();
+    std::vector<PMString> levels;
+    for (std::size_t begin = 0, slash; (slash = placeText.find('/', begin)) != std::string::npos; begin = slash + 1)
+      levels.push_back(PMString(placeText.substr(begin, slash - begin)));
+    // A file inside a folder that runs as a whole (a program bundle "r.app/Contents/MacOS/r", a
+    // script bundle) is part of something that could run, whatever its own name.
+    if (!downloads::IsKindAPublishingRunReads(FileUtils::GetFileName(place)) ||
+        std::any_of(levels.begin(), levels.end(), downloads::IsExecutableFileName))
+      return refuse(value, PMString(kNotReadByARun));
     if (picture && downloads::IsPathOfAMachine(value)) {
       elsewhere.emplace_back(value, placeText);  // used where it is, never fetched
       return;
@@ -416,9 +426,6 @@ void DownloadReferencedFiles(const PMString& xmlPath, const PMString& url, bool1
     if (!claimed.second && claimed.first->second != bytes) return refuse(value, clash(claimed.first->second));
 
     // The folders of the name are made in the XML's folder, and never lead out of it.
-    std::vector<PMString> levels;
-    for (std::size_t begin = 0, slash; (slash = placeText.find('/', begin)) != std::string::npos; begin = slash + 1)
-      levels.push_back(PMString(placeText.substr(begin, slash - begin)));
     // Folders made for a file that is then not fetched go again, innermost first (a folder that
     // holds anything stays).
     std::vector<std::string> made;

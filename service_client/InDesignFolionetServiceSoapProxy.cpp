@@ -7,11 +7,13 @@
 #include <cstring>
 #include <ctime>
 #include <strings.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <new>
 #include <ostream>
 
 #include "service_bindings/ServiceNamespace.h"
+#include "service_client/CallWaiting.h"
 #include "service_messages/SoapBinding.h"
 
 // The namespace table of the service layer (prefixes SOAP-ENV, SOAP-ENC, xsi, xsd and ns1).
@@ -106,7 +108,8 @@ int InDesignFolionetServiceSoapProxy::ParseHttp(struct soap *context) {
 size_t InDesignFolionetServiceSoapProxy::ReceiveRaw(struct soap *context, char *bytes, size_t length) {
   auto *proxy = static_cast<InDesignFolionetServiceSoapProxy *>(context);
   Reply &reply = proxy->fReply;
-  if (reply.refusal || proxy->fHead.Broken()) return 0;
+  if (reply.refusal || proxy->fHead.Broken() || reply.cancelled) return 0;
+  if (!proxy->AwaitInput()) return 0;
   const size_t got = proxy->fReceiveNext(context, bytes, length);
   if (got == 0 && !reply.timedOut) reply.timedOut = proxy->InputWaitedOut();
   if (!reply.headRead) {
@@ -172,6 +175,38 @@ bool InDesignFolionetServiceSoapProxy::InputWaitedOut() {
   char next;
   const ssize_t peeked = ::recv(socket, &next, 1, MSG_PEEK | MSG_DONTWAIT);
   return peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
+
+bool InDesignFolionetServiceSoapProxy::AwaitInput() {
+  CallWaiting *waiting = GetCallWaiting();
+  if (!waiting || fReceiveNext != fRuntimeReceive || !soap_valid_socket(socket)) return true;
+  if (ssl && SSL_pending(ssl) > 0) return true;
+  // The runtime's time-out of a read: whole seconds, or microseconds when negative.
+  const auto readBound = recv_timeout > 0   ? std::chrono::milliseconds(1000LL * recv_timeout)
+                         : recv_timeout < 0 ? std::chrono::milliseconds(-static_cast<long long>(recv_timeout) / 1000)
+                                            : std::chrono::milliseconds::max();
+  const int boundSeconds = recv_timeout > 0 ? recv_timeout : 0;
+  const auto started = std::chrono::steady_clock::now();
+  for (;;) {
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    // The call's bound counts from the start of the exchange, by the runtime's own clock.
+    const bool pastCallBound = transfer_timeout > 0 &&
+        std::difftime(std::time(nullptr), static_cast<std::time_t>(start)) >= transfer_timeout;
+    if (waited >= readBound || pastCallBound) {
+      fReply.timedOut = true;
+      return false;
+    }
+    const auto step = std::min<long long>(1000, (readBound - waited).count());
+    struct pollfd descriptor = {socket, POLLIN, 0};
+    const int ready = ::poll(&descriptor, 1, static_cast<int>(std::max<long long>(step, 1)));
+    if (ready != 0) return true;
+    fWaitTold = true;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    if (!waiting->Waited(static_cast<int>(seconds.count()), boundSeconds)) {
+      fReply.cancelled = true;
+      return false;
+    }
+  }
 }
 
 bool InDesignFolionetServiceSoapProxy::Reply::Ended() const {
@@ -369,6 +404,7 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
   struct soap *const context = this;
   fReply = Reply();  // also drops cookies a caller held back and did not keep
   fHead.Reset();
+  fRequestSent = false;
   if (endpoint) soap_endpoint = endpoint;
   if (!soap_endpoint) soap_endpoint = kDefaultEndpoint;
   if (!action) action = defaultAction;
@@ -399,6 +435,7 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
       soap_putheader(context) || soap_body_begin_out(context) || put(context, &wrapper, wrapperTag, "") ||
       soap_body_end_out(context) || soap_envelope_end_out(context) || soap_end_send(context))
     return soap_closesock(context);
+  fRequestSent = true;
   if (transferSeconds > 0) {
     const auto spent = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - sendStart);
     context->transfer_timeout = std::max(1, transferSeconds - static_cast<int>(spent.count()));
@@ -412,6 +449,15 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
   } receiving{this};
   fReceiveNext = frecv;
   frecv = &ReceiveRaw;
+  // The waiting told of is told of the exchange's end, whichever way it ends.
+  struct WaitTold {
+    InDesignFolionetServiceSoapProxy *proxy;
+    ~WaitTold() {
+      if (!proxy->fWaitTold) return;
+      proxy->fWaitTold = false;
+      if (CallWaiting *waiting = GetCallWaiting()) waiting->Ended();
+    }
+  } waitTold{this};
   int status;
   if (soap_begin_recv(context) || soap_envelope_begin_in(context) || soap_recv_header(context) ||
       soap_body_begin_in(context)) {
@@ -421,6 +467,7 @@ int InDesignFolionetServiceSoapProxy::Exchange(const char *endpoint, const char 
     if (context->error) {
       // A fault, or a Body without the result, which the runtime takes for an empty Body.
       status = soap_recv_fault(context, 0);
+      fReply.noResponse = status == SOAP_OK;
     } else if (soap_body_end_in(context) || soap_envelope_end_in(context) || soap_end_recv(context)) {
       status = context->error;
     } else {

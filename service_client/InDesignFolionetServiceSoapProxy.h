@@ -106,6 +106,16 @@ class InDesignFolionetServiceSoapProxy : public soap {
   // reply was not whole when the call's bound came. A server that closed the connection or sent
   // something wrong did answer.
   bool ReplyTimedOut() const { return fReply.timedOut; }
+  // Whether the last exchange ended because the user stopped waiting for the server's answer
+  // (CallWaiting).
+  bool ReplyCancelled() const { return fReply.cancelled; }
+  // Whether the last exchange's reply, read as a success, held no element of the operation's
+  // response: an empty Body, which the runtime reads as a reply whose fields are all absent. The
+  // server answered nothing of the operation.
+  bool ReplyHeldNoResponse() const { return fReply.noResponse; }
+  // Whether the last exchange sent its request whole before it ended: a server that got it may
+  // have done what it asks, whatever became of its answer.
+  bool RequestSent() const { return fRequestSent; }
 
  private:
   InDesignFolionetServiceSoapProxy(const InDesignFolionetServiceSoapProxy &other);
@@ -125,6 +135,14 @@ class InDesignFolionetServiceSoapProxy : public soap {
   // Whether the receive answered no bytes because it waited its time-out: the connection is open
   // and holds nothing to read.
   bool InputWaitedOut();
+  // Before a read of the runtime's socket: waits for the next bytes in steps of a second, telling
+  // the call's CallWaiting of each. True once there is something to read (bytes, the end, an error:
+  // the read tells which) or when nobody is told; false when the read's time-out or the call's bound
+  // passed with nothing (timedOut) or the user stopped waiting (cancelled).
+  bool AwaitInput();
+  // Whether CallWaiting was told of the exchange under way, so that it is told of its end.
+  bool fWaitTold = false;
+  bool fRequestSent = false;
   // After the runtime read a result: the checks that only the whole reply can pass; SOAP_OK or the
   // status the call fails with.
   int FinishReply();
@@ -164,7 +182,9 @@ class InDesignFolionetServiceSoapProxy : public soap {
     bool inputEnded = false;  // the receive answered no more bytes
     bool closedByPeer = false;
     bool timedOut = false;  // a read waited out its time-out, or the call's bound came first
+    bool cancelled = false;  // the user stopped waiting for the answer
     int refusal = 0;  // the status the reply is refused with, 0 while it is not
+    bool noResponse = false;  // the Body held no response element, and no fault either
 
     // The transport delimited the body: its length reached, its last chunk read or the input ended.
     bool Ended() const;

@@ -1,6 +1,7 @@
 #include "service_client/ServiceClient.h"
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "service_client/CallWaiting.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 #include "service_client/ServiceClientEnvironment.h"
 
@@ -117,6 +119,74 @@ struct OperationName;
     static constexpr const char* kName = #Op;      \
   };
 #include "service_messages/OperationCatalogue.def"
+
+// What the server answers when it refuses an operation, by the operation catalogue's refusal rows.
+enum class RefusalRule { kAnyOf, kAllBut, kBelow };
+#define QV_REFUSAL_RULE_any_of RefusalRule::kAnyOf
+#define QV_REFUSAL_RULE_all_but RefusalRule::kAllBut
+#define QV_REFUSAL_RULE_below RefusalRule::kBelow
+
+// A result as the wire writes it: a text in UTF-8, a flag as "true" or "false", an integer in decimal.
+std::string WireText(const std::wstring& text) { return PMString(text).GetUTF8String(); }
+std::string WireText(bool flag) { return flag ? "true" : "false"; }
+std::string WireText(int number) { return std::to_string(number); }
+
+// The refusal row of the operation whose reply is Response: none for an operation without one.
+template <class Response>
+struct RefusalOf {
+  static constexpr bool kAny = false;
+};
+#define QV_FIELD(name, type)
+#define QV_OPERATION(k, Op, sent, REQ, RSP)
+#define QV_REFUSAL(Op, rule, ...)                                                             \
+  template <>                                                                                 \
+  struct RefusalOf<_ns1__##Op##Response> {                                                    \
+    static constexpr bool kAny = true;                                                        \
+    static constexpr RefusalRule kRule = QV_REFUSAL_RULE_##rule;                              \
+    static constexpr const char* kValues[] = {__VA_ARGS__};                                   \
+    static std::string Answer(const _ns1__##Op##Response& reply) { return WireText(reply.Op##Result); } \
+  };
+#include "service_messages/OperationCatalogue.def"
+
+// Whether a number's text is a whole decimal number, read into *number.
+bool ReadWholeNumber(const std::string& text, long long* number) {
+  if (text.empty() || text.size() > 18) return false;
+  std::size_t at = text[0] == '-' ? 1 : 0;
+  if (at == text.size()) return false;
+  long long value = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return false;
+    value = value * 10 + (text[at] - '0');
+  }
+  *number = text[0] == '-' ? -value : value;
+  return true;
+}
+
+// The one reading of the refusal rows: whether the answer, as the wire writes it, is one by which
+// the server refuses its operation under the rule and values of the operation's row.
+bool AnswerRefuses(RefusalRule rule, const char* const* values, std::size_t count, const std::string& answer) {
+  if (rule == RefusalRule::kBelow) {
+    long long number = 0;
+    long long bound = 0;
+    return ReadWholeNumber(answer, &number) && count == 1 && ReadWholeNumber(values[0], &bound) && number < bound;
+  }
+  const bool listed = std::find(values, values + count, answer) != values + count;
+  return rule == RefusalRule::kAnyOf ? listed : !listed;
+}
+
+// The answer of the reply when it refuses the operation (AnswerRefuses): true with *answer set.
+template <class Response>
+bool ReplyRefuses(const Response& reply, std::string* answer) {
+  if constexpr (RefusalOf<Response>::kAny) {
+    using Row = RefusalOf<Response>;
+    *answer = Row::Answer(reply);
+    return AnswerRefuses(Row::kRule, Row::kValues, std::size(Row::kValues), *answer);
+  } else {
+    static_cast<void>(reply);
+    static_cast<void>(answer);
+    return false;
+  }
+}
 
 // Set when the handshake of the current call refused a certificate of the server's chain; calls
 // are made on one thread at a time, each on a connection of its own.
@@ -302,6 +372,7 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   lastCallPastActionBound = false;
   lastCallRefusedCertificate = false;
   lastCallTimedOut = false;
+  lastCallCancelled = false;
   lastFaultReason = PMString();
   lastCallOutcome = CallOutcome::kUnanswered;
   if (endpoint.empty()) {
@@ -333,7 +404,10 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   proxy->soap_endpoint = endpoint.c_str();
   tCertificateRefused = false;
   const auto start = std::chrono::steady_clock::now();
-  const int status = ((*proxy).*operation)(&request, response);
+  int status = ((*proxy).*operation)(&request, response);
+  // A reply whose Body holds nothing of the operation (an empty Body) answered nothing: the runtime
+  // reads it as a success with every field absent, which would read as the server's answer.
+  if (status == SOAP_OK && proxy->ReplyHeldNoResponse()) status = SOAP_NO_TAG;
   if (bounded) {
     ApplyCallLimits(limits);
     gAction.spent += std::chrono::steady_clock::now() - start;
@@ -345,6 +419,7 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   }
   lastCallFoundNoServer = status == SOAP_TCP_ERROR;
   lastCallTimedOut = status != SOAP_OK && !lastCallPastActionBound && proxy->ReplyTimedOut();
+  lastCallCancelled = status != SOAP_OK && proxy->ReplyCancelled();
   lastCallOutcome = status == SOAP_OK ? CallOutcome::kAnswered
                     : FaultSaysSessionEnded(*proxy) ? CallOutcome::kSessionEnded
                                                     : CallOutcome::kUnanswered;
@@ -352,9 +427,13 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
     lastFailure = lastCallOutcome;
     lastFailurePastActionBound = lastCallPastActionBound;
   }
+  // An answer by which the server refuses the operation (its catalogue row) is a call not done.
+  std::string refusal;
+  const bool refused = status == SOAP_OK && ReplyRefuses(response, &refusal);
   // A call that failed after its result was read (the rest of the reply cut, over the size bound
-  // or past the deadline) keeps nothing of it: every method then gives its failure value.
-  if (status != SOAP_OK) response = Response();
+  // or past the deadline), or that the server refused by its answer, keeps nothing of it: every
+  // method then gives its failure value.
+  if (status != SOAP_OK || refused) response = Response();
   // The server's own words for a fault it answered, before the reply's memory goes.
   const bool answeredFault = status == SOAP_FAULT || status == SOAP_CLI_FAULT || status == SOAP_SVR_FAULT;
   const char* reason = answeredFault && proxy->fault ? proxy->soap_fault_string() : nullptr;
@@ -371,7 +450,12 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   if (status == SOAP_SSL_ERROR)
     lastCallRefusedCertificate = tCertificateRefused || RuntimeTextNamesCertificate(proxy.get());
   ReleaseReply();
-  return Noted(ServiceOutcome(StatusOfCall(status), lastFaultReason));
+  if (refused) {
+    PMString answer(refusal.c_str());
+    answer = CutServerText(answer, kKeptFaultReasonCharacters);
+    return Noted(ServiceOutcome(CallStatus::kRefusedByAnswer, std::move(answer)));
+  }
+  return Noted(ServiceOutcome(StatusOfCall(status), lastFaultReason, status != SOAP_OK && proxy->RequestSent()));
 }
 
 // How the call that ended with the runtime's status went, from what Call noted of it.
@@ -381,6 +465,7 @@ CallStatus ServiceClient::StatusOfCall(int status) const {
   if (lastCallOutcome == CallOutcome::kSessionEnded) return CallStatus::kSessionEnded;
   if (lastCallRefusedCertificate) return CallStatus::kCertificateRefused;
   if (lastCallFoundNoServer) return CallStatus::kNoServer;
+  if (lastCallCancelled) return CallStatus::kCancelled;
   if (lastCallTimedOut) return CallStatus::kTimedOut;
   switch (status) {
     case SOAP_FAULT:
@@ -395,18 +480,30 @@ CallStatus ServiceClient::StatusOfCall(int status) const {
     case SOAP_NO_METHOD:
     case SOAP_NO_TAG:
     case SOAP_VERSIONMISMATCH:
+    // The runtime's status of a reply whose Body holds an element other than the operation's
+    // response or a fault: the HTTP status of the reply, 200.
+    case 200:
       return CallStatus::kMalformedReply;
     default:
       return CallStatus::kUnanswered;
   }
 }
 
+namespace {
+CallWaiting* gCallWaiting = nullptr;
+}  // namespace
+
+void SetCallWaiting(CallWaiting* waiting) { gCallWaiting = waiting; }
+CallWaiting* GetCallWaiting() { return gCallWaiting; }
+
 const char* CallStatusName(CallStatus status) {
   switch (status) {
     case CallStatus::kDone: return "done";
     case CallStatus::kRefused: return "refused";
+    case CallStatus::kRefusedByAnswer: return "refused by its answer";
     case CallStatus::kSessionEnded: return "session ended";
     case CallStatus::kTimedOut: return "timed out";
+    case CallStatus::kCancelled: return "cancelled";
     case CallStatus::kPastActionBound: return "past the action's bound";
     case CallStatus::kNoServer: return "no server";
     case CallStatus::kCertificateRefused: return "certificate refused";
@@ -416,6 +513,15 @@ const char* CallStatusName(CallStatus status) {
     case CallStatus::kNotDownloaded: return "not downloaded";
   }
   return "unknown";
+}
+
+NameRefusal NameRefusalOf(const ServiceOutcome& outcome) {
+  if (!outcome.RefusedByAnswer()) return NameRefusal::kOther;
+  const std::string answer = outcome.Answer().GetUTF8String();
+  if (answer == "1") return NameRefusal::kUnknownItem;
+  if (answer == "2") return NameRefusal::kNotValid;
+  if (answer == "3") return NameRefusal::kNotAllowed;
+  return NameRefusal::kOther;
 }
 
 PMString CutServerText(const PMString& text, std::size_t maxCharacters) {

@@ -224,7 +224,7 @@ class ServiceClient {
                       const PMString& contentItemId, const PMString& contentFieldName, bool16 useHighRes);
   ServiceResult<PMString> RenderTextFrame(const PMString& renderId, const PMString& frameType, const PMString& textFrameContent,
                            bool16 useHighRes);
-  // Answers the reply unchanged when it is "" or "FAILED".
+  // An answer "" or "FAILED" (the master holds no file) refuses the call: kRefusedByAnswer.
   ServiceResult<PMString> DownloadMaster(const PMString& masterItemID, const PMString& folderItemID);
   ServiceResult<PMString> DownloadCountryFlag();
   ServiceResult<PMString> DownloadMediaItem(const PMString& mediaID, const PMString& subFolder);
@@ -317,6 +317,7 @@ class ServiceClient {
   bool lastFailurePastActionBound = false;
   bool lastCallRefusedCertificate = false;
   bool lastCallTimedOut = false;
+  bool lastCallCancelled = false;
   CallOutcome lastCallOutcome = CallOutcome::kAnswered;
   CallOutcome lastFailure = CallOutcome::kAnswered;
   PMString lastFaultReason;
@@ -339,9 +340,12 @@ constexpr std::size_t kShownServerTextCharacters = 300;
 // surrogates never split), "..." (U+2026) marking the end of a text that was cut; not translatable.
 PMString CutServerText(const PMString& text, std::size_t maxCharacters);
 
-// A field write (SetDataFieldValue, SetDataFieldsValues) answers the number of fields the server
-// stored: a result below 1 (0 for a refusal, -1 for a failed call) stored nothing.
-inline bool FieldWriteStored(int32 result) { return result >= 1; }
+// Why SetItemName or SetItemDisplayName was refused by its answer (kRefusedByAnswer): the server
+// answers 1 for an item it does not know, 2 for a name that is not valid, 3 for an item the user
+// may not rename (a right refused, the item locked or checked out to another user); kOther for any
+// other answer and for an outcome that is no such refusal.
+enum class NameRefusal { kUnknownItem, kNotValid, kNotAllowed, kOther };
+NameRefusal NameRefusalOf(const ServiceOutcome& outcome);
 
 // Logs userName out of the server at url and destroys the process-wide client, in one step that
 // leaves the caller no pointer to a destroyed client. Makes a client first when there is none.

@@ -147,8 +147,8 @@ ServiceResult<PMString> ServiceClient::RenderTextFrame(const PMString& renderId,
 ServiceResult<PMString> ServiceClient::DownloadMaster(const PMString& masterItemID, const PMString& folderItemID) {
   const ServiceResult<PMString> sent = SendDownloadMaster(masterItemID);
   const PMString& reply = *sent;
+  // An answer that refuses the download ("" or "FAILED": no master file) is a failed call.
   if (sent.Failed()) return sent;
-  if (reply.IsEmpty() || reply == PMString("FAILED")) return {ServiceOutcome(CallStatus::kNotDownloaded), reply};
   return Fetched(sent.Outcome(), MasterPath(reply, masterItemID, folderItemID));
 }
 

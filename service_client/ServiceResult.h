@@ -14,8 +14,11 @@
 enum class CallStatus {
   kDone,                 // the server answered and the reply was read whole
   kRefused,              // the server answered with a fault (its reason is the outcome's Answer())
+  kRefusedByAnswer,      // the server answered, with an answer by which its operation refuses what was
+                         // asked (the operation catalogue's refusal row; the answer is Answer())
   kSessionEnded,         // the server's fault says the session has ended: the user must log in again
   kTimedOut,             // the server took the connection but did not answer within the call's time-outs
+  kCancelled,            // the user stopped waiting for the server's answer (CallWaiting)
   kPastActionBound,      // the user action the call belongs to ran past its time bound
   kNoServer,             // no server to talk to: no usable endpoint, or no connection could be made
   kCertificateRefused,   // the server's certificate was not accepted
@@ -29,23 +32,46 @@ enum class CallStatus {
 class [[nodiscard]] ServiceOutcome {
  public:
   ServiceOutcome() = default;
-  explicit ServiceOutcome(CallStatus status, PMString answer = PMString())
-      : status_(status), answer_(std::move(answer)) {}
+  // requestSent: the request reached the server whole before the exchange ended.
+  explicit ServiceOutcome(CallStatus status, PMString answer = PMString(), bool requestSent = false)
+      : status_(status), answer_(std::move(answer)), requestSent_(requestSent) {}
 
   CallStatus Status() const { return status_; }
   bool Done() const { return status_ == CallStatus::kDone; }
   bool Failed() const { return status_ != CallStatus::kDone; }
+  // Whether the server answered with an answer that refuses what was asked.
+  bool RefusedByAnswer() const { return status_ == CallStatus::kRefusedByAnswer; }
   // The reason the server gave with its fault (kRefused, kSessionEnded), cut to the client's
-  // bound; empty otherwise.
+  // bound; the answer that refused (kRefusedByAnswer: "FAILED", "false", "0", or empty); empty
+  // otherwise.
   const PMString& Answer() const { return answer_; }
+  // Whether the server may have done what the failed call asked: the request reached it whole, and
+  // then its answer was lost (cut, not readable, not waited for, past the action's bound). A call
+  // that changes the server is then not known not to have been done: its caller reads again what
+  // it would have changed before it tells the user, so that a retry does not repeat it blindly.
+  bool MayHaveBeenDone() const {
+    if (!requestSent_) return false;
+    switch (status_) {
+      case CallStatus::kUnanswered:
+      case CallStatus::kTimedOut:
+      case CallStatus::kCancelled:
+      case CallStatus::kMalformedReply:
+      case CallStatus::kPastActionBound:
+      case CallStatus::kNoServer:
+        return true;
+      default:
+        return false;
+    }
+  }
 
  private:
   CallStatus status_ = CallStatus::kDone;
   PMString answer_;
+  bool requestSent_ = false;
 };
 
-// The outcome of one call and the value it answered. After a failed call the value is the call's
-// failure value ("", false, 0, or -1 where the method says so).
+// The outcome of one call and the value it answered. After a failed call, a refusing answer among
+// them, the value is the call's failure value ("", false, 0, or -1 where the method says so).
 template <class T>
 class [[nodiscard]] ServiceResult {
  public:
@@ -55,6 +81,7 @@ class [[nodiscard]] ServiceResult {
   CallStatus Status() const { return outcome_.Status(); }
   bool Done() const { return outcome_.Done(); }
   bool Failed() const { return outcome_.Failed(); }
+  bool RefusedByAnswer() const { return outcome_.RefusedByAnswer(); }
   const PMString& Answer() const { return outcome_.Answer(); }
 
   const T& value() const& { return value_; }
@@ -77,6 +104,7 @@ class CallFailures {
     if (outcome.Done()) return true;
     latest_ = outcome;
     ++count_;
+    if (!outcome.RefusedByAnswer()) latestUnsettled_ = outcome;
     return false;
   }
   // Notes the result's outcome and answers its value.
@@ -90,14 +118,20 @@ class CallFailures {
     if (!other.Any()) return;
     latest_ = other.latest_;
     count_ += other.count_;
+    if (other.AnyUnsettled()) latestUnsettled_ = other.latestUnsettled_;
   }
   bool Any() const { return count_ > 0; }
   int Count() const { return count_; }
   // The latest failure noted; a done outcome while none was.
   const ServiceOutcome& Latest() const { return latest_; }
+  // Whether a failure was noted that the server's answer did not settle (any failure but a refusal
+  // by its answer, which says what the server did: nothing), and the latest of them.
+  bool AnyUnsettled() const { return latestUnsettled_.Failed(); }
+  const ServiceOutcome& LatestUnsettled() const { return latestUnsettled_; }
 
  private:
   ServiceOutcome latest_;
+  ServiceOutcome latestUnsettled_;
   int count_ = 0;
 };
 

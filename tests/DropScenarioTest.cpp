@@ -4,9 +4,11 @@
 // told are checked.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +24,11 @@
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "host/ScriptedUser.h"
+#include "document_helpers/PageItemTags.h"
+#include "item_trees/PageItemCollections.h"
 #include "page_builder/ImagePlacement.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
+#include "tests/OtherSession.h"
 #include "tests/ScenarioFixture.h"
 #include "tests/ScenarioPlayer.h"
 #include "tools/host-shell/HostShell.h"
@@ -371,6 +376,254 @@ TEST_F(DropScenarioTest, ALongImageListShowsItsProgressAndCanBeCancelled) {
   EXPECT_NE(seen.find("Loading the images"), std::string::npos) << seen;
   EXPECT_NE(seen.find("cancelled"), std::string::npos) << seen;
   EXPECT_EQ(Requests("DownloadMediaItemThumbNail"), 20u);
+}
+
+
+// The rendering "Price tag" dropped, the layout view showing the cover, onto a frame of each page
+// of the loaded brochure (none checked out) and beyond its last page: every drop is refused and
+// says why, page 3's as the cover's (a drag of the rendering no longer makes the spread under the
+// pointer current while it hovers, which moved the drop off every spread), and nothing is rendered
+// or changed on the server.
+TEST_F(DropScenarioTest, ARenderingDroppedOnAnyPageSaysWhyItIsRefused) {
+  const std::string opened = Played({"scenario-rendering-on-each-page.txt"});
+  ASSERT_EQ(opened.find("host-shell: "), std::string::npos) << opened;
+  IDocument* document = scenario::FrontDocument();
+  ASSERT_NE(document, nullptr);
+  InterfacePtr<IPageList> pages(::GetUIDRef(document), kPageListIID);
+  ASSERT_TRUE(pages && pages->GetPageCount() == 3);
+  const std::string serverBefore = AllItems();
+  const struct {
+    const char* where;
+    const char* at;  // the view's point, its cover page's left-top corner at 0 0
+    const char* told;
+    const char* result;
+  } drops[] = {
+      {"the cover's title", "400 100",
+       "alert (warning): \"The frame keeps what it shows: its page is not checked out to you. Check the page out "
+       "first: Cover page\"",
+       "result 0, success"},
+      {"page 2's offer", "400 1080", kDropRefused, "result 0, success"},
+      {"page 3's price", "400 1820",
+       "alert (warning): \"The frame keeps what it shows: its page is locked on the server, or checked out to "
+       "another user: Page 3\"",
+       "result 0, success"},
+      {"beyond the last page", "400 3000",
+       "alert (warning): \"The item cannot be dropped here: no page or pasteboard of the document lies under the "
+       "point.\"",
+       "result 1, failure"},
+  };
+  for (const auto& drop : drops) {
+    SCOPED_TRACE(drop.where);
+    ShowPageInFrontView(::GetUIDRef(document), pages->GetNthPageUID(0));
+    const size_t from = fOut.str().size();
+    const std::string verb = std::string("drag ExtensionBrowser ExtensionTree Price tag at ") + drop.at;
+    ASSERT_TRUE(fShell->Run(verb));
+    const std::string seen = fOut.str().substr(from);
+    EXPECT_EQ(scenario::Count(seen, "alert ("), 1u) << seen;
+    EXPECT_NE(seen.find(drop.told), std::string::npos) << seen;
+    EXPECT_NE(seen.find(std::string("dropped \"Price tag\" of ExtensionTree (0x1497BF) at ") + drop.at +
+                        " on \"Spring brochure\" (taken by EBFlavorHelper (0x14971D); " + drop.result +
+                        "): no new page item"),
+              std::string::npos)
+      << seen;
+  }
+  for (const auto& [frame, text] : {std::pair<const char*, const char*>{"Title", "Spring collection\r"},
+                                    {"Price", "Price on request\r"}}) {
+    const UIDRef item = FindNamedPageItem(document, frame);
+    ASSERT_TRUE(item.IsValid()) << frame;
+    EXPECT_EQ(scenario::StoryText(item), text) << frame;
+    EXPECT_EQ(scenario::Tag(item, "RenderingID"), "") << frame;
+  }
+  for (const char* op : {"RenderItem", "RenderTextFrame"}) EXPECT_EQ(Requests(op), 0u) << op;
+  EXPECT_EQ(AllItems(), serverBefore);
+}
+
+// The cover's backdrop, saved by its drop onto the cover's node, dropped from the layout again:
+// onto the cover and onto its new snippet nothing new is saved and the user reads that it is on the
+// server already (not a request to select a content-merge frame); onto its own item's node the
+// refusal says where items of the layout go and names it, as its refusal onto page 2 names it with
+// the reason. The server holds the backdrop's one item, and the backdrop stays linked to it.
+TEST_F(DropScenarioTest, AFrameDroppedAgainAfterItsSaveSaysItIsOnTheServer) {
+  const char script[] = "scenario-drop-selection-again.txt";
+  const std::string marker = "# the backdrop saved";
+  fShell = std::make_unique<HostShell>(fOut, fRoot);
+  ASSERT_TRUE(fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES));
+  ASSERT_TRUE(scenario::Play(*fShell, script, fServer.Url(), marker)) << fOut.str();
+  IDocument* document = scenario::FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const UIDRef backdrop = FindNamedPageItem(document, "Backdrop");
+  ASSERT_TRUE(backdrop.IsValid());
+  const std::string id = scenario::Tag(backdrop, "QuorvaneID");
+  ASSERT_TRUE(ServerKnows(id)) << fOut.str();
+  const std::string snippet = Item(id)["parent"].AsString();
+  ASSERT_EQ(Item(snippet)["parent"].AsString(), "page-cover");
+  const std::vector<std::string> coverChildren = scenario::Strings(Item("page-cover")["children"]);
+  const size_t added = Requests("AddItem");
+
+  const size_t from = fOut.str().size();
+  ASSERT_TRUE(scenario::Play(*fShell, script, fServer.Url(), "", marker)) << fOut.str().substr(from);
+  const std::string seen = fOut.str().substr(from);
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  const struct {
+    const char* verb;
+    const char* told;
+  } drops[] = {
+      {"drop selection MainPanel ProjectTree Cover page",
+       "alert (information): \"These items are on the server already, and nothing new was saved: Backdrop\""},
+      {"drop selection MainPanel ProjectTree New snippet",
+       "alert (information): \"These items are on the server already, and nothing new was saved: Backdrop\""},
+      {"drop selection MainPanel ProjectTree Backdrop",
+       "alert (warning): \"Items of the layout are saved only onto a page or a snippet of the project tree, and "
+       "nothing was saved: Backdrop\""},
+      {"drop selection MainPanel ProjectTree Page 2",
+       "alert (error): \"Only items that stand on a page are saved into it. These do not stand on the page they "
+       "were dropped onto, and nothing was saved: Backdrop\""},
+  };
+  size_t at = 0;
+  for (const auto& drop : drops) {
+    const std::string told = SeenAfter(seen, drop.verb, &at);
+    EXPECT_NE(told.find(drop.told), std::string::npos) << told;
+    EXPECT_EQ(scenario::Count(told, "alert ("), 1u) << told;
+  }
+  EXPECT_EQ(Requests("AddItem"), added);
+  EXPECT_EQ(scenario::Strings(Item("page-cover")["children"]), coverChildren);
+  EXPECT_EQ(scenario::Strings(Item(snippet)["children"]), std::vector<std::string>{id});
+  EXPECT_EQ(scenario::Tag(FindNamedPageItem(document, "Backdrop"), "QuorvaneID"), id);
+}
+
+// ---- The master snippet dropped onto the layout --------------------------------------------------
+
+PMRect PasteboardBounds(const UIDRef& item) {
+  InterfacePtr<IGeometry> geometry(item, kGeometryIID);
+  return geometry ? geometry->GetBoundsInPasteboard() : PMRect();
+}
+
+// The master snippet "Banner" of the library, dropped onto an empty place of the cover page while
+// frames of the brochure are linked to its children: one frame; one for each child; two for one
+// child; the page 2 and page 3 frames, locked on pages the user does not hold. The render either
+// succeeds or fails (no file, a refusal, a cut connection, a rendition file the server does not
+// have). The drop places the snippet as a copy: only what the render placed is cut loose and moved
+// to the point; the linked frames stay where and as they were, linked as before, and the server's
+// items do not change.
+TEST_F(DropScenarioTest, AMasterSnippetDropMovesAndUnlinksOnlyWhatItsRenderPlaced) {
+  const char script[] = "scenario-master-snippet-drop.txt";
+  const std::string marker = "# the frames linked to the snippet's children, the rendering scripted";
+  // The library's master snippets folder holds "Banner", whose children are a title and a strip.
+  {
+    scenario::OtherSession library(fServer.Url());
+    ASSERT_TRUE(library.LoggedIn());
+    const std::string folders = "masters|master-snippets|soft-texts|snapshots";
+    std::string strings = library.DataStrings(folders, 6);
+    const size_t at = strings.find("master-snippets;");
+    ASSERT_NE(at, std::string::npos) << strings;
+    // The child ids are the eighth field of an item's string.
+    size_t field = at;
+    for (int i = 0; i < 7; ++i) field = strings.find(';', field) + 1;
+    strings.insert(field, "snippet-banner");
+    const auto serve = [this](const std::string& ids, const std::string& reply) {
+      fServer.Script(R"({"op": "CollectDataStringCaller", "times": -1, "match": {"itemID": )" + qvtest::Json::Quote(ids) +
+                     R"(}, "reply": {"CollectDataStringCallerResult": )" + qvtest::Json::Quote(reply) + "}}");
+    };
+    serve(folders, strings);
+    serve("snippet-banner", "snippet-banner;Banner;;P_MasterSnippet;;;;snippet-banner-title|snippet-banner-strip;48;;;;;;;");
+    serve("snippet-banner-title|snippet-banner-strip",
+          "snippet-banner-title;Title;;P_TextFrame;;;;;48;;;;;;;#snippet-banner-strip;Strip;;P_Rectangle;;;;;48;;;;;;;");
+  }
+  fShell = std::make_unique<HostShell>(fOut, fRoot);
+  ASSERT_TRUE(fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES));
+  ASSERT_TRUE(scenario::Play(*fShell, script, fServer.Url(), marker)) << fOut.str();
+  ASSERT_NE(fOut.str().find("Banner"), std::string::npos) << fOut.str();
+  IDocument* document = scenario::FrontDocument();
+  ASSERT_NE(document, nullptr);
+
+  // The frames the cases link, with the links they had.
+  const char* const frames[] = {"Title", "Backdrop", "Offer", "Price"};
+  std::map<std::string, std::string> links;
+  for (const char* name : frames) links[name] = scenario::Tag(FindNamedPageItem(document, name), "QuorvaneID");
+  const std::string rendition = fServer.Url() + "quillworks/files/renditions/";
+  // How the server answers the render, and what the user is told when it places nothing.
+  const struct Render {
+    std::string reply;
+    std::string told;
+  } succeeds{R"("reply": {"BuildPublishXmlResult": ")" + rendition + R"(snippet-banner.xml"})", ""},
+      fails{R"("reply": {"BuildPublishXmlResult": ""})", kNoRendition},
+      refused{R"("fault": {"code": "Receiver", "reason": "rendering refused"})", kNoRendition},
+      cut{R"("drop": true)", "alert (error): \"The server cannot be reached: it did not answer. Try again later.\""},
+      fileMissing{R"("reply": {"BuildPublishXmlResult": ")" + rendition + R"(no-such-banner.xml"})", kNoRendition};
+  const char kTitle[] = "snippet-banner-title";
+  const char kStrip[] = "snippet-banner-strip";
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> linked;  // frame name -> the child it is linked to
+    const char* outcome;
+    const Render& render;
+  } cases[] = {
+      {"one linked frame", {{"Title", kTitle}}, "succeeds", succeeds},
+      {"a frame for each child", {{"Title", kTitle}, {"Backdrop", kStrip}}, "succeeds", succeeds},
+      {"two frames for one child", {{"Title", kTitle}, {"Backdrop", kTitle}}, "succeeds", succeeds},
+      {"locked, on pages not held", {{"Offer", kStrip}, {"Price", kTitle}}, "succeeds", succeeds},
+      {"one linked frame", {{"Title", kTitle}}, "fails", fails},
+      {"a frame for each child", {{"Title", kTitle}, {"Backdrop", kStrip}}, "is refused", refused},
+      {"two frames for one child", {{"Title", kTitle}, {"Backdrop", kTitle}}, "is cut", cut},
+      {"locked, on pages not held", {{"Offer", kStrip}, {"Price", kTitle}}, "finds no file", fileMissing},
+  };
+  const PMPoint point(72 - 306, 620);  // the drop point of the view's cover page on the pasteboard
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", the render " + c.outcome);
+    struct Before {
+      UIDRef item;
+      std::string link;
+      PMRect bounds;
+      bool locked;
+    };
+    std::map<std::string, Before> before;
+    for (const char* name : frames) {
+      const UIDRef item = FindNamedPageItem(document, name);
+      ASSERT_TRUE(item.IsValid()) << name;
+      const auto linked = c.linked.find(name);
+      SetPageItemTag(item, PMString("QuorvaneID"), PMString(linked == c.linked.end() ? links[name] : linked->second));
+      before[name] = {item, scenario::Tag(item, "QuorvaneID"), PasteboardBounds(item), IsPageItemLocked(item) != 0};
+    }
+    const std::vector<UIDRef> itemsBefore = PageItemsOf(document);
+    const std::string serverBefore = AllItems();
+    fServer.Script(R"({"op": "BuildPublishXml", "match": {"itemID": "snippet-banner"}, )" + c.render.reply + "}");
+    const size_t from = fOut.str().size();
+    ASSERT_TRUE(scenario::Play(*fShell, script, fServer.Url(), "", marker)) << fOut.str().substr(from);
+    const std::string seen = fOut.str().substr(from);
+    EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+
+    // The frames linked before stay where and as they were.
+    for (const auto& [name, was] : before) {
+      const UIDRef item = FindNamedPageItem(document, name);
+      ASSERT_EQ(item, was.item) << name << "\n" << seen;
+      EXPECT_EQ(scenario::Tag(item, "QuorvaneID"), was.link) << name;
+      EXPECT_EQ(PasteboardBounds(item), was.bounds) << name;
+      EXPECT_EQ(IsPageItemLocked(item) != 0, was.locked) << name;
+    }
+    // What the render placed, and only that, is cut loose and lies at the point.
+    UIDList placed(::GetDataBase(document));
+    for (const UIDRef& item : PageItemsOf(document))
+      if (std::find(itemsBefore.begin(), itemsBefore.end(), item) == itemsBefore.end()) placed.Append(item.GetUID());
+    if (c.render.told.empty()) {
+      EXPECT_EQ(seen.find("alert ("), std::string::npos) << seen;
+      ASSERT_EQ(placed.Length(), 2) << seen;
+      PMRect joint = PasteboardBounds(placed.GetRef(0));
+      for (int32 i = 0; i < placed.Length(); ++i) {
+        EXPECT_EQ(scenario::Tag(placed.GetRef(i), "QuorvaneID"), "");
+        const PMRect bounds = PasteboardBounds(placed.GetRef(i));
+        joint = PMRect(std::min(joint.Left(), bounds.Left()), std::min(joint.Top(), bounds.Top()),
+                       std::max(joint.Right(), bounds.Right()), std::max(joint.Bottom(), bounds.Bottom()));
+      }
+      EXPECT_NEAR(::ToDouble(joint.Left()), ::ToDouble(point.X()), 1e-6);
+      EXPECT_NEAR(::ToDouble(joint.Top()), ::ToDouble(point.Y()), 1e-6);
+      DeletePageItems(placed);
+    } else {
+      EXPECT_EQ(placed.Length(), 0) << seen;
+      EXPECT_NE(seen.find(c.render.told), std::string::npos) << seen;
+      EXPECT_EQ(scenario::Count(seen, "alert ("), 1u) << seen;
+    }
+    EXPECT_EQ(AllItems(), serverBefore);
+  }
 }
 
 }  // namespace

@@ -470,8 +470,8 @@ TEST_F(HostShellTest, AfterLogInTheWorkBoxOpensAProjectInTheMainTree) {
 // A step that fails does not stop the script, but the shell ends with status 1 and says how many
 // steps failed: a log in that reaches no server (whose alert says that no connection could be
 // made, and whose dialog comes again unanswered), a download without a session, a log off that is
-// no item of the menu, a publishing run whose log holds errors. A script whose steps all succeed
-// ends with 0.
+// no item of the menu, a publishing run whose log holds errors (each shown as its message, the
+// master it did not find named). A script whose steps all succeed ends with 0.
 TEST_F(HostShellTest, AStepThatFailsEndsThePublishShellWithStatusOne) {
   const std::string closed = qvtest::ClosedLoopbackUrl();
   ASSERT_FALSE(closed.empty());
@@ -489,7 +489,9 @@ TEST_F(HostShellTest, AStepThatFailsEndsThePublishShellWithStatusOne) {
   for (const char* shown : {"  alert (error): \"No connection to the web server could be made. Check the web server's "
                             "address and the network connection.\"\n",
                             "no publish file for prj-spring\n", "  host: action \"Log Off\" (0x149707) is no item of a menu",
-                            "publish log: 1 error\n", "publish log: 0 errors\n",
+                            "publish log: 1 error\n  Document DocFilename=\"d.indd\": Document of MasterFilename "
+                            "attribute not found: \"none.indd\" (<root>/pub/none.indd).\n",
+                            "publish log: 0 errors\n",
                             "publish-shell: 4 steps of the script failed\n"})
     EXPECT_NE(out.find(shown), std::string::npos) << shown << "\n" << out;
   EXPECT_EQ(out.find("The server refused the log in"), std::string::npos) << out;

@@ -98,6 +98,20 @@ class OtherSession {
     _ns1__CreateStaticTextItemResponse response;
     return fProxy.CreateStaticTextItem(&request, response) == SOAP_OK && response.CreateStaticTextItemResult;
   }
+  // The item data strings the server gives for the ids ("a|b"), as the tree of the caller asks
+  // for them (6: the library browser's); "" when the call failed.
+  std::string DataStrings(const std::string& ids, int caller) {
+    _ns1__CollectDataStringCaller request;
+    request.username = fUser;
+    request.itemID = Wide(ids);
+    request.languageIndex = 0;
+    request.fromWorkBox = false;
+    request.fromImagesViewer = false;
+    request.caller = caller;
+    _ns1__CollectDataStringCallerResponse response;
+    if (fProxy.CollectDataStringCaller(&request, response) != SOAP_OK) return std::string();
+    return Narrow(response.CollectDataStringCallerResult);
+  }
   // The URL of the item's publish XML as the server composes it now (BuildPublishXml); "" when the
   // call failed.
   std::string Rendition(const std::string& id) {

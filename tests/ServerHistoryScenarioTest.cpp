@@ -599,10 +599,21 @@ TEST_F(ServerHistoryScenarioTest, AFrameOnThePasteboardAndBackKeepsItsTextThroug
   EXPECT_NE(Item(id)["content_xml"].AsString().find("Spring chairs on sale"), std::string::npos) << AllItems();
 }
 
-// The cover's saved backdrop moved off the page, and the server refuses its deletion: the save
-// names it as kept on the server and says nothing of "saved"; the server and the document keep the
-// backdrop's item.
-TEST_F(ServerHistoryScenarioTest, ADeletionTheServerRefusesIsToldAndNotCalledSaved) {
+// The cover's saved backdrop moved off the page, and the server refuses its deletion, by either of
+// its refusing answers: the save names it as kept on the server and says nothing of "saved" (nor
+// of answers it did not get: the refusal settled what the server holds); the server, the tree and
+// the document keep the backdrop's item.
+struct DeletionRefusedCase {
+  const char* what;
+  const char* answer;  // DeleteItemResult
+};
+void PrintTo(const DeletionRefusedCase& c, std::ostream* os) { *os << c.what; }
+const DeletionRefusedCase kDeletionRefusedCases[] = {{"empty", ""}, {"FAILED", "FAILED"}};
+
+class DeletionRefusedTest : public ServerHistoryScenarioTest,
+                            public ::testing::WithParamInterface<DeletionRefusedCase> {};
+
+TEST_P(DeletionRefusedTest, ADeletionTheServerRefusesIsToldAndNotCalledSaved) {
   const char kScript[] = "scenario-delete-refused.txt";
   const std::string marker = "# the server refuses the next delete";
   std::string seen = PlayedPart(kScript, marker);
@@ -610,20 +621,81 @@ TEST_F(ServerHistoryScenarioTest, ADeletionTheServerRefusesIsToldAndNotCalledSav
   const std::vector<std::string> members = SnippetMembers("page-cover");
   ASSERT_EQ(members.size(), 2u) << AllItems();
   ASSERT_EQ(Item(members[0])["kind"].AsString(), "P_Rectangle");
-  fServer.Script(R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})");
+  fServer.Script(std::string(R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ")") + GetParam().answer + R"("}})");
 
   seen = PlayedPart(kScript, "", marker);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   EXPECT_EQ(fServer.Requests("DeleteItem").size(), 1u);
   EXPECT_EQ(Count(seen, "These items you removed from the page could not be deleted on the server, which keeps "
-                        "them: Rectangle"),
+                        "them: Backdrop"),
             1u)
       << seen;
   EXPECT_EQ(seen.find(kSaved), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("did not get every answer"), std::string::npos) << seen;
   EXPECT_TRUE(ServerKnows(members[0]));
+  EXPECT_EQ(SnippetMembers("page-cover"), members) << AllItems();
   EXPECT_TRUE(Linked(members[0]).IsValid());
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, DeletionRefusedTest, ::testing::ValuesIn(kDeletionRefusedCases),
+                         CaseName<DeletionRefusedCase>);
+
+// "Page 2" deleted in the project tree while the server refuses the delete by its answer, or the
+// call fails: the document keeps the page, the server and the tree keep its item, and the user is
+// told why the page was not deleted.
+struct PageDeleteRefusedCase {
+  const char* what;
+  const char* failure;  // the script entry's answer
+  const char* told;
+};
+void PrintTo(const PageDeleteRefusedCase& c, std::ostream* os) { *os << c.what; }
+const PageDeleteRefusedCase kPageDeleteRefusedCases[] = {
+    {"FAILED", R"("reply": {"DeleteItemResult": "FAILED"})",
+     "alert (error): \"\"Page 2\" could not be deleted: the server refused it, answering \"FAILED\".\""},
+    {"empty", R"("reply": {"DeleteItemResult": ""})",
+     "alert (error): \"\"Page 2\" could not be deleted: the server refused it.\""},
+    {"fault", R"("fault": {"code": "Receiver", "reason": "page in print"})",
+     "alert (error): \"\"Page 2\" could not be deleted: the server refused it: page in print.\""},
+    // The request went out whole: the delete may have been made, and what the server holds is read again.
+    {"dropped", R"("drop": true)",
+     "alert (error): \"The server got the request, but its answer was lost (the server gave no answer), so it may "
+     "have been done. What is shown now was read from the server again: check it before you try again.\""},
+};
+
+class PageDeleteRefusedTest : public ServerHistoryScenarioTest,
+                              public ::testing::WithParamInterface<PageDeleteRefusedCase> {};
+
+TEST_P(PageDeleteRefusedTest, APageWhoseDeleteTheServerRefusesStaysInTheDocumentAndTheUserIsToldWhy) {
+  const char kScript[] = "scenario-delete-page-refused.txt";
+  const std::string marker = "# the server refuses the next delete";
+  std::string seen = PlayedPart(kScript, marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const std::vector<std::string> pages = LinkedPages(document);
+  ASSERT_EQ(pages, (std::vector<std::string>{"page-cover", "page-2", "page-3"}));
+  fServer.Script(std::string(R"({"op": "DeleteItem", )") + GetParam().failure + "}");
+
+  seen = PlayedPart(kScript, "", marker);
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, "alert (modal): \"Do you want to delete \"Page 2\"?"), 1u) << seen;
+  EXPECT_EQ(fServer.Requests("DeleteItem").size(), 1u);
+  EXPECT_EQ(Count(seen, GetParam().told), 1u) << seen;
+  EXPECT_EQ(Count(seen, "alert ("), 2u) << seen;  // the question and the reason
+  ASSERT_EQ(FrontDocument(), document);
+  EXPECT_EQ(LinkedPages(document), pages);
+  EXPECT_TRUE(ServerKnows("page-2"));
+  EXPECT_TRUE(ServerKnows("snippet-offer"));
+  // The tree still shows the page after the delete.
+  const size_t shown = seen.rfind("Page 2");
+  EXPECT_NE(shown, std::string::npos) << seen;
+  EXPECT_GT(shown, seen.find(GetParam().told)) << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PageDeleteRefusedTest, ::testing::ValuesIn(kPageDeleteRefusedCases),
+                         CaseName<PageDeleteRefusedCase>);
 
 // Every frame of a snippet removed from the page: the save deletes them, and the snippet too only
 // when the server answers that it holds nothing more. A read of what it still holds that fails (no

@@ -21,6 +21,8 @@
 #include "plugin_frame/HostProduct.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/IMTOptions.h"
+#include "item_trees/PanelServerAccess.h"
+#include "service_client/CallWaiting.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -205,12 +207,15 @@ TEST_F(StartupShutdownTest, ShutdownLogsTheUserOffOnce) {
   qvtest::ContentServer& server = qvtest::SharedContentServer();
   server.Reset();
   host::RunStartupServices();
+  // Every call shows the bar of a long wait from the start-up on, the log-off at shut-down too.
+  EXPECT_EQ(GetCallWaiting(), ServerWaitBar());
   InterfacePtr<IMTFacade> facade = Facade();
   facade->SetValue(PMString("Username"), PMString("anna"));
   facade->SetValue(PMString("URL"), PMString(server.Url().c_str()));
   facade->SetValue(PMString("LanguageIndex"), PMString("3"));
   facade->SetValue(PMString("ServerHost"), PMString("localhost"));
   host::RunShutdownServices();
+  EXPECT_EQ(GetCallWaiting(), nullptr);
   const qvtest::Json requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0]["op"].AsString(), "LogOut");

@@ -534,7 +534,8 @@ TEST_P(SessionLostTest, ALostSessionOrASilentServerIsToldAndTheTreeStays) {
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("no longer exists"), std::string::npos) << seen;
-  // The save, the selection and the refresh: one alert each.
+  // The save, the selection and the refresh: one alert each, though the selection and the refresh
+  // each ask more than one question the server leaves unanswered.
   EXPECT_EQ(Count(seen, c.told), 3u) << seen;
   EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
   const std::string tree = LastProjectTree(seen);

@@ -4,6 +4,7 @@
 # take are refused the same way, with the usage on standard error and status 2.
 # Given a built publish-shell, it also plays runs that go wrong, runs into a reused folder and a run
 # stopped by Ctrl-C: each ends the same way, naming its folder and only what this run wrote there.
+# A run stopped by Ctrl-C during its first build ends by saying so, with status 130.
 #
 # Usage: tests/run-script-usage.sh <repository root> [<publish-shell>]
 set -euo pipefail
@@ -130,6 +131,24 @@ if [ -n "$shell" ]; then
     fail "the run stopped by Ctrl-C did not say so and name its folder: $err"
   [ "$(sed -n 's/^WebHosts=//p' "$scratch/stopped/CachedData/InDesignFolionet/config.ini")" = localhost ] ||
     fail "the run stopped by Ctrl-C left its server in WebHosts"
+  # Ctrl-C during the first build, in a build folder of its own: the build stops, and the run says
+  # so last, after whatever the build said, with status 130; no shell and no server were started.
+  rm -f "$scratch/out" "$scratch/err"
+  set -m
+  (cd "$scratch" && QV_ROOT="$scratch/unbuilt" BUILD_DIR="$scratch/first-build" exec bash "$root/scripts/run.sh" \
+    publish >"$scratch/out" 2>"$scratch/err" </dev/null) &
+  job=$!
+  set +m
+  deadline=$((SECONDS + 300))
+  until grep -Eqs '^\[ *[0-9]+(%|/[0-9]+)\]' "$scratch/err" || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
+  grep -Eqs '^\[ *[0-9]+(%|/[0-9]+)\]' "$scratch/err" || fail "the first build showed no progress: $(cat "$scratch/err")"
+  kill -INT -- "-$job"
+  status=0
+  wait "$job" || status=$?
+  [ "$status" -eq 130 ] || fail "run.sh stopped by Ctrl-C during the build: status $status, 130 expected"
+  [ "$(tail -n 1 "$scratch/err")" = "run: stopped by Ctrl-C" ] ||
+    fail "the run stopped during the build did not end by saying so: $(tail -n 5 "$scratch/err")"
+  [ ! -s "$scratch/out" ] || fail "the run stopped during the build printed: $(cat "$scratch/out")"
 fi
 
 if [ "$failures" -gt 0 ]; then

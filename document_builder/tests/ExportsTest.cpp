@@ -1004,7 +1004,8 @@ TEST_F(ExportsTest, SwfSettingsComeFromTheBookTagInTheExportsOrder) {
   EXPECT_NE(errors.find("Book PageCurl=&quot;false&quot; is neither True nor False; the SWF export takes its default"),
             std::string::npos)
       << errors;
-  EXPECT_NE(errors.find("Book FrameRate=&quot;fast&quot; is no whole number; the SWF export takes its default"),
+  EXPECT_NE(errors.find("Book FrameRate=&quot;fast&quot; is no frame rate, a whole number from 1 to 255 frames a second; "
+                        "the SWF export takes its default"),
             std::string::npos)
       << errors;
   EXPECT_NE(errors.find("Book EdgePercentage=&quot;150&quot; is no percentage from 0 to 100"), std::string::npos) << errors;
@@ -1037,6 +1038,32 @@ TEST_F(ExportsTest, SwfFileHasTheFrameSizeAndOneFramePerPage) {
                             "setting preferences", "processing command", "end of exporting document to swf"})
     EXPECT_NE(traces.find(trace), std::string::npos) << trace;
   EXPECT_TRUE(fLog.Errors().empty());  // the missing fonts are not the SWF export's concern
+}
+
+// A SWF holds its frame rate in one byte of whole frames a second: a FrameRate of 1 to 255 is
+// written as given, any other is an error naming it, and the SWF runs at the default 24.
+TEST_F(ExportsTest, AFrameRateTheSwfCannotHoldIsAnErrorAndTheDefaultIsWritten) {
+  const UIDRef document = MakeDocument("rates", 1);
+  const std::string swf = Path("rates.swf");
+  const struct {
+    const char* rate;
+    int written;
+    bool refused;
+  } cases[] = {{"1", 1, false}, {"255", 255, false}, {"0", 24, true}, {"256", 24, true}, {"-5", 24, true}, {"12.5", 24, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const size_t before = static_cast<size_t>(fLog.ErrorCount());
+    ASSERT_EQ(fRun.ExportDocumentToSwf(document, PMString(("<Book ExportSWF=\"True\" FrameRate=\"" + std::string(c.rate) + "\">").c_str()),
+                                       0, PMString(swf.c_str())),
+              1);
+    EXPECT_EQ(ReadSwf(ReadAll(swf)).frameRate, c.written);
+    std::vector<std::string> errors;
+    for (size_t i = before; i < static_cast<size_t>(fLog.ErrorCount()); ++i) errors.push_back(fLog.ErrorMessage(i).GetUTF8String());
+    EXPECT_EQ(errors, c.refused ? std::vector<std::string>{"Book FrameRate=\"" + std::string(c.rate) +
+                                                           "\" is no frame rate, a whole number from 1 to 255 frames a second; "
+                                                           "the SWF export takes its default"}
+                                : std::vector<std::string>{});
+  }
 }
 
 // A SWF export that did not write its file answers 0: the command failed, the file's folder does

@@ -257,7 +257,7 @@ TEST_F(FlowsTest, EveryLaterFlowStartsOnANewLastPage) {
 TEST_F(FlowsTest, AMasterFrameThatTakesNoTextStopsTheFlowWithALogLine) {
   ReadFlows("<Flows><Flow MasterPrefix=\"B\" MasterBase=\"Closed\">" + Paragraph("text that finds no room") +
             "</Flow></Flows>");
-  EXPECT_EQ(PageCount(), 1);  // tested before a page is added: no empty continuation page
+  EXPECT_EQ(PageCount(), 1);  // no empty continuation page is left
   ASSERT_EQ(fLog.ErrorCount(), 1);
   EXPECT_NE(fLog.Errors()[0].GetUTF8String().find("B-Closed: its flow frame takes no text"), std::string::npos)
       << fLog.Errors()[0].GetUTF8String();

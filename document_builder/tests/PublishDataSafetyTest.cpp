@@ -866,7 +866,7 @@ TEST_F(PublishDataSafetyTest, NumbersTheHostDoesNotTakeAreRefusedWithAnErrorNami
       R"(<Swatch Name="Hot"><Mode>RGB</Mode><Red>300</Red><Green>0</Green><Blue>0</Blue></Swatch></Colors></Palette>)"
       R"(<Layers><Layer><Name>Art</Name><Z-Index>top</Z-Index></Layer></Layers>)"
       R"(<Styles><ParagraphStyles><Style Stylename="Tabbed"><Tabs><Tab LeaderCount="1" Position="wide" Alignment="0" )"
-      R"(AlignToChar="46"/></Tabs><Bullets BulletChar="dot">Bulleted</Bullets></Style></ParagraphStyles></Styles><Pages><Page>)"
+      R"(AlignToChar="46"/><Tab Alignment="1"/></Tabs><Bullets BulletChar="dot">Bulleted</Bullets></Style></ParagraphStyles></Styles><Pages><Page>)"
       R"(<Rectangle Z-Index="0" X="50" Y="50" Width="40" Height="40" Name="r" Background="Black" FillTint="1e308" )"
       R"(Stroke="Black" StrokeTint="-5" StrokeThickness="1e308" CornerRadius="1e308" Opacity="150"/>)"
       R"(<TextFrame Z-Index="1" X="200" Y="200" Width="200" Height="100" Name="t"><ParagraphStyle>big )"
@@ -900,9 +900,10 @@ TEST_F(PublishDataSafetyTest, NumbersTheHostDoesNotTakeAreRefusedWithAnErrorNami
         "Table: Row RowMin=\"1e308\" is no distance from 0 to 1000000000 points; the row takes its default",
         "Table: Cell ColWidth=\"-3\" is no distance from 0 to 1000000000 points; the column is 120 points wide",
         "Style \"Tabbed\": Position=\"wide\" is no finite number; it is not set.",
-        "Style \"Tabbed\": BulletChar=\"dot\" is no whole number; it is not set."})
+        "Style \"Tabbed\": BulletChar=\"dot\" is no whole number; it is not set.",
+        "Style \"Tabbed\": a Tab without Position is left out."})
     EXPECT_TRUE(Logged(log, error)) << error << "\n" << Errors(log);
-  EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(sizes)) + 14) << Errors(log);
+  EXPECT_EQ(log.ErrorCount(), static_cast<int32>(std::size(sizes)) + 15) << Errors(log);
   // The item keeps what a new item has where its numbers were refused.
   const std::string rectangle = ItemLine(Reopen(Path("items.indd")), "r");
   EXPECT_EQ(rectangle.find("opacity="), std::string::npos) << rectangle;

@@ -518,6 +518,12 @@ TEST_F(PublishOutputsTest, APublishFileThatCannotBeReadIsAnErrorOfTheRun) {
        " cannot be read: it declares the encoding \"UTF-16\" but is not written in it"},
       {"a page that is no publish file", "<html><body>Service unavailable</body></html>",
        " holds no Book and no Document; nothing is built."},
+      {"a text that is no XML", "Service unavailable\n\n<p>", " is no XML: it begins with \"Service unavailable <p>\", where "
+       "markup belongs; nothing is built."},
+      {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+       " is no XML: it begins with \"\xEF\xBF\xBDPNG IHDR\", where markup belongs; nothing is built."},
+      {"a file of comments alone", "<?xml version=\"1.0\"?>\n<!-- Project -->",
+       " is no XML: it holds no element; nothing is built."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -597,7 +603,9 @@ TEST_F(PublishOutputsTest, ABookTheDiskCannotTakeLeavesNoFileAndAnEarlierBookAsI
   std::string report;
   ASSERT_TRUE(qvtest::RunOnAFullDisk(96, [&publish] { return RunReport(publish); }, &report)) << report;
   EXPECT_EQ(report.substr(0, 2), "0\n") << report;
-  EXPECT_NE(report.find("Book BookFilename=\"full.indb\": the book could not be written: " + Path("full.indb")),
+  // Its one Document could not be written either: no book is written for no document.
+  EXPECT_NE(report.find("Book BookFilename=\"full.indb\": no book " + Path("full.indb") +
+                        " is written, since no Document of the Book is whole: Document DocFilename=\"d.indd\"."),
             std::string::npos)
       << report;
   EXPECT_NE(report.find("Book BookFilename=\"earlier.indb\": the book could not be written: " + Path("earlier.indb") +
@@ -804,7 +812,9 @@ TEST_F(PublishOutputsTest, ADocumentTooLargeForTheDiskIsOneErrorSayingWhyAtEithe
   // The sizes the disk is set between: the temporary file (the Document's XML), the document as
   // saved under its name before the build (a Static one is not built), and the built document.
   const size_t xml = MarkedDocument("d.indd", "LARGE", 20).size() + 64;
-  ASSERT_EQ(RunReport(publish(R"( Type="Static")")), "1\n");
+  ASSERT_EQ(RunReport(publish(R"( Type="Static")")),
+            "1\nDocument DocFilename=\"d.indd\": Type=\"Static\" builds none of the Document's own content: the "
+            "document is what it was opened as; left out: Pages (20 pages).\n");
   const size_t imported = ReadBytes(path).size();
   ASSERT_EQ(RunReport(publish("")), "1\n");
   const size_t built = ReadBytes(path).size();

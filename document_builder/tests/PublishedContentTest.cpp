@@ -16,46 +16,16 @@
 #include "UtilsBoss.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/PublishingRun.h"
+#include "document_builder/tests/FlowMaster.h"
 #include "document_builder/tests/PublishFixture.h"
 #include "tests/PdfReading.h"
 
 namespace {
 
 using qvtest::ErrorMessages;
+using qvtest::kFlowMaster;
 using qvtest::ReadBytes;
 using qvtest::U8;
-
-// A master of one A-Body page of 600 x 800 points: on layer "flow" a frame of 300 x 144 points (12
-// lines of body text), on layer "footnotes" one of 300 x 60 points (5 lines).
-constexpr const char* kFlowMaster = R"(<?xml version="1.0" encoding="UTF-8"?>
-<HostDocument version="1" document="1" workspace="2" pageWidth="600" pageHeight="800" margins="36 36 36 36" pagesPerSpread="1" activeLayer="3">
-  <Layer uid="3" name="Layer 1" visible="true" locked="false" printable="true"/>
-  <Layer uid="4" name="flow" visible="true" locked="false" printable="true"/>
-  <Layer uid="5" name="footnotes" visible="true" locked="false" printable="true"/>
-  <MasterSpread uid="10" prefix="A" name="Body">
-    <Page uid="11" bounds="0 0 600 800"/>
-    <SpreadLayer uid="12" layer="3"/>
-    <SpreadLayer uid="13" layer="4">
-      <Item uid="14" kind="spline" shape="rectangle" frame="text" matrix="1 0 0 1 0 0" bounds="-150 -350 150 -206">
-        <Item uid="15" kind="textframe" story="100" matrix="1 0 0 1 0 0"/>
-      </Item>
-    </SpreadLayer>
-    <SpreadLayer uid="16" layer="5">
-      <Item uid="17" kind="spline" shape="rectangle" frame="text" matrix="1 0 0 1 0 0" bounds="-150 200 150 260">
-        <Item uid="18" kind="textframe" story="101" matrix="1 0 0 1 0 0"/>
-      </Item>
-    </SpreadLayer>
-  </MasterSpread>
-  <Spread uid="50">
-    <Page uid="51" bounds="0 0 600 800" master="10"/>
-    <SpreadLayer uid="52" layer="3"/>
-    <SpreadLayer uid="53" layer="4"/>
-    <SpreadLayer uid="54" layer="5"/>
-  </Spread>
-  <Story uid="100" text="" frames="15"/>
-  <Story uid="101" text="" frames="18"/>
-</HostDocument>
-)";
 
 class PublishedContentTest : public qvtest::PublishFixture {
  protected:
@@ -127,6 +97,29 @@ class PublishedContentTest : public qvtest::PublishFixture {
     return "<TextFrame Z-Index=\"1\" " + attributes + ">" + paragraphs + "</TextFrame>";
   }
   static std::string OnePage(const std::string& items) { return "<Pages><Page>" + items + "</Page></Pages>"; }
+  // References to the footnotes FN_<from> to FN_<to>, and those footnotes, numbered "1 ", their
+  // text "note<n>".
+  static std::string References(int from, int to) {
+    std::string references;
+    for (int i = from; i <= to; ++i) references += "<InsertVar Name=\"FN_" + std::to_string(i) + "\" Value=\"?\"/>";
+    return references;
+  }
+  static std::string Notes(int from, int to) {
+    std::string notes;
+    for (int i = from; i <= to; ++i)
+      notes += "<footnote Name=\"FN_" + std::to_string(i) + "\" Type=\"Numbers\" Suffix=\" \"><ParagraphStyle Style=\"Note\">note" +
+               std::to_string(i) + "</ParagraphStyle></footnote>";
+    return notes;
+  }
+  // The words of each page of the PDF.
+  static std::vector<std::vector<std::string>> PdfPageWords(const std::string& pdf) {
+    std::vector<std::vector<std::string>> pages;
+    for (int page = 1; page <= PdfPages(pdf); ++page) {
+      pages.emplace_back();
+      for (const pdfread::PdfWord& word : pdfread::PdfWords(pdf, page)) pages.back().push_back(word.text);
+    }
+    return pages;
+  }
 };
 
 // A page's footnotes go on in the footnotes frame of a new page of its master when its own cannot
@@ -152,6 +145,113 @@ TEST_F(PublishedContentTest, FootnotesThatDoNotFitTheirPageGoOnAndEveryOneIsInTh
   for (int i = 1; i <= 8; ++i) EXPECT_TRUE(Holds(words, "note" + std::to_string(i))) << i;
   EXPECT_EQ(PdfPages(results[1]), 2);
   EXPECT_EQ(Reopen().pages, 2);
+}
+
+// Footnotes set smaller than body text in a footnotes frame one note line high: each page's frame
+// takes one note, and the notes it cannot hold go on in the footnotes frames of new pages of its
+// master, one a page, each in the PDF on its page.
+TEST_F(PublishedContentTest, FootnotesGoOnInAFootnotesFrameOneNoteLineHigh) {
+  Write("flow-master.indd", kFlowMaster);
+  PublishLog log;
+  const std::vector<std::string> results =
+      Publish("MasterFilename=\"flow-master.indd\"",
+              "<Styles><ParagraphStyles><Style Stylename=\"Note\"><FontSize>8</FontSize></Style></ParagraphStyles>"
+              "</Styles><Flows><Flow MasterPrefix=\"C\" MasterBase=\"Line\">" +
+                  Para("Body" + References(1, 8)) + "</Flow><Footnotes>" + Notes(1, 8) + "</Footnotes></Flows>",
+              log);
+  EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+  ASSERT_EQ(results.size(), 2u);
+  std::vector<std::vector<std::string>> pages = {{"Body12345678", "1", "note1"}};
+  for (int i = 2; i <= 8; ++i) pages.push_back({std::to_string(i), "note" + std::to_string(i)});
+  EXPECT_EQ(PdfPageWords(results[1]), pages);
+  const Reopened reopened = Reopen();
+  EXPECT_EQ(reopened.pages, 8);
+  ASSERT_EQ(reopened.stories.size(), 2u);
+  EXPECT_EQ(reopened.stories[1], "1 note1|2 note2|3 note3|4 note4|5 note5|6 note6|7 note7|8 note8|");
+}
+
+// Every footnote the file gives is written, or an error names it and says why. A reference in a
+// cell of a table or in an inline frame of a flow counts where its table or frame stands, numbered
+// in the page's order; a reference in a page's threaded frames or a Pages flow (no flow of a Flows
+// element), a page whose master has no footnotes frame, Footnotes outside a Flows element and a
+// footnote no text references are each named.
+TEST_F(PublishedContentTest, EveryFootnoteIsWrittenOrAnErrorNamesIt) {
+  const std::string notes = "<Footnotes>" + Notes(1, 2) + "</Footnotes>";
+  const auto flow = [](const char* master, const std::string& text) {
+    return std::string("<Flow MasterPrefix=\"") + master[0] + "\" MasterBase=\"" + (master + 2) + "\">" + Para(text) + "</Flow>";
+  };
+  const std::string anchor = "\xEF\xBF\xBC";  // U+FFFC, where a variable or an inline frame stands
+  const auto notWrittenFor = [](int n, const std::string& why) {
+    return "footnote Name=\"FN_" + std::to_string(n) + "\" is not written: " + why;
+  };
+  const std::string outsideFlows =
+      ", and footnotes are written only for the references that the \"flow\" frames of a Flows element's flows show on "
+      "a page";
+  const struct {
+    const char* what;
+    std::string content;
+    std::vector<std::string> stories;  // of the reopened document
+    std::vector<std::string> words;    // of the PDF, in order
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"a table cell of a flow",
+       "<Flows>" + flow("A-Body", "Body" + References(1, 1) + "<Table><Row><Cell>" + Para("cell" + References(2, 2)) +
+                                      "</Cell></Row></Table>") + notes + "</Flows>",
+       {"Body" + anchor + "\x16", "1 note1|2 note2|"},
+       {"Body1", "cell2", "1", "note1", "2", "note2"},
+       {}},
+      {"an inline frame of a flow",
+       "<Flows>" + flow("A-Body", "Body" + References(1, 1) + "<Inline Type=\"Text\" Width=\"100\" Height=\"30\">" +
+                                      Para("inner" + References(2, 2)) + "</Inline>") + notes + "</Flows>",
+       {"Body" + anchor + anchor, "1 note1|2 note2|", "inner" + anchor},
+       {"inner2", "Body1", "1", "note1", "2", "note2"},  // the frame rises above its line's baseline
+       {}},
+      {"a page's threaded frames",
+       "<Flows>" + notes + "</Flows>" +
+           OnePage(TextFrame("X=\"200\" Y=\"300\" Width=\"200\" Height=\"50\" FlowName=\"m\" FlowOrder=\"1\"",
+                             Para("one" + References(1, 1))) +
+                   TextFrame("X=\"200\" Y=\"400\" Width=\"200\" Height=\"50\" FlowName=\"m\" FlowOrder=\"2\"",
+                             Para("two" + References(2, 2)))),
+       {"one" + anchor + "|two" + anchor},
+       {"one?", "two?"},
+       {notWrittenFor(1, "its reference stands in the text of the text frame on layer \"Layer 1\" on page 1" + outsideFlows),
+        notWrittenFor(2, "its reference stands in the text of the text frame on layer \"Layer 1\" on page 1" + outsideFlows)}},
+      {"a Pages flow",
+       "<Flows>" + notes + "</Flows><Pages><Flow MasterPrefix=\"A\" MasterBase=\"Body\">" +
+           TextFrame("X=\"200\" Y=\"300\" Width=\"200\" Height=\"50\" Name=\"pf\" FlowName=\"m\"",
+                     Para("one" + References(1, 2))) + "</Flow></Pages>",
+       {"one" + anchor + anchor},
+       {"one??"},
+       {notWrittenFor(1, "its reference stands in the text of the text frame Name=\"pf\" on page 1" + outsideFlows),
+        notWrittenFor(2, "its reference stands in the text of the text frame Name=\"pf\" on page 1" + outsideFlows)}},
+      {"a master without a footnotes frame",
+       "<Flows>" + flow("B-Bare", "Body" + References(1, 2)) + notes + "</Flows>",
+       {"Body" + anchor + anchor},
+       {"Body??"},
+       {notWrittenFor(1, "page 1, whose \"flow\" frame shows its reference, has no text frame on layer \"footnotes\", nor has its master"),
+        notWrittenFor(2, "page 1, whose \"flow\" frame shows its reference, has no text frame on layer \"footnotes\", nor has its master")}},
+      {"Footnotes in the Document, outside its Flows",
+       "<Flows>" + flow("A-Body", "Body" + References(1, 1)) + "</Flows>" + notes,
+       {"Body" + anchor},
+       {"Body?"},
+       {"Footnotes in Document is not read: footnotes are read only from the Footnotes of a Flows element; its footnotes "
+        "are not written: \"FN_1\", \"FN_2\""}},
+      {"a footnote no text references",
+       "<Flows>" + flow("A-Body", "Body" + References(1, 1)) + notes + "</Flows>",
+       {"Body" + anchor, "1 note1|"},
+       {"Body1", "1", "note1"},
+       {notWrittenFor(2, "no text of the document references it")}},
+  };
+  Write("flow-master.indd", kFlowMaster);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PublishLog log;
+    const std::vector<std::string> results = Publish("MasterFilename=\"flow-master.indd\"", c.content, log);
+    ASSERT_EQ(results.size(), 2u) << Errors(log);
+    EXPECT_EQ(ErrorMessages(log), c.errors);
+    EXPECT_EQ(Reopen().stories, c.stories);
+    EXPECT_EQ(PdfText(results[1]), c.words);
+  }
 }
 
 // Text no frame can show is an error naming the last frame of its thread, its page and the first
@@ -201,6 +301,43 @@ TEST_F(PublishedContentTest, TextNoFrameCanShowIsAnErrorNamingTheFrameAndItsFirs
   EXPECT_EQ(ErrorsWith(log, "Name=\"two\" on page 1, the last frame of its thread, cannot show").size(), 1u) << Errors(log);
 }
 
+// An inline frame that cannot show its text is named by the frame whose text holds it, also when
+// it stands in a table's cell: never as a frame on no layer and no page.
+TEST_F(PublishedContentTest, AnInlineFrameThatCannotShowItsTextIsNamedByTheFrameHoldingIt) {
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "word" + std::to_string(i) + " ";
+  const std::string inlineFrame = "<Inline Type=\"Text\" Width=\"60\" Height=\"14\">" + Para(longText) + "</Inline>";
+  const struct {
+    const char* frame;
+    std::string content;
+    const char* named;
+  } cases[] = {
+      {"in text", Para("held " + inlineFrame), "the inline text frame in the text of the text frame Name=\"outer\" on page 1"},
+      {"in a cell", Para("held <Table><Row><Cell>" + Para("cell " + inlineFrame) + "</Cell></Row></Table>"),
+       "the inline text frame in a table cell in the text of the text frame Name=\"outer\" on page 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    PublishLog log;
+    const std::vector<std::string> results =
+        Publish("", OnePage(TextFrame("X=\"200\" Y=\"200\" Width=\"300\" Height=\"300\" Name=\"outer\"", c.content)), log);
+    ASSERT_EQ(results.size(), 2u) << Errors(log);
+    const std::vector<std::string> overset = ErrorsWith(log, "cannot show");
+    ASSERT_EQ(overset.size(), 1u) << Errors(log);
+    const std::string& message = overset[0];
+    EXPECT_EQ(message.rfind(std::string("Document DocFilename=\"d.indd\": ") + c.named + " cannot show ", 0), 0u) << message;
+    // The words it names are the first the PDF lacks; those before them are drawn.
+    const size_t from = message.find("from \"word") + 6;
+    ASSERT_NE(from, std::string::npos + 6) << message;
+    const std::string first = message.substr(from, message.find(' ', from) - from);
+    const std::vector<std::string> words = PdfText(results[1]);
+    EXPECT_TRUE(Holds(words, "word0")) << message;
+    EXPECT_FALSE(Holds(words, first)) << message;
+    ASSERT_FALSE(Reopen().stories.empty());
+    EXPECT_EQ(Reopen().stories.front().rfind("held", 0), 0u);
+  }
+}
+
 // Frames of one flow (FlowName) keep each frame's paragraphs as paragraphs: threaded, the second
 // frame's text follows the first's after a paragraph end.
 TEST_F(PublishedContentTest, ThreadedFramesKeepEachFramesParagraphs) {
@@ -218,6 +355,28 @@ TEST_F(PublishedContentTest, ThreadedFramesKeepEachFramesParagraphs) {
   EXPECT_TRUE(Holds(words, "FIRSTFRAME"));
   EXPECT_TRUE(Holds(words, "SECONDFRAME"));
   EXPECT_FALSE(Holds(words, "FIRSTFRAMESECONDFRAME"));
+}
+
+// Text stands in text frames: a paragraph directly on a page, or directly in a Flow of the pages,
+// is in no frame and on no page, and an error names it with its first words; the frames' text is
+// in the document and the PDF as ever.
+TEST_F(PublishedContentTest, AParagraphOutsideEveryFrameIsAnErrorNamingItsWords) {
+  PublishLog log;
+  const std::vector<std::string> results = Publish(
+      "", "<Pages><Page>" + Para("ON THE PAGE") +
+              TextFrame("X=\"200\" Y=\"100\" Width=\"300\" Height=\"100\"", Para("INFRAME")) +
+              "</Page><Flow>" + Para("IN THE FLOW") +
+              TextFrame("X=\"200\" Y=\"100\" Width=\"300\" Height=\"100\"", Para("FLOWFRAME")) + "</Flow></Pages>",
+      log);
+  EXPECT_EQ(ErrorMessages(log),
+            (std::vector<std::string>{
+                "PageItem: ParagraphStyle is left out: it is text that stands in no text frame, and no page shows it: "
+                "\"ON THE PAGE\"",
+                "PageItem: ParagraphStyle is left out: it is text that stands in no text frame, and no page shows it: "
+                "\"IN THE FLOW\""}));
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(Reopen().stories, (std::vector<std::string>{"INFRAME", "FLOWFRAME"}));
+  EXPECT_EQ(PdfText(results[1]), (std::vector<std::string>{"INFRAME", "FLOWFRAME"}));
 }
 
 // A cell that stands where an earlier cell's span covers has no cell of its own: its content is

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "TestImages.h"
+#include "TestSupport.h"
+#include "IDocument.h"
+#include "ITextVariables.h"
 #include "document_builder/PublishLog.h"
 #include "document_builder/tests/PublishFixture.h"
 #include "host/Faults.h"
@@ -386,6 +389,97 @@ TEST_F(PublishedPdfTest, ATableNestedDeeperThanTheHostMakesIsAnErrorNamingIt) {
               "Table: Table of 1 rows (0 header and 0 footer rows) and 1 columns stands in a cell 16 tables deep, and "
               "tables nest at most 16 deep in cells; the table and its text are left out: \"level17innermost\"");
   }
+}
+
+// A Table that does not begin with a Row holding a Cell makes no table, and is an error naming it
+// by the sizes it asks for and the start of its text; the words around it are drawn, and the
+// document saved holds no table.
+TEST_F(PublishedPdfTest, ATableThatBeginsWithNoRowHoldingACellIsAnErrorNamingIt) {
+  const struct {
+    const char* table;
+    const char* error;
+  } cases[] = {
+      {"<Table ColCount='2' RowCount='2'></Table>",
+       "Table: Table RowCount=\"2\" ColCount=\"2\" begins with no Row holding a Cell; the table is left out"},
+      {"<Table><Row/><Row><Cell><ParagraphStyle>lost words</ParagraphStyle></Cell></Row></Table>",
+       "Table: Table begins with no Row holding a Cell; the table is left out, and its text: \"lost words\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    CloseAll();
+    PublishLog log;
+    const std::vector<std::string> results =
+        Run(PublishPage(TextFrame(36, 36, 300, 200, Paragraph(std::string("before ") + c.table + " after"))), log);
+    EXPECT_EQ(ErrorMessages(log), std::vector<std::string>{c.error});
+    ASSERT_NE(std::find(results.begin(), results.end(), Path("out.pdf")), results.end());
+    const std::string text = PdfText(Path("out.pdf"));
+    EXPECT_NE(text.find("before"), std::string::npos) << text;
+    EXPECT_NE(text.find("after"), std::string::npos) << text;
+    InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+    const UIDRef reopened = utils->OpenDocument(IDFile(PMString(Path("d.indd"))));
+    ASSERT_TRUE(reopened.IsValid());
+    const std::string picture = host::PictureBody(reopened);
+    EXPECT_NE(picture.find("before"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("table "), std::string::npos) << picture;
+    utils->CloseDocument(reopened);
+  }
+}
+
+// A text variable shows one text wherever it stands: a second InsertVar of its name with another
+// Value changes the text of the instances placed before, and is an error naming the variable and
+// both texts. The PDF and the document saved show the last text in every place.
+TEST_F(PublishedPdfTest, AVariableGivenAnotherValueIsAnErrorNamingItAndBothTexts) {
+  PublishLog log;
+  const std::vector<std::string> results =
+      Run(PublishPage(TextFrame(36, 36, 300, 200,
+                                Paragraph("first <InsertVar Name=\"Price\" Value=\"10 EUR\"/>") +
+                                    Paragraph("second <InsertVar Name=\"Price\" Value=\"12 EUR\"/>") +
+                                    Paragraph("third <InsertVar Name=\"Price\" Value=\"12 EUR\"/>"))),
+          log);
+  EXPECT_EQ(ErrorMessages(log),
+            std::vector<std::string>{"Name: InsertVar Name=\"Price\" Value=\"12 EUR\": the document's text variable \"Price\" held "
+                                     "\"10 EUR\"; a variable shows one text, so each of its instances shows \"12 EUR\", also "
+                                     "those placed before"});
+  ASSERT_NE(std::find(results.begin(), results.end(), Path("out.pdf")), results.end());
+  const std::string text = PdfText(Path("out.pdf"));
+  EXPECT_NE(text.find("first 12 EUR"), std::string::npos) << text;
+  EXPECT_NE(text.find("second 12 EUR"), std::string::npos) << text;
+  EXPECT_EQ(text.find("10 EUR"), std::string::npos) << text;
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef reopened = utils->OpenDocument(IDFile(PMString(Path("d.indd"))));
+  ASSERT_TRUE(reopened.IsValid());
+  InterfacePtr<IDocument> document(reopened, kDocumentIID);
+  InterfacePtr<ITextVariableTable> variables(document->GetDocWorkSpace(), kTextVariableTableIID);
+  ASSERT_TRUE(variables);
+  const UID price = variables->FindVariable(PMString("Price"));
+  InterfacePtr<ITextVariableText> held(UIDRef(reopened.GetDataBase(), price), kTextVariableTextIID);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->GetText().GetUTF8String(), "12 EUR");
+  utils->CloseDocument(reopened);
+}
+
+// A Book that makes a book writes no SWF of its documents: ExportSWF beside CreateBook is an error
+// naming the SWF asked for, and the book, the document and the book's PDF are written as asked.
+TEST_F(PublishedPdfTest, ASwfAskedForBesideABookIsAnErrorNamingIt) {
+  PublishLog log;
+  const std::vector<std::string> results =
+      Run(PublishPage(TextFrame(36, 36, 300, 200, Paragraph("Words of the book")),
+                      R"(<Book CreateBook="True" BookFilename="b.indb" ExportPDF="True" PDFFilename="out.pdf" )"
+                      R"(ExportSWF="True" SWFFilename="movie.swf">)"),
+          log);
+  EXPECT_EQ(ErrorMessages(log),
+            std::vector<std::string>{"Book BookFilename=\"b.indb\": ExportSWF=\"True\" asks for each document's SWF, which "
+                                     "only a Book without a book (CreateBook) writes; no SWF is written, not "
+                                     "SWFFilename=\"movie.swf\"."});
+  EXPECT_EQ(results, (std::vector<std::string>{Path("b.indb"), Path("d.indd"), Path("out.pdf")}));
+  EXPECT_FALSE(fs::exists(Path("movie.swf")));
+  const std::string text = PdfText(Path("out.pdf"));
+  EXPECT_NE(text.find("Words of the book"), std::string::npos) << text;
+  InterfacePtr<IDocumentUtils> utils(UtilsBoss::QueryUtils<IDocumentUtils>());
+  const UIDRef reopened = utils->OpenDocument(IDFile(PMString(Path("d.indd"))));
+  ASSERT_TRUE(reopened.IsValid());
+  EXPECT_NE(host::PictureBody(reopened).find("Words of the book"), std::string::npos);
+  utils->CloseDocument(reopened);
 }
 
 }  // namespace

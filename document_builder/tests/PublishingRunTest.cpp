@@ -34,11 +34,13 @@
 #include "host/Scripts.h"
 #include "document_builder/tests/PublishFixture.h"
 #include "tests/InstalledScripts.h"
+#include "tests/PdfReading.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using qvtest::ErrorMessages;
 using qvtest::ReadBytes;
 using qvtest::U8;
 
@@ -261,12 +263,13 @@ TEST_F(PublishingRunTest, FilesThatCannotBePublished) {
   struct Case {
     const char* name;
     const char* content;  // null: no file
-    const char* message;  // first log entry
+    std::string message;  // first log entry
   };
   // A file without a declaration is read as UTF-8 and built (PublishOutputsTest); a Book without
   // Documents asks for nothing.
   const std::vector<Case> cases = {
-      {"missing.xml", nullptr, "    <melding niveau=\"2\" functie=\"Publish\">Xml-File not found</melding>\n"},
+      {"missing.xml", nullptr,
+       "    <melding niveau=\"2\" functie=\"Publish\">Xml-File not found: " + Path("missing.xml") + "</melding>\n"},
       {"empty.xml", "", "<Publish>file empty</Publish>\n"},
       {"nodocs.xml", "<?xml version=\"1.0\"?><Project><Books><Book/></Books></Project>", ""},
   };
@@ -275,9 +278,9 @@ TEST_F(PublishingRunTest, FilesThatCannotBePublished) {
     PublishLog log;
     EXPECT_EQ(U8(Run(Path(c.name), &log)), "") << c.name;
     const std::vector<PMString>& entries = c.content ? log.Traces() : log.Errors();
-    if (*c.message) {
+    if (!c.message.empty()) {
       ASSERT_FALSE(entries.empty()) << c.name;
-      const std::string expected = c.message;
+      const std::string& expected = c.message;
       bool found = false;
       for (const PMString& e : entries) found = found || U8(e) == expected;
       EXPECT_TRUE(found) << c.name;
@@ -324,7 +327,7 @@ TEST_F(PublishingRunTest, ProjectUnitsDecideHowPageSizesAreRead) {
                                    {R"( Units="mm" RequestSender="1")", 210 * mm, nullptr},
                                    {R"( Units="pt" RequestSender="1")", 210, nullptr},
                                    {R"( RequestSender="1")", 210, nullptr},
-                                   {R"( RequestSender="1"><Other Units="mm")", 210, nullptr},
+                                   {R"( RequestSender="1"><Other Units="mm"/)", 210, nullptr},
                                    {R"( Units="cm" RequestSender="1")", 210, "Project Units=\"cm\" is none of mm and pt"},
                                    {R"( Units="mm " RequestSender="1")", 210, "Project Units=\"mm \" is none of mm and pt"}};
   int n = 0;
@@ -375,9 +378,10 @@ TEST_F(PublishingRunTest, AMasterNameThatNamesNoFileIsAnErrorNamingIt) {
   WriteMaster("master.indd", 1);
   fs::create_directories(Path("masters"));
   WriteMaster("masters/master.indd", 3);
+  Write("broken.indd", "no document");
   const struct {
     const char* master;
-    const char* error;  // "" for none
+    std::string error;  // "" for none
     int32 pages;        // of the document built; 0 for none
   } cases[] = {
       {".", "MasterFilename \".\" names no file; the Document is left out.", 0},
@@ -390,7 +394,11 @@ TEST_F(PublishingRunTest, AMasterNameThatNamesNoFileIsAnErrorNamingIt) {
        "MasterFilename \"/etc/passwd\" leads outside the publish folder and the server's cache folder and is not "
        "read; the Document is left out.",
        0},
-      {"other/master.indd", "Document of MasterFilename attribute not found.", 0},
+      // What cannot be found or opened is named as written and as the file it gives.
+      {"other/master.indd",
+       "Document of MasterFilename attribute not found: \"other/master.indd\" (" + Path("other/master.indd") + ").", 0},
+      {"broken.indd", "Document of MasterFilename attribute could not be opened: \"broken.indd\" (" + Path("broken.indd") + ").",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.master);
@@ -399,7 +407,7 @@ TEST_F(PublishingRunTest, AMasterNameThatNamesNoFileIsAnErrorNamingIt) {
         R"( RequestSender="1")", std::string(R"(<Book><Documents><Document DocFilename="built.indd" MasterFilename=")") +
                                      c.master + R"("></Document></Documents></Book>)");
     const std::string result = U8(Run(path, &log));
-    if (*c.error) {
+    if (!c.error.empty()) {
       ASSERT_EQ(log.Errors().size(), 1u);
       EXPECT_EQ(U8(log.Errors()[0]), std::string("    <melding niveau=\"2\" functie=\"Publish\">Document DocFilename=\"built.indd\": ") +
                                          c.error + "</melding>\n");
@@ -435,8 +443,10 @@ TEST_F(PublishingRunTest, FailuresOfOneDocumentLeaveTheNextOne) {
   Run(path, &log);
   const std::vector<std::string> expected = {
       "Document DocFilename=\"open.indd\": Document of DocFilename attribute is already open.",
-      "Document DocFilename=\"x1.indd\": Document of MasterFilename attribute not found.",
-      "Document DocFilename=\"x2.indd\": Document of MasterFilename attribute is already open."};
+      "Document DocFilename=\"x1.indd\": Document of MasterFilename attribute not found: \"none.indd\" (" + Path("none.indd") +
+          ").",
+      "Document DocFilename=\"x2.indd\": Document of MasterFilename attribute is already open: \"master.indd\" (" +
+          Path("master.indd") + ")."};
   ASSERT_EQ(log.Errors().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(U8(log.Errors()[i]), "    <melding niveau=\"2\" functie=\"Publish\">" + expected[i] + "</melding>\n");
@@ -480,18 +490,24 @@ TEST_F(PublishingRunTest, ADocumentThatDoesNotImportLeavesTheFileOfItsNameAsItWa
   CloseAll();
   const std::string before = ReadBytes(Path("m.indd"));
   ASSERT_NE(before.find("rectangle"), std::string::npos) << before;
-  const std::vector<std::string> cases = {
+  const struct {
+    std::string content;
+    std::string why;  // after "could not be imported"
+  } cases[] = {
       // an element closed out of order inside a story
-      R"(<Pages><Page><TextFrame Z-Index="0" X="50" Y="50" Width="50" Height="50"><ParagraphStyle><Format>a)"
-      R"(</ParagraphStyle></Format></TextFrame></Page></Pages>)",
+      {R"(<Pages><Page><TextFrame Z-Index="0" X="50" Y="50" Width="50" Height="50"><ParagraphStyle><Format>a)"
+       R"(</ParagraphStyle></Format></TextFrame></Page></Pages>)",
+       " (it is no well-formed XML: line 2 of the publish file: the end tag </ParagraphStyle> stands where the element "
+       "<Format> is to be closed)"},
       // nesting 10,000 deep
-      [] {
-        std::string deep;
-        for (int i = 0; i < 10000; ++i) deep += "<a>";
-        for (int i = 0; i < 10000; ++i) deep += "</a>";
-        return deep;
-      }()};
-  for (const std::string& content : cases) {
+      {[] {
+         std::string deep;
+         for (int i = 0; i < 10000; ++i) deep += "<a>";
+         for (int i = 0; i < 10000; ++i) deep += "</a>";
+         return deep;
+       }(),
+       ""}};
+  for (const auto& [content, why] : cases) {
     PublishLog log;
     const PMString result =
         Run(WritePublish(R"( RequestSender="1")",
@@ -500,8 +516,8 @@ TEST_F(PublishingRunTest, ADocumentThatDoesNotImportLeavesTheFileOfItsNameAsItWa
     EXPECT_EQ(U8(result), "") << content.substr(0, 80);
     EXPECT_EQ(ReadBytes(Path("m.indd")), before) << content.substr(0, 80);
     ASSERT_EQ(log.ErrorCount(), 1) << Errors(log);
-    EXPECT_EQ(U8(log.ErrorMessage(0)), "Document DocFilename=\"m.indd\": XML file of the Document could not be imported; "
-                                       "nothing of it is built, and " + Path("m.indd") + " is left as it was.");
+    EXPECT_EQ(U8(log.ErrorMessage(0)), "Document DocFilename=\"m.indd\": XML file of the Document could not be imported" +
+                                           why + "; nothing of it is built, and " + Path("m.indd") + " is left as it was.");
     InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
     EXPECT_EQ(app->GetFrontDocument(), nullptr) << "the untitled document went again";
   }
@@ -564,6 +580,63 @@ TEST_F(PublishingRunTest, AFileThatRefersToAnEntityIsRefusedNamingIt) {
     for (const auto& entry : fs::directory_iterator(FileRootPath()))
       if (entry.path().filename() != "entities.xml") written.push_back(entry.path().filename().string());
     EXPECT_TRUE(written.empty()) << ::testing::PrintToString(written);
+  }
+}
+
+// A file that is no well-formed XML (an attribute given twice in a tag, an end tag that closes
+// another element) is refused whole with an error naming the line and what is wrong there: the
+// document and the PDF an earlier run wrote keep what they held.
+TEST_F(PublishingRunTest, AFileThatIsNoWellFormedXmlIsRefusedNamingTheLine) {
+  const auto file = [](const std::string& book, const std::string& frame, const std::string& close) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project RequestSender=\"1\">\n<Books>\n" + book +
+           "\n<Documents><Document DocFilename=\"d.indd\" Marker=\"first\">\n<Pages><Page>\n" + frame +
+           "\n<ParagraphStyle>Words of the frame</ParagraphStyle>" + close +
+           "\n</Page></Pages></Document></Documents></Book></Books></Project>";
+  };
+  const std::string book = R"(<Book ExportPDF="True" PDFFilename="out.pdf">)";
+  const std::string frame = R"(<TextFrame Z-Index="0" X="150" Y="150" Width="200" Height="80">)";
+  const std::string pdf = Path("out.pdf");
+  {
+    PublishLog log;
+    EXPECT_EQ(U8(Run(Write("publish.xml", file(book, frame, "</TextFrame>")), &log)), Path("d.indd") + ";" + pdf + ";");
+    EXPECT_EQ(log.ErrorCount(), 0) << Errors(log);
+    CloseAll();
+  }
+  ASSERT_EQ(RootOfSaved(Path("d.indd")).rfind("Document first", 0), 0u);
+  ASSERT_NE(pdfread::PdfText(pdf).find("Words of the frame"), std::string::npos);
+  const std::string document = ReadBytes(Path("d.indd")), exported = ReadBytes(pdf);
+
+  // Outside the Documents the whole file is refused; in a Document, that Document.
+  const std::string inDocument = "Document DocFilename=\"d.indd\": XML file of the Document could not be imported (it is "
+                                 "no well-formed XML: ";
+  const std::string leftAsItWas = "); nothing of it is built, and " + Path("d.indd") + " is left as it was.";
+  const std::string path = Path("publish.xml");
+  const struct {
+    std::string file;
+    std::string error;
+  } cases[] = {
+      {file(R"(<Book ExportPDF="True" PDFFilename="out.pdf" ExportPDF="False">)", frame, "</TextFrame>"),
+       "Xml-File " + path + " is no well-formed XML: line 4: the attribute ExportPDF is given twice in the tag <Book>; "
+       "nothing is built."},
+      {file(book + "<Extra>", frame, "</TextFrame>"),
+       "Xml-File " + path + " is no well-formed XML: line 9: the end tag </Book> stands where the element <Extra> is to be "
+       "closed; nothing is built."},
+      {file(book, R"(<TextFrame Z-Index="0" X="150" Y="150" Width="200" Height="80" X='10'>)", "</TextFrame>"),
+       inDocument + "line 7 of the publish file: the attribute X is given twice in the tag <TextFrame>" + leftAsItWas},
+      {file(book, frame, "</Frame>"),
+       inDocument + "line 8 of the publish file: the end tag </Frame> closes no element" +
+           leftAsItWas},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    Write("publish.xml", c.file);
+    PublishLog log;
+    EXPECT_EQ(U8(Run(path, &log)), "");
+    EXPECT_EQ(ErrorMessages(log), std::vector<std::string>{c.error});
+    InterfacePtr<IApplication> app(GetExecutionContextSession(), kApplicationIID);
+    EXPECT_EQ(app->GetFrontDocument(), nullptr);
+    EXPECT_EQ(ReadBytes(Path("d.indd")), document);
+    EXPECT_EQ(ReadBytes(pdf), exported);
   }
 }
 

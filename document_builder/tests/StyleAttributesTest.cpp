@@ -230,12 +230,14 @@ TEST_F(StyleAttributesTest, UnderlineStrikethroughAndRules) {
   EXPECT_EQ(typed, (Values{{0x1B2A, "1B10:1"}, {0x1B95, "1B6E:" + StrokeType("Dashed")}}));
 }
 
-TEST_F(StyleAttributesTest, TabStopsNeedAllFourAttributes) {
+// A tab stop needs its position and alignment; one that names no align-to character aligns on
+// the full stop, and its leader count is not read.
+TEST_F(StyleAttributesTest, TabStopsNeedAPositionAndAnAlignment) {
   RunCases({
       {Builder::kText,
-       "<Tabs><Tab LeaderCount='0' Position='72' Alignment='0' AlignToChar='46'/>"
-       "<Tab LeaderCount='0' Position='36' Alignment='3'/></Tabs>",
-       {{0x1B29, "1B05:tabs 72/0/46/\"\""}}},
+       "<Tabs><Tab LeaderCount='0' Position='72' Alignment='0' AlignToChar='44'/>"
+       "<Tab Position='36' Alignment='3'/></Tabs>",
+       {{0x1B29, "1B05:tabs 36/3/46/\"\" 72/0/44/\"\""}}},
       {Builder::kText, "<Tabs><Tab Position='36'/><Other/></Tabs>", {{0x1B29, "1B05:tabs"}}},
       {Builder::kText, "<Tabs></Tabs>", {}},
       // Any child name counts; leaders take the low 16 bits of each CharValue, in order.

@@ -257,10 +257,12 @@ TEST_F(StoryExportTest, EachSpecialCharacterIsAnElementByItsCode) {
                        std::to_string(code) + R"(" /><![CDATA[b]]></ParagraphStyle>)")
         << "U+" << std::hex << int(code);
   }
-  // Neighbours of the special characters stay in the text (a control XML does not allow is
-  // dropped); the column break is an element by the type the story reader inserts it for.
-  EXPECT_EQ(Story(FrameWithText(u"\u0002\u001D\u2015")), "<ParagraphStyle Style=\"Body\" Tag=\"p\"><![CDATA[]]>"
-                                                         "<SpecialCharacter Type=\"1396927554\" /><![CDATA[\u2015]]></ParagraphStyle>");
+  // Neighbours of the special characters stay in the text; a control character XML does not allow
+  // in text is an element by its code too, and the column break by the type the story reader
+  // inserts it for.
+  EXPECT_EQ(Story(FrameWithText(u"\u0002\u001D\u2015")),
+            "<ParagraphStyle Style=\"Body\" Tag=\"p\"><![CDATA[]]><SpecialCharacter Type=\"2\" /><![CDATA[]]>"
+            "<SpecialCharacter Type=\"1396927554\" /><![CDATA[\u2015]]></ParagraphStyle>");
 }
 
 // A table the host made holds no row heights: its rows are written without them, for the reader's

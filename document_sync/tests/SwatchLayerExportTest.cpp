@@ -42,7 +42,8 @@ class SwatchLayerExportTest : public host::HostTest {
   UIDRef fDoc;
 };
 
-TEST_F(SwatchLayerExportTest, ColorsRoundComponentsAndLeaveOutTheProcessNames) {
+// Components are written with their fractions, which the swatch reader reads back.
+TEST_F(SwatchLayerExportTest, ColorsWriteComponentsWithTheirFractionsAndLeaveOutTheProcessNames) {
   NewColor("Half", IColorData::kRGB, {1.0, 0.5, 0.0});
   NewColor("Near", IColorData::kCMYK, {0.004, 0.005, 0.994, 1.0});
   for (const char* name : {"Cyan", "Magenta", "Yellow"}) NewColor(name, IColorData::kCMYK, {1.0, 0, 0, 0});
@@ -50,8 +51,8 @@ TEST_F(SwatchLayerExportTest, ColorsRoundComponentsAndLeaveOutTheProcessNames) {
   const std::string xml = ExportColors(fDoc).GetUTF8String();
   // The new document's own swatches come first, in list order.
   const std::string ours =
-      R"(<Swatch Name="Half"><Mode>RGB</Mode><Red>255</Red><Green>128</Green><Blue>0</Blue></Swatch>)"
-      R"(<Swatch Name="Near"><Mode>CMYK</Mode><Cyan>0</Cyan><Magenta>1</Magenta><Yellow>99</Yellow><Key>100</Key></Swatch>)"
+      R"(<Swatch Name="Half"><Mode>RGB</Mode><Red>255</Red><Green>127.5</Green><Blue>0</Blue></Swatch>)"
+      R"(<Swatch Name="Near"><Mode>CMYK</Mode><Cyan>0.4</Cyan><Magenta>0.5</Magenta><Yellow>99.4</Yellow><Key>100</Key></Swatch>)"
       R"(<Swatch Name="cyan"><Mode>CMYK</Mode><Cyan>100</Cyan><Magenta>0</Magenta><Yellow>0</Yellow><Key>0</Key></Swatch></Colors>)";
   ASSERT_GE(xml.size(), ours.size()) << xml;
   EXPECT_EQ(xml.substr(xml.size() - ours.size()), ours) << xml;

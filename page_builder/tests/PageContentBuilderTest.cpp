@@ -605,10 +605,10 @@ TEST_F(PageContentBuilderTest, GroupsBySpreadAndGroupId) {
 // GroupID of more than 64 groups is one group, with a publish error.
 TEST_F(PageContentBuilderTest, GroupIdsNameNestedGroupsOutermostFirst) {
   PageContentBuilder builder(kFalse, kFalse, PMString(fPublishFolder));
-  std::string deep = "d";
-  for (int i = 0; i < 65; ++i) deep += "/d";
-  const std::pair<const char*, std::string> items[] = {{"a", "n/1"}, {"b", "n/1"}, {"c", "n/2"}, {"d", "n/2"},
-                                                       {"e", "n"},   {"f", "m/x/y"}, {"g", "m/x/y"}, {"h", deep},
+  std::string deep = "8";
+  for (int i = 0; i < 65; ++i) deep += "/8";
+  const std::pair<const char*, std::string> items[] = {{"a", "3/1"}, {"b", "3/1"}, {"c", "3/2"}, {"d", "3/2"},
+                                                       {"e", "3"},   {"f", "4/5/6"}, {"g", "4/5/6"}, {"h", deep},
                                                        {"i", deep},  {"j", ""}};
   for (const auto& [name, groupId] : items)
     builder.BuildPageItem(fDoc.document, Page(0),

@@ -146,6 +146,8 @@ TEST_F(StoryTextTest, SpecialCharactersInsertTheirCharacterAndATypeThatNamesNone
       {"160", u"\u00A0"},  {"173", u"\u00AD"},  {"8193", u"\u2001"}, {"8194", u"\u2002"}, {"8195", u"\u2003"},
       {"8199", u"\u2007"}, {"8200", u"\u2008"}, {"8201", u"\u2009"}, {"8202", u"\u200A"}, {"8209", u"\u2011"},
       {"8211", u"\u2013"}, {"8212", u"\u2014"}, {"1396927554", u"\u001D"},
+      // Characters XML cannot carry in text, by their code, as the story writer writes them.
+      {"1", u"\u0001"},    {"11", u"\u000B"},   {"31", u"\u001F"},   {"65535", u"\uFFFF"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
@@ -166,6 +168,8 @@ TEST_F(StoryTextTest, SpecialCharactersInsertTheirCharacterAndATypeThatNamesNone
       {"<SpecialCharacter Type='abc'/>", "Type: SpecialCharacter Type=\"abc\" names no special character; nothing is inserted"},
       {"<SpecialCharacter Type='65'/>", "Type: SpecialCharacter Type=\"65\" names no special character; nothing is inserted"},
       {"<SpecialCharacter Type='010'/>", "Type: SpecialCharacter Type=\"010\" names no special character; nothing is inserted"},
+      {"<SpecialCharacter Type='01'/>", "Type: SpecialCharacter Type=\"01\" names no special character; nothing is inserted"},
+      {"<SpecialCharacter Type='32'/>", "Type: SpecialCharacter Type=\"32\" names no special character; nothing is inserted"},
       {"<SpecialCharacter/>", "Type: SpecialCharacter has no Type; nothing is inserted"},
   };
   for (const auto& c : unknown) {
@@ -1031,7 +1035,8 @@ TEST_F(StoryTextTest, ACoveredCellWithoutAStyleKeepsTheMergedCellsStyle) {
 }
 
 // A count that is refused (no whole number, or one the table cannot have) is a publish error, and
-// the table has what its elements give; a table the host does not make is an error too.
+// the table has what its elements give; a table the host does not make is an error too, and so is
+// one that begins with no Row holding a Cell.
 TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
   const struct {
     const char* table;
@@ -1045,8 +1050,8 @@ TEST_F(StoryTextTest, TableSizesSpansAndColumnWidths) {
        "widest row"},
       {"<Table RowCount='4'><Row><Cell/></Row></Table>", 1, 4, 1, nullptr},
       {"<Table RowCount='-1'><Row><Cell/></Row></Table>", 1, 1, 1, "Table: Table RowCount=\"-1\" is no count"},
-      {"<Table><Row/></Table>", 0, 0, 0, nullptr},
-      {"<Table><Cell/></Table>", 0, 0, 0, nullptr},
+      {"<Table><Row/></Table>", 0, 0, 0, "Table: Table begins with no Row holding a Cell; the table is left out"},
+      {"<Table><Cell/></Table>", 0, 0, 0, "Table: Table begins with no Row holding a Cell; the table is left out"},
       {"<table><Row><Cell/></Row></table>", 0, 0, 0, nullptr},
       {"<Table FooterRows='1' RowCount='2'><Row><Cell/></Row></Table>", 1, 2, 1, nullptr},
       {"<Table HeaderRows='-3'><Row><Cell/></Row></Table>", 1, 1, 1,

@@ -105,7 +105,8 @@ void PublishVerbs::Run(const std::string& file, int16 snapshotMode, const std::s
   fResults = SplitResults(run.RunPublishingInstance(PMString(file), snapshotMode, PMString(snapshotFile),
                                                     PMString(resolution), firstPage)
                               .GetUTF8String());
-  for (const PMString& entry : log.Errors()) fLogErrors.push_back(entry.GetUTF8String());
+  // Each error as its message, which the transcript shows as the user reads it.
+  for (size_t i = 0; i < static_cast<size_t>(log.ErrorCount()); ++i) fLogErrors.push_back(log.ErrorMessage(i).GetUTF8String());
   // What the user saw while the run ran (its progress bar) comes before what it gave.
   fShell.PrintSeen();
   std::ostream& out = fShell.Out();
@@ -127,7 +128,7 @@ void PublishVerbs::Run(const std::string& file, int16 snapshotMode, const std::s
   out << "publish log: " << fLogErrors.size() << (fLogErrors.size() == 1 ? " error" : " errors") << "\n";
   // Something the publish file asks for was left unbuilt or unwritten: the step failed.
   if (!fLogErrors.empty()) fShell.StepFailed();
-  for (const std::string& entry : fLogErrors) out << "  " << fShell.Shown(entry);
+  for (const std::string& entry : fLogErrors) out << "  " << fShell.Shown(entry) << "\n";
 }
 
 bool PublishVerbs::Files(const std::string& arguments) {

@@ -32,7 +32,7 @@ class PublishVerbs {
 
   // The last publish file downloaded ("" when the last download failed).
   const std::string& Downloaded() const { return fDownloaded; }
-  // The result paths of the last run, in order, and the error entries of its publish log.
+  // The result paths of the last run, in order, and the messages of its publish log's errors.
   const std::vector<std::string>& Results() const { return fResults; }
   const std::vector<std::string>& LogErrors() const { return fLogErrors; }
 

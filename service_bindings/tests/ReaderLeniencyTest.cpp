@@ -192,9 +192,9 @@ TEST(SoapReaderLeniency, ResultIsMatchedByNamespaceNotPrefix) {
       {"<GetParentIDResponse xmlns=\"" QV_SERVICE_NAMESPACE "\"><GetParentIDResult>b</GetParentIDResult>"
        "</GetParentIDResponse>",
        L"b"},
-      // The result in another namespace or under another name is skipped.
-      {"<ns1:GetParentIDResponse xmlns:ns1=\"" QV_SERVICE_NAMESPACE "\"><x:GetParentIDResult xmlns:x=\"urn:x\">c"
-       "</x:GetParentIDResult><ns1:getParentIDResult>d</ns1:getParentIDResult></ns1:GetParentIDResponse>",
+      // A child under another name is skipped.
+      {"<ns1:GetParentIDResponse xmlns:ns1=\"" QV_SERVICE_NAMESPACE "\"><ns1:getParentIDResult>d"
+       "</ns1:getParentIDResult></ns1:GetParentIDResponse>",
        L""},
   };
   for (const auto &c : cases) {
@@ -203,6 +203,24 @@ TEST(SoapReaderLeniency, ResultIsMatchedByNamespaceNotPrefix) {
     _ns1__GetParentIDResponse rsp;
     ASSERT_EQ(Read(in, rsp, c.first, false), 0);
     EXPECT_EQ(rsp.GetParentIDResult, c.second);
+  }
+  // The result's name in another namespace, or in none, before or after the service's own: the
+  // reply is malformed, whichever comes first.
+  const char *const foreign[] = {
+      "<x:GetParentIDResult xmlns:x=\"urn:x\">c</x:GetParentIDResult>",
+      "<GetParentIDResult xmlns=\"urn:x\">c</GetParentIDResult>",
+      "<GetParentIDResult>c</GetParentIDResult>",
+      "<ns1:GetParentIDResult>a</ns1:GetParentIDResult><x:GetParentIDResult xmlns:x=\"urn:x\">c</x:GetParentIDResult>",
+  };
+  for (const char *child : foreign) {
+    SCOPED_TRACE(child);
+    Context in;
+    _ns1__GetParentIDResponse rsp;
+    EXPECT_EQ(Read(in, rsp,
+                   std::string("<ns1:GetParentIDResponse xmlns:ns1=\"" QV_SERVICE_NAMESPACE "\">") + child +
+                       "</ns1:GetParentIDResponse>",
+                   false),
+              SOAP_SYNTAX_ERROR);
   }
   // "ns1" bound to another URI: not the reply element at all.
   Context in;

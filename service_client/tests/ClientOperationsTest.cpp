@@ -4,6 +4,7 @@
 // fails after the result element was read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -270,7 +271,7 @@ std::vector<Row> Rows(const std::string& upload) {
        R"({"MoveItemResult": "SUCCESS"})", "SUCCESS", Kind::Text},
       {"MoveItemDown", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemDown(S("page-2")).value()); },
        {{"username", "demo"}, {"itemID", "page-2"}, {"movetype", "2"}, {"languageIndex", "3"}},
-       R"({"MoveItemResult": "FAILED"})", "FAILED", Kind::Text},
+       R"({"MoveItemResult": "SUCCESS"})", "SUCCESS", Kind::Text},
       {"MoveItemFirst", "MoveItem", [](ServiceClient& c) { return T(c.MoveItemFirst(S("page-2")).value()); },
        {{"username", "demo"}, {"itemID", "page-2"}, {"movetype", "3"}, {"languageIndex", "3"}},
        R"({"MoveItemResult": "SUCCESS"})", "SUCCESS", Kind::Text},
@@ -311,7 +312,7 @@ std::vector<Row> Rows(const std::string& upload) {
       {"SetDataFieldValue", "SetDataFieldValue",
        [](ServiceClient& c) { return I(c.SetDataFieldValue(S("i"), S("Title"), S("New")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"fieldname", "Title"}, {"value", "New"}, {"languageIndex", "3"}},
-       R"({"SetDataFieldValueResult": 0})", "0", Kind::MinusOne},
+       R"({"SetDataFieldValueResult": 1})", "1", Kind::MinusOne},
       {"SetDataFieldsValues", "SetDataFieldsValues",
        [](ServiceClient& c) { return I(c.SetDataFieldsValues(S("i"), S("A|B"), S("1|2"), S("|")).value()); },
        {{"username", "demo"}, {"itemID", "i"}, {"fieldnames", "A|B"}, {"values", "1|2"}, {"languageIndex", "3"},
@@ -342,7 +343,7 @@ std::vector<Row> Rows(const std::string& upload) {
        "http://h/flags/de.png", Kind::Text},
       {"DownloadMaster", "DownloadMaster", [](ServiceClient& c) { return T(c.SendDownloadMaster(S("master-a4")).value()); },
        {{"username", "demo"}, {"masterItemID", "master-a4"}, {"languageIndex", "3"}},
-       R"({"DownloadMasterResult": "FAILED"})", "FAILED", Kind::Text},
+       R"({"DownloadMasterResult": "http://h/m.indd"})", "http://h/m.indd", Kind::Text},
       {"DownloadMediaItem", "DownloadMediaItem",
        [](ServiceClient& c) { return T(c.SendDownloadMediaItem(S("media-chair")).value()); },
        {{"username", "demo"}, {"mediaID", "media-chair"}, {"languageIndex", "3"}},
@@ -625,6 +626,109 @@ TEST_F(ClientOperationsTest, AnsweredZeroMethodsRefuseAnyOtherAnswerAndNumbersPa
   EXPECT_EQ(Client()->SetItemDisplayName(S("i"), S("n")).value(), kFalse);
   EXPECT_EQ(Client()->LogIn(S("pw")).value(), kFalse);
   EXPECT_EQ(Client()->SetDataFieldValue(S("i"), S("f"), S("v")).value(), 2);
+}
+
+// The answers by which the server refuses an operation, by the catalogue's refusal rows: each gives
+// a call not done (refused by its answer, the answer kept), the method's failure value, and is
+// noted by the step around it; answers beside them that say done, and the answers of operations that
+// only answer a question, are done.
+TEST_F(ClientOperationsTest, AnAnswerThatRefusesItsOperationIsACallNotDone) {
+  server.Open();
+  const std::vector<Row> rows = Rows();
+  const struct {
+    const char* op;
+    const char* result;  // the reply's result, as JSON
+    const char* answer;  // the answer kept when refused; nullptr when done
+  } cases[] = {
+      {"DeleteItem", R"("")", ""},
+      {"DeleteItem", R"("FAILED")", "FAILED"},
+      {"DeleteItem", R"("SUCCESS")", nullptr},
+      {"MoveItem", R"("FAILED")", "FAILED"},
+      {"MoveItem", R"("success")", "success"},
+      {"MoveItem", R"("SUCCESS")", nullptr},
+      {"SetAttributesByXml", R"("FAILED")", "FAILED"},
+      {"SetItemsByXml", R"("")", ""},
+      {"SetItemName", "2", "2"},
+      {"SetItemName", "0", nullptr},
+      {"SetItemDisplayName", "3", "3"},
+      {"CheckOutPageItem", "false", "false"},
+      {"CheckInPageItem", "false", "false"},
+      {"CheckInPageItem", "true", nullptr},
+      {"ExecuteWorkflowCommand", R"("")", ""},
+      {"ExecuteWorkflowCommand", R"("FAILED")", "FAILED"},
+      {"ExecuteWorkflowCommand", R"("false")", "false"},
+      {"ExecuteWorkflowCommand", R"("Approved")", nullptr},
+      {"DownloadMaster", R"("FAILED")", "FAILED"},
+      {"DownloadMaster", R"("")", ""},
+      {"SaveMediaDocumentByteArray", R"("FAILED")", "FAILED"},
+      {"AddMediaDocumentByteArray", R"("")", ""},
+      {"AddLibraryFolder", R"("FAILED")", "FAILED"},
+      {"AddSoftTextItem", R"("")", ""},
+      {"AddMasterSnippetItem", R"("FAILED")", "FAILED"},
+      {"AddItem", R"("")", ""},
+      {"AddStickyNote", R"("FAILED")", "FAILED"},
+      {"AddContentMergeItem", R"("")", ""},
+      {"CreateStaticTextItem", "false", "false"},
+      {"AddItemFromBranch", "false", "false"},
+      {"RenumberPagesInFolder", "false", "false"},
+      {"RenumberPagesInDocument", "false", "false"},
+      {"SetDataFieldValue", "0", "0"},
+      {"SetDataFieldValue", "-3", "-3"},
+      {"SetDataFieldValue", "1", nullptr},
+      {"SetDataFieldsValues", "0", "0"},
+      {"SetItemsContentByXml", "0", "0"},
+      {"SetItemsContentByXml", "2", nullptr},
+      // Questions and codes: every answer is an answer.
+      {"CheckIfItemExist", "false", nullptr},
+      {"GetParentID", R"("")", nullptr},
+      {"GetNumberOfLinksForItem", "0", nullptr},
+      {"ProcessDragAndDropCommand", "0", nullptr},
+      {"IsItemNameValid", "false", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.op) + " answering " + c.result);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.op == std::string(c.op); });
+    ASSERT_NE(row, rows.end());
+    server.Script(std::string(R"({"op": ")") + c.op + R"(", "reply": {")" + c.op + R"(Result": )" + c.result + "}}");
+    CallFailures calls;
+    std::string value;
+    {
+      NotedCalls noted(calls);
+      value = row->call(*Client());
+    }
+    if (!c.answer) {
+      EXPECT_FALSE(calls.Any()) << CallStatusName(calls.Latest().Status());
+      continue;
+    }
+    ASSERT_TRUE(calls.Any());
+    EXPECT_EQ(calls.Latest().Status(), CallStatus::kRefusedByAnswer) << CallStatusName(calls.Latest().Status());
+    EXPECT_EQ(T(calls.Latest().Answer()), c.answer);
+    EXPECT_EQ(value, FailureValue(row->kind));
+    // The server answered: no fault to tell.
+    EXPECT_EQ(T(Client()->GetLastFaultReason()), "");
+  }
+  EXPECT_TRUE(server.Control("GET", "scripts").AsArray().empty());
+}
+
+// The item tree's own refusals are read so: a delete of a locked page, a name the server finds
+// invalid, a move past the end, a check-in of a page not checked out; the server keeps its items.
+TEST_F(ClientOperationsTest, TheItemTreesRefusalsAreCallsNotDone) {
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.Url().c_str()), S("/tmp/projects"), S("127.0.0.1"));
+  ASSERT_EQ(client->LogIn(S("demo-password")).value(), kTrue);
+  const ServiceResult<PMString> deleted = client->DeleteItem(S("page-3"));
+  EXPECT_EQ(deleted.Status(), CallStatus::kRefusedByAnswer);
+  EXPECT_EQ(T(*deleted), "");
+  EXPECT_EQ(server.Control("GET", "items/page-3")["id"].AsString(), "page-3");
+  const ServiceResult<bool16> named = client->SetItemName(S("page-2"), S("a/b"));
+  EXPECT_EQ(named.Status(), CallStatus::kRefusedByAnswer);
+  EXPECT_EQ(T(named.Answer()), "2");
+  const ServiceResult<PMString> moved = client->MoveItemLast(S("page-3"));
+  EXPECT_EQ(moved.Status(), CallStatus::kRefusedByAnswer);
+  EXPECT_EQ(T(moved.Answer()), "FAILED");
+  const ServiceResult<bool16> checkedIn = client->CheckInPageItem(S("page-2"));
+  EXPECT_EQ(checkedIn.Status(), CallStatus::kRefusedByAnswer);
+  EXPECT_EQ(T(checkedIn.Answer()), "false");
+  EXPECT_TRUE(client->DeleteItem(S("snippet-offer")).Done());
 }
 
 TEST_F(ClientOperationsTest, AResultThatIsNotValidForItsTypeGivesTheFailureValue) {

@@ -212,6 +212,11 @@ TEST_F(ClientReplyTest, AReplyIsUsedOnlyWhenItIsWholeAndWellFormed) {
          body.insert(body.find("?>") + 2, "<!DOCTYPE SOAP-ENV:Envelope [<!ENTITY e \"v\">]>");
          return Http(200, body);
        }},
+      {"the result in a foreign namespace",
+       [](const Operation& op) {
+         return Http(200, Open(op) + "<x:" + op.name + "Result xmlns:x=\"urn:other\">" + op.value + "</x:" + op.name +
+                              "Result>" + Close(op));
+       }},
       {"two attributes of one name",
        [](const Operation& op) { return Http(200, Open(op) + Result(op, " a=\"1\" a=\"2\"") + Close(op)); }},
       {"a body shorter than its Content-Length",

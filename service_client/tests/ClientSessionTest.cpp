@@ -2,6 +2,7 @@
 // in, log out, the endpoint rule, HTTPS with server checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "ClientTestSupport.h"
 #include "PacedServer.h"
 #include "service_bindings/ServiceNamespace.h"
+#include "service_client/CallWaiting.h"
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 #include "tests/FailureConditions.h"
 
@@ -305,6 +307,69 @@ TEST_F(ClientSessionTest, AServerThatDoesNotAnswerInTimeIsToldApartFromOneThatAn
   // The silent server saw the client give up and close the connection.
   EXPECT_TRUE(qvtest::WaitUntil([&] { return silent.ClosedByClient() == silent.Accepted(); }));
   EXPECT_EQ(silent.Accepted(), 1);
+}
+
+// A call that waits for a silent server tells the waiting about once a second; the user stopping
+// the wait ends the call at once as cancelled, and the end is told once. A wait never stopped ends
+// at the read's time-out as before; a call answered at once tells nothing.
+TEST_F(ClientSessionTest, AWaitTheUserStopsEndsTheCallAsCancelled) {
+  struct Recorder : CallWaiting {
+    explicit Recorder(size_t stop) : stopAfter(stop) {}
+    bool Waited(int seconds, int boundSeconds) override {
+      told.push_back(seconds);
+      bound = boundSeconds;
+      return told.size() < stopAfter;
+    }
+    void Ended() override { ++ended; }
+    size_t stopAfter;
+    std::vector<int> told;
+    int bound = -1;
+    int ended = 0;
+  };
+  struct Unset {
+    ~Unset() { SetCallWaiting(nullptr); }
+  } unset;
+  qvtest::SilentLoopbackServer silent;
+  ASSERT_FALSE(silent.Url().empty());
+  ServiceClient* client = GetServiceClient(S("demo"), 0, S(silent.Url()), S(""), S(""));
+  ServiceCallLimits limits;
+  limits.receiveSeconds = 30;
+  limits.callSeconds = 60;
+  client->SetCallLimits(limits);
+
+  Recorder stopping(3);
+  SetCallWaiting(&stopping);
+  auto start = std::chrono::steady_clock::now();
+  const ServiceResult<PMString> cancelled = client->GetParentID(S("page-2"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(cancelled.Status(), CallStatus::kCancelled);
+  EXPECT_FALSE(client->LastCallTimedOut());
+  ASSERT_EQ(stopping.told.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(stopping.told.begin(), stopping.told.end()));
+  EXPECT_GE(stopping.told.back(), 2);
+  EXPECT_EQ(stopping.bound, 30);
+  EXPECT_EQ(stopping.ended, 1);
+  EXPECT_TRUE(qvtest::WaitUntil([&] { return silent.ClosedByClient() == silent.Accepted(); }));
+
+  limits.receiveSeconds = 2;
+  client->SetCallLimits(limits);
+  Recorder patient(1000);
+  SetCallWaiting(&patient);
+  start = std::chrono::steady_clock::now();
+  const ServiceResult<PMString> late = client->GetParentID(S("page-2"));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(late.Status(), CallStatus::kTimedOut);
+  EXPECT_FALSE(patient.told.empty());
+  EXPECT_EQ(patient.ended, 1);
+
+  Recorder idle(1);
+  SetCallWaiting(&idle);
+  client = GetServiceClient(S("demo"), 0, S(server.Url()), S(""), S(""));
+  const ServiceResult<bool16> answered = client->LogIn(S("demo-password"));
+  EXPECT_TRUE(answered.Done());
+  EXPECT_EQ(answered.value(), kTrue);
+  EXPECT_TRUE(idle.told.empty());
+  EXPECT_EQ(idle.ended, 0);
 }
 
 TEST_F(ClientSessionTest, AReplyTrickledSlowerThanTheCallBoundEndsTheCall) {

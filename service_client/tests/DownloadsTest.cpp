@@ -173,6 +173,20 @@ TEST_F(DownloadsTest, OnlyA200AnswerIsADownloadAndAnyOtherKeepsTheCachedCopy) {
   EXPECT_EQ(T(missing[0].Message()), "File not downloaded (the server answered with HTTP status 302): masters/m.indd");
 }
 
+// A body the server sent gzip-encoded reaches the file decoded, as the file it is named for; one
+// of an encoding that cannot be decoded is no download, and the cached copy stays.
+TEST_F(DownloadsTest, AnEncodedBodyIsDecodedAndOneOfAnUnknownEncodingIsRefused) {
+  const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project><Books><Book><Documents>"
+                          "<Document DocFilename=\"d.indd\"/></Documents></Book></Books></Project>";
+  server.Script(R"({"path": "/quillworks/files/p.xml", "gzip": true, "raw": )" + Json::Quote(xml) + "}");
+  EXPECT_TRUE(DownloadUrlToFile(S(server.Url() + "quillworks/files/p.xml"), S((root / "p.xml").string())));
+  EXPECT_EQ(ReadFile(root / "p.xml"), xml);
+  server.Script(R"({"path": "/quillworks/files/p.xml", "raw": "squeezed", "headers": [["Content-Encoding", "x-squeeze"]]})");
+  EXPECT_FALSE(DownloadUrlToFile(S(server.Url() + "quillworks/files/p.xml"), S((root / "p.xml").string())));
+  EXPECT_EQ(ReadFile(root / "p.xml"), xml);
+  EXPECT_EQ(Tree(root), std::vector<std::string>{"p.xml"});
+}
+
 TEST_F(DownloadsTest, OnlyHttpAndHttpsUrlsAreFetched) {
   WriteFile(root / "secret.txt", "secret");
   EXPECT_FALSE(DownloadUrlToFile(S("file://" + (root / "secret.txt").string()), S((root / "a.xml").string())));
@@ -245,12 +259,19 @@ TEST_F(DownloadsTest, MediaThumbnailAndFieldNameDownloadsNameTheirFiles) {
   EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V")).value()), "");
 }
 
+// "FAILED" (the master has no file) refuses the download, in its own case only: the call is not
+// done, with the answer kept, and nothing is made in the cache.
 TEST_F(DownloadsTest, MasterFailedIsAnsweredOnlyInItsOwnCase) {
   Reply("DownloadMaster", "FAILED");
-  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S("F")).value()), "FAILED");
+  const ServiceResult<PMString> refused = Cache()->DownloadMaster(S("m"), S("F"));
+  EXPECT_EQ(refused.Status(), CallStatus::kRefusedByAnswer);
+  EXPECT_EQ(T(refused.Answer()), "FAILED");
+  EXPECT_EQ(T(*refused), "");
   EXPECT_FALSE(fs::exists(Host()));
   Reply("DownloadMaster", "failed");
-  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S("F")).value()), "");
+  const ServiceResult<PMString> notKept = Cache()->DownloadMaster(S("m"), S("F"));
+  EXPECT_EQ(notKept.Status(), CallStatus::kNotDownloaded);
+  EXPECT_EQ(T(*notKept), "");
   EXPECT_TRUE(Tree(Host()).empty());
   Reply("DownloadMaster", server.Url() + "quillworks/files/m.indd");
   Serve("/quillworks/files/m.indd", "master");
@@ -592,8 +613,9 @@ TEST_F(DownloadsTest, AttributeValuesAreFoundAcrossChunkBoundaries) {
 
 // Of the files an XML names, only the kinds a publishing run reads are fetched: every kind of
 // picture, master and layout documents, XML, and names without an extension (read by their bytes).
-// Any other kind (a script or program of the host or of the system, a page, an archive, a text) is
-// refused, each named with the reason, whether a picture or a master names it.
+// Any other kind (a script or program of the host or of the system, a page, an archive, a text),
+// and any name inside a folder that runs as a whole, is refused, each named with the reason,
+// whether a picture or a master names it.
 TEST_F(DownloadsTest, ReferencedFilesAreFetchedOnlyOfTheKindsARunReads) {
   const std::vector<std::string> wanted = {"a.wmf", "b.emf", "c.jp2", "d.pct", "4711", "m.idml", "e.JPG",
                                            "f.tiff", "g.eps", "h.pdf", "i.psd", "j.indt", "k.xml", "l.svg"};
@@ -601,7 +623,7 @@ TEST_F(DownloadsTest, ReferencedFilesAreFetchedOnlyOfTheKindsARunReads) {
       "run.jsx",  "run.JSXBIN", "lib.js", "w.vbs",  "s.scpt", "t.applescript", "u.exe",  "v.sh",    "x.dll",
       "y.dylib",  "z.so",       "p.ps1",  "q.bat",  "r.cmd",  "late.jsx. ",    "a.jse",  "b.hta",   "c.py",
       "d.pl",     "e.rb",       "f.php",  "g.desktop", "h.vbe", "i.wsf",      "page.html", "notes.txt",
-      "all.zip",  "late.py. "};
+      "all.zip",  "late.py. ", "r.app/Contents/MacOS/r", "s.scptd/Contents/main.png"};
   std::string xml = "<Page>";
   for (const auto& name : wanted) xml += "<Image LowResSrc=\"img/" + name + "\"/>";
   for (const auto& name : refused) xml += "<Image LowResSrc=\"img/" + name + "\"/><M MasterFilename=\"" + name + "\"/>";

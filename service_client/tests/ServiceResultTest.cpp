@@ -37,7 +37,7 @@ TEST(ServiceResultTest, EveryStatusHasANameOfItsOwn) {
   const CallStatus all[] = {CallStatus::kDone,           CallStatus::kRefused,        CallStatus::kSessionEnded,
                             CallStatus::kTimedOut,       CallStatus::kPastActionBound, CallStatus::kNoServer,
                             CallStatus::kCertificateRefused, CallStatus::kMalformedReply, CallStatus::kUnanswered,
-                            CallStatus::kNotSent,        CallStatus::kNotDownloaded};
+                            CallStatus::kNotSent,        CallStatus::kNotDownloaded,  CallStatus::kRefusedByAnswer};
   std::set<std::string> names;
   for (CallStatus status : all) names.insert(CallStatusName(status));
   EXPECT_EQ(names.size(), sizeof all / sizeof all[0]);
@@ -66,9 +66,34 @@ TEST(ServiceResultTest, CallFailuresKeepTheLatestFailureOfAStep) {
   EXPECT_EQ(whole.Latest().Status(), CallStatus::kSessionEnded);
 }
 
+// A refusal by its answer is a failure of the step, but one the answer settled: the latest failure
+// that the server's answer did not settle is kept beside it.
+TEST(ServiceResultTest, CallFailuresKeepTheLatestFailureTheAnswerDidNotSettle) {
+  CallFailures step;
+  EXPECT_FALSE(step.Note(ServiceOutcome(CallStatus::kRefusedByAnswer, S("FAILED"))));
+  EXPECT_TRUE(step.Any());
+  EXPECT_FALSE(step.AnyUnsettled());
+  EXPECT_FALSE(step.Note(ServiceOutcome(CallStatus::kUnanswered)));
+  EXPECT_FALSE(step.Note(ServiceOutcome(CallStatus::kRefusedByAnswer, S(""))));
+  EXPECT_EQ(step.Latest().Status(), CallStatus::kRefusedByAnswer);
+  ASSERT_TRUE(step.AnyUnsettled());
+  EXPECT_EQ(step.LatestUnsettled().Status(), CallStatus::kUnanswered);
+
+  CallFailures whole;
+  whole.Note(ServiceOutcome(CallStatus::kNoServer));
+  whole.Add(step);
+  EXPECT_EQ(whole.LatestUnsettled().Status(), CallStatus::kUnanswered);
+  CallFailures settled;
+  settled.Note(ServiceOutcome(CallStatus::kRefusedByAnswer, S("false")));
+  whole.Add(settled);
+  EXPECT_EQ(whole.LatestUnsettled().Status(), CallStatus::kUnanswered);
+  EXPECT_EQ(whole.Latest().Answer().GetUTF8String(), "false");
+}
+
 class ServiceResultCallTest : public qvtest::ClientTest {};
 
-// Each way a call can end comes back with the call's own result, whatever calls came before it.
+// Each way a call can end comes back with the call's own result, whatever calls came before it, and
+// says whether the server may have done what it asked.
 TEST_F(ServiceResultCallTest, ACallsResultTellsHowItEnded) {
   qvtest::SilentLoopbackServer silent;
   ASSERT_FALSE(silent.Url().empty());
@@ -85,20 +110,28 @@ TEST_F(ServiceResultCallTest, ACallsResultTellsHowItEnded) {
     CallStatus status;
     const char* value;
     const char* answer;
+    bool mayHaveBeenDone;  // the request reached the server whole, and no answer of it was read
   } cases[] = {
-      {"answered", server.Url(), true, nullptr, CallStatus::kDone, "doc-brochure-pages", ""},
+      {"answered", server.Url(), true, nullptr, CallStatus::kDone, "doc-brochure-pages", "", false},
       {"refused", server.Url(), true, R"({"op": "GetParentID", "fault": {"code": "Receiver", "reason": "busy"}})",
-       CallStatus::kRefused, "", "busy"},
-      {"no session", server.Url(), false, nullptr, CallStatus::kSessionEnded, "", nullptr},
-      {"dropped", server.Url(), true, R"({"op": "GetParentID", "drop": true})", CallStatus::kUnanswered, "", ""},
+       CallStatus::kRefused, "", "busy", false},
+      {"no session", server.Url(), false, nullptr, CallStatus::kSessionEnded, "", nullptr, false},
+      {"dropped", server.Url(), true, R"({"op": "GetParentID", "drop": true})", CallStatus::kUnanswered, "", "", true},
+      {"cut in the status line", server.Url(), true, R"({"op": "GetParentID", "drop_after_bytes": 12})",
+       CallStatus::kUnanswered, "", "", true},
       {"HTTP 500", server.Url(), true, R"({"op": "GetParentID", "http_status": 500})", CallStatus::kUnanswered, "",
-       ""},
-      {"silent", silent.Url(), false, nullptr, CallStatus::kTimedOut, "", ""},
+       "", true},
+      {"silent", silent.Url(), false, nullptr, CallStatus::kTimedOut, "", "", true},
       {"not well formed", server.Url(), true,
        R"({"op": "GetParentID", "raw": "<a><b></a>", "content_type": "application/soap+xml; charset=utf-8"})",
-       CallStatus::kMalformedReply, "", ""},
-      {"nobody listening", closed, false, nullptr, CallStatus::kNoServer, "", ""},
-      {"no usable URL", "ftp://127.0.0.1/", false, nullptr, CallStatus::kNoServer, "", ""},
+       CallStatus::kMalformedReply, "", "", true},
+      // The server answered, but nothing of the operation: an empty Body, another element.
+      {"empty Body", server.Url(), true, R"({"op": "GetParentID", "body_xml": ""})", CallStatus::kMalformedReply, "",
+       "", true},
+      {"another element", server.Url(), true, R"({"op": "GetParentID", "body_xml": "<ns1:Other/>"})",
+       CallStatus::kMalformedReply, "", "", true},
+      {"nobody listening", closed, false, nullptr, CallStatus::kNoServer, "", "", false},
+      {"no usable URL", "ftp://127.0.0.1/", false, nullptr, CallStatus::kNoServer, "", "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,6 +146,7 @@ TEST_F(ServiceResultCallTest, ACallsResultTellsHowItEnded) {
     EXPECT_EQ(parent.value().GetUTF8String(), c.value);
     if (c.answer) EXPECT_EQ(parent.Answer().GetUTF8String(), c.answer);
     else EXPECT_FALSE(parent.Answer().IsEmpty());
+    EXPECT_EQ(parent.Outcome().MayHaveBeenDone(), c.mayHaveBeenDone);
   }
 }
 

@@ -92,8 +92,7 @@ TEST_F(PublishDownloadBoundTest, FilesBeyondTheBoundAreNotFetchedAndTheRunReport
                                              notPlaced(folder, "three.png", "it does not exist"),
                                              notPlaced(folder, "four.png", "it does not exist")};
   ASSERT_EQ(verbs.LogErrors().size(), reported.size()) << out.str();
-  for (size_t i = 0; i < reported.size(); ++i)
-    EXPECT_NE(verbs.LogErrors()[i].find(">" + reported[i] + "<"), std::string::npos) << verbs.LogErrors()[i];
+  for (size_t i = 0; i < reported.size(); ++i) EXPECT_EQ(verbs.LogErrors()[i], reported[i]);
 
   // Without the setting, the default bound takes the same files, and the run reports no file
   // not fetched: only the four pictures that are no image.
@@ -104,9 +103,7 @@ TEST_F(PublishDownloadBoundTest, FilesBeyondTheBoundAreNotFetchedAndTheRunReport
   for (const std::string& picture : pictures) EXPECT_TRUE(fs::exists(unbounded / picture)) << picture;
   ASSERT_TRUE(shell.Run("publish")) << out.str();
   ASSERT_EQ(verbs.LogErrors().size(), pictures.size()) << out.str();
-  for (size_t i = 0; i < pictures.size(); ++i)
-    EXPECT_NE(verbs.LogErrors()[i].find(">" + notPlaced(unbounded, pictures[i], noImage) + "<"), std::string::npos)
-        << verbs.LogErrors()[i];
+  for (size_t i = 0; i < pictures.size(); ++i) EXPECT_EQ(verbs.LogErrors()[i], notPlaced(unbounded, pictures[i], noImage));
   ASSERT_TRUE(shell.Run("logoff")) << out.str();
   shell.Stop();
 }

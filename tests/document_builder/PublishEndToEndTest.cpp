@@ -498,8 +498,8 @@ TEST_F(PublishEndToEndTest, NoFileTheServerSentRunsAsAScript) {
   // Only the installed script ran: as the document's script and as the rectangle's.
   EXPECT_EQ(installedRuns, 2) << out.str();
   for (const host::ScriptRun& run : host::ScriptRuns()) EXPECT_EQ(run.path, installed);
-  // The publish log's entries, as it writes them, in the order the items were built: each begins
-  // and ends so (a picture's entry names its file between them). The files are no pictures either,
+  // The publish log's messages, in the order the items were built: each begins and ends so (a
+  // picture's message names its file between them). The files are no pictures either,
   // and their frames stay empty.
   const std::string noPicture = " not placed: it is no image the host reads (PNG or JPEG); its frame stays empty";
   const std::vector<std::pair<std::string, std::string>> refused = {
@@ -514,8 +514,12 @@ TEST_F(PublishEndToEndTest, NoFileTheServerSentRunsAsAScript) {
   ASSERT_EQ(verbs.LogErrors().size(), refused.size()) << out.str();
   for (size_t i = 0; i < refused.size(); ++i) {
     const std::string& entry = verbs.LogErrors()[i];
-    EXPECT_NE(entry.find(">" + refused[i].first), std::string::npos) << entry;
-    EXPECT_NE(entry.find(refused[i].second + "<"), std::string::npos) << entry;
+    EXPECT_EQ(entry.rfind(refused[i].first, 0), 0u) << entry;
+    EXPECT_GE(entry.size(), refused[i].second.size()) << entry;
+    EXPECT_EQ(entry.compare(entry.size() - std::min(entry.size(), refused[i].second.size()), std::string::npos,
+                            refused[i].second),
+              0)
+        << entry;
   }
   ASSERT_TRUE(shell.Run("logoff")) << out.str();
   shell.Stop();

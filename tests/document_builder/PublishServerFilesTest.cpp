@@ -19,6 +19,7 @@
 #include "plugin_frame/IniFileAccess.h"
 #include "host/Documents.h"
 #include "plugin/demo/PublishVerbs.h"
+#include "tests/PdfReading.h"
 #include "tests/document_builder/PublishShellFixture.h"
 #include "tools/host-shell/HostShell.h"
 
@@ -113,6 +114,29 @@ class PublishServerFilesTest : public qvtest::PublishShellTest {
   std::unique_ptr<HostShell> fShell;
   std::unique_ptr<PublishVerbs> fVerbs;
 };
+
+// A publish file the server sent gzip-encoded is decoded as it arrives: the file kept is the XML,
+// its Document is built and exported, and the log has no error.
+TEST_F(PublishServerFilesTest, APublishFileTheServerSentGzipEncodedIsBuilt) {
+  const std::string publish =
+      R"(<?xml version="1.0" encoding="UTF-8"?><Project RequestSender="1"><Books><Book ExportPDF="True" )"
+      R"(PDFFilename="gz.pdf"><Documents><Document DocFilename="gz.indd"><Pages><Page><TextFrame Z-Index="0" X="150" )"
+      R"(Y="150" Width="200" Height="80"><ParagraphStyle>Words sent compressed</ParagraphStyle></TextFrame></Page>)"
+      R"(</Pages></Document></Documents></Book></Books></Project>)";
+  fServer.Script(R"([{"op": "BuildPublishXml", "reply": {"BuildPublishXmlResult": ")" + fServer.Url() +
+                 R"(quillworks/files/servers/prj-gz.xml"}}, {"path": "/quillworks/files/servers/prj-gz.xml", "gzip": true, )"
+                 R"("raw": )" + qvtest::Json::Quote(publish) + "}]");
+  ASSERT_TRUE(Run("download publish prj-gz")) << fOut.str();
+  ASSERT_FALSE(fVerbs->Downloaded().empty()) << fOut.str();
+  EXPECT_EQ(ReadBytes(fVerbs->Downloaded()), publish);
+  const fs::path folder = fs::path(fVerbs->Downloaded()).parent_path();
+  ASSERT_TRUE(Run("publish")) << fOut.str();
+  EXPECT_TRUE(fVerbs->LogErrors().empty()) << fOut.str();
+  EXPECT_NE(pdfread::PdfText((folder / "gz.pdf").string()).find("Words sent compressed"), std::string::npos) << fOut.str();
+  const UIDRef document = OpenDocumentOf((folder / "gz.indd").string());
+  ASSERT_TRUE(document.IsValid()) << fOut.str();
+  EXPECT_NE(host::DescribeDocument(document).find("Words sent compressed"), std::string::npos);
+}
 
 // The user worked with another server before (its cache folder holds a picture and a master).
 // This server's publish file names them by a relative path that climbs into that folder and by

@@ -58,6 +58,25 @@ TEST_F(CheckOutTest, GrantedCheckOutShowsTheOwnerTheServerNames) {
   EXPECT_EQ(OwnerLabel(), Translated(kFolionetStringPrefix "kMTOwnedBy") + " demo");
 }
 
+// The owner question after a granted check-out or check-in went unanswered: the label shows no
+// answer (neither "Owned by " nor "Owned by nobody"), and why is told after the command's own alert.
+TEST_F(CheckOutTest, AnUnansweredOwnerQuestionAfterACheckOutOrInLeavesTheLabelEmptyAndIsTold) {
+  server->Script(R"({"op": "FetchOwnerOfItem", "times": 2, "drop": true})");
+  SetOption("SelectedItemID", "page-cover");
+  size_t from = JournalSize();
+  EXPECT_TRUE(CheckOutSelectedPageItem());
+  EXPECT_EQ(CheckedOutBy("page-cover"), "demo");
+  EXPECT_EQ(OwnerLabel(), "");
+  ExpectPageState(0, false);
+  EXPECT_EQ(Alerts(from), (std::vector<std::string>{Info("kItemSuccesfullyCheckedOut"),
+                                                    "error " kFolionetStringPrefix "kServerUnansweredStringKey"}));
+  from = JournalSize();
+  EXPECT_TRUE(CheckInSelectedPageItem());
+  EXPECT_EQ(OwnerLabel(), "");
+  EXPECT_EQ(Alerts(from), (std::vector<std::string>{Info("kItemSuccesfullyCheckedIn"),
+                                                    "error " kFolionetStringPrefix "kServerUnansweredStringKey"}));
+}
+
 // A refusal, a fault or a dropped connection: the alert (the refusal, the fault's reason, or that the
 // server did not answer), and neither the server's state, the label nor the page changes.
 TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {
@@ -68,7 +87,9 @@ TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {
     const char* alert;
   };
   const std::string refused = Info("kItemCouldNotBeCheckedOut");
-  const std::string unanswered = std::string("error " kFolionetStringPrefix) + "kServerUnansweredStringKey";
+  const std::string lost =
+      "error The server got the request, but its answer was lost (the server gave no answer), so it may have been "
+      "done. What is shown now was read from the server again: check it before you try again.";
   const std::string faulted = "error It was not done: the server refused it: down.";
   const Case cases[] = {
       {"locked on the server", "page-3", "", refused.c_str()},
@@ -76,7 +97,8 @@ TEST_F(CheckOutTest, RefusedOrFailedCheckOutChangesNothing) {
        refused.c_str()},
       {"fault", "page-cover", R"({"op": "CheckOutPageItem", "fault": {"code": "Receiver", "reason": "down"}})",
        faulted.c_str()},
-      {"dropped", "page-cover", R"({"op": "CheckOutPageItem", "drop": true})", unanswered.c_str()},
+      // The server got the request: the page is asked for again, and found not held.
+      {"dropped", "page-cover", R"({"op": "CheckOutPageItem", "drop": true})", lost.c_str()},
   };
   SetLinkedPageLockState(PMString("page-cover"), 1, 40.0);
   SetPanelWidgetText(PMString("before"), kOwnerLabelWidgetID, kMainPanelWidgetID);

@@ -104,8 +104,9 @@ TEST_F(ContentUpdateTest, DuplicateAsksAboutChildrenAndTakesTheAmountRule) {
   EXPECT_EQ(host::QueuedAnswers(), 0u);
 }
 
-// A source the server no longer has, a duplicate the server refuses with a fault, and one it does
-// not answer make no copy, and each is told why: nothing is said to have been made.
+// A source the server no longer has, a duplicate the server refuses with a fault, one whose answer
+// was lost, and one whose reply is empty, of another operation or no XML make no copy, and each is
+// told why: nothing is said to have been made, and a reply is never told as no answer.
 TEST_F(ContentUpdateTest, ADuplicateThatMakesNothingSaysWhy) {
   const struct {
     const char* what;
@@ -117,8 +118,19 @@ TEST_F(ContentUpdateTest, ADuplicateThatMakesNothingSaysWhy) {
        0, "warning No copy was made: \"Page 3\" is no longer on the server."},
       {"refused", R"({"op": "DuplicateItem", "fault": {"code": "Receiver", "reason": "The folder is full."}})", 1,
        "error No copy of \"Page 3\" was made. The server answered: The folder is full."},
+      // The request reached the server: the copies may have been made.
       {"dropped", R"({"op": "DuplicateItem", "drop": true})", 1,
-       "error " kFolionetStringPrefix "kServerUnansweredStringKey"},
+       "error The server got the request, but its answer was lost (the server gave no answer), so it may have been "
+       "done. What is shown now was read from the server again: check it before you try again."},
+      {"empty Body", R"({"op": "DuplicateItem", "body_xml": ""})", 1,
+       "error The server got the request, but its answer was lost (the server's answer could not be read), so it may "
+       "have been done. What is shown now was read from the server again: check it before you try again."},
+      {"another operation's reply", R"({"op": "DuplicateItem", "body_xml": "<ns1:DeleteItemResponse/>"})", 1,
+       "error The server got the request, but its answer was lost (the server's answer could not be read), so it may "
+       "have been done. What is shown now was read from the server again: check it before you try again."},
+      {"garbage", R"({"op": "DuplicateItem", "raw": "copies: 3", "content_type": "application/soap+xml"})", 1,
+       "error The server got the request, but its answer was lost (the server's answer could not be read), so it may "
+       "have been done. What is shown now was read from the server again: check it before you try again."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -242,7 +254,8 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
     bool modal;  // the alert is a modal one the user answers
   } answers[] = {
       {R"("reply": {"SetDataFieldValueResult": 0})", Key("modal", "kUpdateContent5"), true},
-      {R"("reply": {"SetDataFieldValueResult": -3})", Key("modal", "kUpdateContent4"), true},
+      // Any count below 1 is the server's answer that it stored nothing.
+      {R"("reply": {"SetDataFieldValueResult": -3})", Key("modal", "kUpdateContent5"), true},
       {R"("reply": {"SetDataFieldValueResult": 2})", Key("modal", "kUpdateContent0"), true},
       {R"("fault": {"code": "Receiver", "reason": "down"})", Key("modal", "kUpdateContent4"), true},
       {R"("drop": true)", Key("error", "kServerUnansweredStringKey"), false},

@@ -72,6 +72,37 @@ TEST_F(DocumentSaveTest, ADocumentWithoutAMasterOnlyWarns) {
     EXPECT_EQ(server->Requests(op).size(), 0u) << op;
 }
 
+// A question about the master that went unanswered is never taken for an answer: an unread
+// "Reference" is told by its cause and nothing is saved; an unread right to write the master is
+// told, and the dialog offers the pages only, its master box off and disabled, so the master is
+// not sent on a guess.
+TEST_F(DocumentSaveTest, AnUnansweredQuestionAboutTheMasterIsToldAndNothingIsSavedOnItsStrength) {
+  server->Script(R"({"op": "GetDataFieldValue", "match": {"fieldname": "Reference"}, "drop": true})");
+  size_t from = JournalSize();
+  SaveDocumentToServer(ItemTree::kProjectTree);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{std::string("error " kFolionetStringPrefix "kServerUnansweredStringKey")});
+  EXPECT_EQ(host::QueuedAnswers(), 0u);  // no dialog was shown
+  for (const char* op : {"SaveMediaDocumentByteArray", "SetAttributesByXml", "SetDataFieldsValues", "SetItemsByXml"})
+    EXPECT_EQ(server->Requests(op).size(), 0u) << op;
+
+  server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+  server->Script(R"({"op": "CheckRequestedPrivelege", "match": {"itemID": "master-a4"}, "drop": true})");
+  Answer({"ok"}, {"never", "never", "never", "never"});
+  from = JournalSize();
+  SaveDocumentToServer(ItemTree::kProjectTree);
+  const std::vector<std::string> alerts = Alerts(from);
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts[0], "warning Whether you may save the master document could not be asked: the server gave no "
+                       "answer. The master document is not saved this time.");
+  EXPECT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
+  EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 0u);
+  EXPECT_EQ(PagesWithFields(), (std::vector<std::string>{"page-cover", "page-2"}));  // the pages are saved
+  std::string opened;
+  for (const host::JournalEntry& entry : host::GetJournal().Entries())
+    if (entry.kind == host::JournalKind::kDialog && entry.what == "open") opened = entry.Line();
+  EXPECT_NE(opened.find(host::ui::WidgetNumber(kSaveFirstCheckWidgetID) + " state 0"), std::string::npos) << opened;
+}
+
 // A master opened from another master ("master-letter") in front is refused before the dialog,
 // naming the document's master and the front document, and nothing is sent; one opened from the
 // document's own master goes on to the dialog and is saved as that master.

@@ -147,6 +147,12 @@ TEST_F(FrameSaveTest, TheFramesDialogSavesWhatTheUserChoseAndTellsTheOutcome) {
        {{"dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on")}, {"dialog", "ok"}},
        R"({"op": "SetItemsByXml", "fault": {"code": "Receiver", "reason": "disk full"}})", 1, 1,
        {"error The item could not be saved: the server refused it: disk full."}},
+      // Where the title's text lives could not be asked: it is written neither into its static-text
+      // item nor into the frame's content, and the save is not told as done.
+      {"where the text lives unanswered", 0x0100,
+       {{"dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on")}, {"dialog", "ok"}},
+       R"({"op": "GetFrameChildId", "match": {"itemId": "frame-cover-title"}, "drop": true})", 1, 0,
+       {"error The item could not be saved: the server gave no answer."}},
       {"copy-editing host", 0x0200, {{"alert", "OK"}}, nullptr, 0, 1, {"modal 0x149700kMTButtonEvents30StringKey", saved}},
       {"copy-editing host cancelled", 0xFF00, {{"alert", "Cancel"}}, nullptr, 0, 0,
        {"modal 0x149700kMTButtonEvents30StringKey"}},
@@ -172,6 +178,7 @@ TEST_F(FrameSaveTest, TheFramesDialogSavesWhatTheUserChoseAndTellsTheOutcome) {
   }
   host::SetLocaleFeatureSet(0x0100);
   EXPECT_NE(Field("text-cover-title", "Content").find("Chosen"), std::string::npos);
+  EXPECT_EQ(ServerItem("frame-cover-title")["content_xml"].AsString(), "");
 }
 
 // The frames of a snippet are those linked to its children: when the read of its children fails,
@@ -236,7 +243,7 @@ TEST_F(FrameSaveTest, TheStaticDynamicSwitchRecordsFieldOrStaticTextOnTheServer)
     SetPageItemTag(frame, "ItemReferenceID", "content-lamp");
     SetText(frame, c.text);
     server->Control("POST", "reset", R"({"what": ["requests"]})");
-    SwitchStaticDynamicText(frame);
+    EXPECT_TRUE(SwitchStaticDynamicText(frame));
     const std::vector<std::string> children = ServerChildren(id);
     ASSERT_EQ(children.size(), c.staticTextAfter ? 1u : 0u);
     if (c.staticTextAfter) {
@@ -246,6 +253,39 @@ TEST_F(FrameSaveTest, TheStaticDynamicSwitchRecordsFieldOrStaticTextOnTheServer)
     EXPECT_EQ(Field(id, "Item Reference"), c.reference);
     EXPECT_EQ(Requests("DeleteItem"), c.deletes);
     EXPECT_EQ(Tag(frame, "StaticToDynamic"), "");
+  }
+
+  // A question that goes unanswered, or a static-text item the server does not delete, leaves the
+  // frame as it was: marked, its static text in place, nothing written, and the switch not done.
+  const struct {
+    const char* name;
+    const char* script;
+    int deletes;
+  } faults[] = {
+      {"static text unanswered", R"({"op": "GetFrameChildId", "drop": true})", 0},
+      {"delete refused", R"({"op": "DeleteItem", "reply": {"DeleteItemResult": "FAILED"}})", 1},
+      {"delete unanswered", R"({"op": "DeleteItem", "drop": true})", 1},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.name);
+    const std::string id = NewServerItem("P_TextFrame", "page-2", "TextFrame");
+    ASSERT_TRUE(GetPanelServiceClient()->CreateStaticTextItem(PMString(id.c_str()), PMString("old"), PMString("text")).value());
+    const std::vector<std::string> before = ServerChildren(id);
+    const UIDRef frame = Items()->CreateTextFrame(host::SpreadLayerOf(fDoc, 1), PMRect(300, 50, 500, 150));
+    SetPageItemTag(frame, "QuorvaneID", id.c_str());
+    SetPageItemTag(frame, "StaticToDynamic", "true");
+    SetPageItemTag(frame, "QuorvaneFieldname", "Title");
+    SetPageItemTag(frame, "ItemReferenceID", "content-lamp");
+    SetText(frame, "Hello");
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    server->Script(f.script);
+    EXPECT_FALSE(SwitchStaticDynamicText(frame));
+    EXPECT_EQ(Requests("DeleteItem"), f.deletes);
+    EXPECT_EQ(ServerChildren(id), before);
+    EXPECT_EQ(Field(before[0], "Content"), "old");
+    EXPECT_EQ(Field(id, "Item Field"), "(unset)");
+    EXPECT_EQ(Requests("SetDataFieldValue") + Requests("CreateStaticTextItem"), 0);
+    EXPECT_EQ(Tag(frame, "StaticToDynamic"), "true");
   }
 
   // A parent whose "Item Reference" is set keeps the frame's own unset; a frame without a server id

@@ -264,7 +264,9 @@ TEST_F(MasterDocumentsTest, OpeningRefusesGoneItemsAndDocumentsWithoutAMaster) {
       {"P_Document", "doc-brochure", "master-a4", referenceDropped, {Error("kServerUnansweredStringKey")}, 0},
       {"P_Document", "doc-brochure", "master-a4", referenceSessionEnded, {Error("kSessionEndedStringKey")}, 0},
       {"P_MasterDocument", "no-such-master", nullptr, nullptr, {Warning("kInvalidMasterSnippetReference")}, 0},
-      {"file", "master-a4", nullptr, nullptr, {Info("kNoMasterAssignedStringKey")}, 1},
+      // A master chosen itself is assigned: the server's refusal of its file is told as one.
+      {"file", "master-a4", nullptr, nullptr,
+       {"error The master document could not be downloaded: the server refused it, answering \"FAILED\"."}, 1},
       {"file", "master-a4", nullptr, downloadDropped, {Error("kServerUnansweredStringKey")}, 1},
       {"Folder", "masters", nullptr, nullptr, {}, 0},
   };

@@ -174,10 +174,12 @@ TEST_F(NewServerItemsTest, CountsHoldOnlyStoredItemsAndASnippetGoesOnlyWhenNothi
   };
   const Case cases[] = {
       {"all stored", nullptr, true, true, 2},
+      // A frame item made without its image child, or without its attributes, is made in part: it is
+      // deleted again and the frame stays unlinked.
       {"image child refused", R"({"op": "AddItem", "match": {"mastername": "P_Image"}, "reply": {"AddItemResult": ""}})",
-       true, true, 1},
+       false, true, 1},
       {"attributes refused", R"({"op": "SetAttributesByXml", "times": 2, "reply": {"SetAttributesByXmlResult": ""}})",
-       true, true, 0},
+       false, false, 0},
       {"items refused",
        R"([{"op": "AddItem", "match": {"mastername": "P_ImageFrame"}, "reply": {"AddItemResult": ""}},
            {"op": "AddItem", "match": {"mastername": "P_Rectangle"}, "reply": {"AddItemResult": ""}}])",
@@ -199,6 +201,9 @@ TEST_F(NewServerItemsTest, CountsHoldOnlyStoredItemsAndASnippetGoesOnlyWhenNothi
       EXPECT_TRUE(ServerHas(frameId));
     }
     EXPECT_EQ(NewSnippets().size(), before + (c.snippetKept ? 1 : 0));
+    if (c.snippetKept) {
+      EXPECT_EQ(ServerChildren(NewSnippets().back()).size(), static_cast<size_t>(c.stored));
+    }
     Items()->Delete(ListOf({frame, rect}));
   }
   // A snippet the server does not make skips its items; none made: the snippet is deleted again.
@@ -225,9 +230,10 @@ TEST_F(NewServerItemsTest, TheSelectionIntoASnippetTellsWhatWasSaved) {
   SelectPageItems(ListOf({rect}), kFalse);
   EXPECT_EQ(SaveSelectionIntoSnippet(PMString(snippet.c_str())), 1);
   EXPECT_EQ(ServerChildren(snippet), std::vector<std::string>{Tag(rect, "QuorvaneID")});
-  // Only tagged items: nothing saved.
+  // Only tagged items: nothing saved, and the user reads that they are on the server already.
   EXPECT_EQ(SaveSelectionIntoSnippet(PMString(snippet.c_str())), 0);
-  EXPECT_EQ(Alerts(from), (std::vector<std::string>{nothing, saved, nothing}));
+  const std::string there = "information These items are on the server already, and nothing new was saved: Rectangle";
+  EXPECT_EQ(Alerts(from), (std::vector<std::string>{nothing, saved, there}));
 
   // A frame the server refuses to make, and one whose call it does not answer: each is named as
   // not saved with its reason, nothing is told as saved, and the snippet keeps only the first item.
@@ -255,6 +261,119 @@ TEST_F(NewServerItemsTest, TheSelectionIntoASnippetTellsWhatWasSaved) {
   }
 }
 
+// Each data field a new item takes is a write like its attributes: one the server refuses, or a
+// question about the parent's reference that goes unanswered, leaves the frame not saved, named with
+// the cause, and never told as saved.
+TEST_F(NewServerItemsTest, ANewItemWhoseFieldIsNotStoredIsNamedAsNotSaved) {
+  const std::string snippet = NewServerItem("P_Snippet", "page-2", "Fields");
+  const std::string notStored = "It was not done: the server answered that it did not store all of it.";
+  const std::string unanswered = "The server cannot be reached: it did not answer. Try again later.";
+  struct Case {
+    const char* field;  // the field refused, or the question dropped
+    bool image;         // the frame saved is the image frame, else the text frame
+    const char* script;
+    const std::string& reason;
+  };
+  const Case cases[] = {
+      {"GroupID", false, R"({"op": "SetDataFieldValue", "match": {"fieldname": "GroupID"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+      {"Xml Renderer", false, R"({"op": "SetDataFieldValue", "match": {"fieldname": "Xml Renderer"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+      {"Item Field", false, R"({"op": "SetDataFieldValue", "match": {"fieldname": "Item Field"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+      {"Item Reference", false, R"({"op": "SetDataFieldValue", "match": {"fieldname": "Item Reference"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+      {"parent's reference", false, R"({"op": "GetDataFieldValue", "match": {"fieldname": "Item Reference"}, "drop": true})", unanswered},
+      {"MediaLibrary Reference", true, R"({"op": "SetDataFieldValue", "match": {"fieldname": "MediaLibrary Reference"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+      {"image Item Field", true, R"({"op": "SetDataFieldValue", "match": {"fieldname": "Item Field"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    UIDRef frame;
+    if (c.image) {
+      frame = Items()->CreateGraphicFrame(fLayer, PMRect(-250, 100, -150, 200));
+      SetPageItemTag(frame, "Name", "Photo");
+      SetPageItemTag(frame, "QuorvaneMediaID", "media-lamp");
+      SetPageItemTag(frame, "QuorvaneFieldname", "Picture");
+    } else {
+      frame = Items()->CreateTextFrame(fLayer, PMRect(50, 200, 250, 300));
+      SetPageItemTag(frame, "Name", "Caption");
+      SetPageItemTag(frame, "RenderingID", "render-price-tag");
+      SetPageItemTag(frame, "QuorvaneFieldname", "Title");
+      SetPageItemTag(frame, "ItemReferenceID", "content-lamp");
+    }
+    SelectPageItems(ListOf({frame}), kFalse);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    SaveSelectionIntoSnippet(PMString(snippet.c_str()));
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{"error These frames were not saved to the server: " +
+                                                     std::string(c.image ? "Photo" : "Caption") + ". " + c.reason});
+    EXPECT_TRUE(server->Control("GET", "scripts").size() == 0u) << "the fault was not reached";
+    // The item made in part is deleted again; the frame names no item.
+    EXPECT_EQ(Tag(frame, "QuorvaneID"), "");
+    EXPECT_EQ(ServerChildren(snippet), std::vector<std::string>{});
+    Items()->Delete(ListOf({frame}));
+  }
+}
+
+// A frame is linked to its server item only once that was made whole: a selection save that fails
+// at the attributes or at a field deletes the item again, and names it when the server keeps it.
+TEST_F(NewServerItemsTest, AFrameIsLinkedOnlyToAnItemMadeWholeAndAnItemMadeInPartIsDeletedOrNamed) {
+  const std::string snippet = NewServerItem("P_Snippet", "page-2", "Target");
+  const std::string notStored =
+      "error These frames were not saved to the server: Caption. It was not done: the server answered that it did "
+      "not store all of it.";
+  struct Case {
+    const char* name;
+    bool image;
+    const char* script;
+    std::vector<std::string> alerts;
+    bool kept;  // the item made in part stays on the server
+  };
+  const Case cases[] = {
+      {"attributes refused", false, R"({"op": "SetAttributesByXml", "reply": {"SetAttributesByXmlResult": ""}})",
+       {notStored}, false},
+      {"attributes unanswered", false, R"({"op": "SetAttributesByXml", "drop": true})",
+       {"error These frames were not saved to the server: Caption. The server cannot be reached: it did not answer. "
+        "Try again later."},
+       false},
+      {"image attributes refused", true, R"({"op": "SetAttributesByXml", "reply": {"SetAttributesByXmlResult": ""}})",
+       {notStored}, false},
+      {"field refused, delete refused", false,
+       R"([{"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 0}},
+           {"op": "DeleteItem", "reply": {"DeleteItemResult": "FAILED"}}])",
+       {"error The server could not store everything for these frames, and kept the items it made for them in part "
+        "when asked to delete them again. The frames are not linked to those items: Caption",
+        notStored},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UIDRef frame;
+    if (c.image) {
+      frame = Items()->CreateGraphicFrame(fLayer, PMRect(-250, 100, -150, 200));
+      const std::string file = host::WriteImageFile(FileRootPath() + "/lamp.png", host::TestImage::kPng);
+      ASSERT_TRUE(Items()->PlaceImage(frame, IDFile(PMString(file.c_str()))).IsValid());
+    } else {
+      frame = Items()->CreateTextFrame(fLayer, PMRect(200, 100, 300, 150));
+      SetText(frame, "Words");
+    }
+    SetPageItemTag(frame, "Name", "Caption");
+    SelectPageItems(ListOf({frame}), kFalse);
+    server->Control("POST", "reset", R"({"what": ["scripts", "requests"]})");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    EXPECT_EQ(SaveSelectionIntoSnippet(PMString(snippet.c_str())), 0);
+    EXPECT_EQ(Alerts(from), c.alerts);
+    EXPECT_EQ(Tag(frame, "QuorvaneID"), "");
+    if (c.image) {
+      InterfacePtr<IHierarchy> hierarchy(frame, kHierarchyIID);
+      ASSERT_TRUE(hierarchy && hierarchy->GetChildCount() > 0);
+      EXPECT_EQ(Tag(UIDRef(fDoc.GetDataBase(), hierarchy->GetChildUID(0)), "QuorvaneID"), "");
+    }
+    EXPECT_EQ(Requests("DeleteItem"), 1);
+    EXPECT_EQ(ServerChildren(snippet).size(), c.kept ? 1u : 0u);
+    Items()->Delete(ListOf({frame}));
+  }
+}
+
 TEST_F(NewServerItemsTest, AMasterSnippetIsNamedThroughTheDialogAndMadeUnderTheSelectedItem) {
   SetOption("SelectedItemID", "master-snippets");
   struct Case {
@@ -267,8 +386,14 @@ TEST_F(NewServerItemsTest, AMasterSnippetIsNamedThroughTheDialogAndMadeUnderTheS
   const Case cases[] = {
       {"cancelled", {"cancel"}, nullptr, false, nullptr},
       {"invalid name", {host::ui::DialogAction("set", kItemNameWidgetID, "a|b"), "ok"}, nullptr, false, "warning 0x149700kNoValidNameStringKey"},
+      // A name check or a create that fails says why: what the server said, or why it could not be asked.
+      {"name check unanswered", {"ok"}, R"({"op": "IsItemNameValid", "drop": true})", false,
+       "error 0x149700kServerUnansweredStringKey"},
       {"refused", {"ok"}, R"({"op": "AddMasterSnippetItem", "reply": {"AddMasterSnippetItemResult": ""}})", false,
-       "error 0x149700kEBButtonEvents2StringKey"},
+       "error The master snippet could not be created: the server refused it."},
+      {"refused with a reason", {"ok"},
+       R"({"op": "AddMasterSnippetItem", "fault": {"code": "Receiver", "reason": "the folder is full"}})", false,
+       "error The master snippet could not be created: the server refused it: the folder is full."},
       {"made", {host::ui::DialogAction("set", kItemDisplayNameWidgetID, "Holiday banner"), "ok"}, nullptr, true, "information 0x149700kMTSnippet2StringKey"},
   };
   for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/PageSave.h"
 #include "document_sync/PageState.h"
+#include "item_trees/PageItemRecord.h"
 #include "item_trees/TreeQueries.h"
 #include "tests/document_sync/SaveFixture.h"
 
@@ -56,6 +57,8 @@ TEST_F(PageSaveTest, NewItemsBecomeSnippetsThenChangesAreStoredAndVanishedItemsD
   members.Append(b.GetUID());
   const UIDRef group = Items()->Group(members);
   SetText(text, "First words");
+  // The name the frame was built with (a publish file's Name), by which a user's script finds it.
+  SetPageItemTag(text, PMString("Name"), PMString("Headline"));
 
   ASSERT_TRUE(SavePage2());
   // The group's snippet first, then one for the loose items; every item tagged with its new id.
@@ -67,6 +70,10 @@ TEST_F(PageSaveTest, NewItemsBecomeSnippetsThenChangesAreStoredAndVanishedItemsD
   EXPECT_EQ(ServerChildren(snippets[1]), (std::vector<std::string>{Tag(text, "QuorvaneID"), Tag(ellipse, "QuorvaneID")}));
   EXPECT_EQ(Field(Tag(a, "QuorvaneID"), "GroupID"), std::to_string(group.GetUID().Get()));
   EXPECT_EQ(Field(Tag(ellipse, "QuorvaneID"), "GroupID"), "");
+  // Each item is named after the frame's name, else after its kind: named "TextFrame", the frame
+  // came back from the next rebuild of its page with that name.
+  EXPECT_EQ(ServerItem(Tag(text, "QuorvaneID"))["name"].AsString(), "Headline");
+  EXPECT_EQ(ServerItem(Tag(ellipse, "QuorvaneID"))["name"].AsString(), "Ellipse");
   EXPECT_EQ(ServerItem(Tag(ellipse, "QuorvaneID"))["attributes_xml"].AsString(), Str(ExportEllipseAttrs(ellipse)));
   const std::string textId = Tag(text, "QuorvaneID");
   const std::vector<std::string> staticText = ServerChildren(textId);  // no field: static text
@@ -84,7 +91,14 @@ TEST_F(PageSaveTest, NewItemsBecomeSnippetsThenChangesAreStoredAndVanishedItemsD
   const UIDRef stray = Items()->CreateRectangle(layer, PMRect(-250, 900, -200, 950));
   SetPageItemTag(stray, PMString("QuorvaneID"), PMString(ellipseId.c_str()));
   const UIDRef added = Items()->CreateRectangle(layer, PMRect(150, -300, 200, -250));
+  // A label with a control character, which no attribute value can carry: the item is saved
+  // without it, and the save names the item.
+  SetItemLabel(added, PMString(WideString(std::u16string(u"box\u0001"))));
+  const size_t from = JournalSize();
   ASSERT_TRUE(SavePage2());
+  EXPECT_EQ(Alerts(from), One("warning The server cannot keep the control characters these items hold in a label, a "
+                              "name or a link, so they were saved without them: " + Str(PageItemShown(added))));
+  EXPECT_NE(ServerItem(Tag(added, "QuorvaneID"))["attributes_xml"].AsString().find(R"(value="box")"), std::string::npos);
   EXPECT_FALSE(ServerHas(ellipseId));
   EXPECT_EQ(Tag(stray, "QuorvaneID"), "");
   EXPECT_EQ(Tag(text, "QuorvaneID"), textId);

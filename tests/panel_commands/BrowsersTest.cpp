@@ -612,13 +612,26 @@ TEST_F(BrowsersTest, DeletingAnExtensionItemAsksAndReportsAFailure) {
   RunPanelButton(kExtensionDeleteButtonWidgetID);
   const std::vector<std::string> alerts = AlertKeys(from);
   ASSERT_EQ(alerts.size(), 2u);  // the question, then the failure
-  EXPECT_EQ(alerts[1], "error kDeleteItemFailedStringKey");
+  EXPECT_EQ(alerts[1], "error The item could not be deleted: the server refused it.");
   EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting"));
 
   SetOption("SelectedMaster", "");
   from = JournalSize();
   DeleteExtensionItem();
   EXPECT_EQ(AlertKeys(from), One("warning kLevelDeniedStringKey"));
+
+  // The server deleted the item but its answer was cut: the item is asked for again, and its node
+  // goes; the user reads that the answer was lost.
+  Select(kExtensionBrowser, "merge-greeting");
+  server->Script(R"({"op": "DeleteItem", "drop_after_bytes": 12})");
+  host::QueueAnswer("alert", "OK");
+  from = JournalSize();
+  RunPanelButton(kExtensionDeleteButtonWidgetID);
+  EXPECT_EQ(AlertKeys(from).back(),
+            "error The server got the request, but its answer was lost (the server gave no answer), so it may have "
+            "been done. What is shown now was read from the server again: check it before you try again.");
+  EXPECT_FALSE(Loaded(kExtensionBrowser, "merge-greeting"));
+  EXPECT_EQ(ServerChildren("merge-folder"), std::vector<std::string>{"merge-archive"});
 }
 
 // Insert variable by the kind exactly: a pattern, a master script and a content-merge item give
@@ -831,12 +844,32 @@ TEST_F(BrowsersTest, ServerFailuresAreToldByTheirCause) {
     std::function<void()> check;
     std::vector<std::string> alerts;
   } cases[] = {
+      // A root that could not be read leaves each browser's tree as it was, and says why.
       {"GetLibrariesSettingsItemId", [] { ReloadLibraryBrowser(PMString()); },
-       [] { EXPECT_TRUE(IsTreeEmpty(ItemTree::kLibraryBrowser)); }, {}},
+       [] {
+         EXPECT_EQ(Str(GetTreeRootId(ItemTree::kLibraryBrowser)), "library");
+         EXPECT_TRUE(Loaded(kLibraryBrowser, "soft-texts-seasonal"));
+       },
+       {kRefusedDown}},
+      {"GetLibrariesSettingsItemId", [] { ReloadContentBrowser(PMString()); },
+       [] {
+         EXPECT_EQ(Str(GetTreeRootId(ItemTree::kContentItems)), "content");
+         EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kContentItems)), "content-chair");
+       },
+       {kRefusedDown}},
+      {"GetLibrariesSettingsItemId", [] { ReloadExtensionBrowser(PMString()); },
+       [] {
+         EXPECT_EQ(Str(GetTreeRootId(ItemTree::kExtensionBrowser)), "extensions");
+         EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting"));
+       },
+       {kRefusedDown}},
       {"CheckIfItemExist", [] { ReloadExtensionBrowser(PMString("merge-greeting")); },
        [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting")); }, {kRefusedDown}},
+      // Fields of an item not known to be a content item are not shown, and why is told.
       {"CheckIfContentItem", [] { LoadContentItemFields(PMString("content-chair")); },
-       [] { EXPECT_TRUE(IsTreeEmpty(ItemTree::kContentFields)); }, {}},
+       [] { EXPECT_TRUE(IsTreeEmpty(ItemTree::kContentFields)); }, {kRefusedDown}},
+      {"GetItemTemplateID", [] { LoadContentItemFields(PMString("content-lamp")); },
+       [] { EXPECT_EQ(Str(GetTreeRootId(ItemTree::kContentFields)), "template-product"); }, {kRefusedDown}},
       {"ProcessCopyAndPasteCommand",
        [] {
          SetOption("SelectedItemID", "masters");

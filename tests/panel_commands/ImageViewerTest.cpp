@@ -462,6 +462,28 @@ TEST_F(ImageViewerCommandsTest, SelectingAMediaFolderShowsItAndThePanelsButtonsR
   EXPECT_FALSE(W(kImageViewerRefreshButtonWidgetID)->IsEnabled());
 }
 
+// Refresh from the root whose start-node question went unanswered: told, and the tree, its
+// selection, the grid and the buttons stay as they were.
+TEST_F(ImageViewerCommandsTest, ARefreshWhoseStartNodeQuestionWentUnansweredIsToldAndChangesNothing) {
+  for (const Unanswered& c : UnansweredWays("GetImagesLibraryStartNodeId")) {
+    SCOPED_TRACE(c.what);
+    ResetScripts();
+    Serve("media", Item("media", "Media Folder", "media-chair|media-lamp"));
+    ReloadImageViewer(PMString());
+    Select("media");
+    ASSERT_EQ(Cells().size(), 2u);
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    ASSERT_TRUE(host::ui::PressButton(W(kImageViewerRefreshButtonWidgetID)));
+    EXPECT_EQ(AlertKeys(from), One(c.told));
+    EXPECT_EQ(Str(GetTreeRootId(ItemTree::kImageViewer)), "media");
+    EXPECT_EQ(Selected(), "media");
+    EXPECT_EQ(Cells().size(), 2u);
+    EXPECT_TRUE(W(kImageViewerRefreshButtonWidgetID)->IsEnabled());
+    EXPECT_TRUE(W(kImageViewerFindButtonWidgetID)->IsEnabled());
+  }
+}
+
 TEST_F(ImageViewerCommandsTest, FindNeedsASelectionAndATextAndReportsWhenNothingCouldBeShown) {
   const size_t start = JournalSize();
   ShowImageViewerFind();

@@ -4,6 +4,7 @@
 // moving; the server's item tree is read back after each command.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,10 @@ TEST_F(ItemCommandsTest, RefusalsMakeNothingAndSayWhy) {
 // that was not read.
 TEST_F(ItemCommandsTest, AFailedCallMakesNothingAndSaysItsCause) {
   const std::string kUnanswered = "error kServerUnansweredStringKey";
+  // A write the server got but did not answer may have been done, and is told so.
+  const std::string kLost =
+      "error The server got the request, but its answer was lost (the server gave no answer), so it may have been "
+      "done. What is shown now was read from the server again: check it before you try again.";
   const struct {
     const char* name;
     const char* id;
@@ -276,11 +281,11 @@ TEST_F(ItemCommandsTest, AFailedCallMakesNothingAndSaysItsCause) {
     void (*run)();
   } cases[] = {
       {"folder", "doc-brochure", "P_Document", R"({"op": "AddLibraryFolder", "drop": true})", {"ok"}, {},
-       {kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
+       {kLost}, [] { AddNewItem(ItemTree::kProjectTree); }},
       {"folder name check", "doc-brochure", "P_Document", R"({"op": "IsItemNameValid", "drop": true})", {"ok"}, {},
        {kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
       {"plain-folder item", "doc-brochure-pages", "Folder", R"({"op": "AddItem", "drop": true})", {}, {"OK"},
-       {"modal kAddPage", kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
+       {"modal kAddPage", kLost}, [] { AddNewItem(ItemTree::kProjectTree); }},
       {"branches not read", "doc-brochure-pages", "Pages folder", R"({"op": "FetchBranchesFromFolder", "drop": true})",
        {}, {}, {kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
       {"branch name check", "doc-brochure-pages", "Pages folder", R"({"op": "IsItemNameValid", "drop": true})",
@@ -538,20 +543,29 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
 
 // ---- Deleting ---------------------------------------------------------------------------------------
 
-// The server is asked first: a refused or failed delete shows the error alert and leaves the front
-// document and the tree as they were; a confirmed one removes the linked page items and the node.
-// The frames stand on the cover, which the user holds checked out.
+// The server is asked first: a refused or failed delete shows the error naming the item and why,
+// and leaves the front document and the tree as they were; a confirmed one removes the linked page
+// items and the node. The frames stand on the cover, which the user holds checked out.
 TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhenItConfirmed) {
   ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
-  for (const char* reply : {R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})",
-                            R"({"op": "DeleteItem", "fault": {"code": "Receiver", "reason": "busy"}})"}) {
-    SCOPED_TRACE(reply);
-    server->Script(reply);
+  const struct {
+    const char* reply;
+    const char* reason;
+  } refusals[] = {
+      {R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ""}})", "the server refused it"},
+      {R"({"op": "DeleteItem", "reply": {"DeleteItemResult": "FAILED"}})", "the server refused it, answering \"FAILED\""},
+      {R"({"op": "DeleteItem", "fault": {"code": "Receiver", "reason": "busy"}})", "the server refused it: busy"},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.reply);
+    server->Script(refusal.reply);
     Select("frame-cover-title");
     Answers({}, {"OK"});
+    const std::string name = Str(GetNodeShownName(PMString("frame-cover-title"), ItemTree::kProjectTree));
     const size_t from = JournalSize();
     RunPanelButton(kDeleteButtonWidgetID);
-    EXPECT_EQ(Shown(from), (std::vector<std::string>{"question", "error kDeleteItemFailedStringKey"}));
+    EXPECT_EQ(Shown(from), (std::vector<std::string>{
+                               "question", "error \"" + name + "\" could not be deleted: " + refusal.reason + "."}));
     EXPECT_EQ(Tagged("frame-cover-title"), 1);
     EXPECT_TRUE(InTree("frame-cover-title"));
     EXPECT_TRUE(ServerHas("frame-cover-title"));
@@ -574,7 +588,7 @@ TEST_F(ItemCommandsTest, DeletingAsksTheServerFirstAndChangesTheDocumentOnlyWhen
   Answers({}, {"Cancel"});
   RunPanelButton(kDeleteButtonWidgetID);
   EXPECT_TRUE(ServerHas("frame-cover-photo"));
-  EXPECT_EQ(Requests("DeleteItem"), 3);
+  EXPECT_EQ(Requests("DeleteItem"), static_cast<int>(sizeof refusals / sizeof refusals[0]) + 1);
 }
 
 // What goes with the item is read before the question: its flow, its links and its children. A
@@ -779,11 +793,16 @@ TEST_F(ItemCommandsTest, MovesReorderTheServerAndRebuildTheTree) {
   const struct {
     const char* script;
     const char* alert;
+    bool reread;
   } failures[] = {
-      {R"({"op": "MoveItem", "reply": {"MoveItemResult": "success"}})", "error kMoveSelectedItemFailedStringKey"},
-      {R"({"op": "MoveItem", "reply": {"MoveItemResult": "FAILED"}})", "error kMoveSelectedItemFailedStringKey"},
-      // No answer is no refusal: the cause is told.
-      {R"({"op": "MoveItem", "drop": true})", "error kServerUnansweredStringKey"},
+      {R"({"op": "MoveItem", "reply": {"MoveItemResult": "success"}})", "error kMoveSelectedItemFailedStringKey", false},
+      {R"({"op": "MoveItem", "reply": {"MoveItemResult": "FAILED"}})", "error kMoveSelectedItemFailedStringKey", false},
+      // No answer is no refusal: the cause is told. The server got the request, so the move may
+      // have been made: the tree is read again first.
+      {R"({"op": "MoveItem", "drop": true})",
+       "error The server got the request, but its answer was lost (the server gave no answer), so it may have been "
+       "done. What is shown now was read from the server again: check it before you try again.",
+       true},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.script);
@@ -793,9 +812,128 @@ TEST_F(ItemCommandsTest, MovesReorderTheServerAndRebuildTheTree) {
     const size_t from = JournalSize();
     RunPanelButton(kUpButtonWidgetID);
     EXPECT_EQ(AlertKeys(from), One(f.alert));
-    EXPECT_EQ(Calls("CollectDataStringCaller"), rebuilt);
+    if (f.reread)
+      EXPECT_GT(Calls("CollectDataStringCaller"), rebuilt);
+    else
+      EXPECT_EQ(Calls("CollectDataStringCaller"), rebuilt);
   }
   EXPECT_EQ(ServerChildren("doc-brochure-pages"), order);
+}
+
+// ---- Answers lost after the server did the work -------------------------------------------------------
+
+// The server does what each write asks and then cuts its reply: the user is told that the answer
+// was lost and the work may have been done, not that it was not done; what it changed was read
+// from the server again first, so the tree shows what the server holds (a retry would start from
+// there, not repeat the work blindly). A check-out the server made is found held and goes on as
+// one answered.
+TEST_F(ItemCommandsTest, AWriteWhoseAnswerWasCutAfterTheServerDidItShowsWhatTheServerHolds) {
+  const std::string lost =
+      "error The server got the request, but its answer was lost (the server gave no answer), so it may have "
+      "been done. What is shown now was read from the server again: check it before you try again.";
+  const auto childrenShown = [](const char* id, ItemTree tree) {
+    std::vector<std::string> shown;
+    for (int32 i = 0; i < GetNodeChildCount(PMString(id), tree); ++i)
+      shown.push_back(Str(GetNthChildId(PMString(id), i, tree)));
+    return shown;
+  };
+  const struct {
+    const char* name;
+    const char* op;
+    std::function<void()> run;
+    std::vector<std::string> shown;
+    std::function<void()> check;
+  } cases[] = {
+      {"add page", "AddItem",
+       [&] {
+         Target("doc-brochure-pages", "FOLDER");
+         Answers({}, {"OK"});
+         AddNewItem(ItemTree::kProjectTree);
+       },
+       {"modal kAddPage", lost},
+       [&] {
+         const std::vector<std::string> pages = ServerChildren("doc-brochure-pages");
+         ASSERT_EQ(pages.size(), 4u);
+         EXPECT_EQ(ServerItem(pages.back())["name"].AsString(), "New Page");
+         EXPECT_EQ(childrenShown("doc-brochure-pages", ItemTree::kProjectTree), pages);
+       }},
+      {"duplicate", "DuplicateItem",
+       [&] {
+         Select("snippet-offer");
+         Answers({"ok"});
+         RunPanelButton(kDuplicateButtonWidgetID);
+       },
+       {lost},
+       [&] {
+         const std::vector<std::string> snippets = ServerChildren("page-2");
+         ASSERT_EQ(snippets.size(), 2u);
+         EXPECT_EQ(childrenShown("page-2", ItemTree::kProjectTree), snippets);
+       }},
+      {"move", "MoveItem",
+       [&] {
+         Select("page-2");
+         RunPanelButton(kUpButtonWidgetID);
+       },
+       {lost},
+       [&] {
+         const std::vector<std::string> pages = ServerChildren("doc-brochure-pages");
+         ASSERT_FALSE(pages.empty());
+         EXPECT_EQ(pages.front(), "page-2");
+         EXPECT_EQ(childrenShown("doc-brochure-pages", ItemTree::kProjectTree), pages);
+       }},
+      {"paste", "ProcessCopyAndPasteCommand",
+       [&] {
+         GetNodeChildCount(PMString("soft-texts-seasonal"), ItemTree::kLibraryBrowser);
+         SetOption("cpCommand", "cut");
+         SetOption("cpItemID", "soft-text-closing");
+         Select("masters", ItemTree::kLibraryBrowser);
+         RunPanelButton(kLibraryPasteButtonWidgetID);
+       },
+       {lost},
+       [&] {
+         EXPECT_EQ(ServerChildren("masters"), (std::vector<std::string>{"master-a4", "soft-text-closing"}));
+         EXPECT_EQ(childrenShown("masters", ItemTree::kLibraryBrowser), ServerChildren("masters"));
+         EXPECT_EQ(childrenShown("soft-texts-seasonal", ItemTree::kLibraryBrowser),
+                   ServerChildren("soft-texts-seasonal"));
+       }},
+      {"check-out", "CheckOutPageItem",
+       [&] {
+         Select("page-cover");
+         RunPanelButton(kCheckOutButtonWidgetID);
+       },
+       One("information kItemSuccesfullyCheckedOut"),
+       [&] {
+         EXPECT_EQ(ServerItem("page-cover")["checked_out_by"].AsString(), "demo");
+         EXPECT_EQ(OwnerLabel(), Translated(kFolionetStringPrefix "kMTOwnedBy") + " demo");
+       }},
+      // The server deleted the page: it goes from the tree, and its linked page (the first of the
+      // two linked to it) from the front document, as after a delete answered.
+      {"delete", "DeleteItem",
+       [&] {
+         Select("page-2");
+         Answers({}, {"OK"});
+         RunPanelButton(kDeleteButtonWidgetID);
+       },
+       {"question", lost},
+       [&] {
+         EXPECT_FALSE(ServerHas("page-2"));
+         EXPECT_FALSE(InTree("page-2"));
+         EXPECT_EQ(childrenShown("doc-brochure-pages", ItemTree::kProjectTree), ServerChildren("doc-brochure-pages"));
+         EXPECT_EQ(PageCount(), 2);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The server's own answer, cut inside the reply's status line.
+    server->Script(std::string(R"({"op": ")") + c.op + R"(", "drop_after_bytes": 12})");
+    const size_t from = JournalSize();
+    c.run();
+    EXPECT_EQ(Shown(from), c.shown);
+    EXPECT_EQ(Requests(c.op), 1);
+    EXPECT_EQ(server->Control("GET", "scripts").size(), 0u);  // the reply was cut
+    c.check();
+    server->Control("POST", "reset", R"({"what": ["scripts", "requests"]})");
+  }
 }
 
 // ---- Item lists ---------------------------------------------------------------------------------------

@@ -61,8 +61,8 @@ class ItemPropertiesTest : public LinkedPagesFixture {
     for (const std::string& answer : dialog) host::QueueAnswer("dialog", answer);
   }
   void SetFields(const char* id, const char* names, const char* values) {
-    ASSERT_TRUE(FieldWriteStored(
-        GetPanelServiceClient()->SetDataFieldsValues(PMString(id), PMString(names), PMString(values), PMString("|")).value()));
+    ASSERT_TRUE(
+        GetPanelServiceClient()->SetDataFieldsValues(PMString(id), PMString(names), PMString(values), PMString("|")).Done());
     server->Control("POST", "reset", R"({"what": ["requests"]})");
   }
   std::string Field(const char* id, const char* name) { return ServerItem(id)["fields"][name].AsString(); }
@@ -279,8 +279,8 @@ TEST_F(ItemPropertiesTest, TheContentMergeEditorWritesTheChosenScalingsFirstElem
   EXPECT_EQ(Writes(), std::vector<std::string>{"Image scaling|Path|Field|Child items|Single table=2|/p|Title|1|1"});
 }
 
-// Names: a changed name (also only its case) and display name are written; a refused name shows
-// the error alert; a refused display name ends the edit silently; the dialog by kind.
+// Names: a changed name (also only its case) and display name are written; a name or display name
+// the server answers is not valid shows the error alert; the dialog by kind.
 TEST_F(ItemPropertiesTest, NamesAreWrittenWhenChanged) {
   const struct {
     const char* name;
@@ -299,7 +299,7 @@ TEST_F(ItemPropertiesTest, NamesAreWrittenWhenChanged) {
        R"({"op": "GetItemTemplateName", "reply": {"GetItemTemplateNameResult": "Folder"}})", false,
        {"SetItemName=a/b"}, {"error kNoValidNameStringKey"}},
       {"display name refused", "frame-cover-photo", {host::ui::DialogAction("set", kDisplayNameTextWidgetID, "x;y"), "ok"}, "", false,
-       {"SetItemDisplayName=x;y"}, {}},
+       {"SetItemDisplayName=x;y"}, {"error kNoValidNameStringKey"}},
       {"cancelled", "frame-cover-photo", {"cancel"}, "", false, {}, {}},
       {"master snippet", "snippet-offer", {host::ui::DialogAction("set", kItemNameWidgetID, "Offers"), "ok"},
        R"({"op": "GetItemTemplateName", "reply": {"GetItemTemplateNameResult": "P_MasterSnippet"}})", true,
@@ -316,6 +316,72 @@ TEST_F(ItemPropertiesTest, NamesAreWrittenWhenChanged) {
     EXPECT_EQ(AlertKeys(from), c.alerts);
   }
   EXPECT_EQ(ServerItem("frame-cover-photo")["name"].AsString(), "PICTURE");
+}
+
+// A write the server refuses by its answer ends the edit with no change and tells why: a name or
+// display name answered 3 (the item may not be renamed) or 1 (no such item) is not told as a name
+// that is not valid; field writes answered 0 are told as not stored; a renumbering answered false
+// is told as not done.
+TEST_F(ItemPropertiesTest, AWriteRefusedByItsAnswerIsToldWithItsCause) {
+  SetFields("page-2", kPageFieldNames, "A|Master|||s-1|TRUE");
+  SetFields("frame-cover-title", "FlowName|FlowOrder|FitFrame", "main|2|1");
+  SetFields("merge-greeting", "Image scaling|Path|Field|Child items|Single table", "Fill frame|/p|Body|1|0");
+  const char* const kNotAllowed =
+      "error The name was not changed: the server does not let you rename the item now: you lack the right, or it is "
+      "locked or checked out to another user.";
+  const char* const kNotStored = "error The item could not be saved: the server answered that it did not store all of it.";
+  const struct {
+    const char* name;
+    const char* id;
+    ItemTree tree;
+    std::vector<std::string> dialog;
+    std::string script;
+    const char* alert;
+    const char* field;  // a field the refused write must leave as it was, "" none
+  } cases[] = {
+      {"name answered 3", "frame-cover-photo", ItemTree::kProjectTree,
+       {host::ui::DialogAction("set", kEntryTextWidgetID, "Picture"), "ok"},
+       R"({"op": "SetItemName", "reply": {"SetItemNameResult": 3}})", kNotAllowed, ""},
+      {"name answered 1", "frame-cover-photo", ItemTree::kProjectTree,
+       {host::ui::DialogAction("set", kEntryTextWidgetID, "Picture"), "ok"},
+       R"({"op": "SetItemName", "reply": {"SetItemNameResult": 1}})", "warning kInvalidMasterSnippetReference", ""},
+      {"display name answered 3", "frame-cover-photo", ItemTree::kProjectTree,
+       {host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Main picture"), "ok"},
+       R"({"op": "SetItemDisplayName", "reply": {"SetItemDisplayNameResult": 3}})", kNotAllowed, ""},
+      {"flow field answered 0", "page-2", ItemTree::kProjectTree,
+       {host::ui::DialogAction("check", kFlowCheckWidgetID, "off"), "ok"},
+       R"({"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 0}})", kNotStored, "Flow"},
+      {"text frame fields answered 0", "frame-cover-title", ItemTree::kProjectTree,
+       {host::ui::DialogAction("set", kFlowOrderWidgetID, "9"), "ok"},
+       R"({"op": "SetDataFieldsValues", "reply": {"SetDataFieldsValuesResult": 0}})", kNotStored, "FlowOrder"},
+      {"content merge fields answered 0", "merge-greeting", ItemTree::kExtensionBrowser,
+       {host::ui::DialogAction("set", kSnippetFieldWidgetID, "Title"), "ok"},
+       R"({"op": "SetDataFieldsValues", "reply": {"SetDataFieldsValuesResult": 0}})", kNotStored, "Field"},
+      {"renumbering answered false", "doc-brochure", ItemTree::kProjectTree,
+       {host::ui::DialogAction("check", kRenumberCheckWidgetID, "on"), "ok"},
+       R"({"op": "RenumberPagesInDocument", "reply": {"RenumberPagesInDocumentResult": false}})",
+       "error The pages were not renumbered: the server refused it, answering \"false\".", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IControlView* row = Row(c.id, c.tree);
+    const std::string before = *c.field ? Field(c.id, c.field) : std::string();
+    const std::string nameBefore = ServerItem(c.id)["name"].AsString();
+    const std::string displayNameBefore = ServerItem(c.id)["display_name"].AsString();
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
+    Script(c.script);
+    Answers(c.dialog);
+    const size_t from = JournalSize();
+    const Edit edit = EditRow(row);
+    EXPECT_FALSE(edit.changed);
+    EXPECT_FALSE(edit.reload);
+    EXPECT_EQ(AlertKeys(from), One(c.alert));
+    if (*c.field) {
+      EXPECT_EQ(Field(c.id, c.field), before);
+    }
+    EXPECT_EQ(ServerItem(c.id)["name"].AsString(), nameBefore);
+    EXPECT_EQ(ServerItem(c.id)["display_name"].AsString(), displayNameBefore);
+  }
 }
 
 // A document renumbers from "1", a pages folder from the number the server gives for its first

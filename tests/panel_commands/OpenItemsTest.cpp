@@ -5,6 +5,8 @@
 // their alerts.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,7 @@
 #include "document_sync/LinkedPages.h"
 #include "document_sync/PageState.h"
 #include "document_sync/Render.h"
+#include "item_trees/PanelServerAccess.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/ConfigValues.h"
 #include "tests/FailureConditions.h"
@@ -164,6 +167,57 @@ TEST_F(OpenItemsTest, OnTheLayoutHostTooPagesNotHeldAreLockedAndAnOpenDocumentIs
   EXPECT_EQ(OpenDocuments().size(), 2u);
   EXPECT_EQ(server->Requests("BuildPublishXml").size(), 0u);
   EXPECT_TRUE(ReloadedAt("doc-brochure"));
+}
+
+// A page whose check-out question went unanswered is not shown as one not held without a word:
+// it is locked, as nothing known to be held, and a warning names it with the cause; the page the
+// server answered for keeps its state by that answer.
+TEST_F(OpenItemsTest, APageWhoseHoldCouldNotBeAskedIsNamedWithTheCause) {
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
+  ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-2")).value());
+  server->Script(R"({"op": "CheckItemIsCheckedOut", "match": {"itemID": "page-cover"}, "drop": true})");
+  const size_t from = JournalSize();
+  const UIDRef opened = OpenBrochure();
+  ASSERT_TRUE(opened.IsValid());
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"warning Whether you hold these pages checked out could not be "
+                                                   "asked (the server gave no answer), so they stay locked until you "
+                                                   "check them out or load again: Cover page"});
+  const UIDList cover = ItemsOnLinkedPage(opened, "page-cover");
+  const UIDList second = ItemsOnLinkedPage(opened, "page-2");
+  ASSERT_EQ(cover.Length(), 1);
+  ASSERT_EQ(second.Length(), 1);
+  EXPECT_TRUE(Locked(cover.GetRef(0)));
+  EXPECT_TRUE(Unlocked(second.GetRef(0)));
+  EXPECT_EQ(::ToDouble(Opacity(second.GetRef(0))), 100.0);
+}
+
+// A server that takes the Load's call and never answers: after a few seconds a bar shows the wait,
+// the user cancels it, and the Load stops at once saying that nobody answered, never that the
+// server sent no publish file.
+TEST_F(OpenItemsTest, ALoadWaitingOnASilentServerShowsABarTheUserCanCancel) {
+  // The bar the start-up sets for every call.
+  SetCallWaiting(ServerWaitBar());
+  struct Unset {
+    ~Unset() { SetCallWaiting(nullptr); }
+  } unset;
+  SetReference("doc-brochure", "master-a4");
+  // The call is given up before any answer: the publish file the fixture scripts is not needed.
+  server->Control("POST", "reset", R"({"what": ["scripts"]})");
+  server->Script(R"({"op": "BuildPublishXml", "match": {"itemID": "doc-brochure"}, "delay": 8})");
+  host::QueueAnswer("progress", "1");
+  const size_t from = JournalSize();
+  const auto start = std::chrono::steady_clock::now();
+  Open("P_Document", "doc-brochure");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+  EXPECT_EQ(host::QueuedAnswers(), 0u);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error Nothing was loaded: you stopped waiting for the server's "
+                                                   "answer, so whether it was done is not known."});
+  std::vector<std::string> bars;
+  const auto& entries = host::GetJournal().Entries();
+  for (size_t i = from; i < entries.size(); ++i)
+    if (entries[i].what == "progress") bars.push_back(entries[i].text);
+  EXPECT_EQ(bars, std::vector<std::string>{"0x149700kWaitingForServerStringKey"});
+  EXPECT_EQ(OpenDocuments().size(), 1u);
 }
 
 // The kinds that stop before anything is built, with their alerts, and whether the tree is
@@ -320,6 +374,10 @@ TEST_F(OpenItemsTest, APageIsRenderedOnlyIntoTheDocumentItBelongsTo) {
 // that says how many there are and gives the first three, one a line, and how many more; the run
 // leaves no temporary file. A run without errors shows no alert.
 TEST_F(OpenItemsTest, LoadShowsTheErrorsOfThePublishingRun) {
+  // The master asked for, where the run looked for it: beside the publish file.
+  const std::string notFound = "Document of MasterFilename attribute not found: \"none.indd\" (" +
+                               OptionValue(kProjectFolderOptionKey).GetUTF8String() + "/" +
+                               OptionValue(kServerHostOptionKey).GetUTF8String() + "/demo/0/prj-spring-docs/none.indd).";
   std::string documents;
   for (const char* name : {"m1", "m2", "m3", "m4", "m5"})
     documents += std::string(R"(<Document DocFilename=")") + name + R"(.indd" MasterFilename="none.indd"/>)";
@@ -331,13 +389,13 @@ TEST_F(OpenItemsTest, LoadShowsTheErrorsOfThePublishingRun) {
       {"five Documents without their master", documents + R"(<Document DocFilename="built.indd"/>)",
        {"error Not everything the publication asks for was built and written. Errors: 6. "
         "File not downloaded (the server answered with HTTP status 404): none.indd\n"
-        "Document DocFilename=\"m1.indd\": Document of MasterFilename attribute not found.\n"
-        "Document DocFilename=\"m2.indd\": Document of MasterFilename attribute not found.\n"
+        "Document DocFilename=\"m1.indd\": " + notFound + "\n" +
+        "Document DocFilename=\"m2.indd\": " + notFound + "\n" +
         "and 3 more."}},
       {"one Document without its master", R"(<Document DocFilename="m1.indd" MasterFilename="none.indd"/>)",
        {"error Not everything the publication asks for was built and written. Errors: 2. "
         "File not downloaded (the server answered with HTTP status 404): none.indd\n"
-        "Document DocFilename=\"m1.indd\": Document of MasterFilename attribute not found."}},
+        "Document DocFilename=\"m1.indd\": " + notFound}},
       {"nothing wrong", R"(<Document DocFilename="fine.indd"/>)", {}},
   };
   for (const auto& c : cases) {

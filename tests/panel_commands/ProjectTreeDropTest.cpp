@@ -161,11 +161,13 @@ TEST_F(ProjectTreeDropTest, LayoutPageItemsAreSavedIntoASnippetOrAsNewSnippetsOf
   selection.Append(fGroup.GetUID());
   SetOption("dragItemId", "left-over");
 
-  // Onto a folder: the warning, and the server is not asked to make anything.
+  // Onto a folder: the warning says where page items go and names them, and the server is not
+  // asked to make anything.
   SelectPageItems(selection, kFalse);
   size_t from = JournalSize();
   EXPECT_EQ(DropSelectionOnProjectTreeNode(PMString("doc-brochure-pages")), kFailure);
-  EXPECT_EQ(AlertKeys(from), One("warning kMTDropHandler1StringKey"));
+  EXPECT_EQ(Alerts(from), One("warning Items of the layout are saved only onto a page or a snippet of the project "
+                              "tree, and nothing was saved: Group"));
   EXPECT_EQ(Requests("AddItem"), 0);
 
   // The group stands on the cover: onto "page-2" it is refused, naming it, even while the user

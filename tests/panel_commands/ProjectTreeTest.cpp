@@ -313,4 +313,36 @@ TEST_F(ProjectTreeTest, OwnerLabelAndTheLoggedOutSession) {
   EXPECT_FALSE(Enabled(kRefreshButtonWidgetID));
 }
 
+// A rebuild whose root read went unanswered is told; nothing below the root is asked for.
+TEST_F(ProjectTreeTest, ARebuildWhoseRootReadWentUnansweredIsTold) {
+  SetOption("ProjectItemID", "prj-spring");
+  for (const Unanswered& c : UnansweredWays("CollectDataStringCaller")) {
+    SCOPED_TRACE(c.what);
+    server->Script(c.script);
+    const int reads = Calls("CollectDataStringCaller");
+    const size_t from = JournalSize();
+    ReloadProjectTree(PMString());
+    EXPECT_EQ(AlertKeys(from), One(c.told));
+    EXPECT_EQ(Calls("CollectDataStringCaller"), reads + 1);
+  }
+}
+
+// An owner question that went unanswered is no answer: the label names nobody, not even "nobody",
+// and why is told.
+TEST_F(ProjectTreeTest, AnUnansweredOwnerQuestionEmptiesTheLabelAndIsTold) {
+  SetOption("ProjectItemID", "prj-spring");
+  ReloadProjectTree(PMString());
+  for (const Unanswered& c : UnansweredWays("FetchOwnerOfItem")) {
+    SCOPED_TRACE(c.what);
+    ReloadProjectTree(PMString("page-cover"));
+    ASSERT_EQ(Label(), "Owned by demo");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    Controller()->Select(MakeProjectTVNodeID(PMString("page-2")), kTrue, kTrue);
+    EXPECT_EQ(Label(), "");
+    EXPECT_EQ(AlertKeys(from), One(c.told));
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+  }
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "host/PageItemNames.h"
 
+#include "IDocumentCommands.h"
+#include "UtilsBoss.h"
 #include "host/Faults.h"
 #include "host/Locale.h"
 #include "host/UI.h"
@@ -417,6 +419,39 @@ TEST_F(SaveItemsTest, AMasterIsSavedOnlyFromItselfOrANewDocument) {
   }
 }
 
+// A master's save whose name could not be read is told by the cause and sends nothing; without a
+// front document the user is asked to open one, and nothing is sent either.
+TEST_F(SaveItemsTest, AMasterSaveTellsWhyItSentNothingWithoutItsNameOrADocument) {
+  SetPageItemTag(fDoc, "QuorvaneID", "");
+  SetPageItemTag(fDoc, "QuorvaneMasterID", "master-a4");
+  for (const UIDRef& page : fPage) SetPageItemTag(page, "QuorvaneID", "");
+  struct Case {
+    const char* what;
+    bool closeDocument;
+    const char* script;
+    std::string alert;
+  };
+  const Case cases[] = {
+      {"name unanswered", false, R"({"op": "GetItemNameByID", "drop": true})",
+       "error The master document could not be saved to the server: the server gave no answer."},
+      {"no document", true, nullptr, "warning 0x149700kOpenMasterFirstStringKey"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    if (c.script) server->Script(c.script);
+    if (c.closeDocument) {
+      InterfacePtr<IDocumentUtils> documents(UtilsBoss::QueryUtils<IDocumentUtils>());
+      ASSERT_EQ(documents->CloseDocument(fDoc), kSuccess);
+    }
+    const size_t from = JournalSize();
+    Save("P_MasterDocument", "master-a4");
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{c.alert});
+    EXPECT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
+    EXPECT_EQ(Requests("SaveMediaDocumentByteArray") + Requests("SetAttributesByXml"), 0);
+  }
+}
+
 // The selected frames in two passes: their attribute XML and data fields, then their stories; the
 // project tree is reloaded at each saved item. An untagged item is left out.
 TEST_F(SaveItemsTest, SelectedFramesAreSavedWithTheirFieldsAndThenTheirText) {
@@ -506,6 +541,30 @@ TEST_F(SaveItemsTest, AContentSaveNeedsATaggedSelectionAndReportsWhatTheServerDi
   const size_t saved = JournalSize();
   SaveSelectedContent();
   EXPECT_EQ(Alerts(saved), std::vector<std::string>{kFailed});
+}
+
+// Questions the content save writes on (whether a content-merge child or a static-text item holds
+// the frame's text) that go unanswered: nothing is written on them, and the save is told as not
+// done with the cause, frames only or with the text.
+TEST_F(SaveItemsTest, AContentSaveWhoseQuestionsGoUnansweredWritesNothingOnThemAndSaysSo) {
+  SetText(fTitle, "Unsure words");
+  Hold({"page-cover"});
+  const std::string textBefore = Field("text-cover-title", "Content");
+  for (const bool content : {false, true}) {
+    SCOPED_TRACE(content ? "with the text" : "frames only");
+    Select({fTitle});
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    server->Script(R"({"op": "GetFrameChildId", "match": {"itemId": "frame-cover-title"}, "drop": true, "times": 2})");
+    if (content) host::QueueAnswer("dialog", host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "on"));
+    host::QueueAnswer("dialog", "ok");
+    host::QueueAnswer("progress", "never");
+    const size_t from = JournalSize();
+    SaveSelectedContent();
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{"error The item could not be saved: the server gave no answer."});
+    EXPECT_EQ(Field("text-cover-title", "Content"), textBefore);
+    EXPECT_EQ(Xml("frame-cover-title", "content_xml"), "");
+    EXPECT_EQ(Requests("CreateStaticTextItem") + Requests("SetItemsContentByXml"), 0);
+  }
 }
 
 // The first selected item the server knows is selected in the project tree; without the selection

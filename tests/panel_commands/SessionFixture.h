@@ -108,6 +108,20 @@ class SessionFixture : public ItemTreeFixture {
     return alerts;
   }
   static std::vector<std::string> One(const std::string& alert) { return {alert}; }
+
+  // The ways a question of the operation goes unanswered, as the server scripts them (the
+  // connection dropped; a fault with a reason), each with what the user is told (AlertKeys).
+  struct Unanswered {
+    std::string what;
+    std::string script;
+    std::string told;
+  };
+  static std::vector<Unanswered> UnansweredWays(const std::string& op, int times = 1) {
+    const std::string head = R"({"op": ")" + op + R"(", "times": )" + std::to_string(times);
+    return {{"dropped", head + R"(, "drop": true})", "error kServerUnansweredStringKey"},
+            {"faulted", head + R"(, "fault": {"code": "Receiver", "reason": "down"}})",
+             "error It was not done: the server refused it: down."}};
+  }
   static std::vector<std::string> None() { return {}; }
 
   static size_t JournalSize() { return host::GetJournal().Size(); }

@@ -19,6 +19,7 @@
 #include "host/UI.h"
 #include "host/StandInPlatform.h"
 #include "host/WinApi.h"
+#include "item_trees/PanelServerAccess.h"
 #include "panel_commands/ConfigValues.h"
 #include "panel_commands/LogInDialog.h"
 #include "panel_commands/MenuStates.h"
@@ -106,6 +107,26 @@ TEST_F(SessionTest, LogInWritesTheSessionInOrderKeepsNoPasswordAndRebuildsTheMen
   IControlView* update = host::ui::FindWidget(host::ui::GetPanel(kReviewPanelWidgetID), kReviewUpdateButtonWidgetID);
   ASSERT_TRUE(update);
   EXPECT_FALSE(update->IsEnabled());
+}
+
+// A log in whose default-language question went unanswered: the log in stands, the language
+// stays as it was (not language 0), and why is told after the log in's own alert.
+TEST_F(SessionTest, ALogInWhoseDefaultLanguageWentUnansweredKeepsTheLanguageAndSaysWhy) {
+  for (const Unanswered& c : UnansweredWays("GetUserDefaultLanguage")) {
+    SCOPED_TRACE(c.what);
+    StartLoggedOut();
+    SetLoggedOutMenu();
+    SetOption("LanguageIndex", "1");
+    OfferServer();
+    AnswerLogIn("demo", "demo-password");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    Choose(kMTLogInActionID);
+    EXPECT_EQ(Get("Username"), "demo");
+    EXPECT_EQ(Get("LanguageIndex"), "1");
+    EXPECT_EQ(OptionWrites(from), (std::vector<std::string>{"ServerHost", "CookiesCollection", "Username", "URL"}));
+    EXPECT_EQ(AlertKeys(from), (std::vector<std::string>{"information kMTMenuEvents4StringKey", c.told}));
+  }
 }
 
 // The calls of a log in and of the panels it fills are bounded together by config.ini's
@@ -234,6 +255,37 @@ TEST_F(SessionTest, ALogInToAServerThatNeverAnswersShowsTheWaitAndSaysItDidNotAn
   EXPECT_NE(bar[2].find("after: "), std::string::npos) << bar[2];
   EXPECT_NE(bar[2].find("progress end"), std::string::npos) << bar[2];
   // The client gave up the connection it waited on.
+  EXPECT_TRUE(qvtest::WaitUntil([&] { return silent.ClosedByClient() == 1; }));
+}
+
+// A log in that waits on a silent server longer than a few seconds shows a bar the user can
+// cancel inside the log in's own; the cancel ends the wait at once, and the alert says that the
+// user stopped waiting, not that the server refused or could not be reached.
+TEST_F(SessionTest, ALogInTheUserStopsWaitingForEndsAtOnceAndSaysSo) {
+  StartLoggedOut();
+  SetCallWaiting(ServerWaitBar());
+  struct Unset {
+    ~Unset() { SetCallWaiting(nullptr); }
+  } unset;
+  qvtest::SilentLoopbackServer silent;
+  const std::string url = silent.Url();
+  ASSERT_FALSE(url.empty());
+  WriteConfigValue(PMString("WebHosts"), PMString(url.c_str()));
+  AnswerLogIn("demo", "demo-password");
+  host::QueueAnswer("progress", "1");
+  host::QueueAnswer("dialog", "cancel");
+  const size_t from = JournalSize();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(LogInToServer());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(host::QueuedAnswers(), 0u);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error 0x149700kLogInCancelledStringKey"});
+  EXPECT_EQ(Get("Username"), "");
+  std::vector<std::string> bars;
+  for (const std::string& line : DialogLines(from))
+    if (line.find("0x149700kWaitingForServerStringKey") != std::string::npos) bars.push_back(line);
+  ASSERT_FALSE(bars.empty());
+  EXPECT_NE(bars[0].find("level 1"), std::string::npos) << bars[0];
   EXPECT_TRUE(qvtest::WaitUntil([&] { return silent.ClosedByClient() == 1; }));
 }
 
@@ -519,6 +571,33 @@ TEST_F(SessionTest, ChoosingALanguageStoresItsIndexAndShowsItsName) {
   EXPECT_TRUE(fs::is_regular_file(shown)) << shown;
   EXPECT_EQ(Str(FileUtils::SysFileToPMString(picture->GetPictureFile())),
             Str(GetPanelServiceClient()->DownloadCountryFlag().value()));
+}
+
+// The language's flag or name whose read went unanswered stays as it was, not blanked, and why is
+// told once; the other of the two follows the language shown.
+TEST_F(SessionTest, AnUnansweredFlagOrNameReadKeepsWhatThePanelShowedAndIsTold) {
+  IControlView* flag = host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kLanguageFlagWidgetID);
+  InterfacePtr<IPictureData> picture(flag, kPictureDataIID);
+  InterfacePtr<ITextControlData> name(host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kLanguageNameWidgetID),
+                                      kTextControlDataIID);
+  ASSERT_TRUE(picture && name);
+  const auto shownFlag = [&] { return Str(FileUtils::SysFileToPMString(picture->GetPictureFile())); };
+  for (const char* op : {"DownloadCountryFlag", "GetLanguageByIndex"}) {
+    for (const Unanswered& c : UnansweredWays(op)) {
+      SCOPED_TRACE(std::string(op) + " " + c.what);
+      ShowLanguageFlagAndName(1);
+      const std::string flagBefore = shownFlag();
+      const std::string nameBefore = Str(name->GetString());
+      ASSERT_FALSE(flagBefore.empty());
+      ASSERT_FALSE(nameBefore.empty());
+      server->Script(c.script);
+      const size_t from = JournalSize();
+      ShowLanguageFlagAndName(1);
+      EXPECT_EQ(shownFlag(), flagBefore);
+      EXPECT_EQ(Str(name->GetString()), nameBefore);
+      EXPECT_EQ(AlertKeys(from), One(c.told));
+    }
+  }
 }
 
 // The settings dialog edits config.ini; a host the web-host dialog refuses keeps that dialog open.

@@ -98,6 +98,33 @@ TEST_F(WorkBoxTest, WorkflowInformationByItsReply) {
   EXPECT_EQ(Get("WorkflowCommands"), "kept");
 }
 
+// A workflow question that went unanswered is no answer: no owner and no workflow are shown, the
+// commands of the item shown before go (and are not replaced), and why is told.
+TEST_F(WorkBoxTest, AnUnansweredWorkflowQuestionShowsNoAnswerAndIsTold) {
+  ReloadWorkBox(PMString());
+  for (const Unanswered& c : UnansweredWays("GetItemWorkflowInfo")) {
+    SCOPED_TRACE(c.what);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    Workflow("Review|Draft|anna|1 May|ben|2 May|urgent|demo|c1|Approve");
+    Select("prj-spring");
+    ASSERT_EQ(Entries(), "Approve");
+    InterfacePtr<ITreeViewController>(Widget(kWorkBoxTreeWidgetID), kTreeViewControllerIID)->DeselectAll(kTrue, kTrue);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    Select("prj-spring");
+    for (WidgetID text : {kWorkBoxOwnerTextWidgetID, kWorkBoxWorkflowTextWidgetID, kWorkBoxStateTextWidgetID,
+                          kWorkBoxInfoLine1WidgetID, kWorkBoxInfoLine2WidgetID})
+      EXPECT_EQ(Text(text), "") << text.Get();
+    EXPECT_EQ(Entries(), "");
+    EXPECT_FALSE(Enabled(kWorkBoxAcceptButtonWidgetID));
+    EXPECT_FALSE(Enabled(kWorkBoxCommandListWidgetID));
+    EXPECT_EQ(Get("WorkflowCommands"), "c1|Approve");
+    EXPECT_EQ(AlertKeys(from), One(c.told));
+    InterfacePtr<ITreeViewController>(Widget(kWorkBoxTreeWidgetID), kTreeViewControllerIID)->DeselectAll(kTrue, kTrue);
+  }
+}
+
 // A comment left as the dialog preset it is sent as the text the field showed and the user
 // confirmed, the translated preset, never its resource key.
 TEST_F(WorkBoxTest, ACommentLeftAsPresetIsSentAsTheTextTheFieldShowed) {
@@ -124,8 +151,8 @@ TEST_F(WorkBoxTest, ACommentLeftAsPresetIsSentAsTheTextTheFieldShowed) {
 }
 
 // The second of two commands sends the second pair's id with the typed comment and, done, says so
-// by the command's and the item's names; a command the server answers with nothing shows the
-// error alert; a cancelled comment sends nothing.
+// by the command's and the item's names; a command the server answers with nothing is told as not
+// done; a cancelled comment sends nothing.
 TEST_F(WorkBoxTest, RunningAWorkflowCommandSendsTheChosenIdAndReportsAFailure) {
   ReloadWorkBox(PMString());
   Workflow("Review|Draft|a|b|c|d|e|demo|c1|Approve|c2|Reject");
@@ -144,16 +171,48 @@ TEST_F(WorkBoxTest, RunningAWorkflowCommandSendsTheChosenIdAndReportsAFailure) {
   // Done: the user is told which command was done for which item, by the names shown.
   EXPECT_EQ(Alerts(from), std::vector<std::string>{"information The workflow command \"Reject\" was done for \"Spring catalogue\"."});
 
+  // The work box reloaded after the command: the user selects the item and the command again.
+  Select("prj-spring");
+  InterfacePtr<IDropDownListController>(Widget(kWorkBoxCommandListWidgetID), kDropDownListControllerIID)->Select(1);
   Reply("ExecuteWorkflowCommand", "ExecuteWorkflowCommandResult", "", 1);
   host::QueueAnswer("dialog", "ok");
   from = JournalSize();
   RunWorkflowCommand();
-  ASSERT_EQ(Alerts(from).size(), 1u);
-  EXPECT_NE(Alerts(from)[0].find("kWBWorkflowCommandFailed"), std::string::npos) << Alerts(from)[0];
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error The workflow command \"Reject\" was not done for \"Spring "
+                                                   "catalogue\": the server refused it."});
 
   host::QueueAnswer("dialog", "cancel");
   RunWorkflowCommand();
   EXPECT_EQ(server->Requests("ExecuteWorkflowCommand").size(), 2u);
+}
+
+// A command the server refuses by its answer, or whose call fails, is told as not done with its
+// cause, by the command's and the item's names; nothing says it was done.
+TEST_F(WorkBoxTest, AWorkflowCommandNotDoneIsToldWithItsCause) {
+  ReloadWorkBox(PMString());
+  Workflow("Review|Draft|a|b|c|d|e|demo|c1|Approve");
+  const std::string notDone = "error The workflow command \"Approve\" was not done for \"Spring catalogue\": ";
+  const struct {
+    const char* what;
+    const char* answer;  // the script entry's answer
+    const char* cause;
+  } cases[] = {
+      {"FAILED", R"("reply": {"ExecuteWorkflowCommandResult": "FAILED"})", "the server refused it, answering \"FAILED\"."},
+      {"false", R"("reply": {"ExecuteWorkflowCommandResult": "false"})", "the server refused it, answering \"false\"."},
+      {"a fault", R"("fault": {"code": "Receiver", "reason": "no such command"})", "the server refused it: no such command."},
+      {"dropped", R"("drop": true)", "the server gave no answer."},
+      {"HTTP 500", R"("http_status": 500)", "the server gave no answer."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Select("prj-spring");  // again after each command's reload of the work box
+    server->Script(std::string(R"({"op": "ExecuteWorkflowCommand", )") + c.answer + "}");
+    host::QueueAnswer("dialog", "ok");
+    const size_t from = JournalSize();
+    RunWorkflowCommand();
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{notDone + c.cause});
+  }
+  EXPECT_EQ(server->Requests("ExecuteWorkflowCommand").size(), sizeof cases / sizeof cases[0]);
 }
 
 // Reload: from the projects root, at the selected item the server deleted (its node goes, and
@@ -177,6 +236,24 @@ TEST_F(WorkBoxTest, ReloadFromTheRootAtADeletedItemAndWithoutARoot) {
   ReloadWorkBox(PMString());
   EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kWorkBox)), "prj-spring");
   EXPECT_NE(FindTreeNode(PMString("prj-spring"), ItemTree::kWorkBox), nullptr);
+}
+
+// Reload from the root whose root question went unanswered: told, and the tree and its selection
+// stay as they were.
+TEST_F(WorkBoxTest, AReloadWhoseRootQuestionWentUnansweredIsToldAndKeepsTheTree) {
+  ReloadWorkBox(PMString());
+  GetNodeChildCount(PMString("projects"), ItemTree::kWorkBox);
+  for (const Unanswered& c : UnansweredWays("GetDefaultSettingRootItemId")) {
+    SCOPED_TRACE(c.what);
+    Select("prj-spring");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    ReloadWorkBox(PMString());
+    EXPECT_EQ(AlertKeys(from), One(c.told));
+    EXPECT_EQ(Str(GetTreeRootId(ItemTree::kWorkBox)), "projects");
+    EXPECT_NE(FindTreeNode(PMString("prj-spring"), ItemTree::kWorkBox), nullptr);
+    EXPECT_EQ(Str(GetSelectedNodeId(ItemTree::kWorkBox)), "prj-spring");
+  }
 }
 
 // The buttons: an empty type keeps Refresh while logged in and disables Open project; logged out

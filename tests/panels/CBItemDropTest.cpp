@@ -279,8 +279,10 @@ class Offering : public DataObjectIterator {
 };
 
 // An item drag is taken only over a group, only when it offers the item flavor and never on the
-// copy-editing host; hovering over another spread makes that spread current, also where the
-// drag is refused.
+// copy-editing host; hovering with an item drag over another spread makes that spread current,
+// also where the drag is refused for want of a group. A drag of another flavor leaves the current
+// spread alone: made current, it moved the view under the pointer and that drag's own drop landed
+// elsewhere.
 TEST_F(CBItemDropTest, AnItemDragIsTakenOverAGroupAndItsSpreadBecomesCurrent) {
   const host::TestDocument doc = host::NewTestDocument(PMString("Hover"), 2, 1);
   InterfacePtr<IPageList> pages(doc.document, kPageListIID);
@@ -319,7 +321,7 @@ TEST_F(CBItemDropTest, AnItemDragIsTakenOverAGroupAndItsSpreadBecomesCurrent) {
   } cases[] = {
       {"over the group", overGroup, kCBTreeNodeFlavor, false, DragDrop::TargetResponse(2, 1, 0), true},
       {"over a frame alone", overAlone, kCBTreeNodeFlavor, false, DragDrop::kWontAcceptTargetResponse, true},
-      {"another flavor", overGroup, kCBFieldFlavor, false, DragDrop::kWontAcceptTargetResponse, true},
+      {"another flavor", overGroup, kCBFieldFlavor, false, DragDrop::kWontAcceptTargetResponse, false},
       {"copy-editing host", overGroup, kCBTreeNodeFlavor, true, DragDrop::kWontAcceptTargetResponse, false},
   };
   for (const auto& c : cases) {

@@ -98,7 +98,7 @@ TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
     ClearTreeView(kTree);
     RemoveTreeNode(id, kTree);
     EXPECT_TRUE(RefreshTreeNode(id, kTree).Done());
-    SetTreeRoot(id, kTree);
+    EXPECT_TRUE(SetTreeRoot(id, kTree).Done());
     ResetTreeNodeChildren(PMString("doc-brochure-pages"), kTree);
     ClearTreeItems(kTree);
   }
@@ -150,7 +150,7 @@ TEST_F(TreeQueriesTest, RootResetAndClearGoToTheTreesModelWithTheTreesKindAndFla
     {
       const TreeViewMissing missing(tree);
       ASSERT_TRUE(missing.Changed()) << traits.name;
-      SetTreeRoot(PMString("prj-spring"), tree);
+      EXPECT_TRUE(SetTreeRoot(PMString("prj-spring"), tree).Done()) << traits.name;
     }
     const qvtest::Json requests = server->Requests("CollectDataStringCaller");
     ASSERT_EQ(requests.size(), 1u) << traits.name;

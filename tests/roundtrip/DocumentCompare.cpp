@@ -492,7 +492,7 @@ std::map<std::string, std::string> SwatchTexts(const UIDRef& document) {
     if (color) {
       char component[32];
       for (PMReal c : color->GetColorData()) {
-        std::snprintf(component, sizeof component, " %.2f", double(c));
+        std::snprintf(component, sizeof component, " %.10g", double(c));
         text += component;
       }
     }

@@ -73,8 +73,8 @@ std::string Describe(const std::vector<Difference>& differences);
 
 namespace roundtrip {
 
-// The document's resources as comparable texts, keyed by name: swatches ("RGB 255,128,0" from
-// the components at two decimals), layers bottom first ("name v l p"), and every style but the
+// The document's resources as comparable texts, keyed by name: swatches ("RGB 1 0.5019607843 0",
+// the components, fractions of 1, at ten significant digits), layers bottom first ("name v l p"), and every style but the
 // roots ("Paragraph/Body") as its attribute map with its based-on chain merged, each UID in a value
 // replaced by the name of the swatch, style or stroke style it points to.
 std::map<std::string, std::string> SwatchTexts(const UIDRef& document);

@@ -23,7 +23,8 @@ inline const std::map<std::string, std::string> kKnownLosses = {
                               "above 0: a style that sets one to 0 or below comes back without it"},
     {"Tags", "the builders keep an item's (or its image's) Name, QuorvaneFieldname, ItemReferenceID, RenderingID and "
              "ItemReferenceDisplayName, and an image's QuorvaneID, as tags, and no attribute writer writes them: the "
-             "item comes back without them"},
+             "item comes back without them (but for an item's Name, which names the server item a save makes "
+             "for it, and which the server hands back)"},
     {"AnimationPreset0", "the builders refuse the motion preset at list position 0, which the writer writes like any "
                          "other: an item animated with the list's first preset comes back without its animation"},
     {"AnimationEvents", "the writer writes the triggers and page events that start an animation (\"Events\"), and no "
@@ -53,6 +54,10 @@ inline const std::map<std::string, std::string> kKnownLosses = {
     {"Threads", "no attribute writer writes a text frame's \"FlowName\", \"FlowOrder\" or \"FitFrame\", by which "
                 "the builders thread frames: the frames of a thread come back unthreaded, the whole story in the "
                 "first of them"},
+    {"CharactersXmlCannotCarry", "XML cannot carry a control character (but tab, line feed and return), a lone "
+                                 "surrogate, U+FFFE or U+FFFF in an attribute value: the attribute writers leave "
+                                 "them out of a label, a name, a tag or a URL, and count them, and the page save "
+                                 "names the items that lost them in a warning"},
     {"StyleTrackingLigaturesNoBreak", "the style writer writes a text style's Tracking, Ligatures and NoBreak, and no "
                                       "style reader reads them: a style that sets them comes back without them"},
 };
@@ -73,6 +78,7 @@ inline const std::map<std::string, std::set<std::string>> kLossFields = {
     {"FormatNoBreakLigatures", {"Format/1B24", "Format/1B08"}},
     {"FormatFace", {"Format/9C91"}},
     {"Button", {"Button"}},
+    {"CharactersXmlCannotCarry", {"ScriptLabel"}},
     {"Threads", {"Thread", "Tag/FlowName", "Tag/FlowOrder", "Tag/FitFrame"}},
     {"InlineNotWritten", {"Inline/BalCols", "Inline/FillTint", "Inline/StrokeTint", "Inline/W*", "Inline/LCap",
                           "Inline/JType", "Inline/MLim", "Inline/SAlign", "Inline/LEnd", "Inline/LStart"}},

@@ -46,8 +46,10 @@
 #include "document_sync/PageItemAttributeXml.h"
 #include "document_sync/StyleExport.h"
 #include "document_sync/SwatchLayerExport.h"
+#include "document_sync/XmlExport.h"
 #include "document_sync/PageItemAttributes.h"
 #include "document_sync/PageItemAttributeLists.h"
+#include "document_sync/SaveSupport.h"
 #include "document_helpers/PageItemKind.h"
 #include "document_helpers/PageItemTags.h"
 #include "page_builder/PageContentBuilder.h"
@@ -81,6 +83,9 @@ void FractionalTints(const UIDRef& item) {
     ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
   }
 }
+
+// A user labels the item "a", U+0001, "b": a control character no attribute value can carry.
+void LabelWithAControlCharacter(const UIDRef& item) { SetItemLabel(item, PMString(WideString(std::u16string(u"a\u0001b")))); }
 
 // A user scales the item by 1.5 and 0.8 about its centre, then skews it by 20 degrees.
 void ScaleAndSkewAsAUser(const UIDRef& item) {
@@ -119,6 +124,14 @@ void EmOverBoldB(const UIDRef& frame) {
 
 // A user makes one hyperlink "PB", of no style, over "b", the paragraph break and "c" of "ab|cd".
 void LinkOverAParagraphBreak(const UIDRef& frame) { LinkAsAUser(frame, 1, 3, "PB", "http://h/pb"); }
+
+// A user makes hyperlinks over no text of "ab|cd": inside "ab", at the end of its paragraph and
+// at the end of the story.
+void LinksOverNoText(const UIDRef& frame) {
+  LinkAsAUser(frame, 1, 0, "E1", "http://h/e1");
+  LinkAsAUser(frame, 2, 0, "E2", "http://h/e2");
+  LinkAsAUser(frame, 5, 0, "E3", "http://h/e3");
+}
 
 // A user makes the whole second paragraph of "ab|cd|ef", "cd", one hyperlink of no style.
 void LinkOverAWholeParagraph(const UIDRef& frame) { LinkAsAUser(frame, 3, 2, "WP", "http://h/wp"); }
@@ -224,6 +237,17 @@ void TypeIntoTheLastRow(const UIDRef& frame) {
   ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
 }
 
+// A user types U+0001 after "a" of "abcd" and U+000B after "c": characters XML cannot carry in
+// text.
+void TypeControlCharacters(const UIDRef& frame) {
+  InterfacePtr<ITextUtils> text(UtilsBoss::QueryUtils<ITextUtils>());
+  InterfacePtr<ITextModelCmds> commands(text->GetStory(frame), kTextModelCmdsIID);
+  for (const auto& [position, typed] : {std::make_pair(3, u"\u000B"), std::make_pair(1, u"\u0001")}) {
+    InterfacePtr<ICommand> insert(commands->InsertCmd(position, WideString(std::u16string(typed))));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+  }
+}
+
 // A user sets "b" of the paragraph in half a point.
 void HalfAPointB(const UIDRef& frame) {
   ASSERT_EQ(roundtrip::ApplyLocalAttributes(frame, 1, 1, {{kTextAttrPointSizeBoss.Get(), "0.5"}}), kSuccess);
@@ -285,6 +309,7 @@ class RoundTripTest : public BuilderFixture {
     UIDRef first, second;
     std::string rebuilt;
     std::vector<std::string> reports;  // what building the rebuilt element refused or substituted
+    int32 leftOut = 0;                 // the characters the export left out
   };
   Trip RoundTrip(const std::string& element, void (*prepare)(const UIDRef&) = nullptr) {
     Trip trip;
@@ -292,8 +317,15 @@ class RoundTripTest : public BuilderFixture {
     if (!trip.first.IsValid()) return trip;
     if (prepare) prepare(trip.first);
     const PMString kind = GetPageItemKind(trip.first);
+    const CharactersLeftOut leftOut;
     const std::string written = ExportAttrsForKind(trip.first, kind, "media-1").GetUTF8String();
+    trip.leftOut = leftOut.Count();
     trip.rebuilt = roundtrip::ItemElementFromAttrs(kind.GetUTF8String(), written);
+    // The server item a save makes for a named item takes its name, which the server hands back
+    // as the element's Name. (An item of no name is named after its kind, "Rectangle", which its
+    // rebuild keeps as its Name tag: the fixtures compare items that were built with none.)
+    const std::string name = ServerItemNameFor(trip.first, "").GetUTF8String();
+    if (!name.empty()) trip.rebuilt = roundtrip::WithDataFields(trip.rebuilt, {{"Name", name}});
     if (!fSecond.document.IsValid()) fSecond = host::NewTestDocument("Rebuilt", 2, 1);
     PageContentBuilder builder(kTrue, kFalse, PMString(fPublishFolder.c_str()));
     trip.second = builder.BuildPageItem(fSecond.document, FirstPage(fSecond.document),
@@ -315,6 +347,8 @@ class RoundTripTest : public BuilderFixture {
     for (const std::string& report : trip.reports)
       EXPECT_TRUE(f.losses.count("AnimationPreset0") == 1 && report.rfind("Animation: ", 0) == 0)
           << report << "\n" << trip.rebuilt;
+    // What the export left out it counted, for the save to name.
+    EXPECT_EQ(trip.leftOut > 0, f.losses.count("CharactersXmlCannotCarry") == 1) << trip.leftOut;
     fLossesSeen.insert(seen.begin(), seen.end());
   }
 
@@ -814,8 +848,12 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
       {"multi-state object", R"(<Rectangle X="20" Y="20" Width="30" Height="20" ObjectStyle="[Basic Graphics Frame]"><States>)"
                              R"(<Ellipse X="40" Y="40" Width="10" Height="10"/></States></Rectangle>)",
        {"States"}},
-      {"tags that no writer writes", R"(<Rectangle X="20" Y="20" Width="30" Height="20" Name="r &amp; 1" ObjectStyle="[Basic Graphics Frame]"/>)",
-       {"Tags"}},
+      // Its server item is named after it: the rebuild of its page does not name it after its kind.
+      {"a name", R"(<Rectangle X="20" Y="20" Width="30" Height="20" Name="r &amp; 1" ObjectStyle="[Basic Graphics Frame]"/>)",
+       {}},
+      {"a text frame's name", R"(<TextFrame X="20" Y="20" Width="30" Height="20" Name="Headline" ObjectStyle="[Basic Graphics Frame]">)"
+                              R"(<ParagraphStyle>news</ParagraphStyle></TextFrame>)",
+       {}},
       {"empty image frame with its server tags",
        R"(<ImageFrame X="20" Y="20" Width="30" Height="20" QuorvaneFieldname="Photo" ItemReferenceID="ref-1" RenderingID="r-2" )"
        R"(ItemReferenceDisplayName="Ref &amp; one" ObjectStyle="[Basic Graphics Frame]"><Image LowResSrc=""/></ImageFrame>)",
@@ -825,6 +863,8 @@ TEST_F(RoundTripTest, PageItemsWithTheirAttributeGroups) {
        R"(<Rectangle X="20" Y="20" Width="10" Height="10" ScriptLabel="a&#9;b&#10;c&#13;d" LayerName="L&#9;1" HLink="True" )"
        R"(HLLinkTo="http://h/a&#9;b" ObjectStyle="[Basic Graphics Frame]"/>)",
        {}},
+      {"a control character in a label", R"(<Rectangle X="20" Y="20" Width="10" Height="10" ObjectStyle="[Basic Graphics Frame]"/>)",
+       {"CharactersXmlCannotCarry"}, LabelWithAControlCharacter},
       {"sticky note with its object style",
        R"(<StickyNote X="20" Y="20" Width="30" Height="20" ObjectStyle="[Basic Graphics Frame]"><ParagraphStyle>n</ParagraphStyle></StickyNote>)",
        {}},
@@ -955,12 +995,16 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
       "<Swatch Name='Brand'><Mode>RGB</Mode><Red>255</Red><Green>128</Green><Blue>0</Blue></Swatch>"
       "<Swatch Name='Print &amp; Co'><Mode>CMYK</Mode><Cyan>10</Cyan><Magenta>20</Magenta><Yellow>30</Yellow><Key>40</Key></Swatch>"
       "<Swatch Name='Cyan'><Mode>CMYK</Mode><Cyan>100</Cyan><Magenta>0</Magenta><Yellow>0</Yellow><Key>0</Key></Swatch>"
+      // Components between the steps of 1/255 and of a whole percent.
+      "<Swatch Name='Brick'><Mode>RGB</Mode><Red>204</Red><Green>51</Green><Blue>25.5</Blue></Swatch>"
+      "<Swatch Name='Ink'><Mode>CMYK</Mode><Cyan>12.5</Cyan><Magenta>0.25</Magenta><Yellow>33.3</Yellow><Key>7.75</Key></Swatch>"
       "</Colors>"
       "<Styles><CharacterStyles><Style Stylename='Em'><FontStyle>Italic</FontStyle><Position>Superscript</Position>"
       "<Underline Weight='1.5' Color='Black'>On</Underline></Style></CharacterStyles>"
       "<ParagraphStyles><Style Stylename='Body'><FontSize>11</FontSize><LeftIndent>4</LeftIndent>"
       "<FirstLineIndent>-12</FirstLineIndent><HorizontalAlignment>justify left</HorizontalAlignment><Case>All</Case>"
-      "<Tabs><Tab LeaderCount='2' Position='36' Alignment='2' AlignToChar='46'><Leader CharValue='46'/><Leader CharValue='32'/></Tab></Tabs>"
+      "<Tabs><Tab LeaderCount='2' Position='36' Alignment='2' AlignToChar='46'><Leader CharValue='46'/><Leader CharValue='32'/></Tab>"
+      "<Tab LeaderCount='0' Position='72' Alignment='1'/></Tabs>"
       "<BaselineShift>2</BaselineShift><Language>German</Language><FontColor>Brand</FontColor>"
       "<Hyphenation Capitalized='True' Ladder='3' Mode='Manual'/><Keep FirstLines='2' StartParagraph='On Next Page'/>"
       "<Bullets BulletChar='A' Number='^#.' CharStyle='Em' StartAt='3'>Numbered</Bullets>"
@@ -1040,6 +1084,8 @@ TEST_F(RoundTripTest, ColorsLayersAndStyles) {
   EXPECT_EQ(firstStyles.size(), 6u);
   EXPECT_NE(firstStyles["Paragraph/Body"][0x1A420].find("style \"Em\""), std::string::npos) << "the numbers' character style";
   EXPECT_NE(firstStyles["Paragraph/Item"][0x1A41F].find("style \"Em\""), std::string::npos) << "the bullets' character style";
+  // Both tab stops, the one that names no align-to character on the full stop.
+  EXPECT_EQ(firstStyles["Paragraph/Body"][0x1B29], "1B05:tabs 36/2/46/\". \" 72/1/46/\"\"");
   EXPECT_EQ(roundtrip::SwatchTexts(fDoc.document).count("Print & Co"), 1u);
   EXPECT_GE(firstLayers.size(), 3u);
   // The topmost layer, list index 0, is the hidden, locked, non-printing "Notes": it travels
@@ -1169,6 +1215,7 @@ class RoundTripGroupsTest : public RoundTripTest {
 // its place among the leaves of its layer as its Z-Index; the builder builds the leaves in that
 // order and groups them again, the innermost first. Two groups a user grouped come back nested,
 // and items below and above them stay there, whatever order the server hands the leaves back in.
+// A GroupID of the server's own is one group whatever separators it holds ("5//6", "7/", "box/7").
 TEST_F(RoundTripGroupsTest, GroupsComeBackNestedAndStackedWhateverTheServersOrder) {
   const std::string style = " ObjectStyle='[Basic Graphics Frame]' LayerName='Layer 1'";
   const std::string page =
@@ -1182,9 +1229,18 @@ TEST_F(RoundTripGroupsTest, GroupsComeBackNestedAndStackedWhateverTheServersOrde
       "<Path Closed='True' Z-Index='7' ScriptLabel='f' GroupID='g2'" + style + "><LinePoint PointType='kL' LeftDirPointX='70' LeftDirPointY='70'/>"
       "<LinePoint PointType='kL' LeftDirPointX='80' LeftDirPointY='75'/><LinePoint PointType='kL' LeftDirPointX='72' LeftDirPointY='85'/></Path>"
       "<Ellipse X='90' Y='90' Width='10' Height='10' Z-Index='8' ScriptLabel='e'" + style + "/>"
+      // GroupIDs a server wrote of its own, with separators among them: each is one group.
+      "<Rectangle X='10' Y='120' Width='5' Height='5' Z-Index='9' ScriptLabel='u' GroupID='5//6'" + style + "/>"
+      "<Rectangle X='20' Y='120' Width='5' Height='5' Z-Index='10' ScriptLabel='v' GroupID='5//6'" + style + "/>"
+      "<Rectangle X='30' Y='120' Width='5' Height='5' Z-Index='11' ScriptLabel='w' GroupID='7/'" + style + "/>"
+      "<Rectangle X='40' Y='120' Width='5' Height='5' Z-Index='12' ScriptLabel='x' GroupID='7/'" + style + "/>"
+      "<Rectangle X='50' Y='120' Width='5' Height='5' Z-Index='13' ScriptLabel='y' GroupID='box/7'" + style + "/>"
+      "<Rectangle X='60' Y='120' Width='5' Height='5' Z-Index='14' ScriptLabel='z' GroupID='box/7'" + style + "/>"
       "</Page></Pages>";
   ASSERT_EQ(BuildPagesOf(fDoc.document, page), std::vector<std::string>());
-  EXPECT_EQ(roundtrip::StackingTexts(fDoc.document), (std::vector<std::string>{"spread 1 Layer 1: r s G(a b) G(c d f) e"}));
+  const std::string serverGroups = " G(u v) G(w x) G(y z)";
+  EXPECT_EQ(roundtrip::StackingTexts(fDoc.document),
+            (std::vector<std::string>{"spread 1 Layer 1: r s G(a b) G(c d f) e" + serverGroups}));
   // Two groups side by side, and one of them, come back as they are.
   ExpectTheSameInEveryOrder();
 
@@ -1193,7 +1249,8 @@ TEST_F(RoundTripGroupsTest, GroupsComeBackNestedAndStackedWhateverTheServersOrde
   UIDList groups(GroupOf(leaves.at("a")));
   groups.Append(GroupOf(leaves.at("c")).GetUID());
   ASSERT_TRUE(GroupPageItems(groups).IsValid());
-  EXPECT_EQ(roundtrip::StackingTexts(fDoc.document), (std::vector<std::string>{"spread 1 Layer 1: r s G(G(a b) G(c d f)) e"}));
+  EXPECT_EQ(roundtrip::StackingTexts(fDoc.document),
+            (std::vector<std::string>{"spread 1 Layer 1: r s G(G(a b) G(c d f)) e" + serverGroups}));
   ExpectTheSameInEveryOrder();
 
   // The user groups that group alone, and the first of its groups alone too.
@@ -1201,7 +1258,7 @@ TEST_F(RoundTripGroupsTest, GroupsComeBackNestedAndStackedWhateverTheServersOrde
   ASSERT_TRUE(items->Group(UIDList(GroupOf(GroupOf(leaves.at("a"))))).IsValid());
   ASSERT_TRUE(items->Group(UIDList(GroupOf(leaves.at("a")))).IsValid());
   EXPECT_EQ(roundtrip::StackingTexts(fDoc.document),
-            (std::vector<std::string>{"spread 1 Layer 1: r s G(G(G(G(a b)) G(c d f))) e"}));
+            (std::vector<std::string>{"spread 1 Layer 1: r s G(G(G(G(a b)) G(c d f))) e" + serverGroups}));
   ExpectTheSameInEveryOrder();
 }
 
@@ -1395,6 +1452,7 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
        "<![CDATA[a ]]]]><![CDATA[> & < \" ']]></ParagraphStyle>",
        {}},
       {"column break", "<ParagraphStyle Style='Body'>left<SpecialCharacter Type='1396927554'/>right</ParagraphStyle>", {}},
+      {"control characters a user types", "<ParagraphStyle Style='Body'>abcd</ParagraphStyle>", {}, TypeControlCharacters},
       {"variable", "<ParagraphStyle Style='Body'>Price: <InsertVar Name='Price' Value='12 &amp; 3'/> now</ParagraphStyle>", {}},
       {"hyperlink", "<ParagraphStyle Style='Body'>see <HyperlinkTextSource URL='http://h/?a=1&amp;b=2' Name='L' Style='Em'>here</HyperlinkTextSource>.</ParagraphStyle>", {}},
       {"formatting inside a hyperlink",
@@ -1542,6 +1600,9 @@ TEST_F(RoundTripTest, StoriesWithStylesAndLocalFormatting) {
       {"one hyperlink over a paragraph break",
        "<ParagraphStyle Style='Body'>ab</ParagraphStyle><ParagraphStyle Style='Head'>cd</ParagraphStyle>", {},
        LinkOverAParagraphBreak},
+      {"hyperlinks over no text",
+       "<ParagraphStyle Style='Body'>ab</ParagraphStyle><ParagraphStyle Style='Head'>cd</ParagraphStyle>", {},
+       LinksOverNoText},
       {"a paragraph that is entirely a hyperlink",
        "<ParagraphStyle Style='Body'>ab</ParagraphStyle><ParagraphStyle Style='Head'>cd</ParagraphStyle>"
        "<ParagraphStyle Style='Body'>ef</ParagraphStyle>",

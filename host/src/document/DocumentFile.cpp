@@ -180,7 +180,6 @@ class Bytes {
   static constexpr size_t kSize = 256 * 1024;
   // The blocks held before the file is asked for.
   static constexpr size_t kHeldBlocks = 4;
-  static constexpr size_t kHeldBytes = kSize * kHeldBlocks;
   // Room for at least size (up to kSize) bytes at the end; Commit(end) keeps what was written there
   // up to end.
   char* Room(size_t size) {

@@ -3,6 +3,7 @@ one port of 127.0.0.1, plain HTTP and (when TLS is on) HTTPS, told apart by the 
 connection."""
 
 import collections
+import gzip
 import io
 import json
 import os
@@ -40,7 +41,7 @@ _REASONS = {200: "OK", 204: "No Content", 400: "Bad Request", 403: "Forbidden", 
 
 _SCRIPT_KEYS = {"op", "path", "match", "times", "reply", "reply_xml", "body_xml", "raw",
                 "content_type", "fault", "http_status", "drop", "drop_after_bytes", "delay",
-                "soap_version", "soap_header", "headers"}
+                "soap_version", "soap_header", "headers", "gzip"}
 
 
 _ANSWER_KEYS = ("reply", "reply_xml", "body_xml", "raw", "fault", "http_status")
@@ -127,6 +128,8 @@ def _check_script(entry):
     if not answers and not any(k in entry for k in ("http_status", "drop", "drop_after_bytes", "delay",
                                                     "soap_version", "soap_header", "headers")):
         raise ScriptError("the entry scripts nothing")
+    if "gzip" in entry and (entry["gzip"] is not True or "path" not in entry or "raw" not in entry):
+        raise ScriptError("gzip is true, for a file's raw body")
     if entry.get("soap_version", "1.2") not in ("1.1", "1.2"):
         raise ScriptError("soap_version is 1.1 or 1.2")
     if "fault" in entry and entry["fault"].get("version", "1.2") not in ("1.1", "1.2"):
@@ -643,9 +646,13 @@ class ContentServer:
             if "raw" in script or "http_status" in script:
                 status = script.get("http_status", 200)
                 body = script.get("raw", "").encode("utf-8")
+                encoding = []
+                if script.get("gzip"):
+                    body = gzip.compress(body)
+                    encoding = [("Content-Encoding", "gzip")]
                 rec["status"] = status
                 self._send(sock, status, [("Content-Type", script.get("content_type", "application/octet-stream"))]
-                           + [tuple(h) for h in script.get("headers", [])], body,
+                           + encoding + [tuple(h) for h in script.get("headers", [])], body,
                            script.get("drop_after_bytes"))
                 return
         if req["method"] not in ("GET", "HEAD"):

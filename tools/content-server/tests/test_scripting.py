@@ -1,6 +1,7 @@
 """A test scripts replies, faults, HTTP errors, dropped connections and delays per operation,
 and reads back every request."""
 
+import gzip
 import socket
 import time
 import unittest
@@ -118,6 +119,17 @@ class Scripting(unittest.TestCase):
         head = b"GET /quillworks/files/media/chair.png HTTP/1.1\r\nHost: x\r\n\r\n"
         self.assertEqual(raw_exchange(server.port, head), b"")
         self.assertTrue(server.http("GET", "/quillworks/files/media/chair.png")[2].startswith(b"\x89PNG"))
+
+    def test_a_file_body_can_be_sent_gzip_encoded(self):
+        server.script({"path": "/quillworks/files/p.xml", "raw": "<Project/>", "gzip": True})
+        status, headers, data, _ = server.http("GET", "/quillworks/files/p.xml")
+        self.assertEqual(status, 200)
+        self.assertEqual(dict((k.lower(), v) for k, v in headers.items()).get("content-encoding"), "gzip")
+        self.assertEqual(gzip.decompress(data), b"<Project/>")
+        for entry in ({"path": "/x", "gzip": True}, {"path": "/x", "raw": "a", "gzip": 1},
+                      {"op": "LogIn", "reply": {}, "gzip": True}):
+            with self.subTest(entry=entry):
+                self.assertEqual(server.control("POST", "script", entry)[0], 400)
 
     def test_requests_record_headers_cookies_and_raw_body(self):
         server.call("GetParentID", PARENT, cookie='a=1; b=2;$Path="/"; a=3')
