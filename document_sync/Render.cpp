@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "CAlert.h"
@@ -690,6 +691,13 @@ PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageI
 void RecordServerStateOfPages(const UIDRef& document, const PMString& path) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   if (!doc) return;
+  std::vector<std::pair<PMString, UID>> linked;
+  for (const PMString& id : ListDocumentServerIds(doc.get())) {
+    const UID page = FindLinkedPage(document, id);
+    if (page != kInvalidUID) linked.emplace_back(id, page);
+  }
+  // A document without linked pages has nothing to record, and is left as the run saved it.
+  if (linked.empty()) return;
   // The state of each page as the file the Load built it from holds it.
   std::map<PMString, PMString> built;
   if (!path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path))) {
@@ -699,9 +707,7 @@ void RecordServerStateOfPages(const UIDRef& document, const PMString& path) {
                     RenditionPageState(pageElement));
     });
   }
-  for (const PMString& id : ListDocumentServerIds(doc.get())) {
-    const UID page = FindLinkedPage(document, id);
-    if (page == kInvalidUID) continue;
+  for (const auto& [id, page] : linked) {
     // What was built is recorded, not the server's page as it is now: a file that lagged behind
     // the server gives a state the server's page does not have, so that the page's check-out
     // brings it up to date before a save could add again what the server already holds. A page
