@@ -120,12 +120,10 @@ int main(int argc, char** argv) {
   const long shellEnd = ResidentKb("self");
   const long serverEnd = ResidentKb(serverPid);
 
-  // Every save reached the server: the cover's title item holds the last cycle's text.
-  bool saved = false;
-  const qvtest::Json items = server.Control("GET", "items");
-  for (size_t i = 0; i < items.size() && !saved; ++i)
-    saved = items[i]["content_xml"].kind() == qvtest::Json::Kind::String &&
-            items[i]["content_xml"].AsString().find(title) != std::string::npos;
+  // Every save reached the server: the cover's title holds the last cycle's text, in its static-text
+  // item, where the title keeps it.
+  const qvtest::Json text = server.Control("GET", "items/text-cover-title")["fields"]["Content"];
+  const bool saved = text.kind() == qvtest::Json::Kind::String && text.AsString().find(title) != std::string::npos;
   shell.Stop();
 
   const int measured = cycles - settled;

@@ -49,18 +49,16 @@ class Digest {
 };
 
 // The element's tag and attributes, then every element below it, depth first.
-void AddElement(Digest& digest, const XMLReference& element, bool leaveOutNumber) {
+void AddElement(Digest& digest, const XMLReference& element) {
   InterfacePtr<IIDXMLElement> xml(element.Instantiate());
   if (!xml) return;
   digest.Add(xml->GetTagString());
   for (int32 i = 0; i < xml->GetAttributeCount(); ++i) {
-    const WideString name = xml->GetAttributeNameAt(i);
-    if (leaveOutNumber && name == WideString("Number")) continue;
-    digest.Add(name);
+    digest.Add(xml->GetAttributeNameAt(i));
     digest.Add(xml->GetAttributeValueAt(i));
   }
   digest.Add(std::string("("));
-  for (int32 i = 0; i < xml->GetChildCount(); ++i) AddElement(digest, xml->GetNthChild(i), false);
+  for (int32 i = 0; i < xml->GetChildCount(); ++i) AddElement(digest, xml->GetNthChild(i));
   digest.Add(std::string(")"));
 }
 
@@ -152,9 +150,31 @@ bool PageHasEditsNotSaved(const UIDRef& document, UID page) {
 }
 
 PMString RenditionPageState(const XMLReference& pageElement) {
+  // An element of the page that neither is a server item nor holds one is no part of the server's
+  // page (a frame a publish file adds that a save makes a server item of): it is left out, so that
+  // a page built with it reads as the server's page all the same.
   Digest digest;
-  AddElement(digest, pageElement, true);
-  digest.Add(GetXmlElementText(pageElement));
+  InterfacePtr<IIDXMLElement> xml(pageElement.Instantiate());
+  if (!xml) return digest.Text();
+  digest.Add(xml->GetTagString());
+  for (int32 i = 0; i < xml->GetAttributeCount(); ++i) {
+    const WideString name = xml->GetAttributeNameAt(i);
+    if (name == WideString("Number")) continue;
+    digest.Add(name);
+    digest.Add(xml->GetAttributeValueAt(i));
+  }
+  digest.Add(std::string("("));
+  for (int32 i = 0; i < xml->GetChildCount(); ++i) {
+    const XMLReference child = xml->GetNthChild(i);
+    ServerIdList ids;
+    ServerIdLookup seen;
+    AddIds(child, &ids, &seen);
+    const bool serverItem = !PMString(GetXmlAttributeValue(child, WideString("QuorvaneID"), WideString())).IsEmpty();
+    if (!serverItem && ids.empty()) continue;
+    AddElement(digest, child);
+    digest.Add(GetXmlElementText(child));
+  }
+  digest.Add(std::string(")"));
   return digest.Text();
 }
 

@@ -38,7 +38,9 @@ void RecordPageGot(const UIDRef& document, UID page, const PMString& serverState
 bool PageHasEditsNotSaved(const UIDRef& document, UID page);
 
 // The digest of a rendition's Page element: its tag, attributes (its Number, the page's place in
-// the document, left out), texts and every element below it, in order.
+// the document, left out), and each element below it that is or holds a server item (one with a
+// QuorvaneID), with its texts, in order. An element that is no server item is not of the server's
+// page: a publish file that adds one to a page still gives the page the server's state.
 PMString RenditionPageState(const XMLReference& pageElement);
 
 // The QuorvaneID of every element below the Page element (its page items and their images).

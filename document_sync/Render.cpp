@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "CAlert.h"
@@ -687,14 +688,33 @@ PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageI
   return built ? refreshed : PageUpdate::kNotBuilt;
 }
 
-void RecordServerStateOfPages(const UIDRef& document) {
+void RecordServerStateOfPages(const UIDRef& document, const PMString& path) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   if (!doc) return;
+  std::vector<std::pair<PMString, UID>> linked;
   for (const PMString& id : ListDocumentServerIds(doc.get())) {
     const UID page = FindLinkedPage(document, id);
-    if (page == kInvalidUID) continue;
-    // A page the server's read fails for is recorded as not known, so that its check-out
-    // rebuilds it from the server.
-    RecordPageGot(document, page, ReadServerPage(document, id).state);
+    if (page != kInvalidUID) linked.emplace_back(id, page);
+  }
+  // A document without linked pages has nothing to record, and is left as the run saved it.
+  if (linked.empty()) return;
+  // The state of each page as the file the Load built it from holds it.
+  std::map<PMString, PMString> built;
+  if (!path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path))) {
+    TemporaryElement element(document, "tmp");
+    ForEachRenditionPage(ImportUnder(document, element, path), [&](const XMLReference& pageElement) {
+      built.emplace(PMString(GetXmlAttributeValue(pageElement, WideString("QuorvaneID"), WideString())),
+                    RenditionPageState(pageElement));
+    });
+  }
+  for (const auto& [id, page] : linked) {
+    // What was built is recorded, not the server's page as it is now: a file that lagged behind
+    // the server gives a state the server's page does not have, so that the page's check-out
+    // brings it up to date before a save could add again what the server already holds. A page
+    // the server's read fails for, or that the file did not hold, is recorded as not known, so
+    // that its check-out rebuilds it from the server.
+    const auto file = built.find(id);
+    const bool read = ReadServerPage(document, id).read;
+    RecordPageGot(document, page, read && file != built.end() ? file->second : PMString());
   }
 }

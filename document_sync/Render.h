@@ -142,7 +142,9 @@ enum class PageUpdate {
 // is now recorded as got. The failure of the call that fetched the server's page goes into calls.
 PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageId, CallFailures& calls);
 
-// Records, for every page of the document linked to a server page, the server's page as it is now
-// (not known, when it cannot be read) and the items the document holds on it: what the document
-// got, once a Load built it.
-void RecordServerStateOfPages(const UIDRef& document);
+// Records, for every page of the document linked to a server page, what a Load built it from: the
+// state of its Page element in the publish file at the path, and the items the document holds on
+// it. A page whose server page cannot be read now, or that the file does not hold, is recorded as
+// not known. A check-out then finds a page built from a file that lagged behind the server changed,
+// and rebuilds it from the server.
+void RecordServerStateOfPages(const UIDRef& document, const PMString& path);

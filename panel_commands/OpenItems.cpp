@@ -190,10 +190,10 @@ void OpenServerDocument() {
   RefreshFrontReviewTree();
   for (IDocument* document : OpenDocuments()) {
     // What the run opened is of the session's server, wherever the project folder later points;
-    // its linked pages are recorded as got in the state the server holds them now.
+    // its linked pages are recorded as got in the state of the publish file they were built from.
     if (std::find(before.begin(), before.end(), document) == before.end()) {
       RecordSessionServer(::GetUIDRef(document));
-      RecordServerStateOfPages(::GetUIDRef(document));
+      RecordServerStateOfPages(::GetUIDRef(document), path);
     }
     const PMString tag = DocumentServerId(document);
     if (tag.IsEmpty()) continue;

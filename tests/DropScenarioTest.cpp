@@ -398,7 +398,7 @@ TEST_F(DropScenarioTest, ARenderingDroppedOnAnyPageSaysWhyItIsRefused) {
     const char* told;
     const char* result;
   } drops[] = {
-      {"the cover's title", "400 100",
+      {"the cover's title", "200 100",
        "alert (warning): \"The frame keeps what it shows: its page is not checked out to you. Check the page out "
        "first: Cover page\"",
        "result 0, success"},
@@ -427,7 +427,7 @@ TEST_F(DropScenarioTest, ARenderingDroppedOnAnyPageSaysWhyItIsRefused) {
               std::string::npos)
       << seen;
   }
-  for (const auto& [frame, text] : {std::pair<const char*, const char*>{"Title", "Spring collection\r"},
+  for (const auto& [frame, text] : {std::pair<const char*, const char*>{"Title", "Spring chairs\rfrom the new collection\r"},
                                     {"Price", "Price on request\r"}}) {
     const UIDRef item = FindNamedPageItem(document, frame);
     ASSERT_TRUE(item.IsValid()) << frame;

@@ -37,7 +37,7 @@ TEST_F(SyncScenarioTest, ARenderingDroppedOntoALockedFrameIsRefusedWithItsReason
     const char* text;
     const char* alert;
   } drops[] = {
-      {pageThree.c_str(), "", "Title", "Spring collection\r",
+      {pageThree.c_str(), "", "Title", "Spring chairs\rfrom the new collection\r",
        "alert (warning): \"The frame keeps what it shows: its page is not checked out to you. Check the page out "
        "first: Cover page\""},
       {"", pageThree.c_str(), "Price", "Price on request\r",

@@ -62,34 +62,39 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   EXPECT_NE(seen.find("> shut down\nshut-down services stopped\n"), std::string::npos) << seen;
   ExpectTheFirstTreeShownListsTheProjects(seen);
 
-  // The server: the cover page is checked in again, and its save made a snippet holding a
-  // rectangle with the new fill and a text frame with the typed story, linked to the field.
+  // The server: the cover page is checked in again; its save wrote the typed story into the
+  // server's title, still linked to the field, and made a snippet holding a rectangle with the new
+  // fill; the server's title and photo stay as the only other items of the page.
   const qvtest::Json cover = Item("page-cover");
   EXPECT_EQ(cover["checked_out_by"].AsString(), "");
   const std::vector<std::string> coverChildren = Strings(cover["children"]);
   ASSERT_EQ(coverChildren.size(), 3u);
   EXPECT_EQ(coverChildren[0], "frame-cover-title");
+  EXPECT_EQ(coverChildren[1], "frame-cover-photo");
   const qvtest::Json snippet = Item(coverChildren[2]);
   EXPECT_EQ(snippet["kind"].AsString(), "P_Snippet");
   const std::vector<std::string> members = Strings(snippet["children"]);
-  ASSERT_EQ(members.size(), 2u);
+  ASSERT_EQ(members.size(), 1u);
   const qvtest::Json rectangle = Item(members[0]);
-  const qvtest::Json title = Item(members[1]);
+  const qvtest::Json title = Item("frame-cover-title");
   EXPECT_EQ(rectangle["kind"].AsString(), "P_Rectangle");
   EXPECT_NE(rectangle["attributes_xml"].AsString().find("<attr name=\"Background\" value=\"Sky\" />"), std::string::npos)
       << rectangle["attributes_xml"].AsString();
   EXPECT_EQ(title["kind"].AsString(), "P_TextFrame");
   EXPECT_EQ(title["name"].AsString(), "Title");
-  EXPECT_NE(title["content_xml"].AsString().find("<![CDATA[Spring chairs on sale]]>"), std::string::npos)
-      << title["content_xml"].AsString();
+  // The title keeps its text in its static-text item, which now holds the typed story.
+  const std::string titleText = Item("text-cover-title")["fields"]["Content"].AsString();
+  EXPECT_NE(titleText.find("<![CDATA[Spring chairs on sale]]>"), std::string::npos) << titleText;
   EXPECT_EQ(title["fields"]["Item Field"].AsString(), "Title");
   EXPECT_EQ(title["fields"]["Item Reference"].AsString(), "content-chair");
   const qvtest::Json checkOuts = fServer.Requests("CheckOutPageItem");
   const qvtest::Json checkIns = fServer.Requests("CheckInPageItem");
   ASSERT_EQ(checkOuts.size(), 1u);
   ASSERT_EQ(checkIns.size(), 1u);
-  EXPECT_LT(checkOuts[0]["seq"].AsNumber(), fServer.Requests("SetItemsContentByXml")[0]["seq"].AsNumber());
-  EXPECT_GT(checkIns[0]["seq"].AsNumber(), fServer.Requests("SetItemsContentByXml")[0]["seq"].AsNumber());
+  const qvtest::Json textWrites = fServer.Requests("CreateStaticTextItem");
+  ASSERT_EQ(textWrites.size(), 1u);
+  EXPECT_LT(checkOuts[0]["seq"].AsNumber(), textWrites[0]["seq"].AsNumber());
+  EXPECT_GT(checkIns[0]["seq"].AsNumber(), textWrites[0]["seq"].AsNumber());
 
   // The snapshot is a new media item of the snapshots folder, the uploaded JPEG of the cover page
   // the shell left in the server's cache, and the preview of the copied master.
@@ -130,7 +135,7 @@ TEST_F(ScenarioTest, TheMainScenarioLeavesItsWorkOnTheServerInTheDocumentAndInFi
   ASSERT_TRUE(backdrop.IsValid() && titleFrame.IsValid() && priceFrame.IsValid());
   EXPECT_EQ(FillOf(backdrop), "Sky");
   EXPECT_EQ(Tag(backdrop, "QuorvaneID"), members[0]);
-  EXPECT_EQ(Tag(titleFrame, "QuorvaneID"), members[1]);
+  EXPECT_EQ(Tag(titleFrame, "QuorvaneID"), "frame-cover-title");
   EXPECT_EQ(StoryText(titleFrame), "Spring chairs on sale\r");
   EXPECT_TRUE(StoryInsertLocked(titleFrame));
   EXPECT_EQ(OpacityOf(titleFrame), 40.0);
@@ -238,8 +243,8 @@ TEST_F(ScenarioTest, TheReadOnlyUsersScenarioChangesNeitherTheServerNorTheDocume
   // story the server gave it.
   EXPECT_NE(seen.find("> type Title Spring chairs on sale\nthe story of \"Title\" was not changed\n"), std::string::npos)
       << seen;
-  EXPECT_EQ(StoryText(titleFrame), "Spring collection\r");
-  EXPECT_EQ(Tag(titleFrame, "QuorvaneID"), "");
+  EXPECT_EQ(StoryText(titleFrame), "Spring chairs\rfrom the new collection\r");
+  EXPECT_EQ(Tag(titleFrame, "QuorvaneID"), "frame-cover-title");
   EXPECT_TRUE(StoryInsertLocked(titleFrame));
   EXPECT_EQ(OpacityOf(titleFrame), 40.0);
   EXPECT_EQ(fServer.Control("GET", "sessions").size(), 0u);
@@ -259,7 +264,7 @@ TEST_F(ScenarioTest, TheReadOnlyUsersScenarioChangesNeitherTheServerNorTheDocume
     EXPECT_NE(fOut.str().find(std::string("> ") + c.verb + "\n" + c.shown), std::string::npos) << c.verb;
   }
   EXPECT_EQ(FillOf(backdrop), "Oak");
-  EXPECT_EQ(StoryText(titleFrame), "Spring collection\r");
+  EXPECT_EQ(StoryText(titleFrame), "Spring chairs\rfrom the new collection\r");
 }
 
 // The "host:" lines of what the user saw: what the host refused or found wrong.

@@ -53,17 +53,6 @@ class ServerHistoryScenarioTest : public SyncScenarioTest {
     const qvtest::Json requests = fServer.Requests();
     return requests.size() == 0 ? 0.0 : requests[requests.size() - 1]["seq"].AsNumber();
   }
-  // The next Load of the brochure takes the publish file given (once); later ones take what the
-  // server composes. The document's master stays the demo's.
-  void ScriptBrochureOnce(const std::string& publishXml) {
-    fServer.Control("POST", "reset", R"({"what": ["scripts"]})");
-    ServeRenditionOnce("doc-brochure", "brochure-once.xml", publishXml);
-    fServer.Script(R"({"op": "GetDataFieldValue", "match": {"itemID": "doc-brochure", "fieldname": "Reference"}, )"
-                   R"("times": -1, "reply": {"GetDataFieldValueResult": "master-a4"}})");
-  }
-  static std::string DemoBrochure() {
-    return ReadText(fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files/publish/brochure-demo.xml");
-  }
   // The page item of the front document linked to the server item; invalid when none.
   static UIDRef Linked(const std::string& id) {
     IDocument* document = FrontDocument();
@@ -71,9 +60,10 @@ class ServerHistoryScenarioTest : public SyncScenarioTest {
   }
 };
 
-// Saved, then loaded: the Load builds the cover from what the server holds, the saved title with
-// its text and the saved backdrop among it, and the next save deletes nothing. A Load over an edit
-// not saved of the page the user holds asks first: Cancel keeps the edit, OK replaces it.
+// Saved, then loaded: the Load builds the cover from what the server holds, the server's title with
+// the saved text and the backdrop the save made among it, and the next save deletes nothing. A
+// Load over an edit not saved of the page the user holds asks first: Cancel keeps the edit, OK
+// replaces it.
 TEST_F(ServerHistoryScenarioTest, ALoadAfterASaveShowsWhatTheServerHoldsAndTheNextSaveKeepsIt) {
   const char kScript[] = "scenario-load-after-save.txt";
   const std::string reload = "# load the saved cover";
@@ -81,7 +71,7 @@ TEST_F(ServerHistoryScenarioTest, ALoadAfterASaveShowsWhatTheServerHoldsAndTheNe
   std::string seen = PlayedPart(kScript, reload);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   const std::vector<std::string> saved = SnippetMembers("page-cover");
-  ASSERT_EQ(saved.size(), 2u) << AllItems();  // the backdrop and the title
+  ASSERT_EQ(saved.size(), 1u) << AllItems();  // the backdrop
   const double before = LastRequest();
 
   seen = PlayedPart(kScript, edit, reload);
@@ -97,12 +87,12 @@ TEST_F(ServerHistoryScenarioTest, ALoadAfterASaveShowsWhatTheServerHoldsAndTheNe
     composed = composed || (request["seq"].AsNumber() > before &&
                             request["path"].AsString().rfind("/quillworks/files/rendered/", 0) == 0);
   EXPECT_TRUE(composed);
-  const UIDRef title = Linked(saved[1]);
+  const UIDRef title = Linked("frame-cover-title");
   ASSERT_TRUE(title.IsValid()) << seen;
   EXPECT_EQ(StoryText(title), "Spring chairs on sale\r");
   EXPECT_TRUE(Linked(saved[0]).IsValid()) << seen;
-  EXPECT_TRUE(Linked("frame-cover-title").IsValid()) << seen;
-  EXPECT_NE(Item(saved[1])["content_xml"].AsString().find("Spring chairs on sale"), std::string::npos);
+  EXPECT_TRUE(Linked("frame-cover-photo").IsValid()) << seen;
+  EXPECT_NE(ServerText("frame-cover-title").find("Spring chairs on sale"), std::string::npos);
 
   const double edited = LastRequest();
   seen = PlayedPart(kScript, "", edit);
@@ -119,7 +109,7 @@ TEST_F(ServerHistoryScenarioTest, ALoadAfterASaveShowsWhatTheServerHoldsAndTheNe
   EXPECT_EQ(RequestsAfter("BuildPublishXml", edited), 1u);
   const std::string after = seen.substr(second);
   EXPECT_EQ(after.find("Unsaved words"), std::string::npos) << after;
-  EXPECT_EQ(StoryText(Linked(saved[1])), "Spring chairs on sale\r");
+  EXPECT_EQ(StoryText(Linked("frame-cover-title")), "Spring chairs on sale\r");
   EXPECT_EQ(fServer.Requests("DeleteItem").size(), 0u);
 }
 
@@ -153,6 +143,47 @@ TEST_F(ServerHistoryScenarioTest, ACheckOutBringsThePageUpToDateAndTheSaveKeepsA
   EXPECT_EQ(StoryText(frame), "Editor's note\r");
 }
 
+// The Load gets a publish file that lags behind the server: its cover holds a title frame the
+// server does not know, not the server's title and photo. What the Load built is recorded, so the
+// check-out finds the cover changed and brings it up to date, and the save adds nothing: the server
+// keeps its cover's two frames, each once, and the document's cover shows them.
+TEST_F(ServerHistoryScenarioTest, ACoverLoadedFromALaggingFileIsBroughtUpToDateAtItsCheckOut) {
+  std::string brochure = DemoBrochure();
+  const size_t from = brochure.find("<TextFrame Z-Index=\"0\"");
+  const size_t to = brochure.find("</Page>", from);
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  ASSERT_NE(brochure.substr(from, to - from).find("QuorvaneID=\"frame-cover-photo\""), std::string::npos);
+  brochure.replace(from, to - from,
+                   R"(<TextFrame X="105" Y="40" Width="170" Height="40" Z-Index="0" Name="Title" )"
+                   R"(QuorvaneFieldname="Title" ItemReferenceID="content-chair">)" +
+                       Paragraph("Spring collection") + "</TextFrame>");
+  ScriptBrochureOnce(brochure);
+  const std::vector<std::string> coverBefore = Strings(Item("page-cover")["children"]);
+  ASSERT_EQ(coverBefore, (std::vector<std::string>{"frame-cover-title", "frame-cover-photo"}));
+
+  const std::string seen = PlayedPart("scenario-stale-check-out.txt", "");
+  ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
+  EXPECT_EQ(Count(seen, kRefreshed), 1u) << seen;
+  EXPECT_EQ(Count(seen, kSaved), 1u) << seen;
+  // The server: the cover's frames as they were, none made again, none deleted.
+  EXPECT_EQ(fServer.Requests("AddItem").size(), 0u) << AllItems();
+  EXPECT_EQ(fServer.Requests("DeleteItem").size(), 0u) << AllItems();
+  EXPECT_EQ(Strings(Item("page-cover")["children"]), coverBefore) << AllItems();
+  // The document: the cover shows the server's title and photo, each once, and not the file's
+  // title the server never held.
+  IDocument* document = FrontDocument();
+  ASSERT_NE(document, nullptr);
+  const UIDRef title = FindNamedPageItem(document, "Title");
+  ASSERT_TRUE(title.IsValid()) << seen;
+  EXPECT_EQ(Tag(title, "QuorvaneID"), "frame-cover-title");
+  EXPECT_EQ(StoryText(title), "Spring chairs\rfrom the new collection\r");
+  EXPECT_EQ(TaggedPageItems(document, "Name", "Title").size(), 1u);
+  EXPECT_EQ(TaggedPageItems(document, "QuorvaneID", "frame-cover-title").size(), 1u);
+  EXPECT_EQ(TaggedPageItems(document, "QuorvaneID", "frame-cover-photo").size(), 1u);
+}
+
 // The cover saved and checked in; another user checks it out, retypes the saved title on the server
 // and checks it in. The next check-out brings the other user's text into the document, and the
 // save keeps it in the same server item: no item is deleted or made again.
@@ -163,14 +194,15 @@ TEST_F(ServerHistoryScenarioTest, UsersHoldingThePageInTurnKeepEachOthersTextAnd
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   // The first check-out found the cover as the Load got it.
   EXPECT_EQ(seen.find(kRefreshed), std::string::npos) << seen;
+  // The save wrote the typed title into the server's title and made a server item of the backdrop.
   const std::vector<std::string> members = SnippetMembers("page-cover");
-  ASSERT_EQ(members.size(), 2u) << AllItems();
-  const std::string titleId = members[1];
-  ASSERT_EQ(Item(titleId)["kind"].AsString(), "P_TextFrame");
+  ASSERT_EQ(members.size(), 1u) << AllItems();
+  const std::string titleId = "frame-cover-title";
+  ASSERT_NE(ServerText(titleId).find("Spring chairs on sale"), std::string::npos) << AllItems();
   OtherSession editor(fServer.Url(), "editor", "editor-password");
   ASSERT_TRUE(editor.LoggedIn());
   ASSERT_TRUE(editor.CheckOut("page-cover"));
-  ASSERT_TRUE(editor.StoreText(titleId, Paragraph("Editor's title")));
+  ASSERT_TRUE(editor.StoreStaticText(titleId, Paragraph("Editor's title")));
   ASSERT_TRUE(editor.CheckIn("page-cover"));
   const double handedOver = LastRequest();
 
@@ -182,7 +214,8 @@ TEST_F(ServerHistoryScenarioTest, UsersHoldingThePageInTurnKeepEachOthersTextAnd
   EXPECT_EQ(RequestsAfter("DeleteItem", handedOver), 0u);
   EXPECT_EQ(RequestsAfter("AddItem", handedOver), 0u);
   EXPECT_EQ(SnippetMembers("page-cover"), members);
-  const std::string text = Item(titleId)["content_xml"].AsString();
+  EXPECT_EQ(StaticTextOf(titleId), "text-cover-title");
+  const std::string text = ServerText(titleId);
   EXPECT_NE(text.find("Editor's title"), std::string::npos) << text;
   EXPECT_EQ(text.find("Spring chairs on sale"), std::string::npos) << text;
   const UIDRef title = Linked(titleId);
@@ -201,14 +234,14 @@ TEST_F(ServerHistoryScenarioTest, ASaveOfAPageTheServerChangedSinceTheDocumentGo
   std::string seen = PlayedPart(kScript, marker);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   const std::vector<std::string> members = SnippetMembers("page-cover");
-  ASSERT_EQ(members.size(), 2u) << AllItems();
+  ASSERT_EQ(members.size(), 1u) << AllItems();
   const std::string backdropId = members[0];
-  const std::string titleId = members[1];
-  ASSERT_EQ(Item(titleId)["kind"].AsString(), "P_TextFrame");
+  const std::string titleId = "frame-cover-title";
+  ASSERT_EQ(Item(backdropId)["kind"].AsString(), "P_Rectangle");
   OtherSession editor(fServer.Url(), "editor", "editor-password");
   ASSERT_TRUE(editor.LoggedIn());
   ASSERT_TRUE(editor.CheckOut("page-cover"));
-  ASSERT_TRUE(editor.StoreText(titleId, Paragraph("Editor's title")));
+  ASSERT_TRUE(editor.StoreStaticText(titleId, Paragraph("Editor's title")));
   ASSERT_TRUE(editor.CheckIn("page-cover"));
   // The backdrop is deleted from the user's other workstation (the editor may not delete).
   OtherSession elsewhere(fServer.Url());
@@ -235,9 +268,11 @@ TEST_F(ServerHistoryScenarioTest, ASaveOfAPageTheServerChangedSinceTheDocumentGo
   for (const char* op : {"AddItem", "SetItemsByXml", "SetItemsContentByXml", "CreateStaticTextItem", "DeleteItem",
                          "SetDataFieldsValues"})
     EXPECT_EQ(RequestsAfter(op, handedOver), 0u) << op;
-  EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>{titleId}) << AllItems();
+  EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>{}) << AllItems();
   EXPECT_FALSE(ServerKnows(backdropId));
-  const std::string text = Item(titleId)["content_xml"].AsString();
+  const std::vector<std::string> cover = Strings(Item("page-cover")["children"]);
+  EXPECT_NE(std::find(cover.begin(), cover.end(), titleId), cover.end()) << AllItems();
+  const std::string text = ServerText(titleId);
   EXPECT_NE(text.find("Editor's title"), std::string::npos) << text;
   EXPECT_EQ(text.find("Spring chairs on sale"), std::string::npos) << text;
   // The document keeps what it got: the edit is not lost, and the next check-out brings the page up
@@ -258,7 +293,6 @@ struct PageReadFailedCase {
   const char* script;
   const char* failAt;    // the marker after which the read fails; "" when before the first step
   const char* handOver;  // the marker where another user changes the cover
-  const char* title;     // the cover's title on the server; "" for the one the first save made
   ReadFailure failure;
 };
 void PrintTo(const PageReadFailedCase& c, std::ostream* os) { *os << c.what; }
@@ -268,11 +302,10 @@ const char kFrameAdded[] = "# another user adds a frame to the cover";
 const char kHandOver[] = "scenario-hand-over.txt";
 const char kTitleRetyped[] = "# another user retypes the title";
 const PageReadFailedCase kPageReadFailedCases[] = {
-    {"the Load's read dropped", kStaleCheckOut, kLoadReadAt, kFrameAdded, "frame-cover-title", ReadFailure::kDropped},
-    {"the Load's read refused", kStaleCheckOut, kLoadReadAt, kFrameAdded, "frame-cover-title", ReadFailure::kRefused},
-    {"the Load's rendition not served", kStaleCheckOut, kLoadReadAt, kFrameAdded, "frame-cover-title",
-     ReadFailure::kNotServed},
-    {"the save's read dropped", kHandOver, "# the cover saved", kTitleRetyped, "", ReadFailure::kDropped},
+    {"the Load's read dropped", kStaleCheckOut, kLoadReadAt, kFrameAdded, ReadFailure::kDropped},
+    {"the Load's read refused", kStaleCheckOut, kLoadReadAt, kFrameAdded, ReadFailure::kRefused},
+    {"the Load's rendition not served", kStaleCheckOut, kLoadReadAt, kFrameAdded, ReadFailure::kNotServed},
+    {"the save's read dropped", kHandOver, "# the cover saved", kTitleRetyped, ReadFailure::kDropped},
 };
 
 class PageReadFailedTest : public ServerHistoryScenarioTest,
@@ -318,17 +351,6 @@ class PageReadFailedTest : public ServerHistoryScenarioTest,
     }
     return count;
   }
-  // The id of the frame's static-text item; "" when it has none.
-  std::string StaticTextOf(const std::string& frameId) {
-    for (const std::string& child : Strings(Item(frameId)["children"]))
-      if (Item(child)["kind"].AsString() == "P_Text") return child;
-    return std::string();
-  }
-  // The frame's text as the server gives it out: its static-text item's, else its content.
-  std::string ServerText(const std::string& frameId) {
-    const std::string text = StaticTextOf(frameId);
-    return text.empty() ? Item(frameId)["content_xml"].AsString() : Item(text)["fields"]["Content"].AsString();
-  }
 };
 
 TEST_P(PageReadFailedTest, ACheckOutAfterAFailedReadOfThePageBringsItUpToDateAndTheSaveKeepsIt) {
@@ -347,12 +369,7 @@ TEST_P(PageReadFailedTest, ACheckOutAfterAFailedReadOfThePageBringsItUpToDateAnd
   }
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   ASSERT_EQ(FailedReadsOfTheCover(), 1u) << seen;
-  std::string title = c.title;
-  if (title.empty()) {
-    const std::vector<std::string> members = SnippetMembers("page-cover");
-    ASSERT_EQ(members.size(), 2u) << AllItems();
-    title = members[1];
-  }
+  const std::string title = "frame-cover-title";
   ASSERT_EQ(Item(title)["kind"].AsString(), "P_TextFrame") << AllItems();
 
   OtherSession editor(fServer.Url(), "editor", "editor-password");
@@ -362,9 +379,7 @@ TEST_P(PageReadFailedTest, ACheckOutAfterAFailedReadOfThePageBringsItUpToDateAnd
   ASSERT_NO_FATAL_FAILURE(AddEditorsNote(editor, &added));
   const std::string& snippet = added.snippet;
   const std::string& note = added.note;
-  const bool staticText = !StaticTextOf(title).empty();
-  ASSERT_TRUE(staticText ? editor.StoreStaticText(title, Paragraph("Editor's title"))
-                         : editor.StoreText(title, Paragraph("Editor's title")));
+  ASSERT_TRUE(editor.StoreStaticText(title, Paragraph("Editor's title")));
   ASSERT_TRUE(editor.CheckIn("page-cover"));
   const double handedOver = LastRequest();
 
@@ -454,7 +469,8 @@ INSTANTIATE_TEST_SUITE_P(ServerHistoryScenarioTest, BareItemTest, ::testing::Val
                          CaseName<BareItemCase>);
 
 // The brochure closed after a save and loaded again: the server composes it from what it holds, so
-// the frames come back linked to the items the save made, and the next save changes those items
+// the frames come back linked to their items (the backdrop to the one the save made, the title to
+// the server's with the saved text), and the next save changes those items
 // (the backdrop's fill) without deleting or making any.
 TEST_F(ServerHistoryScenarioTest, AReloadedDocumentKeepsItsFrameLinksAndTheItemsTheirIds) {
   // The first Load only takes the scenario's publish file.
@@ -465,7 +481,7 @@ TEST_F(ServerHistoryScenarioTest, AReloadedDocumentKeepsItsFrameLinksAndTheItems
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   ASSERT_EQ(OpenDocumentCount(), 0) << seen;
   const std::vector<std::string> members = SnippetMembers("page-cover");
-  ASSERT_EQ(members.size(), 2u) << AllItems();
+  ASSERT_EQ(members.size(), 1u) << AllItems();  // the backdrop
   const double closed = LastRequest();
 
   seen = PlayedPart(kScript, "", marker);
@@ -474,7 +490,7 @@ TEST_F(ServerHistoryScenarioTest, AReloadedDocumentKeepsItsFrameLinksAndTheItems
   EXPECT_EQ(seen.find("alert (error)"), std::string::npos) << seen;
   ASSERT_EQ(OpenDocumentCount(), 1);
   const UIDRef backdrop = Linked(members[0]);
-  const UIDRef title = Linked(members[1]);
+  const UIDRef title = Linked("frame-cover-title");
   ASSERT_TRUE(backdrop.IsValid() && title.IsValid()) << seen;
   EXPECT_EQ(StoryText(title), "Spring chairs on sale\r");
   EXPECT_EQ(FillOf(backdrop), "Sky");
@@ -539,23 +555,24 @@ TEST_F(ServerHistoryScenarioTest, AFrameMovedToAnotherPageEndsUnderThatPageWithI
   }
 }
 
-// The cover's saved title put on the pasteboard (the cover's save deletes its item) and back, then
-// the document saved (its pages without their content, not the master): the title is made anew
-// under the cover, with its text.
+// The cover's saved caption (a frame the Load's file adds) put on the pasteboard (the cover's save
+// deletes its item) and back, then the document saved (its pages without their content, not the
+// master): the caption is made anew under the cover, with its text.
 TEST_F(ServerHistoryScenarioTest, AFrameOnThePasteboardAndBackKeepsItsTextThroughADocumentSave) {
+  ScriptBrochureOnce(BrochureWithCaption());
   const std::string seen = PlayedPart("scenario-title-pasteboard-document-save.txt", "");
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-  EXPECT_NE(seen.find("\"Title\" now lies at 57 60, on a page"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("\"Caption\" now lies at 57 60, on a page"), std::string::npos) << seen;
   EXPECT_EQ(fServer.Requests("DeleteItem").size(), 1u);
   IDocument* document = FrontDocument();
   ASSERT_NE(document, nullptr);
-  const std::string id = Tag(FindNamedPageItem(document, "Title"), "QuorvaneID");
+  const std::string id = Tag(FindNamedPageItem(document, "Caption"), "QuorvaneID");
   ASSERT_FALSE(id.empty());
   EXPECT_TRUE(ServerKnows(id));
   const std::vector<std::string> members = SnippetMembers("page-cover");
   EXPECT_EQ(std::count(members.begin(), members.end(), id), 1) << AllItems();
-  EXPECT_NE(Item(id)["content_xml"].AsString().find("Spring chairs on sale"), std::string::npos) << AllItems();
+  EXPECT_NE(ServerText(id).find("Spring chairs on sale"), std::string::npos) << AllItems();
 }
 
 // The cover's saved backdrop moved off the page, and the server refuses its deletion, by either of
@@ -578,7 +595,7 @@ TEST_P(DeletionRefusedTest, ADeletionTheServerRefusesIsToldAndNotCalledSaved) {
   std::string seen = PlayedPart(kScript, marker);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   const std::vector<std::string> members = SnippetMembers("page-cover");
-  ASSERT_EQ(members.size(), 2u) << AllItems();
+  ASSERT_EQ(members.size(), 1u) << AllItems();
   ASSERT_EQ(Item(members[0])["kind"].AsString(), "P_Rectangle");
   fServer.Script(std::string(R"({"op": "DeleteItem", "reply": {"DeleteItemResult": ")") + GetParam().answer + R"("}})");
 
@@ -656,7 +673,8 @@ TEST_P(PageDeleteRefusedTest, APageWhoseDeleteTheServerRefusesStaysInTheDocument
 INSTANTIATE_TEST_SUITE_P(Answers, PageDeleteRefusedTest, ::testing::ValuesIn(kPageDeleteRefusedCases),
                          CaseName<PageDeleteRefusedCase>);
 
-// Every frame of a snippet removed from the page: the save deletes them, and the snippet too only
+// Every frame of a snippet removed from the page (the backdrop and a caption the Load's file adds,
+// both saved into one snippet): the save deletes them, and the snippet too only
 // when the server answers that it holds nothing more. A read of what it still holds that fails (no
 // answer, the server's refusal) says nothing of that: the snippet stays on the server and under the
 // page, and the save tells the page and why instead of saying "saved".
@@ -679,6 +697,7 @@ TEST_P(SnippetReadFailedTest, ASnippetWhoseChildrenCouldNotBeReadIsKeptWhenItsFr
   const SnippetReadFailedCase& c = GetParam();
   const char kScript[] = "scenario-snippet-emptied.txt";
   const std::string marker = "# the read of the snippet's children fails";
+  ScriptBrochureOnce(BrochureWithCaption());
   std::string seen = PlayedPart(kScript, marker);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   std::vector<std::string> snippets;

@@ -37,6 +37,30 @@ class SyncScenarioTest : public ScenarioTest {
     fServer.Script(R"({"path": "/quillworks/files/renditions/)" + file + R"(", "http_status": 200, "raw": )" +
                    qvtest::Json::Quote(xml) + "}");
   }
+  // The next Load of the brochure takes the publish file given (once); later ones take what the
+  // server composes. The document's master stays the demo's.
+  void ScriptBrochureOnce(const std::string& publishXml) {
+    fServer.Control("POST", "reset", R"({"what": ["scripts"]})");
+    ServeRenditionOnce("doc-brochure", "brochure-once.xml", publishXml);
+    fServer.Script(R"({"op": "GetDataFieldValue", "match": {"itemID": "doc-brochure", "fieldname": "Reference"}, )"
+                   R"("times": -1, "reply": {"GetDataFieldValueResult": "master-a4"}})");
+  }
+  static std::string DemoBrochure() {
+    return ReadText(fs::path(QV_SOURCE_DIR) / "tools/content-server/demo-data/files/publish/brochure-demo.xml");
+  }
+  // The demo brochure whose cover also holds a text frame "Caption" the server does not know yet
+  // (no QuorvaneID), reading "Spring collection", below the cover's other frames: a new item, which
+  // the cover's first save makes a server item of, in the cover's new snippet after the backdrop.
+  // The attributes given are the frame's too (a field it shows).
+  static std::string BrochureWithCaption(const std::string& attributes = std::string()) {
+    std::string brochure = DemoBrochure();
+    const std::string end = "</Page>";
+    const size_t at = brochure.find(end);
+    if (at == std::string::npos) return brochure;
+    brochure.insert(at, R"(<TextFrame X="105" Y="230" Width="170" Height="30" Z-Index="3" Name="Caption")" +
+                            attributes + R"(><ParagraphStyle>Spring collection</ParagraphStyle></TextFrame>)");
+    return brochure;
+  }
   // The item ids of the snippets' children below the page, in tree order.
   std::vector<std::string> SnippetMembers(const std::string& pageId) {
     std::vector<std::string> members;
@@ -45,6 +69,17 @@ class SyncScenarioTest : public ScenarioTest {
       if (Item(child)["kind"].AsString() == "P_Snippet")
         for (const std::string& member : Strings(Item(child)["children"])) members.push_back(member);
     return members;
+  }
+  // The id of the frame's static-text item; "" when it has none.
+  std::string StaticTextOf(const std::string& frameId) {
+    for (const std::string& child : Strings(Item(frameId)["children"]))
+      if (Item(child)["kind"].AsString() == "P_Text") return child;
+    return std::string();
+  }
+  // The frame's text as the server gives it out: its static-text item's, else its content.
+  std::string ServerText(const std::string& frameId) {
+    const std::string text = StaticTextOf(frameId);
+    return text.empty() ? Item(frameId)["content_xml"].AsString() : Item(text)["fields"]["Content"].AsString();
   }
   // The recorded requests of the operation after the request numbered seq.
   size_t RequestsAfter(const char* op, double seq) {

@@ -53,10 +53,14 @@ TEST_F(SyncScenarioTest, ARenderThatCannotBeBuiltWholeKeepsThePageAndSaysSo) {
   const UIDRef title = FindNamedPageItem(document, "Title");
   ASSERT_TRUE(title.IsValid());
   EXPECT_TRUE(FindNamedPageItem(document, "Backdrop").IsValid());
-  EXPECT_EQ(StoryText(title), "Spring collection\r");
-  EXPECT_FALSE(FindNamedPageItem(document, "Photo").IsValid());
-  EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", "frame-cover-photo").IsValid());
-  EXPECT_FALSE(FindTaggedPageItem(document, "QuorvaneID", "frame-cover-title").IsValid());
+  // The cover as the Load built it: its title with the Load's story, its photo, each once; nothing
+  // of the refused renditions stays.
+  EXPECT_EQ(StoryText(title), "Spring chairs\rfrom the new collection\r");
+  EXPECT_EQ(TaggedPageItems(document, "QuorvaneID", "frame-cover-title"), std::vector<UIDRef>{title});
+  const UIDRef photo = FindNamedPageItem(document, "Photo");
+  ASSERT_TRUE(photo.IsValid());
+  EXPECT_EQ(TaggedPageItems(document, "QuorvaneID", "frame-cover-photo"), std::vector<UIDRef>{photo});
+  EXPECT_EQ(TaggedPageItems(document, "Name", "Photo").size(), 1u);
   EXPECT_EQ(Count(seen, "The server's content for this item could not be built whole."), 2u) << seen;
   EXPECT_EQ(Count(seen, "The server gave no content for this item."), 1u) << seen;
 }
@@ -96,25 +100,27 @@ TEST_F(SyncScenarioTest, ALoadWithoutAPublishFileSaysWhyNothingWasLoaded) {
   EXPECT_EQ(OpenDocumentCount(), 0);
 }
 
-// The title moved onto the pasteboard loses its server item at the next save, and with it the link
-// to that item; moved back, retyped and saved with its content, it is a server item again that
-// holds the typed text.
+// The caption (a frame the Load's file adds) moved onto the pasteboard loses its server item at the
+// next save, and with it the link to that item; moved back, retyped and saved with its content, it
+// is a server item again that holds the typed text.
 TEST_F(SyncScenarioTest, AnItemMovedOffItsPageIsMadeAgainWhenItComesBack) {
+  ScriptBrochureOnce(BrochureWithCaption());
   const std::string seen = PlayedPart("scenario-title-off-page.txt", "");
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-  EXPECT_NE(seen.find("> move Title -249 900\n\"Title\" now lies at -249 900, on the pasteboard\n"), std::string::npos)
+  EXPECT_NE(seen.find("> move Caption -249 900\n\"Caption\" now lies at -249 900, on the pasteboard\n"),
+            std::string::npos)
       << seen;
 
-  // The first save's title item was deleted by the second save.
+  // The first save's caption item was deleted by the second save.
   const qvtest::Json deletes = fServer.Requests("DeleteItem");
-  ASSERT_EQ(deletes.size(), 1u);
+  ASSERT_EQ(deletes.size(), 1u) << seen;
   const std::string firstTitle = deletes[0]["values"]["itemID"].AsString();
   EXPECT_FALSE(ServerKnows(firstTitle));
 
   IDocument* document = FrontDocument();
   ASSERT_NE(document, nullptr);
-  const UIDRef title = FindNamedPageItem(document, "Title");
+  const UIDRef title = FindNamedPageItem(document, "Caption");
   ASSERT_TRUE(title.IsValid());
   const std::string id = Tag(title, "QuorvaneID");
   ASSERT_FALSE(id.empty());
@@ -123,8 +129,8 @@ TEST_F(SyncScenarioTest, AnItemMovedOffItsPageIsMadeAgainWhenItComesBack) {
   EXPECT_EQ(std::count(members.begin(), members.end(), id), 1) << AllItems();
   const qvtest::Json item = Item(id);
   EXPECT_EQ(item["kind"].AsString(), "P_TextFrame");
-  EXPECT_NE(item["content_xml"].AsString().find("<![CDATA[Spring chairs on sale]]>"), std::string::npos)
-      << item["content_xml"].AsString();
+  const std::string text = ServerText(id);
+  EXPECT_NE(text.find("<![CDATA[Spring chairs on sale]]>"), std::string::npos) << text;
   EXPECT_EQ(Count(seen, "The items were saved."), 1u) << seen;
 }
 
@@ -151,13 +157,16 @@ TEST_F(SyncScenarioTest, ASaveWritesNothingIntoAnItemMovedToAnotherPage) {
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
   const qvtest::Json item = Item(id);
   EXPECT_EQ(item["parent"].AsString(), "page-2");
-  EXPECT_NE(item["content_xml"].AsString().find("Spring chairs on sale"), std::string::npos)
-      << item["content_xml"].AsString();
-  EXPECT_EQ(item["content_xml"].AsString().find("Summer chairs"), std::string::npos) << item["content_xml"].AsString();
-  const qvtest::Json contentSaves = fServer.Requests("SetItemsContentByXml");
-  for (const qvtest::Json& request : contentSaves.AsArray()) {
-    if (request["seq"].AsNumber() <= moved) continue;
-    EXPECT_EQ(request["body"].AsString().find(id), std::string::npos) << request["body"].AsString();
+  // The title keeps its text in its static-text item, as the first save wrote it.
+  const std::string text = ServerText(id);
+  EXPECT_NE(text.find("Spring chairs on sale"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Summer chairs"), std::string::npos) << text;
+  for (const char* op : {"SetItemsContentByXml", "CreateStaticTextItem"}) {
+    const qvtest::Json contentSaves = fServer.Requests(op);
+    for (const qvtest::Json& request : contentSaves.AsArray()) {
+      if (request["seq"].AsNumber() <= moved) continue;
+      EXPECT_EQ(request["body"].AsString().find(id), std::string::npos) << request["body"].AsString();
+    }
   }
   EXPECT_NE(seen.find("alert (error): \"The page is not up to date with the server: another user changed it since "
                       "this document got it, or the document could not read it then. Nothing of it was saved; check "
@@ -303,19 +312,17 @@ TEST_F(SyncScenarioTest, ADocumentKeepsItsServerWhenTheProjectFolderChanges) {
   EXPECT_EQ(seen.find("The item is checked in."), std::string::npos) << seen;
 
   ExpectNoneAfterSecondLogIn({"CheckOutPageItem", "CheckInPageItem", "AddItem", "SetItemsByXml",
-                              "SetItemsContentByXml", "SetDataFieldsValues", "SetDataFieldValue", "DeleteItem",
-                              "BuildPublishXml"});
+                              "SetItemsContentByXml", "SetDataFieldsValues", "SetDataFieldValue",
+                              "CreateStaticTextItem", "DeleteItem", "BuildPublishXml"});
   EXPECT_EQ(SnippetMembers("page-cover"), std::vector<std::string>());
+  EXPECT_EQ(ServerText("frame-cover-title").find("Spring chairs on sale"), std::string::npos) << AllItems();
   EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "demo");
 
   seen = PlayedPart(script, "", backOnFirst);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find(kAnotherServer), std::string::npos) << seen;
-  const std::vector<std::string> members = SnippetMembers("page-cover");
-  bool typed = false;
-  for (const std::string& member : members)
-    typed = typed || Item(member)["content_xml"].AsString().find("Spring chairs on sale") != std::string::npos;
-  EXPECT_TRUE(typed) << AllItems();
+  // The typed text is in the server's title.
+  EXPECT_NE(ServerText("frame-cover-title").find("Spring chairs on sale"), std::string::npos) << AllItems();
 }
 
 // The brochure of the server under 127.0.0.1 stays in front while the user is logged in to the
@@ -331,7 +338,7 @@ TEST_F(SyncScenarioTest, NoDropOrUpdateFromAnotherServerReachesADocument) {
   IDocument* document = FrontDocument();
   ASSERT_NE(document, nullptr);
   const std::string before = host::DescribeDocument(::GetUIDRef(document));
-  ASSERT_NE(before.find("Spring collection"), std::string::npos) << before;
+  ASSERT_NE(before.find("from the new collection"), std::string::npos) << before;
 
   seen = PlayedPart(script, "", "logoff");
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
@@ -368,9 +375,10 @@ class PageOfAnotherDocumentTest : public SyncScenarioTest {
     EXPECT_NE(fBrochure, nullptr) << seen;
     EXPECT_NE(fMaster, fBrochure) << seen;
     fSaved = SnippetMembers("page-cover");
-    EXPECT_EQ(fSaved.size(), 2u) << AllItems();  // the title and the backdrop
+    EXPECT_EQ(fSaved.size(), 1u) << AllItems();  // the backdrop; the typed title went into the server's
+    EXPECT_NE(ServerText("frame-cover-title").find("Spring chairs on sale"), std::string::npos) << AllItems();
     return seen.find("host-shell: ") == std::string::npos && fBrochure && fMaster && fMaster != fBrochure &&
-           fSaved.size() == 2;
+           fSaved.size() == 1;
   }
 
   IDocument* fBrochure = nullptr;
@@ -390,8 +398,8 @@ TEST_F(PageOfAnotherDocumentTest, ALoadedPageIsRenderedIntoItsOwnDocumentOnly) {
   EXPECT_EQ(FrontDocument(), fBrochure);
   const UIDRef title = FindTaggedPageItem(fBrochure, "QuorvaneID", "frame-cover-title");
   ASSERT_TRUE(title.IsValid()) << seen;
-  EXPECT_EQ(StoryText(title), "Spring chairs\rfrom the new collection\r");
-  // The cover as the server holds it: the title and backdrop the save made are there too.
+  EXPECT_EQ(StoryText(title), "Spring chairs on sale\r");
+  // The cover as the server holds it: the backdrop the save made is there too.
   for (const std::string& saved : fSaved) EXPECT_TRUE(FindTaggedPageItem(fBrochure, "QuorvaneID", saved).IsValid());
   EXPECT_EQ(LinkedPages(fBrochure)[0], "page-cover");
   EXPECT_EQ(fServer.Requests("DeleteItem").size(), 0u);
@@ -407,7 +415,9 @@ TEST_F(PageOfAnotherDocumentTest, ASaveOfAPageFromAnotherDocumentIsRefused) {
   InterfacePtr<ITagStore> tags(UIDRef(::GetDataBase(fMaster), pages->GetNthPageUID(0)), kTagStoreIID);
   ASSERT_TRUE(tags);
   tags->SetTag(PMString("QuorvaneID"), PMString("page-cover"));
-  const double last = fServer.Requests("SetItemsContentByXml")[0]["seq"].AsNumber();
+  const qvtest::Json requests = fServer.Requests();
+  ASSERT_GT(requests.size(), 0u);
+  const double last = requests[requests.size() - 1]["seq"].AsNumber();
 
   const std::string seen = PlayedPart(kScript, kLoad, kSave);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
@@ -416,7 +426,8 @@ TEST_F(PageOfAnotherDocumentTest, ASaveOfAPageFromAnotherDocumentIsRefused) {
             1u)
       << seen;
   EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
-  for (const char* op : {"DeleteItem", "AddItem", "SetItemsByXml", "SetItemsContentByXml", "SetDataFieldsValues"})
+  for (const char* op : {"DeleteItem", "AddItem", "SetItemsByXml", "SetItemsContentByXml", "CreateStaticTextItem",
+                         "SetDataFieldsValues"})
     EXPECT_EQ(RequestsAfter(op, last), 0u) << op;
   EXPECT_EQ(SnippetMembers("page-cover"), fSaved);
   EXPECT_EQ(FrontDocument(), fMaster);
@@ -573,7 +584,7 @@ TEST_P(PageUnreadableTest, ASaveWhosePageCannotBeReadSendsNothingAndSaysSo) {
   ASSERT_NE(document, nullptr);
   const std::string titleId = Tag(FindNamedPageItem(document, "Title"), "QuorvaneID");
   ASSERT_FALSE(titleId.empty()) << seen;
-  const std::string storedTitle = Item(titleId)["content_xml"].AsString();
+  const std::string storedTitle = ServerText(titleId);
   ASSERT_NE(storedTitle.find("Spring chairs on sale"), std::string::npos) << storedTitle;
   fServer.Script(std::string(R"({"op": "CollectDataStringCaller", "match": {"itemID": "page-cover"}, )") + c.answer +
                  "}");
@@ -589,7 +600,7 @@ TEST_P(PageUnreadableTest, ASaveWhosePageCannotBeReadSendsNothingAndSaysSo) {
       << seen;
   EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
   for (const char* op : kSaveWrites) EXPECT_EQ(RequestsAfter(op, scripted), 0u) << op;
-  EXPECT_EQ(Item(titleId)["content_xml"].AsString(), storedTitle);
+  EXPECT_EQ(ServerText(titleId), storedTitle);
   EXPECT_NE(LastProjectTree(seen).find("Cover page"), std::string::npos) << seen;
 }
 INSTANTIATE_TEST_SUITE_P(SyncScenarioTest, PageUnreadableTest, ::testing::ValuesIn(kPageUnreadableCases),
@@ -796,13 +807,13 @@ TEST_F(SyncScenarioTest, ASaveWritesOnlyIntoPagesTheUserHoldsWhenItSaves) {
     if (request["seq"].AsNumber() > checkedOutAt || request["op"].IsNull()) continue;
     for (const char* op : kSaveWrites) EXPECT_NE(request["op"].AsString(), op) << op;
   }
-  // Held, the cover was saved: its snippet holds the title with its text.
+  // Held, the cover was saved: the server's title holds the typed text.
   EXPECT_EQ(Count(seen.substr(checkOut), "The items were saved."), 1u) << seen;
   IDocument* document = FrontDocument();
   ASSERT_NE(document, nullptr);
   const std::string titleId = Tag(FindNamedPageItem(document, "Title"), "QuorvaneID");
   ASSERT_FALSE(titleId.empty()) << seen;
-  const std::string stored = Item(titleId)["content_xml"].AsString();
+  const std::string stored = ServerText(titleId);
   ASSERT_NE(stored.find("Spring chairs on sale"), std::string::npos) << stored;
   const std::vector<std::string> members = SnippetMembers("page-cover");
 
@@ -818,12 +829,13 @@ TEST_F(SyncScenarioTest, ASaveWritesOnlyIntoPagesTheUserHoldsWhenItSaves) {
   EXPECT_EQ(Count(seen, kCoverNotHeld), 2u) << seen;
   EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;
   for (const char* op : kSaveWrites) EXPECT_EQ(RequestsAfter(op, released), 0u) << op;
-  EXPECT_EQ(Item(titleId)["content_xml"].AsString(), stored);
+  EXPECT_EQ(ServerText(titleId), stored);
   EXPECT_EQ(SnippetMembers("page-cover"), members);
   EXPECT_EQ(Item("page-cover")["checked_out_by"].AsString(), "");
 }
 
-// The page items standing on the document's page of the index.
+// The page items standing on the document's page of the index; a frame's content (the image a
+// picture frame holds) goes with its frame and is not one of them.
 std::vector<UIDRef> PageItemsAt(IDocument* document, int32 pageIndex) {
   std::vector<UIDRef> onPage;
   InterfacePtr<IPageList> pages(::GetUIDRef(document), kPageListIID);
@@ -831,7 +843,10 @@ std::vector<UIDRef> PageItemsAt(IDocument* document, int32 pageIndex) {
   const UID page = pages->GetNthPageUID(pageIndex);
   for (const UIDRef& item : PageItemsOf(document)) {
     InterfacePtr<IHierarchy> hierarchy(item, kHierarchyIID);
-    if (hierarchy && hierarchy->GetPageUID() == page) onPage.push_back(item);
+    if (!hierarchy || hierarchy->GetPageUID() != page) continue;
+    InterfacePtr<IGraphicFrameData> parent(UIDRef(item.GetDataBase(), hierarchy->GetParentUID()), kGraphicFrameDataIID);
+    if (parent && parent->IsGraphicFrame()) continue;
+    onPage.push_back(item);
   }
   return onPage;
 }
@@ -954,12 +969,15 @@ bool PageItemsLockedAt(IDocument* document, int32 pageIndex, bool locked, double
 // The Load locks and dims every page the user does not hold, on the layout host as on the
 // copy-editing host: the field dropped onto the cover's locked title, and onto page 3's price frame
 // (page 3 locked for print), is refused, and each frame keeps its text and its link to "Lounge
-// chair". Checked out, the cover's items are unlocked and the same drop takes the field; the other
-// pages stay locked.
+// chair". Checked out, the cover's items are unlocked and the field dropped onto the cover's
+// caption (a new frame the Load's file adds, showing the field "Title" of "Lounge chair") takes the
+// field; the other pages stay locked.
 TEST_F(SyncScenarioTest, ALoadLocksThePagesTheUserDoesNotHold) {
   const char script[] = "scenario-load-locks-pages.txt";
   const std::string pageThree = "# the layout view scrolled to page 3";
   const std::string heldCover = "# the cover checked out";
+  ScriptBrochureOnce(BrochureWithCaption(
+      R"( QuorvaneFieldname="Title" ItemReferenceID="content-chair" ItemReferenceDisplayName="Lounge chair")"));
   std::string seen = PlayedPart(script, pageThree);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
@@ -968,7 +986,7 @@ TEST_F(SyncScenarioTest, ALoadLocksThePagesTheUserDoesNotHold) {
   for (int32 page = 0; page < 3; ++page) EXPECT_TRUE(PageItemsLockedAt(document, page, true, 40.0)) << page;
   const UIDRef title = FindNamedPageItem(document, "Title");
   ASSERT_TRUE(title.IsValid());
-  EXPECT_EQ(StoryText(title), "Spring collection\r");
+  EXPECT_EQ(StoryText(title), "Spring chairs\rfrom the new collection\r");
   EXPECT_EQ(Tag(title, "ItemReferenceID"), "content-chair");
   EXPECT_EQ(Count(seen, "alert (warning)"), 1u) << seen;
   EXPECT_EQ(fServer.Requests("RenderItem").size(), 0u);
@@ -993,8 +1011,12 @@ TEST_F(SyncScenarioTest, ALoadLocksThePagesTheUserDoesNotHold) {
   EXPECT_TRUE(PageItemsLockedAt(document, 0, false, 100.0));
   EXPECT_TRUE(PageItemsLockedAt(document, 1, true, 40.0));
   EXPECT_TRUE(PageItemsLockedAt(document, 2, true, 40.0));
-  EXPECT_EQ(StoryText(title), "Bar stool\r");
-  EXPECT_EQ(Tag(title, "ItemReferenceID"), "content-stool");
+  const UIDRef caption = FindNamedPageItem(document, "Caption");
+  ASSERT_TRUE(caption.IsValid());
+  EXPECT_EQ(StoryText(caption), "Bar stool\r");
+  EXPECT_EQ(Tag(caption, "ItemReferenceID"), "content-stool");
+  EXPECT_EQ(Tag(caption, "QuorvaneFieldname"), "Title");
+  EXPECT_EQ(StoryText(title), "Spring chairs\rfrom the new collection\r");
 }
 
 // ---- A document carries the server it came from ---------------------------------------------------
@@ -1109,7 +1131,7 @@ TEST_F(SyncScenarioTest, ACheckInLocksThePageInItsOwnDocumentWhateverIsInFront) 
     if (Tag(::GetUIDRef(documents->GetNthDoc(i)), "QuorvaneID") == "doc-brochure") brochure = documents->GetNthDoc(i);
   ASSERT_NE(brochure, nullptr) << seen;
   ASSERT_NE(master, brochure) << seen;
-  ASSERT_TRUE(PageItemsLockedAt(brochure, 0, false, 100.0));
+  ASSERT_TRUE(PageItemsLockedAt(brochure, 0, false, 100.0)) << host::DescribeDocument(::GetUIDRef(brochure));
   const std::string masterBefore = host::DescribeDocument(::GetUIDRef(master));
 
   seen = PlayedPart(script, "", checkIn);
@@ -1124,20 +1146,20 @@ TEST_F(SyncScenarioTest, ACheckInLocksThePageInItsOwnDocumentWhateverIsInFront) 
 }
 
 // The server answers the cover's save with an item that exists already where it is asked for a new
-// one: the new snippet answered with page 2 (whose items the server then refuses), the title with
-// the frame of the cover that the document does not show, the backdrop with page 2. The answer is
+// one: the new snippet answered with page 2 (whose items the server then refuses), the caption the
+// Load's file adds with a frame another user put on page 2 before the Load (the document does not
+// show it; the user saw it in the project tree), the backdrop with page 2. The answer is
 // refused and named; nothing is written into the item it names, nothing deletes it, no frame of the
 // document is linked to it, and the save is not called saved.
 struct AnswerNotNewCase {
   const char* what;
   const char* kind;     // the item kind whose AddItem the server answers with the item
-  const char* answer;   // the item answered
+  const char* answer;   // the item answered; "" for the frame another user put on page 2
   const char* refused;  // what the error names
 };
 const AnswerNotNewCase kAnswerNotNewCases[] = {
     {"a snippet answered with another page", "P_Snippet", "page-2", "New snippet (Page 2)"},
-    {"a frame answered with a frame the document does not show", "P_TextFrame", "frame-cover-title",
-     "Title (Title)"},
+    {"a frame answered with a frame the document does not show", "P_TextFrame", "", "Caption (Note)"},
     {"a frame answered with a page", "P_Rectangle", "page-2", "Backdrop (Page 2)"},
 };
 using AnswerNotNewTest = SyncScenarioCases<AnswerNotNewCase>;
@@ -1145,9 +1167,26 @@ TEST_P(AnswerNotNewTest, AnAnswerNamingAnItemThatExistsIsNeitherWrittenNorDelete
   const AnswerNotNewCase& c = GetParam();
   const char kScript[] = "scenario-hand-over.txt";
   const std::string marker = "# the cover saved";
+  ScriptBrochureOnce(BrochureWithCaption());
+  std::string answer = c.answer;
+  if (answer.empty()) {
+    OtherSession editor(fServer.Url(), "editor", "editor-password");
+    ASSERT_TRUE(editor.LoggedIn());
+    ASSERT_TRUE(editor.CheckOut("page-2"));
+    const std::string snippet = editor.Add("P_Snippet", "page-2", "Notes");
+    answer = editor.Add("P_TextFrame", snippet, "Note");
+    ASSERT_FALSE(answer.empty());
+    const char attrs[] = R"(<attrs><attr name="X" value="105" /><attr name="Y" value="60" />)"
+                         R"(<attr name="Width" value="120" /><attr name="Height" value="20" /></attrs>)";
+    ASSERT_TRUE(editor.StoreAttributes(answer, attrs));
+    ASSERT_TRUE(editor.CheckIn("page-2"));
+  }
   std::string seen = PlayedPart(kScript, marker);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
-  const std::string answer = c.answer;
+  if (!*c.answer) {
+    ASSERT_TRUE(fShell->Run("show tree MainPanel ProjectTree 6")) << fOut.str();
+    ASSERT_NE(fOut.str().find("Note"), std::string::npos) << fOut.str();
+  }
   // The item as the server holds it, with its children's texts (a frame's static text).
   const auto held = [&]() {
     const qvtest::Json item = Item(answer);
@@ -1187,9 +1226,10 @@ TEST_P(AnswerNotNewTest, AnAnswerNamingAnItemThatExistsIsNeitherWrittenNorDelete
 INSTANTIATE_TEST_SUITE_P(SyncScenarioTest, AnswerNotNewTest, ::testing::ValuesIn(kAnswerNotNewCases),
                          CaseName<AnswerNotNewCase>);
 
-// The server makes the item of an add of the cover's save but its answer never comes whole (the
-// reply cut short, as when it comes after the call's time limit): the save finds the item its id
-// never named and deletes it, so the server keeps no item without attributes under the cover.
+// The server makes the item of an add of the cover's save (of the caption the Load's file adds, or
+// of its snippet) but its answer never comes whole (the reply cut short, as when it comes after the
+// call's time limit): the save finds the item its id never named and deletes it, so the server
+// keeps no item without attributes under the cover.
 struct AddUnansweredCase {
   const char* what;
   const char* kind;  // the item kind whose AddItem answer is cut short
@@ -1203,6 +1243,7 @@ TEST_P(AddUnansweredTest, AnItemWhoseAddWentUnansweredIsNotLeftBare) {
   const AddUnansweredCase& c = GetParam();
   const char kScript[] = "scenario-hand-over.txt";
   const std::string marker = "# the cover saved";
+  ScriptBrochureOnce(BrochureWithCaption());
   std::string seen = PlayedPart(kScript, marker);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   const std::vector<std::string> before = Strings(Item("page-cover")["children"]);

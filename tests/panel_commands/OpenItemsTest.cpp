@@ -257,7 +257,7 @@ TEST_F(OpenItemsTest, KindsThatCannotBeOpenedOrHaveNoMasterStopWithTheirAlerts) 
 // replaced unasked when the question whether the user holds it failed. Nothing is built.
 TEST_F(OpenItemsTest, AFailedQuestionStopsTheLoadWithItsCause) {
   SetPageItemTag(fDoc, "QuorvaneID", "doc-brochure");
-  RecordServerStateOfPages(fDoc);
+  RecordServerStateOfPages(fDoc, PMString());
   SetText(fTitle, "Unsaved words");
   const struct {
     const char* kind;
