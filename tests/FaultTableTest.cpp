@@ -393,9 +393,6 @@ const char kNameStandsIn[] =
 const char kSnapshotKept[] =
     "the snapshot uploaded stays on the server when its display name or the preview's reference is not "
     "written, and the user reads \"It was not done\"";
-const char kRootNotRead[] =
-    "the project tree read again after a command the server did says \"It was not done\" when its root "
-    "cannot be read";
 const char kAnswerLost[] = "a write whose answer was lost is told as not done; the server did it";
 const struct {
   const char* rows;
@@ -429,8 +426,6 @@ const struct {
      "an upload whose answer was lost is told as not done; it may have been"},
     {"OpenProject_LookupProject_0_*", "the project's question that failed is not told, and the tree is rebuilt"},
     {"LogIn_LogIn_0_fault", "a fault with the server's reason is told as a refused user name or password"},
-    {"Move*_CollectDataStringCaller_0_*", kRootNotRead},
-    {"AddNote_CollectDataStringCaller_0_*", kRootNotRead},
     {"CheckIn_CheckInPageItem_0_cut", kAnswerLost},
     {"AddNote_AddStickyNote_0_cut", kAnswerLost},
     {"ExtensionAdd_AddContentMergeItem_0_cut", kAnswerLost},
