@@ -393,7 +393,6 @@ const char kNameStandsIn[] =
 const char kSnapshotKept[] =
     "the snapshot uploaded stays on the server when its display name or the preview's reference is not "
     "written, and the user reads \"It was not done\"";
-const char kAnswerLost[] = "a write whose answer was lost is told as not done; the server did it";
 const struct {
   const char* rows;
   const char* reason;
@@ -426,10 +425,6 @@ const struct {
      "an upload whose answer was lost is told as not done; it may have been"},
     {"OpenProject_LookupProject_0_*", "the project's question that failed is not told, and the tree is rebuilt"},
     {"LogIn_LogIn_0_fault", "a fault with the server's reason is told as a refused user name or password"},
-    {"CheckIn_CheckInPageItem_0_cut", kAnswerLost},
-    {"AddNote_AddStickyNote_0_cut", kAnswerLost},
-    {"ExtensionAdd_AddContentMergeItem_0_cut", kAnswerLost},
-    {"DropMasterOntoPage_ProcessDragAndDropCommand_0_cut", kAnswerLost},
     {"DropContentField_RenderItem_0_fault",
      "a rendering the server refused with a reason is told as \"the server gave no content\", without the reason"},
 };
