@@ -130,11 +130,25 @@ bool16 CheckInSelectedPageItem() {
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check in
   if (const ServiceResult<bool16> checkedIn = client->CheckInPageItem(itemId); !*checkedIn) {
-    // A refused check-in leaves the page as it is: its edits were not saved, and locking them
-    // would keep the user from saving them once the page is checked out again.
-    if (!ToldWhyRefused(client, itemId, checkedIn.Outcome()))
-      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedIn"));
-    return kFalse;
+    // The answer was lost after the server got the check-in: whether the user still holds the page
+    // is asked again. A page no longer held was checked in and goes on as one answered; a question
+    // that fails leaves it not known, and the user is told so.
+    PageHold hold = PageHold::kHeld;
+    if (checkedIn.Outcome().MayHaveBeenDone()) {
+      CallFailures asked;
+      hold = AskPageHeld(client, itemId, asked);
+      if (hold == PageHold::kUnknown) {
+        AlertMayHaveBeenDone(checkedIn.Outcome());
+        return kFalse;
+      }
+    }
+    if (hold != PageHold::kNotHeld) {
+      // A refused check-in leaves the page as it is: its edits were not saved, and locking them
+      // would keep the user from saving them once the page is checked out again.
+      if (!ToldWhyRefused(client, itemId, checkedIn.Outcome()))
+        CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCouldNotBeCheckedIn"));
+      return kFalse;
+    }
   }
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemSuccesfullyCheckedIn"));
   static_cast<void>(ShowOwnerOfItem(client, itemId, kTrue));

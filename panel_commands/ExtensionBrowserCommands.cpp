@@ -49,6 +49,8 @@ void CreateInContentMergeFolder(bool folder) {
   // A folder's template name is the kind as the option holds it.
   const ServiceResult<PMString> newId = folder ? client->AddLibraryFolder(folderId, name, displayName, kind)
                                                : client->AddContentMergeItem(folderId, name, displayName);
+  // An item whose answer was lost may have been made: the folder is read again before that is told.
+  if (RereadIfMayHaveBeenDone(newId.Outcome(), [&folderId] { ReloadExtensionBrowser(folderId); })) return;
   if (newId.RefusedByAnswer()) {
     CAlert::WarningAlert(PMString(folder ? kFolionetStringPrefix "kFolderNotCreatedStringKey"
                                          : kFolionetStringPrefix "kItemNotCreatedStringKey"));

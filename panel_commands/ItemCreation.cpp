@@ -215,6 +215,8 @@ void AddNoteToPage() {
   PMString displayName;
   if (!AskNewItemName(client, PMString(kFolionetStringPrefix "kMTAddNoteTitle"), PMString("New note"), &name, &displayName)) return;
   const ServiceResult<PMString> note = client->AddStickyNote(pageId, name, displayName);
+  // A note whose answer was lost may have been made: the tree is read again before that is told.
+  if (RereadIfMayHaveBeenDone(note.Outcome(), [] { ReloadProjectTree(PMString()); })) return;
   if (note.RefusedByAnswer()) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kItemNotCreatedStringKey"));
     return;

@@ -97,6 +97,7 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
   ServiceClient* client = GetServiceClient(user, 0, url, folder, serverHost);
   bool accepted = false;
   CallStatus ended = CallStatus::kDone;
+  PMString faultReason;
   if (client) {
     TaskProgressBar waiting(PMString(kFolionetStringPrefix "kMTLogInDialogTitleKey"), 1, kFalse);
     PMString task = KeyTextWithParameters(kFolionetStringPrefix "kLogInWaitingStringKey", {url});
@@ -105,6 +106,7 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
     const ServiceResult<bool16> answer = client->LogIn(password);
     accepted = answer.Done() && *answer;
     ended = answer.Status();
+    if (ended == CallStatus::kRefused) faultReason = answer.Outcome().Answer();
   }
   if (!accepted) {
     // The user action ran past its time bound: it stops, and its end says so.
@@ -118,6 +120,12 @@ Attempt RunLogInAttempt(IMTFacade* facade) {
     // A call that got no answer the client could read (a dropped connection, an HTTP error, a
     // reply that is no SOAP) was not refused either.
     const bool unanswered = ended == CallStatus::kUnanswered || ended == CallStatus::kMalformedReply;
+    // A fault with the server's own reason is not a refusal of the user name and password: the
+    // user reads that reason.
+    if (!faultReason.IsEmpty()) {
+      CAlert::ErrorAlert(CallFailedText(ServiceOutcome(ended, faultReason)));
+      return Attempt::kRefused;
+    }
     CAlert::ErrorAlert(PMString(unreached     ? kFolionetStringPrefix "kServerNotReachedStringKey"
                                 : silent      ? kFolionetStringPrefix "kServerDidNotAnswerStringKey"
                                 : cancelled   ? kFolionetStringPrefix "kLogInCancelledStringKey"

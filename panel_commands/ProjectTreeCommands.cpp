@@ -62,8 +62,13 @@ CallFailures ReloadProjectTree(const PMString& itemId, ReloadSelection selection
     const PMString rootId = OptionValue(kProjectItemIDOptionKey);
     const ServiceOutcome root = SetTreeRoot(rootId, ItemTree::kProjectTree);
     view.manager->ChangeRoot(kFalse);
-    // A root whose read went unanswered is told; nothing below it is asked for.
-    if (!AlertIfCallFailed(root)) ExpandTreeToItem(ItemTree::kProjectTree, rootId, ItemKind::kPage);
+    // A root whose read failed is told as a tree not shown, not as a command not done: commands
+    // the server did read the tree again; nothing below the root is asked for.
+    if (root.Done()) {
+      ExpandTreeToItem(ItemTree::kProjectTree, rootId, ItemKind::kPage);
+    } else if (root.Status() != CallStatus::kPastActionBound) {
+      AlertNotDoneBecause(kFolionetStringPrefix "kProjectTreeNotReadStringKey", root);
+    }
   } else {
     // Only the server's answer that the item is gone removes its node; a call that failed is told
     // and the tree stays as it is.

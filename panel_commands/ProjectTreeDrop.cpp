@@ -330,7 +330,9 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
   if (targetKind == ItemKind::kTextFrame && !TextFrameTakes(client, draggedId, targetId)) return kFailure;
 
   const ServiceResult<int32> code = client->ProcessDragAndDropCommand(draggedId, targetId);
-  // A failed call dropped nothing: it is told by its cause, not as one of the server's answers.
+  // A drop whose answer was lost may have been done: the target is read again before that is told.
+  if (RereadIfMayHaveBeenDone(code.Outcome(), [&targetId] { ReloadProjectTree(targetId); })) return kFailure;
+  // Any other failed call dropped nothing: it is told by its cause, not as one of the server's answers.
   if (AlertIfCallFailed(code.Outcome())) return kFailure;
   if (!RunDropReply(ProjectDropReplyFor(*code), draggedId, targetId)) return kFailure;
   SetDragItemId(PMString());

@@ -286,9 +286,11 @@ void RunWorkflowCommand() {
 void LookupProjectOfDocument() {
   ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = GetSelectedNodeId(ItemTree::kWorkBox);
-  const PMString project = client->LookupProject(itemId).value();
+  // Without the project's answer the main panel keeps the project it shows.
+  const ServiceResult<PMString> project = client->LookupProject(itemId);
+  if (AlertIfCallFailed(project.Outcome())) return;
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
-  if (facade) facade->SetValue(PMString(kProjectItemIDOptionKey), project);
+  if (facade) facade->SetValue(PMString(kProjectItemIDOptionKey), *project);
   ReloadProjectTree(PMString());
   ExpandTreeToItem(ItemTree::kProjectTree, itemId, ItemKind::kPage);
   HidePanel(kMainPanelWidgetID, kFalse);

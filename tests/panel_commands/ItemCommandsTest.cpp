@@ -292,7 +292,7 @@ TEST_F(ItemCommandsTest, AFailedCallMakesNothingAndSaysItsCause) {
        {"ok"}, {}, {kUnanswered}, [] { AddNewItem(ItemTree::kProjectTree); }},
       {"soft text", "soft-texts", "Soft texts folder", R"({"op": "AddSoftTextItem", "http_status": 500})", {}, {"OK"},
        {"modal kAddSoftTextQuestionStringKey", kUnanswered}, [] { AddNewItem(ItemTree::kLibraryBrowser); }},
-      {"note", "page-cover", "P_Page", R"({"op": "AddStickyNote", "drop": true})", {"ok"}, {}, {kUnanswered},
+      {"note", "page-cover", "P_Page", R"({"op": "AddStickyNote", "drop": true})", {"ok"}, {}, {kLost},
        AddNoteToPage},
       {"branch item, session ended", "prj-spring-docs", "Documents folder",
        R"({"op": "AddItemFromBranch", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "gone"}})",

@@ -313,16 +313,23 @@ TEST_F(ProjectTreeTest, OwnerLabelAndTheLoggedOutSession) {
   EXPECT_FALSE(Enabled(kRefreshButtonWidgetID));
 }
 
-// A rebuild whose root read went unanswered is told; nothing below the root is asked for.
+// A rebuild whose root read went unanswered is told as a tree not shown, with its cause (not as a
+// command not done: commands the server did rebuild the tree); nothing below the root is asked for.
 TEST_F(ProjectTreeTest, ARebuildWhoseRootReadWentUnansweredIsTold) {
   SetOption("ProjectItemID", "prj-spring");
-  for (const Unanswered& c : UnansweredWays("CollectDataStringCaller")) {
-    SCOPED_TRACE(c.what);
-    server->Script(c.script);
+  const std::string told = "error The project tree could not be read from the server, and is not shown: ";
+  const struct {
+    Unanswered way;
+    const char* reason;
+  } cases[] = {{UnansweredWays("CollectDataStringCaller")[0], "the server gave no answer"},
+               {UnansweredWays("CollectDataStringCaller")[1], "the server refused it: down"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way.what);
+    server->Script(c.way.script);
     const int reads = Calls("CollectDataStringCaller");
     const size_t from = JournalSize();
     ReloadProjectTree(PMString());
-    EXPECT_EQ(AlertKeys(from), One(c.told));
+    EXPECT_EQ(AlertKeys(from), One(told + c.reason + ". Press Refresh to try again."));
     EXPECT_EQ(Calls("CollectDataStringCaller"), reads + 1);
   }
 }

@@ -41,7 +41,7 @@ _REASONS = {200: "OK", 204: "No Content", 400: "Bad Request", 403: "Forbidden", 
 
 _SCRIPT_KEYS = {"op", "path", "match", "times", "reply", "reply_xml", "body_xml", "raw",
                 "content_type", "fault", "http_status", "drop", "drop_after_bytes", "delay",
-                "soap_version", "soap_header", "headers", "gzip"}
+                "soap_version", "soap_header", "headers", "gzip", "skip"}
 
 
 _ANSWER_KEYS = ("reply", "reply_xml", "body_xml", "raw", "fault", "http_status")
@@ -148,7 +148,10 @@ def _check_script(entry):
     times = entry.get("times", 1)
     if not isinstance(times, int) or times == 0 or times < -1:
         raise ScriptError("times is a positive count, or -1 for every time")
-    return dict(entry, times=times)
+    skip = entry.get("skip", 0)
+    if not isinstance(skip, int) or isinstance(skip, bool) or skip < 0:
+        raise ScriptError("skip is a count of requests")
+    return dict(entry, times=times, skip=skip)
 
 
 def _cookies(header_values):
@@ -482,6 +485,10 @@ class ContentServer:
                 if any(str(values.get(k)) != str(v) and
                        not (isinstance(values.get(k), bool) and str(values.get(k)).lower() == str(v).lower())
                        for k, v in match.items()):
+                    continue
+                if entry["skip"] > 0:
+                    # The entry lets this request pass; later entries or the model answer it.
+                    entry["skip"] -= 1
                     continue
                 if entry["times"] > 0:
                     entry["times"] -= 1

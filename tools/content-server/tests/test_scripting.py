@@ -102,12 +102,22 @@ class Scripting(unittest.TestCase):
         self.assertEqual(server.call("GetParentID", dict(PARENT, itemID="page-3"))[2].children, [])
         self.assertEqual(len(server.control("GET", "scripts")[1]), 1)
 
+    def test_skip_lets_the_first_matching_requests_pass(self):
+        server.script({"op": "GetParentID", "match": {"itemID": "page-3"}, "skip": 2,
+                       "reply": {"GetParentIDResult": "m"}})
+        answers = [server.call("GetParentID", dict(PARENT, itemID=item))[2].result
+                   for item in ("page-3", "page-2", "page-3", "page-3", "page-3")]
+        self.assertEqual(answers, ["doc-brochure-pages", "doc-brochure-pages", "doc-brochure-pages", "m",
+                                   "doc-brochure-pages"])
+        self.assertEqual(server.control("GET", "scripts")[1], [])
+
     def test_bad_script_entries_are_refused(self):
         for entry in ({"op": "NoSuchOp", "reply": {}}, {"op": "LogIn"}, {"op": "LogIn", "bogus": 1},
                       {"op": "LogIn", "reply": {}, "fault": {}}, {"op": "LogIn", "drop": True, "times": 0},
                       {"op": "LogIn", "reply": "0"}, {"op": "LogIn", "fault": "x"},
                       {"op": "LogIn", "http_status": 1000}, {"op": "LogIn", "delay": "1"},
-                      {"op": "LogIn", "headers": [["a"]]}, {"path": "/x", "op": "LogIn", "drop": True}):
+                      {"op": "LogIn", "headers": [["a"]]},
+                      {"op": "LogIn", "drop": True, "skip": -1}, {"path": "/x", "op": "LogIn", "drop": True}):
             with self.subTest(entry=entry):
                 self.assertEqual(server.control("POST", "script", entry)[0], 400)
 
