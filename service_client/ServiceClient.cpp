@@ -375,12 +375,12 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   lastCallCancelled = false;
   lastFaultReason = PMString();
   lastCallOutcome = CallOutcome::kUnanswered;
+  const char* const name = OperationName<Request>::kName;
   if (endpoint.empty()) {
     lastFailure = lastCallOutcome;
     lastFailurePastActionBound = false;
-    return Noted(ServiceOutcome(CallStatus::kNoServer));
+    return Noted(ServiceOutcome(CallStatus::kNoServer, PMString(), false, name));
   }
-  const char* const name = OperationName<Request>::kName;
   const bool bounded = gAction.users > 0;
   if (bounded) {
     // The call gets what is left of its action's bound, in whole seconds; nothing left, no call.
@@ -391,7 +391,7 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
       lastCallPastActionBound = true;
       lastFailure = lastCallOutcome;
       lastFailurePastActionBound = lastCallPastActionBound;
-      return Noted(ServiceOutcome(CallStatus::kPastActionBound));
+      return Noted(ServiceOutcome(CallStatus::kPastActionBound, PMString(), false, name));
     }
     const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(left + std::chrono::seconds(1) -
                                                                                 std::chrono::nanoseconds(1))
@@ -453,9 +453,9 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   if (refused) {
     PMString answer(refusal.c_str());
     answer = CutServerText(answer, kKeptFaultReasonCharacters);
-    return Noted(ServiceOutcome(CallStatus::kRefusedByAnswer, std::move(answer)));
+    return Noted(ServiceOutcome(CallStatus::kRefusedByAnswer, std::move(answer), false, name));
   }
-  return Noted(ServiceOutcome(StatusOfCall(status), lastFaultReason, status != SOAP_OK && proxy->RequestSent()));
+  return Noted(ServiceOutcome(StatusOfCall(status), lastFaultReason, status != SOAP_OK && proxy->RequestSent(), name));
 }
 
 // How the call that ended with the runtime's status went, from what Call noted of it.
@@ -676,8 +676,10 @@ ServiceResult<PMString> ServiceClient::AddOrSaveMediaDocumentByteArray(const PMS
                                                         const PMString& localFilePath, bool16 addNew) {
   std::vector<unsigned char> bytes;
   {
+    const ServiceOutcome notSent(CallStatus::kNotSent, PMString(), false,
+                                 Flag(addNew) ? "AddMediaDocumentByteArray" : "SaveMediaDocumentByteArray");
     std::FILE* file = std::fopen(localFilePath.GetUTF8String().c_str(), "rb");
-    if (!file) return {ServiceOutcome(CallStatus::kNotSent), PMString()};
+    if (!file) return {notSent, PMString()};
     bool read = std::fseek(file, 0, SEEK_END) == 0;
     const long length = read ? std::ftell(file) : -1;
     read = read && length >= 0 && length <= 0x7FFFFFFF && std::fseek(file, 0, SEEK_SET) == 0;
@@ -686,7 +688,7 @@ ServiceResult<PMString> ServiceClient::AddOrSaveMediaDocumentByteArray(const PMS
       read = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }
     std::fclose(file);
-    if (!read) return {ServiceOutcome(CallStatus::kNotSent), PMString()};
+    if (!read) return {notSent, PMString()};
   }
   // The payload points at the bytes for the call only; the request releases nothing.
   xsd__base64Binary payload;
