@@ -76,7 +76,8 @@ bool16 CheckOutSelectedPageItem() {
   if (!document.IsValid()) return kFalse;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check out
-  if (const ServiceResult<bool16> checkedOut = client->CheckOutPageItem(itemId); !*checkedOut) {
+  if (const ServiceResult<bool16> checkedOut = client->CheckOutPageItem(itemId);
+      checkedOut.Failed() || !*checkedOut) {
     if (checkedOut.Outcome().MayHaveBeenDone()) {
       // The answer was lost after the server got the check-out: whether the user holds the page is
       // asked again. A page held was checked out and goes on as one answered; any other is told so.
@@ -132,7 +133,8 @@ bool16 CheckInSelectedPageItem() {
   if (!document.IsValid()) return kFalse;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check in
-  if (const ServiceResult<bool16> checkedIn = client->CheckInPageItem(itemId); !*checkedIn) {
+  if (const ServiceResult<bool16> checkedIn = client->CheckInPageItem(itemId);
+      checkedIn.Failed() || !*checkedIn) {
     // A refused check-in leaves the page as it is: its edits were not saved, and locking them
     // would keep the user from saving them once the page is checked out again.
     if (!ToldWhyRefused(client, itemId, checkedIn.Outcome()))
@@ -156,9 +158,12 @@ std::vector<CheckedOutPage> CheckedOutPagesOf(const UIDRef& document) {
   for (int32 i = 0; i < pages->GetPageCount(); ++i) {
     const PMString id = GetPageItemServerId(UIDRef(document.GetDataBase(), pages->GetNthPageUID(i)));
     if (id.IsEmpty() || !asked.Add(id)) continue;
-    if (!client->CheckItemIsCheckedOut(id).value()) continue;
-    PMString name = client->GetItemDisplayNameByID(id).value();
-    if (name.IsEmpty()) name = client->GetItemNameByID(id).value();
+    // A question that failed lists no page as held; the step around it tells why (NotedCalls).
+    const ServiceResult<bool16> checkedOut = client->CheckItemIsCheckedOut(id);
+    if (checkedOut.Failed() || !*checkedOut) continue;
+    // A name that could not be read is shown as the page's id; the step tells the failure.
+    PMString name = client->GetItemDisplayNameByID(id).ValueEvenIfFailed();
+    if (name.IsEmpty()) name = client->GetItemNameByID(id).ValueEvenIfFailed();
     if (name.IsEmpty()) name = id;
     name.SetTranslatable(kFalse);
     held.push_back({id, name});

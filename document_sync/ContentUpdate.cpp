@@ -75,7 +75,7 @@ void Duplicate(const PMString& itemId, ItemTree tree) {
   name.SetTranslatable(kFalse);
   // The server makes no copy of an item it no longer has, and says nothing of it.
   const ServiceResult<ItemOnServer> source = AskItemOnServer(client, itemId);
-  switch (*source) {
+  switch (ItemOnServerAnswer(source)) {
     case ItemOnServer::kExists:
       break;
     case ItemOnServer::kGone:

@@ -87,8 +87,10 @@ bool16 FindServerPageAbove(ServiceClient* client, const PMString& itemId, PMStri
 PMString ServerPageName(ServiceClient* client, const PMString& pageId) {
   if (FindTreeNode(pageId, ItemTree::kProjectTree))
     return GetNodeShownName(pageId, ItemTree::kProjectTree);
-  PMString name = client->GetItemDisplayNameByID(pageId).value();
-  if (name.IsEmpty()) name = client->GetItemNameByID(pageId).value();
+  // A name that could not be read is shown as the page's id; the step that asked tells the
+  // failure (NotedCalls).
+  PMString name = client->GetItemDisplayNameByID(pageId).ValueEvenIfFailed();
+  if (name.IsEmpty()) name = client->GetItemNameByID(pageId).ValueEvenIfFailed();
   if (name.IsEmpty()) name = pageId;
   name.SetTranslatable(kFalse);
   return name;

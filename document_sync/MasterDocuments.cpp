@@ -130,9 +130,13 @@ PMString UploadStrippedCopy(ServiceClient* client, const UIDRef& document, const
   }
   StripDocumentForMaster(copy, 1);
   PMString answer;
-  if (files->SaveACopy(copy, stripped) == kSuccess)
-    answer = client->AddOrSaveMediaDocumentByteArray(id, FileUtils::GetFileName(stripped.GetPath()),
-                                                     stripped.GetPath(), addNew).value();
+  if (files->SaveACopy(copy, stripped) == kSuccess) {
+    const ServiceResult<PMString> uploaded = client->AddOrSaveMediaDocumentByteArray(
+        id, FileUtils::GetFileName(stripped.GetPath()), stripped.GetPath(), addNew);
+    // An upload that failed stored nothing: no answer, and the step around the save tells why
+    // (NotedCalls).
+    if (uploaded.Done()) answer = *uploaded;
+  }
   DeleteTemporaryFile(stripped);
   if (!files->CanClose(copy) || files->Close(copy) != kSuccess)
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kMasterCopyNotClosedStringKey"));

@@ -270,8 +270,9 @@ bool16 FillTextFrameItem(ServiceClient* client, const UIDRef& frame, const PMStr
                                                                                                              : kFalse;
   if (!SetItemField(client, id, "Item Field", fieldName) || !WriteReference(client, parentId, frame, {id}))
     return kFalse;
-  // A name the server keeps is a courtesy to its users: the item is whole without it.
-  static_cast<void>(client->SetItemName(id, fieldName));
+  // A name the server keeps is a courtesy to its users: the item is whole without it. A name not
+  // kept is told with the save's other failed calls (NotedCalls, TellSelectionSaved).
+  static_cast<void>(client->SetItemName(id, fieldName).Done());
   return saveText != 1 || SendTextList({ItemListEntry(id, story)}) ? kTrue : kFalse;
 }
 
@@ -296,7 +297,8 @@ bool16 FillImageFrameItem(ServiceClient* client, NewIdCheck& check, const UIDRef
     if (!WriteReference(client, parentId, frame, {frameId, image})) return kFalse;
     for (const PMString& id : {frameId, image})
       if (!SetItemField(client, id, "Item Field", fieldName)) return kFalse;
-    for (const PMString& id : {frameId, image}) static_cast<void>(client->SetItemName(id, fieldName));
+    // Courtesy names, as for a text frame's item.
+    for (const PMString& id : {frameId, image}) static_cast<void>(client->SetItemName(id, fieldName).Done());
   }
   return kTrue;
 }

@@ -136,19 +136,24 @@ constexpr int32 kMaxItemDepth = 32;  // a bound on the walk up a server that lis
 
 // The place of the item, and its name on the server for an item under another page.
 ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMString& pageId, PMString* name) {
-  const ItemOnServer state = *AskItemOnServer(client, id);
+  const ItemOnServer state = ItemOnServerAnswer(AskItemOnServer(client, id));
   if (state != ItemOnServer::kExists) return state == ItemOnServer::kGone ? ItemPlace::kGone : ItemPlace::kUnknown;
   PMString chain = id;
   PMString current = id;
   for (int32 depth = 0; depth < kMaxItemDepth; ++depth) {
-    current = client->GetParentID(current).value();
+    const ServiceResult<PMString> parent = client->GetParentID(current);
+    // A walk whose question failed says nothing of where the item is.
+    if (parent.Failed()) return ItemPlace::kUnknown;
+    current = *parent;
     if (current.IsEmpty()) break;
     if (current == pageId) return ItemPlace::kUnderPage;
     chain.Append(PMString("|", kFalse));
     chain.Append(current);
   }
   // The kinds of the item and its ancestors, in one call.
-  const PMString strings = client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind).value();
+  const ServiceResult<PMString> kinds = client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind);
+  if (kinds.Failed()) return ItemPlace::kUnknown;
+  const PMString& strings = *kinds;
   bool underPage = false;
   for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
     const ItemDataRecord record(dataString);
@@ -441,7 +446,7 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
   const NotedCalls noted(failed);
   // A page the server no longer has takes nothing; its answers below would be read as every item
   // gone. Nor does a page the server could not be asked about.
-  if (*AskItemOnServer(client, pageId) != ItemOnServer::kExists) return kFalse;
+  if (ItemOnServerAnswer(AskItemOnServer(client, pageId)) != ItemOnServer::kExists) return kFalse;
   // The page's children as the server has them now: another session may have moved or deleted
   // some since the tree read them, and only what lies under the page is saved into it. A read that
   // is not answered stops the save before anything is sent: the page would read as one without

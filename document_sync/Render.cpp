@@ -104,12 +104,12 @@ PMString FetchRendition(const PMString& itemId) {
     return PMString();
   }
   const ServiceResult<PMString> fetched = client->BuildPublishXml(itemId, highRes, kTrue);
-  const PMString& path = *fetched;
-  if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) {
+  if (fetched.Failed() || fetched.value().IsEmpty() || !FileUtils::DoesFileExist(IDFile(*fetched))) {
     // A fetch that went unanswered is told by its cause, not as an item without content.
     if (!AlertIfCallUnanswered(fetched.Outcome())) AlertRenditionNotAvailable();
     return PMString();
   }
+  const PMString& path = *fetched;
   return path;
 }
 
@@ -635,7 +635,11 @@ UIDList RenderItemCopyFromFile(const UIDRef& document, const PMString& path) {
 ServerPage ReadServerPage(const UIDRef& document, const PMString& pageId) {
   ServiceClient* client = GetPanelServiceClient();
   if (!document.IsValid() || !client) return ServerPage();
-  return ReadServerPageFile(document, pageId, client->BuildPublishXml(pageId, UseHighResolution(), kTrue).value());
+  const ServiceResult<PMString> rendition = client->BuildPublishXml(pageId, UseHighResolution(), kTrue);
+  // A rendition that could not be fetched is a page not read; the step that asked tells why
+  // (NotedCalls).
+  if (rendition.Failed()) return ServerPage();
+  return ReadServerPageFile(document, pageId, *rendition);
 }
 
 ServerPage ReadServerPageFile(const UIDRef& document, const PMString& pageId, const PMString& path) {

@@ -296,7 +296,9 @@ bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const Service
 bool ReloadTreeNodeChildren(PMString itemId, ItemTree tree) {
   PanelTreeView view(tree);
   ItemTreeModel* model = FindItemTreeModel(tree);
-  if (!model || !view.manager || !model->ReloadChildren(itemId).value()) return false;
+  if (!model || !view.manager) return false;
+  const ServiceResult<bool16> reloaded = model->ReloadChildren(itemId);
+  if (reloaded.Failed() || !*reloaded) return false;
   view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
   return true;
 }
@@ -313,7 +315,7 @@ ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree) {
 ServiceResult<PMString> BuildDeleteConfirmation(PMString itemId, ItemTree tree) {
   ServiceClient* client = GetPanelServiceClient();
   // A failed read of the name changes no line of what goes: the node's name stands in for it.
-  PMString name = client->GetItemDisplayNameByID(itemId).value();
+  PMString name = client->GetItemDisplayNameByID(itemId).ValueEvenIfFailed();
   if (name.IsEmpty()) name = GetNodeName(itemId, tree);
   name.SetTranslatable(kFalse);
 

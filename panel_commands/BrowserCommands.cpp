@@ -56,7 +56,7 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
     AlertIfCallFailed(root);  // a root whose read went unanswered is told
   } else {
     const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
-    switch (*item) {
+    switch (ItemOnServerAnswer(item)) {
       case ItemOnServer::kExists:
         // The node and its children are read again when next shown; selection and expansion stay.
         ResetTreeNodeChildren(itemId, browser.tree);

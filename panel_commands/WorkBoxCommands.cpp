@@ -249,7 +249,7 @@ void ReloadWorkBox(const PMString& itemId) {
     view.manager->ChangeRoot(kFalse);
     if (AlertIfCallFailed(root)) return;
   } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(GetPanelServiceClient(), itemId);
-             *state == ItemOnServer::kExists) {
+             ItemOnServerAnswer(state) == ItemOnServer::kExists) {
     ResetTreeNodeChildren(itemId, ItemTree::kWorkBox);
     view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
   } else if (*state == ItemOnServer::kUnanswered) {
@@ -297,7 +297,10 @@ void RunWorkflowCommand() {
 void LookupProjectOfDocument() {
   ServiceClient* client = GetPanelServiceClient();
   const PMString itemId = GetSelectedNodeId(ItemTree::kWorkBox);
-  const PMString project = client->LookupProject(itemId).value();
+  const ServiceResult<PMString> asked = client->LookupProject(itemId);
+  // A project that could not be looked up is told by its cause: no project is set on a guess.
+  if (AlertIfCallFailed(asked.Outcome())) return;
+  const PMString& project = *asked;
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   if (facade) facade->SetValue(PMString(kProjectItemIDOptionKey), project);
   ReloadProjectTree(PMString());
