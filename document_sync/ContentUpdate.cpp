@@ -126,7 +126,11 @@ bool InsetPageBounds(const UIDRef& page, PMRect* bounds) {
 // The text pattern's local file; "" when the server gave none.
 PMString FetchPattern(const PMString& itemId) {
   ServiceClient* client = GetPanelServiceClient();
-  const PMString path = client ? client->FetchTextItemPattern(itemId).value() : PMString();
+  if (!client) return PMString();
+  const ServiceResult<PMString> fetched = client->FetchTextItemPattern(itemId);
+  // A pattern that could not be fetched is none; the step that asked tells why (NotedCalls).
+  if (fetched.Failed()) return PMString();
+  const PMString& path = *fetched;
   return !path.IsEmpty() && FileUtils::DoesFileExist(IDFile(path)) ? path : PMString();
 }
 

@@ -41,12 +41,13 @@ bool16 SendTextList(const std::vector<ItemListEntry>& items) {
       stored = kFalse;
     else if (staticText.value().IsEmpty())
       contents.push_back(item);
-    else if (!client->CreateStaticTextItem(item.first, item.second, PMString("text")).value())
+    else if (const ServiceResult<bool16> written = client->CreateStaticTextItem(item.first, item.second, PMString("text"));
+             written.Failed() || !*written)
       stored = kFalse;
   }
   if (contents.empty()) return stored;
-  const int32 sent = client->SetItemsContentByXml(MakeItemListXml(contents)).value();
-  return sent == static_cast<int32>(contents.size()) ? stored : kFalse;
+  const ServiceResult<int32> sent = client->SetItemsContentByXml(MakeItemListXml(contents));
+  return sent.Done() && *sent == static_cast<int32>(contents.size()) ? stored : kFalse;
 }
 
 bool16 SaveFramesToServer(ItemTree tree, int16 saveAttributes, int16 saveText,

@@ -32,7 +32,9 @@ bool16 SetItemField(ServiceClient* client, const PMString& itemId, const char* f
 
 PMString DeleteServerItem(ServiceClient* client, const PMString& itemId) {
   if (itemId.IsEmpty()) return PMString();
-  return client->DeleteItem(itemId).value();
+  // A delete that failed deleted nothing: no answer; the step that asked tells why (NotedCalls).
+  const ServiceResult<PMString> deleted = client->DeleteItem(itemId);
+  return deleted.Done() ? *deleted : PMString();
 }
 
 void AlertItemNotSaved(const CallFailures& calls) {

@@ -87,7 +87,7 @@ void LoadContentItemFields(const PMString& itemId) {
   if (!fields.Complete()) return;
   ServiceClient* client = GetPanelServiceClient();
   const ServiceResult<bool16> contentItem = client->CheckIfContentItem(itemId);
-  if (!*contentItem) {
+  if (contentItem.Failed() || !*contentItem) {
     ClearTreeItems(ItemTree::kContentFields);
     fields.controller->DeselectAll(kTrue, kTrue);
     fields.manager->ChangeRoot(kFalse);

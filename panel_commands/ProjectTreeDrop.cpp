@@ -302,7 +302,8 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
     return kFailure;
 
   const ServiceResult<bool16> mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write"));
-  if (libraryKind != ItemKind::kProject && (mayWrite.Failed() || !*mayWrite)) {
+  const bool writable = mayWrite.Done() && *mayWrite;
+  if (libraryKind != ItemKind::kProject && !writable) {
     // A target another session deleted, or a question that failed, is told as what it is.
     if (!TellWhyRefused(client, targetId, mayWrite.Outcome(), ItemTree::kProjectTree))
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
