@@ -223,5 +223,8 @@ int32 SaveSelectedFrameContent(const PMString& itemId) {
   PMString story;
   GetFrameStoryXml(selection.GetRef(0), story);
   ServiceClient* client = GetPanelServiceClient();
-  return client ? client->SetDataFieldValue(itemId, PMString("Content"), story).value() : -1;
+  if (!client) return -1;
+  const ServiceResult<int32> stored = client->SetDataFieldValue(itemId, PMString("Content"), story);
+  // A write that failed stored nothing; the caller tells why from the calls of its step.
+  return stored.Done() ? *stored : -1;
 }

@@ -111,9 +111,9 @@ bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMSt
       return false;
     }
   }
-  const ServiceResult<PMString> flow = client->GetDataFieldValue(targetId, PMString("FlowName"));
   const ItemKind extension = ExtensionKind(draggedId).kind;
   if (extension != ItemKind::kMasterScript && extension != ItemKind::kContentMergeNode) return true;
+  const ServiceResult<PMString> flow = client->GetDataFieldValue(targetId, PMString("FlowName"));
   // An unread flow name is no empty one: the frame may be of a flow.
   if (AlertIfCallFailed(flow.Outcome())) return false;
   if (!flow.value().IsEmpty()) {
