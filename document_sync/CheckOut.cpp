@@ -77,7 +77,8 @@ bool16 CheckOutSelectedPageItem() {
   if (!document.IsValid()) return kFalse;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check out
-  if (const ServiceResult<bool16> checkedOut = client->CheckOutPageItem(itemId); !*checkedOut) {
+  if (const ServiceResult<bool16> checkedOut = client->CheckOutPageItem(itemId);
+      checkedOut.Failed() || !*checkedOut) {
     if (checkedOut.Outcome().MayHaveBeenDone()) {
       // The answer was lost after the server got the check-out: whether the user holds the page is
       // asked again. A page held was checked out and goes on as one answered; any other is told so.
@@ -129,7 +130,8 @@ bool16 CheckInSelectedPageItem() {
   if (!document.IsValid()) return kFalse;
   ServiceClient* client = GetPanelServiceClient();
   if (itemId.IsEmpty()) return kFalse;  // nothing selected: nothing to check in
-  if (const ServiceResult<bool16> checkedIn = client->CheckInPageItem(itemId); !*checkedIn) {
+  if (const ServiceResult<bool16> checkedIn = client->CheckInPageItem(itemId);
+      checkedIn.Failed() || !*checkedIn) {
     // The answer was lost after the server got the check-in: whether the user still holds the page
     // is asked again. A page no longer held was checked in and goes on as one answered; a question
     // that fails leaves it not known, and the user is told so.

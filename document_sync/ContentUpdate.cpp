@@ -73,7 +73,7 @@ void Duplicate(const PMString& itemId, ItemTree tree) {
       FindTreeNode(itemId, tree) ? GetNodeShownName(itemId, tree) : ServerItemShownName(client, itemId, unnamed);
   // The server makes no copy of an item it no longer has, and says nothing of it.
   const ServiceResult<ItemOnServer> source = AskItemOnServer(client, itemId);
-  switch (*source) {
+  switch (ItemOnServerAnswer(source)) {
     case ItemOnServer::kExists:
       break;
     case ItemOnServer::kGone:
@@ -210,5 +210,8 @@ int32 SaveSelectedFrameContent(const PMString& itemId, CallFailures& calls) {
   PMString story;
   GetFrameStoryXml(selection.GetRef(0), story);
   ServiceClient* client = GetPanelServiceClient();
-  return client ? calls.Take(client->SetDataFieldValue(itemId, PMString("Content"), story)) : -1;
+  if (!client) return -1;
+  const ServiceResult<int32> stored = client->SetDataFieldValue(itemId, PMString("Content"), story);
+  // A write that failed stored nothing; the caller tells why from calls.
+  return calls.Note(stored.Outcome()) ? *stored : -1;
 }

@@ -156,7 +156,8 @@ void SaveDocumentToServer(ItemTree tree) {
   const ServiceResult<bool16> editable = right.Done() && right.value()
                                              ? client->CheckIfItemCanBeEdited(masterId)
                                              : ServiceResult<bool16>(ServiceOutcome(), kFalse);
-  const ServiceOutcome& rightsQuestion = right.Failed() ? right.Outcome() : editable.Outcome();
+  // The stand-in for a question not asked (no write right) is done: the failed question is told.
+  const ServiceOutcome& rightsQuestion = editable.Failed() ? editable.Outcome() : right.Outcome();
   if (rightsQuestion.Failed()) {
     if (rightsQuestion.Status() == CallStatus::kSessionEnded) {
       AlertCallFailed(rightsQuestion);

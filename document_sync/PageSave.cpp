@@ -144,14 +144,19 @@ ItemPlace PlaceOnServer(ServiceClient* client, const PMString& id, const PMStrin
   PMString chain = id;
   PMString current = id;
   for (int32 depth = 0; depth < kMaxItemDepth; ++depth) {
-    current = calls.Take(client->GetParentID(current));
+    const ServiceResult<PMString> parent = client->GetParentID(current);
+    // A walk whose question failed says nothing of where the item is.
+    if (!calls.Note(parent.Outcome())) return ItemPlace::kUnknown;
+    current = *parent;
     if (current.IsEmpty()) break;
     if (current == pageId) return ItemPlace::kUnderPage;
     chain.Append(PMString("|", kFalse));
     chain.Append(current);
   }
   // The kinds of the item and its ancestors, in one call.
-  const PMString strings = calls.Take(client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind));
+  const ServiceResult<PMString> kinds = client->CollectDataStringCaller(chain, kFalse, kFalse, kProjectTreeKind);
+  if (!calls.Note(kinds.Outcome())) return ItemPlace::kUnknown;
+  const PMString& strings = *kinds;
   bool underPage = false;
   for (const PMString& dataString : SplitString(strings, PMString("#", kFalse))) {
     const ItemDataRecord record(dataString);

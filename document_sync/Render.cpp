@@ -99,12 +99,12 @@ PMString FetchRendition(const PMString& itemId) {
     return PMString();
   }
   const ServiceResult<PMString> fetched = client->BuildPublishXml(itemId, highRes, kTrue);
-  const PMString& path = *fetched;
-  if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) {
+  if (fetched.Failed() || fetched.value().IsEmpty() || !FileUtils::DoesFileExist(IDFile(*fetched))) {
     // A fetch that went unanswered is told by its cause, not as an item without content.
     if (!AlertIfCallUnanswered(fetched.Outcome())) AlertRenditionNotAvailable();
     return PMString();
   }
+  const PMString& path = *fetched;
   return path;
 }
 
@@ -631,7 +631,7 @@ ServerPage ReadServerPage(const UIDRef& document, const PMString& pageId) {
   ServiceClient* client = GetPanelServiceClient();
   if (!document.IsValid() || !client) return ServerPage();
   const ServiceResult<PMString> fetched = client->BuildPublishXml(pageId, UseHighResolution(), kTrue);
-  ServerPage server = ReadServerPageFile(document, pageId, fetched.value());
+  ServerPage server = fetched.Done() ? ReadServerPageFile(document, pageId, *fetched) : ServerPage();
   // A rendition the server answered for but whose file could not be kept is a page not read, not a
   // call that failed.
   server.fetched = fetched.Status() == CallStatus::kNotDownloaded ? ServiceOutcome() : fetched.Outcome();

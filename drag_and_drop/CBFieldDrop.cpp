@@ -114,11 +114,11 @@ void DropTextField(const DropSite& site, bool modifier) {
   ServiceClient* client = GetPanelServiceClient();
   const ServiceResult<PMString> rendered = client->RenderItem(serverId, renderingId, kind, site.selectedProjectItemId,
                                                               site.dataItemId, UseHighResOption() ? kTrue : kFalse);
-  const PMString& path = *rendered;
-  if (!IsExistingFile(path)) {
+  if (rendered.Failed() || !IsExistingFile(*rendered)) {
     TextNotPlaced(target, isNew, kRenditionMissingKey, rendered.Outcome());
     return;
   }
+  const PMString& path = *rendered;
   IDocument* document = site.layout ? site.layout->GetDocument() : nullptr;
   if (!document || !ApplyRenditionToTextFrame(::GetUIDRef(document), target, !isNew, IDFile(path))) {
     TextNotPlaced(target, isNew, kDropRefusedKey);

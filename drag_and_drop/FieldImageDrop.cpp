@@ -82,6 +82,7 @@ PMString FetchFieldImageFile(ServiceClient* client, const PMString& contentItemI
   const ServiceResult<PMString> downloaded =
       client->DownloadMediaItemByFieldName(contentItemId, fieldName, mediaId, PMString("ImageViewer", kFalse));
   if (download) *download = downloaded.Outcome();
+  if (downloaded.Failed()) return PMString();
   const PMString& path = *downloaded;
   return IsExistingFile(path) ? path : PMString();
 }

@@ -73,13 +73,13 @@ void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, con
     GetFrameStoryXml(pageItem, story);
     return client->RenderTextFrame(renderingId, kind, story, highRes);
   }();
-  const PMString& path = *rendered;
-  if (!IsExistingFile(path)) {
+  if (rendered.Failed() || !IsExistingFile(*rendered)) {
     // A render that went unanswered is told by its cause, not as an item without content.
     if (!AlertIfCallUnanswered(rendered.Outcome()))
       CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenditionNotAvailableStringKey"));
     return;
   }
+  const PMString& path = *rendered;
 
   if (!ApplyRenditionKeepingStyle(document, pageItem, IDFile(path))) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCannotBeDroppedHereStringKey"));

@@ -206,7 +206,8 @@ ServiceOutcome ItemTreeModel::SetRoot(const PMString& rootId, bool16 fromWorkBox
   if (rootId.IsEmpty()) return ServiceOutcome();
   ServiceResult<PMString> reply = fFetch ? Counted(fFetch(rootId, fromWorkBox, fromImagesViewer, treeKind))
                                          : ServiceResult<PMString>(ServiceOutcome(), PMString());
-  const ItemDataRecord record(reply.value());
+  // A root whose record could not be read is made without children; the caller tells why.
+  const ItemDataRecord record(reply.Done() ? reply.value() : PMString());
   auto root = std::make_unique<ProjectTVDataNode>();
   root->SetItemID(record.GetItemID());
   CopyRecordToNode(record, root.get(), true);
@@ -362,13 +363,14 @@ ServiceResult<bool16> ItemTreeModel::ReloadChildren(const PMString& itemId) {
   ProjectTVDataNode* node = Find(itemId);
   if (!node || !fFetch) return ServiceResult<bool16>(ServiceOutcome(), kFalse);
   ServiceResult<PMString> own = Fetch(node->GetItemID(), node->GetTreeKind());
+  if (own.Failed()) return ServiceResult<bool16>(own.Outcome(), kFalse);
   const ItemDataRecord self(own.value());
   if (own.value().IsEmpty() || self.GetItemID() != node->GetItemID())
     return ServiceResult<bool16>(own.Outcome(), kFalse);
   PMString reply;
   if (!self.GetChildIDs().IsEmpty()) {
     ServiceResult<PMString> children = Fetch(self.GetChildIDs(), node->GetTreeKind());
-    if (children.value().IsEmpty()) return ServiceResult<bool16>(children.Outcome(), kFalse);
+    if (children.Failed() || children.value().IsEmpty()) return ServiceResult<bool16>(children.Outcome(), kFalse);
     reply = std::move(children).value();
   }
   DropChildren(node, itemId);

@@ -77,7 +77,7 @@ ServiceResult<ItemOnServer> AskItemOnServer(ServiceClient* client, const PMStrin
 
 bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId) {
   const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
-  switch (*item) {
+  switch (ItemOnServerAnswer(item)) {
     case ItemOnServer::kExists:
       return true;
     case ItemOnServer::kGone:
@@ -94,11 +94,11 @@ ItemOnServer TellWhyItemRefused(ServiceClient* client, const PMString& itemId, c
   // A refusing answer is the refusal whose cause is sought here.
   if (!refusal.RefusedByAnswer() && AlertIfCallFailed(refusal)) return ItemOnServer::kUnanswered;
   const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
-  if (*item == ItemOnServer::kGone)
+  if (ItemOnServerAnswer(item) == ItemOnServer::kGone)
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
   else if (*item == ItemOnServer::kUnanswered)
     AlertCallFailed(item.Outcome());
-  return *item;
+  return ItemOnServerAnswer(item);
 }
 
 void SetSessionEndedAction(void (*action)()) { gSessionEndedAction = action; }

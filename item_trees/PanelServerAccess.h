@@ -29,6 +29,11 @@ class PMString;
 // result's outcome is the question's.
 enum class ItemOnServer { kExists, kGone, kUnanswered };
 ServiceResult<ItemOnServer> AskItemOnServer(ServiceClient* client, const PMString& itemId);
+// The question's answer, kUnanswered when it failed: an answer that names the failure itself, which
+// a caller reads without asking the outcome first (its kUnanswered branch tells the outcome).
+inline ItemOnServer ItemOnServerAnswer(const ServiceResult<ItemOnServer>& item) {
+  return item.Failed() ? ItemOnServer::kUnanswered : *item;
+}
 // True when the server answers that the item exists; else the warning that it no longer exists on
 // the server ("kInvalidMasterSnippetReference") or, when the question failed, why (AlertCallFailed).
 bool ItemExistsOrAlert(ServiceClient* client, const PMString& itemId);

@@ -302,8 +302,9 @@ ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree) {
 ServiceResult<PMString> BuildDeleteConfirmation(PMString itemId, ItemTree tree) {
   ServiceClient* client = GetPanelServiceClient();
   // A failed read of the name changes no line of what goes: the node's name stands in for it.
-  const PMString name =
-      ShownName(client->GetItemDisplayNameByID(itemId).value(), [&] { return GetNodeName(itemId, tree); }, itemId);
+  // A name the server did not give is the node's (ShownName); only the question's text shows it.
+  const PMString name = ShownName(client->GetItemDisplayNameByID(itemId).ValueEvenIfFailed(),
+                                  [&] { return GetNodeName(itemId, tree); }, itemId);
 
   PMString text = KeyTextWithParameters(kFolionetStringPrefix "kDeleteSelectedItemStringKey", {name});
 

@@ -56,7 +56,7 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
     AlertIfCallFailed(root);  // a root whose read went unanswered is told
   } else {
     const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
-    switch (*item) {
+    switch (ItemOnServerAnswer(item)) {
       case ItemOnServer::kExists:
         // The node and its children are read again when next shown; selection and expansion stay.
         ResetTreeNodeChildren(itemId, browser.tree);
@@ -87,7 +87,7 @@ void LoadContentItemFields(const PMString& itemId) {
   if (!fields.Complete()) return;
   ServiceClient* client = GetPanelServiceClient();
   const ServiceResult<bool16> contentItem = client->CheckIfContentItem(itemId);
-  if (!*contentItem) {
+  if (contentItem.Failed() || !*contentItem) {
     ClearTreeItems(ItemTree::kContentFields);
     fields.controller->DeselectAll(kTrue, kTrue);
     fields.manager->ChangeRoot(kFalse);

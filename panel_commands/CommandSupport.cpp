@@ -32,7 +32,7 @@ void ShowAlertOfKind(AlertKind kind, const char* key) {
 
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege) {
   const ServiceResult<bool16> right = client->CheckRequestedPrivelege(itemId, PMString(privilege));
-  if (*right) return true;
+  if (right.Done() && *right) return true;
   if (TellWhyItemRefused(client, itemId, right.Outcome()) == ItemOnServer::kExists)
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
   return false;
@@ -40,7 +40,7 @@ bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char
 
 bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char* privilege, ItemTree tree) {
   const ServiceResult<bool16> right = client->CheckRequestedPrivelege(itemId, PMString(privilege));
-  if (*right) return true;
+  if (right.Done() && *right) return true;
   if (!TellWhyRefused(client, itemId, right.Outcome(), tree))
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));
   return false;
@@ -48,7 +48,7 @@ bool CheckRightOrAlert(ServiceClient* client, const PMString& itemId, const char
 
 bool CheckEditableOrAlert(ServiceClient* client, const PMString& itemId) {
   const ServiceResult<bool16> editable = client->CheckIfItemCanBeEdited(itemId);
-  if (*editable) return true;
+  if (editable.Done() && *editable) return true;
   if (!AlertIfCallFailed(editable.Outcome())) CAlert::WarningAlert(PMString(kFolionetStringPrefix "kItemCantBeEdited"));
   return false;
 }

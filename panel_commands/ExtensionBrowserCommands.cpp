@@ -138,7 +138,7 @@ void TellWhyTaskFailed(ServiceClient* client, const PMString& taskId, const Serv
   }
   const PMString& reason = run.Answer();
   const ServiceResult<ItemOnServer> task = AskItemOnServer(client, taskId);
-  if (*task == ItemOnServer::kGone) {
+  if (ItemOnServerAnswer(task) == ItemOnServer::kGone) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kTaskNotFoundStringKey"));
     ReloadExtensionBrowser(taskId);
     return;
@@ -166,7 +166,7 @@ void RunTaskOnSelectedItem() {
                           GetSelectedNodeId(ItemTree::kLibraryBrowser),
                           GetSelectedNodeId(ItemTree::kImageViewer),
                           GetSelectedNodeId(ItemTree::kWorkBox));
-  if (reply.value().IsEmpty()) {
+  if (reply.Failed() || reply.value().IsEmpty()) {
     TellWhyTaskFailed(client, itemId, reply.Outcome());
     return;
   }

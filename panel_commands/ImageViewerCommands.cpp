@@ -46,7 +46,7 @@ void ReloadImageViewer(PMString itemId) {
     const ServiceOutcome read = SetTreeRoot(*root, ItemTree::kImageViewer);
     tree.manager->ChangeRoot(kFalse);
     if (AlertIfCallFailed(read)) return;
-  } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(client, itemId); *state == ItemOnServer::kExists) {
+  } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(client, itemId); ItemOnServerAnswer(state) == ItemOnServer::kExists) {
     ResetTreeNodeChildren(itemId, ItemTree::kImageViewer);
     tree.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
   } else if (*state == ItemOnServer::kGone) {

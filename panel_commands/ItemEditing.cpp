@@ -334,7 +334,7 @@ void DeleteSelectedItem(ItemTree tree) {
   // it no longer has goes from the document and the tree as after a delete answered.
   const ServiceResult<PMString> deleted = client->DeleteItem(itemId);
   if (RereadIfMayHaveBeenDone(deleted.Outcome(), [&] {
-        if (*AskItemOnServer(client, itemId) != ItemOnServer::kGone) return;
+        if (ItemOnServerAnswer(AskItemOnServer(client, itemId)) != ItemOnServer::kGone) return;
         RemoveFromFrontDocument(row->removal, itemId, tree);
         RemoveTreeNode(itemId, tree);
       }))

@@ -95,8 +95,7 @@ void RefreshFrontReviewTree() {
 PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromLibrary) {
   ServiceClient* client = GetPanelServiceClient();
   const ServiceResult<PMString> sent = client->SendBuildPublishXml(id, highRes, fromLibrary);
-  const PMString& reply = sent.value();
-  if (reply.IsEmpty()) {
+  if (sent.Failed() || sent.value().IsEmpty()) {
     // A call the Load's time bound refused or cut: the end of the Load names it.
     if (sent.Status() == CallStatus::kPastActionBound) return PMString();
     const PMString& reason = sent.Answer();
@@ -118,7 +117,9 @@ PMString FetchPublishXmlOrAlert(const PMString& id, bool16 highRes, bool16 fromL
     }
     return PMString();
   }
-  const PMString path = client->DownloadPublishXml(reply, id, highRes).value();
+  const PMString& reply = sent.value();
+  const ServiceResult<PMString> downloaded = client->DownloadPublishXml(reply, id, highRes);
+  const PMString path = downloaded.Done() ? downloaded.value() : PMString();
   if (path.IsEmpty() || !FileUtils::DoesFileExist(IDFile(path))) {
     PMString message =
         KeyTextWithParameters(kFolionetStringPrefix "kPublishXmlNotDownloadedStringKey", {downloads::PrepareUrl(reply)});

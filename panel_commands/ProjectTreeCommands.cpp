@@ -33,8 +33,12 @@ bool RevealViaParents(const PMString& itemId, ItemTree tree, int32 depth,
   PanelTreeView view(tree);
   if (!view.model || !view.manager) return false;
   ServiceClient* client = GetPanelServiceClient();
-  if (!client->CheckIfItemExist(itemId).value()) return false;
-  const PMString parentId = client->GetParentID(itemId).value();
+  // A question that failed ends the reveal, and the user is told why.
+  const ServiceResult<bool16> exists = client->CheckIfItemExist(itemId);
+  if (AlertIfCallFailed(exists.Outcome()) || !*exists) return false;
+  const ServiceResult<PMString> parent = client->GetParentID(itemId);
+  if (AlertIfCallFailed(parent.Outcome())) return false;
+  const PMString& parentId = *parent;
   if (parentId.IsEmpty()) return false;
   const bool loaded = FindTreeNode(parentId, tree) != nullptr;
   if (parentWasLoaded) *parentWasLoaded = loaded;
@@ -75,7 +79,7 @@ CallFailures ReloadProjectTree(const PMString& itemId, ReloadSelection selection
     ServiceClient* client = GetPanelServiceClient();
     const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
     calls.Note(item.Outcome());
-    switch (*item) {
+    switch (ItemOnServerAnswer(item)) {
       case ItemOnServer::kExists: {
         const NodeID_rv node = MakeProjectTVNodeID(itemId);
         if (selection == ReloadSelection::kSelectItem) view.controller->Select(node, kTrue, kTrue);
@@ -173,6 +177,8 @@ bool RevealAndSelectTreeNode(const PMString& itemId, ItemTree tree) {
 void FindReferencedItem() {
   AcquireWaitCursor wait;
   const PMString selectedId = OptionValue(kSelectedItemIDOptionKey);
-  const PMString referencedId = GetPanelServiceClient()->GetDataFieldValue(selectedId, PMString("Item Reference")).value();
-  RevealItemInProjectTree(referencedId, ItemTree::kContentItems);
+  const ServiceResult<PMString> referenced =
+      GetPanelServiceClient()->GetDataFieldValue(selectedId, PMString("Item Reference"));
+  if (AlertIfCallFailed(referenced.Outcome())) return;
+  RevealItemInProjectTree(*referenced, ItemTree::kContentItems);
 }

@@ -111,9 +111,9 @@ bool TextFrameTakes(ServiceClient* client, const PMString& draggedId, const PMSt
       return false;
     }
   }
-  const ServiceResult<PMString> flow = client->GetDataFieldValue(targetId, PMString("FlowName"));
   const ItemKind extension = ExtensionKind(draggedId).kind;
   if (extension != ItemKind::kMasterScript && extension != ItemKind::kContentMergeNode) return true;
+  const ServiceResult<PMString> flow = client->GetDataFieldValue(targetId, PMString("FlowName"));
   // An unread flow name is no empty one: the frame may be of a flow.
   if (AlertIfCallFailed(flow.Outcome())) return false;
   if (!flow.value().IsEmpty()) {
@@ -302,7 +302,8 @@ ErrorCode DropNodeOnProjectTreeNode(const PMString& targetId) {
     return kFailure;
 
   const ServiceResult<bool16> mayWrite = client->CheckRequestedPrivelege(targetId, PMString("write"));
-  if (libraryKind != ItemKind::kProject && !*mayWrite) {
+  const bool writable = mayWrite.Done() && *mayWrite;
+  if (libraryKind != ItemKind::kProject && !writable) {
     // A target another session deleted, or a question that failed, is told as what it is.
     if (!TellWhyRefused(client, targetId, mayWrite.Outcome(), ItemTree::kProjectTree))
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoPermissionStringKey"));

@@ -79,9 +79,12 @@ FrameUpdate UpdateTextFrame(ServiceClient* client, IDocument* document, const Fr
   if (IsFrameStoryInsertLocked(frame.pageItem)) return FrameUpdate::kLocked;
   const bool useHighRes = OptionValue(kUseHighResOptionKey).Compare(kFalse, PMString("true", kFalse)) == 0;
   // An unlinked frame ("tempID" in the tree) is rendered with an empty item id.
-  const PMString path = client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, WireText(frame.kind),
-                                           frame.item, frame.field, useHighRes ? kTrue : kFalse).value();
-  if (!FileExists(path)) return FrameUpdate::kNoRendition;
+  const ServiceResult<PMString> rendered =
+      client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, WireText(frame.kind), frame.item,
+                         frame.field, useHighRes ? kTrue : kFalse);
+  // A render that failed brought no rendition: the frame keeps what it showed and is named so.
+  if (rendered.Failed() || !FileExists(*rendered)) return FrameUpdate::kNoRendition;
+  const PMString& path = *rendered;
   return ApplyRenditionKeepingStyle(::GetUIDRef(document), frame.pageItem, IDFile(path)) ? FrameUpdate::kUpdated
                                                                                           : FrameUpdate::kNotTaken;
 }
@@ -89,8 +92,10 @@ FrameUpdate UpdateTextFrame(ServiceClient* client, IDocument* document, const Fr
 // Gives the image frame the field's image: the cached media file, else a download. A frame that
 // holds an image is relinked to it, an empty one gets it placed. Without a file nothing changes.
 FrameUpdate UpdateImageFrame(ServiceClient* client, const FrameToUpdate& frame) {
-  const PMString media = client->GetMediaItemIDByFieldName(frame.item, frame.field).value();
-  const PMString local = FetchFieldImageFile(client, frame.item, frame.field, media);
+  const ServiceResult<PMString> media = client->GetMediaItemIDByFieldName(frame.item, frame.field);
+  // A media id that could not be read fetches no picture on a guess.
+  if (media.Failed()) return FrameUpdate::kNoPicture;
+  const PMString local = FetchFieldImageFile(client, frame.item, frame.field, *media);
   if (local.IsEmpty()) return FrameUpdate::kNoPicture;
   InterfacePtr<IGraphicFrameData> data(frame.pageItem, kGraphicFrameDataIID);
   const bool16 taken = data && data->HasContent() ? RelinkFrameGraphic(frame.pageItem, IDFile(local))
@@ -153,7 +158,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
   const bool group = model->GetParentId(nodeId) == model->GetRootId();
   if (group) {
     const ServiceResult<ItemOnServer> content = AskItemOnServer(client, nodeId);
-    if (*content == ItemOnServer::kUnanswered) {
+    if (ItemOnServerAnswer(content) == ItemOnServer::kUnanswered) {
       AlertCallFailed(content.Outcome());
       return;
     }

@@ -72,7 +72,10 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
   const UIDRef document = ::GetUIDRef(front);
   if (IsHostProduct(HostProduct::kCopyEditing)) {
     // The copy-editing host saves the text of a page the user holds checked out, and only that.
-    if (!client->CheckItemIsCheckedOut(id).value()) {
+    // A question that failed is told by its cause, not as a page the user does not hold.
+    const ServiceResult<bool16> checkedOut = client->CheckItemIsCheckedOut(id);
+    if (AlertIfCallFailed(checkedOut.Outcome())) return;
+    if (!*checkedOut) {
       CAlert::InformationAlert(Key(kFolionetStringPrefix "kItemWasNotCheckedOutBefore"));
       return;
     }
@@ -318,7 +321,11 @@ void SelectFrameInTree() {
   const UIDList selected = suite->GetSelectedItems();
   for (int32 i = 0; i < selected.Length(); ++i) {
     const PMString id = GetPageItemServerId(selected.GetRef(i));
-    if (id.IsEmpty() || !client->CheckIfItemExist(id).value()) continue;
+    if (id.IsEmpty()) continue;
+    // A question that failed is told by its cause: no other frame is looked for on a guess.
+    const ServiceResult<bool16> exists = client->CheckIfItemExist(id);
+    if (AlertIfCallFailed(exists.Outcome())) return;
+    if (!*exists) continue;
     RevealAndSelectTreeNode(id, ItemTree::kProjectTree);
     return;
   }

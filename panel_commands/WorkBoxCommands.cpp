@@ -238,7 +238,7 @@ void ReloadWorkBox(const PMString& itemId) {
     view.manager->ChangeRoot(kFalse);
     if (AlertIfCallFailed(root)) return;
   } else if (const ServiceResult<ItemOnServer> state = AskItemOnServer(GetPanelServiceClient(), itemId);
-             *state == ItemOnServer::kExists) {
+             ItemOnServerAnswer(state) == ItemOnServer::kExists) {
     ResetTreeNodeChildren(itemId, ItemTree::kWorkBox);
     view.manager->NodeChanged(MakeProjectTVNodeID(itemId), kTrue);
   } else if (*state == ItemOnServer::kUnanswered) {

@@ -50,7 +50,10 @@ bool16 IVGenPanelEventHandler::LButtonDn(IEvent* event) {
     // A media id that is no plain file name is neither looked up nor downloaded.
     if (file.IsEmpty() && downloads::IsSafePathComponent(mediaId)) {
       PMString ignored;
-      file = GetPanelServiceClient()->DownloadMediaItemThumbNail(mediaId, PMString("ImageViewer"), ignored).value();
+      const ServiceResult<PMString> thumbnail =
+          GetPanelServiceClient()->DownloadMediaItemThumbNail(mediaId, PMString("ImageViewer"), ignored);
+      // A download that went unanswered is told by its cause; any other failure shows no preview.
+      if (!AlertIfCallUnanswered(thumbnail.Outcome()) && thumbnail.Done()) file = *thumbnail;
       if (!file.IsEmpty() && !FileUtils::DoesFileExist(IDFile(file))) file = PMString();
     }
     if (!file.IsEmpty()) {

@@ -301,16 +301,18 @@ void ShowImageInfo(const PMString& mediaId) {
     const char* separator;
     PMString value;
   };
-  PMString size = client->GetDataFieldValue(mediaId, PMString("Size")).value();
+  // A line whose question failed shows empty; the failure is told once the lines are shown.
+  CallFailures calls;
+  PMString size = calls.Take(client->GetDataFieldValue(mediaId, PMString("Size")));
   if (!size.IsEmpty()) size.Append(PMString(" ") + Translated(kFolionetStringPrefix "kIVImageInfoBytes"));
   const Line lines[] = {
-      {kImageViewerInfoNameWidgetID, kFolionetStringPrefix "kMTItemNameStringKey", ": ", client->GetItemNameByID(mediaId).value()},
+      {kImageViewerInfoNameWidgetID, kFolionetStringPrefix "kMTItemNameStringKey", ": ", calls.Take(client->GetItemNameByID(mediaId))},
       {kImageViewerInfoDisplayNameWidgetID, kFolionetStringPrefix "kMTItemDisplayNameStringKey", ": ",
-       client->GetItemDisplayNameByID(mediaId).value()},
+       calls.Take(client->GetItemDisplayNameByID(mediaId))},
       {kImageViewerInfoDimensionsWidgetID, kFolionetStringPrefix "kIVImageInfoSizeDimensions", " ",
-       client->GetDataFieldValue(mediaId, PMString("Dimensions")).value()},
+       calls.Take(client->GetDataFieldValue(mediaId, PMString("Dimensions")))},
       {kImageViewerInfoFormatWidgetID, kFolionetStringPrefix "kIVImageInfoFormat", " ",
-       client->GetDataFieldValue(mediaId, PMString("Mime Type")).value()},
+       calls.Take(client->GetDataFieldValue(mediaId, PMString("Mime Type")))},
       {kImageViewerInfoSizeWidgetID, kFolionetStringPrefix "kIVImageInfoSize", " ", size},
   };
   ITextControlData* texts[5] = {};
@@ -329,6 +331,7 @@ void ShowImageInfo(const PMString& mediaId) {
     }
     if (texts[i]) texts[i]->Release();
   }
+  AlertIfCallsFailed(calls);
 }
 
 void ShowInfoPreview(const IDFile& file) {

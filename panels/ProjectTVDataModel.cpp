@@ -69,7 +69,8 @@ void ProjectTVDataModel::SetRoot(const PMString& rootId, bool16 fromWorkBox, boo
 bool16 ProjectTVDataModel::ReloadChildren(const PMString& itemId) {
   // The interface answers whether the node was read again; a caller that needs why reads the
   // model's outcome.
-  return Model().ReloadChildren(itemId).value();
+  const ServiceResult<bool16> reloaded = Model().ReloadChildren(itemId);
+  return reloaded.Done() && *reloaded ? kTrue : kFalse;
 }
 
 void ProjectTVDataModel::RefreshNode(const PMString& itemId) {

@@ -358,8 +358,8 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   lastCallCancelled = false;
   lastCallSessionEnded = false;
   lastFaultReason = PMString();
-  if (endpoint.empty()) return ServiceOutcome(CallStatus::kNoServer);
   const char* const name = OperationName<Request>::kName;
+  if (endpoint.empty()) return ServiceOutcome(CallStatus::kNoServer, PMString(), false, name);
   const bool bounded = gAction.users > 0;
   if (bounded) {
     // The call gets what is left of its action's bound, in whole seconds; nothing left, no call.
@@ -368,7 +368,7 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
       gAction.NotDone(name);
       lastCallFoundNoServer = false;
       lastCallPastActionBound = true;
-      return ServiceOutcome(CallStatus::kPastActionBound);
+      return ServiceOutcome(CallStatus::kPastActionBound, PMString(), false, name);
     }
     const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(left + std::chrono::seconds(1) -
                                                                                 std::chrono::nanoseconds(1))
@@ -424,9 +424,9 @@ ServiceOutcome ServiceClient::Call(int (Proxy::*operation)(Request*, Response&),
   if (refused) {
     PMString answer(refusal.c_str());
     answer = CutServerText(answer, kKeptFaultReasonCharacters);
-    return ServiceOutcome(CallStatus::kRefusedByAnswer, std::move(answer));
+    return ServiceOutcome(CallStatus::kRefusedByAnswer, std::move(answer), false, name);
   }
-  return ServiceOutcome(StatusOfCall(status), lastFaultReason, status != SOAP_OK && proxy->RequestSent());
+  return ServiceOutcome(StatusOfCall(status), lastFaultReason, status != SOAP_OK && proxy->RequestSent(), name);
 }
 
 // How the call that ended with the runtime's status went, from what Call noted of it.
@@ -647,8 +647,10 @@ ServiceResult<PMString> ServiceClient::AddOrSaveMediaDocumentByteArray(const PMS
                                                         const PMString& localFilePath, bool16 addNew) {
   std::vector<unsigned char> bytes;
   {
+    const ServiceOutcome notSent(CallStatus::kNotSent, PMString(), false,
+                                 Flag(addNew) ? "AddMediaDocumentByteArray" : "SaveMediaDocumentByteArray");
     std::FILE* file = std::fopen(localFilePath.GetUTF8String().c_str(), "rb");
-    if (!file) return {ServiceOutcome(CallStatus::kNotSent), PMString()};
+    if (!file) return {notSent, PMString()};
     bool read = std::fseek(file, 0, SEEK_END) == 0;
     const long length = read ? std::ftell(file) : -1;
     read = read && length >= 0 && length <= 0x7FFFFFFF && std::fseek(file, 0, SEEK_SET) == 0;
@@ -657,7 +659,7 @@ ServiceResult<PMString> ServiceClient::AddOrSaveMediaDocumentByteArray(const PMS
       read = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }
     std::fclose(file);
-    if (!read) return {ServiceOutcome(CallStatus::kNotSent), PMString()};
+    if (!read) return {notSent, PMString()};
   }
   // The payload points at the bytes for the call only; the request releases nothing.
   xsd__base64Binary payload;

@@ -62,7 +62,7 @@ std::vector<PMString> Levels(const PMString& part) {
 ServiceResult<PMString> Fetched(const ServiceOutcome& call, const CallFailures& others, const PMString& path) {
   if (call.Failed()) return {call, PMString()};
   if (others.Any()) return {others.Latest(), path};
-  if (path.IsEmpty()) return {ServiceOutcome(CallStatus::kNotDownloaded), PMString()};
+  if (path.IsEmpty()) return {ServiceOutcome(CallStatus::kNotDownloaded, PMString(), false, call.Operation()), PMString()};
   return {call, path};
 }
 
@@ -121,11 +121,13 @@ ServiceResult<PMString> ServiceClient::BuildPublishXml(const PMString& itemID, b
 
 ServiceResult<PMString> ServiceClient::DownloadPublishXml(const PMString& reply, const PMString& itemID,
                                                           bool16 useHighRes) {
-  return Fetched(ServiceOutcome(), DownloadXml(reply, itemID, useHighRes, true));
+  return Fetched(ServiceOutcome(CallStatus::kDone, PMString(), false, "BuildPublishXml"),
+                 DownloadXml(reply, itemID, useHighRes, true));
 }
 
 ServiceResult<PMString> ServiceClient::FetchTextItemPattern(const PMString& itemID) {
   const ServiceResult<PMString> reply = SendFetchTextItemPattern(itemID);
+  if (reply.Failed()) return Fetched(reply.Outcome(), PMString());
   return Fetched(reply.Outcome(), DownloadXml(*reply, itemID, kFalse, false));
 }
 
@@ -133,7 +135,7 @@ ServiceResult<PMString> ServiceClient::RenderItem(const PMString& itemId, const 
                                    const PMString& contentItemId, const PMString& contentFieldName,
                                    bool16 useHighRes) {
   const ServiceResult<PMString> reply = SendRenderItem(itemId, renderId, frameType, contentItemId, contentFieldName);
-  if (reply.value().IsEmpty()) return Fetched(reply.Outcome(), PMString());
+  if (reply.Failed() || reply.value().IsEmpty()) return Fetched(reply.Outcome(), PMString());
   const PMString id = !itemId.IsEmpty() ? itemId : !renderId.IsEmpty() ? renderId : NewGuidText();
   return Fetched(reply.Outcome(), DownloadXml(*reply, id, useHighRes, true));
 }
@@ -141,16 +143,15 @@ ServiceResult<PMString> ServiceClient::RenderItem(const PMString& itemId, const 
 ServiceResult<PMString> ServiceClient::RenderTextFrame(const PMString& renderId, const PMString& frameType,
                                         const PMString& textFrameContent, bool16 useHighRes) {
   const ServiceResult<PMString> reply = SendRenderTextFrame(renderId, frameType, textFrameContent);
-  if (reply.value().IsEmpty()) return Fetched(reply.Outcome(), PMString());
+  if (reply.Failed() || reply.value().IsEmpty()) return Fetched(reply.Outcome(), PMString());
   return Fetched(reply.Outcome(), DownloadXml(*reply, !renderId.IsEmpty() ? renderId : NewGuidText(), useHighRes, true));
 }
 
 ServiceResult<PMString> ServiceClient::DownloadMaster(const PMString& masterItemID, const PMString& folderItemID) {
   const ServiceResult<PMString> sent = SendDownloadMaster(masterItemID);
-  const PMString& reply = *sent;
   // An answer that refuses the download ("" or "FAILED": no master file) is a failed call.
   if (sent.Failed()) return sent;
-  return Fetched(sent.Outcome(), MasterPath(reply, masterItemID, folderItemID));
+  return Fetched(sent.Outcome(), MasterPath(*sent, masterItemID, folderItemID));
 }
 
 PMString ServiceClient::MasterPath(const PMString& reply, const PMString& masterItemID, const PMString& folderItemID) {
@@ -166,6 +167,7 @@ PMString ServiceClient::MasterPath(const PMString& reply, const PMString& master
 
 ServiceResult<PMString> ServiceClient::DownloadCountryFlag() {
   const ServiceResult<PMString> sent = SendDownloadCountryFlag();
+  if (sent.Failed()) return Fetched(sent.Outcome(), PMString());
   return Fetched(sent.Outcome(), FlagPath(*sent));
 }
 
@@ -205,7 +207,7 @@ PMString ServiceClient::DownloadMedia(const PMString& reply, const PMString& fil
 
 ServiceResult<PMString> ServiceClient::DownloadMediaItem(const PMString& mediaID, const PMString& subFolder) {
   const ServiceResult<PMString> reply = SendDownloadMediaItem(mediaID);
-  if (reply.value().IsEmpty()) return Fetched(reply.Outcome(), PMString());
+  if (reply.Failed() || reply.value().IsEmpty()) return Fetched(reply.Outcome(), PMString());
   CallFailures calls;
   const PMString fileName = MediaFileName(mediaID, ".", calls);
   return Fetched(reply.Outcome(), calls, DownloadMedia(*reply, fileName, subFolder));
@@ -216,6 +218,7 @@ ServiceResult<PMString> ServiceClient::DownloadMediaItemByFieldName(const PMStri
                                                                     const PMString& mediaID,
                                                                     const PMString& subFolder) {
   const ServiceResult<PMString> sent = SendDownloadMediaItemByFieldName(contentItemID, fieldName);
+  if (sent.Failed()) return Fetched(sent.Outcome(), PMString());
   const PMString& reply = *sent;
   if (reply.IsEmpty()) return Fetched(sent.Outcome(), PMString());
   if (!mediaID.IsEmpty()) {
@@ -237,7 +240,7 @@ ServiceResult<PMString> ServiceClient::DownloadMediaItemThumbNail(const PMString
   displayName = ShownName(calls.Take(GetItemDisplayNameByID(mediaID)), [&] { return calls.Take(GetItemNameByID(mediaID)); },
                           PMString());
   const ServiceResult<PMString> reply = SendDownloadMediaItemThumbNail(mediaID);
-  if (reply.value().IsEmpty()) return Fetched(reply.Outcome(), calls, PMString());
+  if (reply.Failed() || reply.value().IsEmpty()) return Fetched(reply.Outcome(), calls, PMString());
   const PMString fileName = MediaFileName(mediaID, "_th.", calls);
   return Fetched(reply.Outcome(), calls, DownloadMedia(*reply, fileName, subFolder));
 }

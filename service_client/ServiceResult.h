@@ -4,8 +4,16 @@
 // A caller reads the outcome of each call it makes, so no failure is lost between calls: the
 // value is reached only by asking for it (value() or *), never by a conversion, and both types
 // must be used (a call whose result is dropped does not compile warning-free).
+//
+// Builds with QV_CHECKED_RESULTS (the sanitizer and Debug builds) check this as the program runs:
+// reading the value of a failed result whose outcome was not asked (Done, Failed, Status, Outcome,
+// RefusedByAnswer, Answer, or CallFailures::Take), or destroying a result whose outcome was never
+// asked and whose value was never read, stops the program with the operation's name. A caller that
+// really means the failure value says so with ValueEvenIfFailed.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "PMString.h"
@@ -32,11 +40,16 @@ enum class CallStatus {
 class [[nodiscard]] ServiceOutcome {
  public:
   ServiceOutcome() = default;
-  // requestSent: the request reached the server whole before the exchange ended.
-  explicit ServiceOutcome(CallStatus status, PMString answer = PMString(), bool requestSent = false)
-      : status_(status), answer_(std::move(answer)), requestSent_(requestSent) {}
+  // requestSent: the request reached the server whole before the exchange ended; operation: the
+  // name of the call's operation (the operation catalogue's), a text that lives as long as the
+  // program.
+  explicit ServiceOutcome(CallStatus status, PMString answer = PMString(), bool requestSent = false,
+                          const char* operation = nullptr)
+      : status_(status), answer_(std::move(answer)), requestSent_(requestSent), operation_(operation) {}
 
   CallStatus Status() const { return status_; }
+  // The operation of the call; "" for an outcome that no call made.
+  const char* Operation() const { return operation_ ? operation_ : ""; }
   bool Done() const { return status_ == CallStatus::kDone; }
   bool Failed() const { return status_ != CallStatus::kDone; }
   // Whether the server answered with an answer that refuses what was asked.
@@ -68,7 +81,17 @@ class [[nodiscard]] ServiceOutcome {
   CallStatus status_ = CallStatus::kDone;
   PMString answer_;
   bool requestSent_ = false;
+  const char* operation_ = nullptr;
 };
+
+#ifdef QV_CHECKED_RESULTS
+// Stops the program: a result of the operation was misused as what says.
+[[noreturn]] inline void ServiceResultMisused(const char* operation, const char* what) {
+  std::fprintf(stderr, "%s: %s\n", *operation ? operation : "(no operation)", what);
+  std::fflush(stderr);
+  std::abort();
+}
+#endif
 
 // The outcome of one call and the value it answered. After a failed call, a refusing answer among
 // them, the value is the call's failure value ("", false, 0, or -1 where the method says so).
@@ -76,22 +99,95 @@ template <class T>
 class [[nodiscard]] ServiceResult {
  public:
   ServiceResult(ServiceOutcome outcome, T value) : outcome_(std::move(outcome)), value_(std::move(value)) {}
+#ifdef QV_CHECKED_RESULTS
+  // A copy takes over the check: the copy is asked or read where the original would have been.
+  ServiceResult(const ServiceResult& other)
+      : outcome_(other.outcome_), value_(other.value_), asked_(other.asked_), read_(other.read_), live_(other.live_) {
+    other.live_ = false;
+  }
+  ServiceResult(ServiceResult&& other) noexcept
+      : outcome_(std::move(other.outcome_)), value_(std::move(other.value_)), asked_(other.asked_), read_(other.read_),
+        live_(other.live_) {
+    other.live_ = false;
+  }
+  ServiceResult& operator=(const ServiceResult& other) {
+    if (this == &other) return *this;
+    CheckHandled();
+    outcome_ = other.outcome_;
+    value_ = other.value_;
+    asked_ = other.asked_;
+    read_ = other.read_;
+    live_ = other.live_;
+    other.live_ = false;
+    return *this;
+  }
+  ServiceResult& operator=(ServiceResult&& other) noexcept {
+    if (this == &other) return *this;
+    CheckHandled();
+    outcome_ = std::move(other.outcome_);
+    value_ = std::move(other.value_);
+    asked_ = other.asked_;
+    read_ = other.read_;
+    live_ = other.live_;
+    other.live_ = false;
+    return *this;
+  }
+  ~ServiceResult() { CheckHandled(); }
+#endif
 
-  const ServiceOutcome& Outcome() const { return outcome_; }
-  CallStatus Status() const { return outcome_.Status(); }
-  bool Done() const { return outcome_.Done(); }
-  bool Failed() const { return outcome_.Failed(); }
-  bool RefusedByAnswer() const { return outcome_.RefusedByAnswer(); }
-  const PMString& Answer() const { return outcome_.Answer(); }
+  const ServiceOutcome& Outcome() const { return Asked(); }
+  CallStatus Status() const { return Asked().Status(); }
+  bool Done() const { return Asked().Done(); }
+  bool Failed() const { return Asked().Failed(); }
+  bool RefusedByAnswer() const { return Asked().RefusedByAnswer(); }
+  const PMString& Answer() const { return Asked().Answer(); }
 
-  const T& value() const& { return value_; }
-  T value() && { return std::move(value_); }
-  const T& operator*() const& { return value_; }
-  T operator*() && { return std::move(value_); }
+  // The value: the call's answer, or after a failed call its failure value, which only a caller
+  // that asked how the call ended reads.
+  const T& value() const& { return Read(); }
+  T value() && { return std::move(Read()); }
+  const T& operator*() const& { return Read(); }
+  T operator*() && { return std::move(Read()); }
+  // The value whether or not the call was done, for a caller to whom the failure value ("", false,
+  // 0) is the right one. Rare: each use says why.
+  const T& ValueEvenIfFailed() const& { return ReadEvenIfFailed(); }
+  T ValueEvenIfFailed() && { return std::move(ReadEvenIfFailed()); }
 
  private:
+#ifdef QV_CHECKED_RESULTS
+  const ServiceOutcome& Asked() const {
+    asked_ = true;
+    return outcome_;
+  }
+  const T& Read() const {
+    if (!asked_ && outcome_.Failed())
+      ServiceResultMisused(outcome_.Operation(), "value of a failed call read without checking its outcome");
+    return ReadEvenIfFailed();
+  }
+  T& Read() { return const_cast<T&>(static_cast<const ServiceResult&>(*this).Read()); }
+  const T& ReadEvenIfFailed() const {
+    read_ = true;
+    return value_;
+  }
+  T& ReadEvenIfFailed() { return const_cast<T&>(static_cast<const ServiceResult&>(*this).ReadEvenIfFailed()); }
+  void CheckHandled() const {
+    if (live_ && !asked_ && !read_) ServiceResultMisused(outcome_.Operation(), "result dropped unasked");
+  }
+#else
+  const ServiceOutcome& Asked() const { return outcome_; }
+  const T& Read() const { return value_; }
+  T& Read() { return value_; }
+  const T& ReadEvenIfFailed() const { return value_; }
+  T& ReadEvenIfFailed() { return value_; }
+#endif
+
   ServiceOutcome outcome_;
   T value_;
+#ifdef QV_CHECKED_RESULTS
+  mutable bool asked_ = false;  // how the call ended was asked
+  mutable bool read_ = false;   // the value was read
+  mutable bool live_ = true;    // the check is this one's: it was neither moved nor copied on
+#endif
 };
 
 // The failures among the calls of one step: a step that makes several calls notes the outcome of

@@ -488,7 +488,7 @@ TEST_F(HostShellTest, AStepThatFailsEndsThePublishShellWithStatusOne) {
   const std::string& out = failed.output;
   for (const char* shown : {"  alert (error): \"No connection to the web server could be made. Check the web server's "
                             "address and the network connection.\"\n",
-                            "no publish file for prj-spring\n", "  host: action \"Log Off\" (0x149707) is no item of a menu",
+                            "no publish file for prj-spring (no server)\n", "  host: action \"Log Off\" (0x149707) is no item of a menu",
                             "publish log: 1 error\n  Document DocFilename=\"d.indd\": Document of MasterFilename "
                             "attribute not found: \"none.indd\" (<root>/pub/none.indd).\n",
                             "publish log: 0 errors\n",

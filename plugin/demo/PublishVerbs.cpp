@@ -46,10 +46,18 @@ bool PublishVerbs::Download(const std::string& arguments) {
   ServiceClient* client =
       GetServiceClient(OptionValue(kUsernameOptionKey), static_cast<int16>(OptionValue(kLanguageIndexOptionKey).GetAsNumber()),
                        OptionValue(kURLOptionKey), OptionValue(kProjectFolderOptionKey), OptionValue(kServerHostOptionKey));
-  const PMString path =
-      client ? client->BuildPublishXml(item, OptionValue(kUseHighResOptionKey) == PMString("true"), kFalse).value() : PMString();
-  if (path.IsEmpty()) {
+  if (!client) {
     fShell.Failed("no publish file for " + item.GetUTF8String());
+    fDownloaded.clear();
+    return true;
+  }
+  const ServiceResult<PMString> published =
+      client->BuildPublishXml(item, OptionValue(kUseHighResOptionKey) == PMString("true"), kFalse);
+  // A download that failed names how its call ended.
+  const PMString path = published.Failed() ? PMString() : *published;
+  if (path.IsEmpty()) {
+    fShell.Failed("no publish file for " + item.GetUTF8String() +
+                  (published.Failed() ? std::string(" (") + CallStatusName(published.Status()) + ")" : std::string()));
     fDownloaded.clear();
     return true;
   }

@@ -20,6 +20,7 @@
 #include "service_client/InDesignFolionetServiceSoapProxy.h"
 
 using qvtest::ClientTest;
+using qvtest::FailureValueOf;
 using qvtest::Json;
 
 namespace {
@@ -38,6 +39,8 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 struct Row {
   const char* method;
   const char* op;
+  // The method's value, whether its call was done or not: the rows serve both the answers and the
+  // failure values, which the failure tests compare on purpose.
   std::function<std::string(ServiceClient&)> call;
   Fields fields;        // the request's children, as sent
   const char* reply;    // the "reply" of the script entry
@@ -476,13 +479,13 @@ TEST_F(ClientOperationsTest, AFaultsReasonIsKeptCutToItsBound) {
   std::string reason;
   for (int i = 0; reason.size() < 10u * 1024 * 1024; ++i) reason += "reason " + std::to_string(i) + "; ";
   server.Script(R"({"op": "GetItemNameByID", "fault": {"code": "Receiver", "reason": ")" + reason + R"("}})");
-  EXPECT_EQ(Client()->GetItemNameByID(S("page-cover")).value().GetUTF8String(), "");
+  EXPECT_EQ(FailureValueOf(Client()->GetItemNameByID(S("page-cover"))).GetUTF8String(), "");
   const PMString& kept = Client()->GetLastFaultReason();
   EXPECT_EQ(kept.GetUTF16(), PMString(reason.substr(0, kKeptFaultReasonCharacters).c_str()).GetUTF16() + u"\u2026");
   EXPECT_FALSE(kept.IsTranslatable());
 
   server.Script(R"({"op": "GetItemNameByID", "fault": {"code": "Receiver", "reason": "a short reason"}})");
-  EXPECT_EQ(Client()->GetItemNameByID(S("page-cover")).value().GetUTF8String(), "");
+  EXPECT_EQ(FailureValueOf(Client()->GetItemNameByID(S("page-cover"))).GetUTF8String(), "");
   EXPECT_EQ(Client()->GetLastFaultReason().GetUTF8String(), "a short reason");
 }
 
@@ -624,8 +627,8 @@ TEST_F(ClientOperationsTest, AnsweredZeroMethodsRefuseAnyOtherAnswerAndNumbersPa
                     {"op": "SetItemDisplayName", "reply": {"SetItemDisplayNameResult": 1}},
                     {"op": "LogIn", "reply": {"LogInResult": 1}},
                     {"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 2}}])");
-  EXPECT_EQ(Client()->SetItemName(S("i"), S("n")).value(), kFalse);
-  EXPECT_EQ(Client()->SetItemDisplayName(S("i"), S("n")).value(), kFalse);
+  EXPECT_EQ(FailureValueOf(Client()->SetItemName(S("i"), S("n"))), kFalse);
+  EXPECT_EQ(FailureValueOf(Client()->SetItemDisplayName(S("i"), S("n"))), kFalse);
   EXPECT_EQ(Client()->LogIn(S("pw")).value(), kFalse);
   EXPECT_EQ(Client()->SetDataFieldValue(S("i"), S("f"), S("v")).value(), 2);
 }
@@ -737,15 +740,16 @@ TEST_F(ClientOperationsTest, AResultThatIsNotValidForItsTypeGivesTheFailureValue
                     {"op": "GetUserDefaultLanguage",
                      "reply_xml": "<ns1:GetUserDefaultLanguageResult></ns1:GetUserDefaultLanguageResult>"},
                     {"op": "SetItemName", "reply_xml": "<ns1:SetItemNameResult>zero</ns1:SetItemNameResult>"}])");
-  EXPECT_EQ(Client()->CheckOutPageItem(S("page-2")).value(), kFalse);
-  EXPECT_EQ(Client()->GetUserDefaultLanguage().value(), -1);
-  EXPECT_EQ(Client()->SetItemName(S("i"), S("n")).value(), kFalse);
+  EXPECT_EQ(FailureValueOf(Client()->CheckOutPageItem(S("page-2"))), kFalse);
+  EXPECT_EQ(FailureValueOf(Client()->GetUserDefaultLanguage()), -1);
+  EXPECT_EQ(FailureValueOf(Client()->SetItemName(S("i"), S("n"))), kFalse);
   EXPECT_EQ(server.Requests().size(), 3u);
 }
 
 TEST_F(ClientOperationsTest, UploadSendsNothingForAMissingFileAndAnEmptyPayloadForAnEmptyFile) {
   server.Open();
-  EXPECT_EQ(T(Client()->AddOrSaveMediaDocumentByteArray(S("media"), S("x.png"), S("/nonexistent/x.png"), kTrue).value()), "");
+  EXPECT_EQ(T(FailureValueOf(Client()->AddOrSaveMediaDocumentByteArray(S("media"), S("x.png"), S("/nonexistent/x.png"), kTrue))),
+            "");
   EXPECT_EQ(server.Requests().size(), 0u);
 
   const std::string empty = "/tmp/qv-upload-empty-" + std::to_string(::getpid()) + ".png";

@@ -32,6 +32,8 @@ std::string T(const PMString& text) { return text.GetUTF8String(); }
 struct Operation {
   std::string name;
   std::string value;  // the result's text in the reply
+  // The method's value, whether its call was done or not: the tables compare both the answer and
+  // the failure value.
   std::function<std::string(ServiceClient&)> call;
   std::string success;  // the method's answer to a good reply
   std::string failure;
@@ -102,13 +104,13 @@ class ClientReplyTest : public qvtest::ClientTest {
     const std::string published = (cache / "127.0.0.1" / "demo" / "0" / "project-1" / "project-1.xml").string();
     return {
         {"CollectDataStringCaller", "page-1|Page 1|Page|0#",
-         [](ServiceClient& c) { return T(c.CollectDataStringCaller(S("doc"), kFalse, kFalse, 1).value()); },
+         [](ServiceClient& c) { return T(c.CollectDataStringCaller(S("doc"), kFalse, kFalse, 1).ValueEvenIfFailed()); },
          "page-1|Page 1|Page|0#", ""},
-        {"LogIn", "0", [](ServiceClient& c) { return c.LogIn(S("demo-password")).value() ? "true" : "false"; }, "true",
+        {"LogIn", "0", [](ServiceClient& c) { return c.LogIn(S("demo-password")).ValueEvenIfFailed() ? "true" : "false"; }, "true",
          "false"},
         {"BuildPublishXml", files.Url("publish.xml"),
-         [](ServiceClient& c) { return T(c.BuildPublishXml(S("project-1"), kFalse, kFalse).value()); }, published, ""},
-        {"GetUserDefaultLanguage", "2", [](ServiceClient& c) { return std::to_string(c.GetUserDefaultLanguage().value()); },
+         [](ServiceClient& c) { return T(c.BuildPublishXml(S("project-1"), kFalse, kFalse).ValueEvenIfFailed()); }, published, ""},
+        {"GetUserDefaultLanguage", "2", [](ServiceClient& c) { return std::to_string(c.GetUserDefaultLanguage().ValueEvenIfFailed()); },
          "2", "-1"},
     };
   }
@@ -283,11 +285,13 @@ TEST_F(ClientReplyTest, ALogInThatFailedKeepsNoCookieOfItsReply) {
     // The failed log in and the call after it go to the same peer, as to one server.
     qvtest::PacedServer peer({shape.make(logIn), 0, "", true}, {1 << 20, std::chrono::milliseconds(0)});
     ServiceClient* client = GetServiceClient(S("demo"), 0, S(peer.Url("")), S(cache.string()), S("127.0.0.1"));
-    EXPECT_EQ(client->LogIn(S("demo-password")).value(), kFalse);
+    // Failed, or answered with a refusal: false either way.
+    EXPECT_EQ(client->LogIn(S("demo-password")).ValueEvenIfFailed(), kFalse);
     EXPECT_EQ(client->GetProxy().cookies, nullptr);
     EXPECT_TRUE(client->GetCookies().empty());
     EXPECT_EQ(environment.options.at("CookiesCollection"), "");
-    static_cast<void>(client->GetParentID(S("page-2")));
+    // The peer answers it as a log in: only its request is read.
+    EXPECT_TRUE(client->GetParentID(S("page-2")).Failed());
     const std::vector<std::string> requests = peer.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].find("QvSession"), std::string::npos) << requests[1];
@@ -299,7 +303,7 @@ TEST_F(ClientReplyTest, ALogInThatFailedKeepsNoCookieOfItsReply) {
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(peer.Url("")), S(cache.string()), S("127.0.0.1"));
   EXPECT_EQ(client->LogIn(S("demo-password")).value(), kTrue);
   EXPECT_EQ(environment.options.at("CookiesCollection"), "QvSession|stolen|/|,");
-  static_cast<void>(client->GetParentID(S("page-2")));
+  EXPECT_TRUE(client->GetParentID(S("page-2")).Failed());  // answered as a log in, as above
   const std::vector<std::string> requests = peer.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_NE(requests[1].find("QvSession=stolen"), std::string::npos) << requests[1];

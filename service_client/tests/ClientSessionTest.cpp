@@ -64,15 +64,15 @@ TEST_F(ClientSessionTest, TheLanguageIndexTravelsAsItsLow16BitsWithTheirSign) {
   server.Open();
   ServiceClient* client = Client(32768);
   EXPECT_EQ(client->GetLanguageIndex(), -32768);
-  static_cast<void>(client->GetParentID(S("page-2")));
+  EXPECT_TRUE(client->GetParentID(S("page-2")).Done());
   EXPECT_EQ(LanguageIndexSent(Last("GetParentID")), "-32768");
   // GetLanguageByIndex sends its own argument whole.
-  static_cast<void>(client->GetLanguageByIndex(32768));
+  EXPECT_TRUE(client->GetLanguageByIndex(32768).Done());
   EXPECT_EQ(LanguageIndexSent(Last("GetLanguageByIndex")), "32768");
 
-  static_cast<void>(Client(-1)->GetParentID(S("page-2")));
+  EXPECT_TRUE(Client(-1)->GetParentID(S("page-2")).Done());
   EXPECT_EQ(LanguageIndexSent(Last("GetParentID")), "-1");
-  static_cast<void>(Client(65536 + 5)->GetParentID(S("page-2")));
+  EXPECT_TRUE(Client(65536 + 5)->GetParentID(S("page-2")).Done());
   EXPECT_EQ(LanguageIndexSent(Last("GetParentID")), "5");
 }
 
@@ -144,7 +144,7 @@ TEST_F(ClientSessionTest, AFailedLogInStillRewritesTheCookieText) {
   environment.options["CookiesCollection"] = "stale,";
   const std::string closed = "http://127.0.0.1:" + std::to_string(qvtest::UnusedPort()) + "/";
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(closed), S(""), S(""));
-  EXPECT_EQ(client->LogIn(S("demo-password")).value(), kFalse);
+  EXPECT_EQ(qvtest::FailureValueOf(client->LogIn(S("demo-password"))), kFalse);
   EXPECT_EQ(environment.options.at("CookiesCollection"), "");
 
   ServiceClient* same = Client();
@@ -167,7 +167,7 @@ TEST_F(ClientSessionTest, LogOutEndsTheSessionAndTheNextClientStartsWithoutCooki
   ServiceClient* fresh = Client();
   EXPECT_EQ(fresh->GetProxy().cookies, nullptr);
   EXPECT_TRUE(fresh->GetCookies().empty());
-  EXPECT_EQ(T(fresh->GetParentID(S("page-2")).value()), "");  // the server wants a session again
+  EXPECT_EQ(T(qvtest::FailureValueOf(fresh->GetParentID(S("page-2")))), "");  // the server wants a session again
   EXPECT_FALSE(Last("GetParentID")["cookies"].Has("QvSession"));
 
   // The one-step form logs out through a client it fetches itself.
@@ -194,9 +194,9 @@ TEST_F(ClientSessionTest, OnlyAPlainAsciiHttpUrlIsEverConnectedTo) {
     SCOPED_TRACE(url);
     ServiceClient* client = GetServiceClient(S("demo"), 0, S(url), S(""), S(""));
     EXPECT_EQ(client->GetEndpoint(), "");
-    EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
-    EXPECT_EQ(client->GetUserDefaultLanguage().value(), -1);
-    EXPECT_EQ(client->LogIn(S("demo-password")).value(), kFalse);
+    EXPECT_EQ(T(qvtest::FailureValueOf(client->GetParentID(S("page-2")))), "");
+    EXPECT_EQ(qvtest::FailureValueOf(client->GetUserDefaultLanguage()), -1);
+    EXPECT_EQ(qvtest::FailureValueOf(client->LogIn(S("demo-password"))), kFalse);
   }
   EXPECT_EQ(server.Requests().size(), 0u);
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(good), S(""), S(""));
@@ -222,9 +222,9 @@ TEST_F(ClientSessionTest, AUrlsUserNameAndPasswordAreNeverSent) {
   const std::string withUser = "http://demo:secret@" + first.Url("").substr(7);
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(withUser), S(""), S(""));
   EXPECT_EQ(client->GetEndpoint(), first.Url("") + kServicePath);
-  static_cast<void>(client->GetParentID(S("page-2")));
+  EXPECT_TRUE(client->GetParentID(S("page-2")).Failed());  // the peer answers nothing
   client = GetServiceClient(S("demo"), 0, S(second.Url("")), S(""), S(""));
-  static_cast<void>(client->GetParentID(S("page-2")));
+  EXPECT_TRUE(client->GetParentID(S("page-2")).Failed());
   for (const qvtest::PacedServer* peer : {&first, &second}) {
     const std::vector<std::string> requests = peer->Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -381,7 +381,7 @@ TEST_F(ClientSessionTest, AReplyTrickledSlowerThanTheCallBoundEndsTheCall) {
   limits.receiveSeconds = 10;
   limits.callSeconds = 1;
   client->SetCallLimits(limits);
-  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(client->GetParentID(S("page-2")))), "");
   EXPECT_NE(client->GetProxy().error, SOAP_OK);
   ASSERT_TRUE(trickle.WaitUntilAnswered());
   EXPECT_LT(trickle.BodyBytesSent(), trickle.BodySize());
@@ -395,7 +395,7 @@ TEST_F(ClientSessionTest, AReplyTrickledSlowerThanTheCallBoundEndsTheCall) {
                            {cut.size(), std::chrono::milliseconds(100)});
   client = GetServiceClient(S("demo"), 0, S(rest.Url("")), S(""), S(""));
   client->SetCallLimits(limits);
-  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(client->GetParentID(S("page-2")))), "");
   EXPECT_NE(client->GetProxy().error, SOAP_OK);
   ASSERT_TRUE(rest.WaitUntilAnswered());
   EXPECT_LT(rest.BodyBytesSent(), rest.BodySize());
@@ -421,10 +421,10 @@ TEST_F(ClientSessionTest, TheCallsOfOneUserActionAreBoundedTogether) {
     ServiceAction action;
     EXPECT_TRUE(action.Started());
     EXPECT_EQ(action.Seconds(), 2);
-    for (int i = 0; i < 10; ++i) client->GetParentID(S("page-2")).value();
+    for (int i = 0; i < 10; ++i) static_cast<void>(client->GetParentID(S("page-2")).Status());  // done or cut
     const ServiceResult<PMString> past = client->GetParentID(S("page-2"));
-    EXPECT_EQ(T(past.value()), "");
     EXPECT_EQ(past.Status(), CallStatus::kPastActionBound);
+    EXPECT_EQ(T(past.value()), "");
     EXPECT_TRUE(action.BoundPassed());
     ASSERT_EQ(action.NotDone().size(), 1u);
     EXPECT_EQ(action.NotDone()[0].first, "GetParentID");
@@ -464,12 +464,12 @@ TEST_F(ClientSessionTest, AReplyLongerThanTheSizeBoundFailsTheCallCleanly) {
   script(limits.maxReplyBytes - 1024);
   EXPECT_EQ(T(client->GetParentID(S("page-2")).value()).size(), limits.maxReplyBytes - 1024) << client->GetProxy().error;
   script(limits.maxReplyBytes);
-  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(client->GetParentID(S("page-2")))), "");
   EXPECT_NE(client->GetProxy().error, SOAP_OK) << client->GetProxy().error;
   server.Script(std::string(R"({"op": "GetUserDefaultLanguage", "reply_xml": "<ns1:GetUserDefaultLanguageResult>3)") +
                 R"(</ns1:GetUserDefaultLanguageResult><ns1:padding>)" + std::string(limits.maxReplyBytes, 'x') +
                 R"(</ns1:padding>"})");
-  EXPECT_EQ(client->GetUserDefaultLanguage().value(), -1);
+  EXPECT_EQ(qvtest::FailureValueOf(client->GetUserDefaultLanguage()), -1);
   // The client goes on with ordinary calls.
   EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "doc-brochure-pages");
 }
@@ -510,7 +510,7 @@ TEST_F(ClientSessionTest, AReplyFloodedWithDeclarationsOrAttributesIsRefusedBefo
   for (const std::string& flood : {reply(declarations, ""), reply("", attributes), reply("", "", spread),
                                    reply("", "\n\t a='1'\n b = \"2\"" + attributes)}) {
     script(flood);
-    EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
+    EXPECT_EQ(T(qvtest::FailureValueOf(client->GetParentID(S("page-2")))), "");
     EXPECT_EQ(client->GetProxy().error, SOAP_OCCURS);
   }
   // Within the bounds: the declarations of an ordinary envelope, a few attributes on each of many
@@ -567,14 +567,14 @@ TEST_F(ClientSessionTest, AFaultEndsTheCallWithTheStatusOfItsCode) {
   server.Open();
   ServiceClient* client = Client();
   server.Script(R"({"op": "GetParentID", "fault": {"code": "Sender", "reason": "no"}})");
-  EXPECT_EQ(T(client->GetParentID(S("page-2")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(client->GetParentID(S("page-2")))), "");
   EXPECT_EQ(client->GetProxy().error, SOAP_CLI_FAULT);
   server.Script(
       R"({"op": "GetUserDefaultLanguage", "http_status": 500, "content_type": "application/soap+xml; charset=utf-8",)"
       R"( "raw": "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>)"
       R"(<soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason><soap:Text>no</soap:Text>)"
       R"(</soap:Reason></soap:Fault></soap:Body></soap:Envelope>"})");
-  EXPECT_EQ(client->GetUserDefaultLanguage().value(), -1);
+  EXPECT_EQ(qvtest::FailureValueOf(client->GetUserDefaultLanguage()), -1);
   EXPECT_EQ(client->GetProxy().error, SOAP_SVR_FAULT);
   // Nothing of the fault stays in the context after the call.
   EXPECT_EQ(client->GetProxy().fault, nullptr);
@@ -622,7 +622,8 @@ TEST_F(ClientTlsTest, OnlyACertificateThatChainsToATrustedCaAndNamesTheHostIsAcc
                          : row.caFile == CaFile::kServersCa ? server.CertDir() + "/ca.pem"
                                                             : server.CertDir() + "/missing.pem";
     if (row.trusted) {
-      const bool loggedIn = LogInOver(server).value() == kTrue;
+      const ServiceResult<bool16> logIn = LogInOver(server);
+      const bool loggedIn = logIn.Done() && *logIn == kTrue;
       EXPECT_TRUE(loggedIn);
       if (!loggedIn) continue;  // the rows after this one still run
       const Json record = server.Requests("LogIn")[0];
@@ -634,9 +635,9 @@ TEST_F(ClientTlsTest, OnlyACertificateThatChainsToATrustedCaAndNamesTheHostIsAcc
       continue;
     }
     const ServiceResult<bool16> refused = LogInOver(server);
-    EXPECT_EQ(refused.value(), kFalse);
     // Told as a certificate refused, not as a log in refused or a server not found.
     EXPECT_EQ(CallStatusName(refused.Status()), std::string(CallStatusName(CallStatus::kCertificateRefused)));
+    EXPECT_EQ(refused.value(), kFalse);
     EXPECT_EQ(server.Requests().size(), 0u);
     if (row.caFile == CaFile::kNone) {
       // The server counts the refused handshake when it sees the client hang up, which may be
@@ -658,6 +659,7 @@ TEST_F(ClientTlsTest, OnlyACertificateFailureIsToldAsOne) {
   url.replace(0, 4, "https");
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(url), S(""), S("127.0.0.1"));
   const ServiceResult<bool16> notTls = client->LogIn(S("demo-password"));
+  EXPECT_TRUE(notTls.Failed());
   EXPECT_EQ(notTls.value(), kFalse);
   EXPECT_EQ(client->GetProxy().error, SOAP_SSL_ERROR);
   EXPECT_TRUE(notTls.Failed());

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ContentServer.h"
 #include "PMString.h"
@@ -36,6 +37,14 @@ class RecordingEnvironment : public ServiceClientEnvironment {
 // Ends the process-wide client without a server call: a client pointed at no usable URL makes
 // no connection.
 inline void DiscardServiceClient() { LogOutServiceClient(PMString(), PMString()); }
+
+// The value of a call that the test expects to have failed, once it has checked that it did: the
+// failure value ("", false, 0, -1) is what the test compares.
+template <class T>
+T FailureValueOf(ServiceResult<T> result) {
+  EXPECT_TRUE(result.Failed()) << result.Outcome().Operation() << " was done";
+  return std::move(result).value();
+}
 
 class ClientTest : public ::testing::Test {
  protected:

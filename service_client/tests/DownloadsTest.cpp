@@ -245,7 +245,7 @@ TEST_F(DownloadsTest, MediaThumbnailAndFieldNameDownloadsNameTheirFiles) {
 
   Reply("GetItemDisplayNameByID", "");
   Reply("DownloadMediaItemThumbNail", "");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-lamp"), S("Viewer"), displayName).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItemThumbNail(S("media-lamp"), S("Viewer"), displayName))), "");
   EXPECT_EQ(T(displayName), "lamp");
 
   Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/handlers/PrintCacheHandler.ashx?fileName=a b.dat");
@@ -256,7 +256,7 @@ TEST_F(DownloadsTest, MediaThumbnailAndFieldNameDownloadsNameTheirFiles) {
   EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S("media-lamp"), S("V")).value()),
             (Host() / "V" / "media-lamp.png").string());
   Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/files/a.jpg");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V")))), "");
 }
 
 // "FAILED" (the master has no file) refuses the download, in its own case only: the call is not
@@ -281,7 +281,7 @@ TEST_F(DownloadsTest, MasterFailedIsAnsweredOnlyInItsOwnCase) {
 
 TEST_F(DownloadsTest, FlagUrlEndingInASlashGivesNothing) {
   Reply("DownloadCountryFlag", server.Url() + "quillworks/files/flags/");
-  EXPECT_EQ(T(Cache()->DownloadCountryFlag().value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadCountryFlag())), "");
   EXPECT_FALSE(fs::exists(Host()));
   const std::string flag = T(Cache()->DownloadCountryFlag().value());  // the model: language 1's flag
   EXPECT_EQ(flag, (Host() / "Flags" / "de.png").string());
@@ -293,25 +293,25 @@ TEST_F(DownloadsTest, TraversalAttemptsAreRefusedWithNothingWritten) {
   Serve("/quillworks/files/p.xml", "<P/>", 200, -1);
   for (const char* id : {"../evil", "..", "a/b", "a\\b", "c:x", "."}) {
     Reply("BuildPublishXml", xml);
-    EXPECT_EQ(T(Cache()->BuildPublishXml(S(id), kFalse, kFalse).value()), "") << id;
+    EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->BuildPublishXml(S(id), kFalse, kFalse))), "") << id;
   }
   Reply("DownloadMaster", xml);
-  EXPECT_EQ(T(Cache()->DownloadMaster(S("../m"), S("f")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMaster(S("../m"), S("f")))), "");
   Reply("DownloadMaster", xml);
-  EXPECT_EQ(T(Cache()->DownloadMaster(S("m"), S("..")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMaster(S("m"), S("..")))), "");
   Reply("DownloadCountryFlag", server.Url() + "quillworks/files/..");
-  EXPECT_EQ(T(Cache()->DownloadCountryFlag().value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadCountryFlag())), "");
   Reply("DownloadMediaItem", xml);
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("../media-chair"), S("V")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItem(S("../media-chair"), S("V")))), "");
   Reply("DownloadMediaItem", xml);
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("../..")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItem(S("media-chair"), S("../..")))), "");
   Reply("DownloadMediaItemByFieldName", xml + "?fileName=..");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("c"), S("f"), S(""), S("V")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItemByFieldName(S("c"), S("f"), S(""), S("V")))), "");
   Reply("DownloadMediaItemByFieldName", xml + "?fileName=a\\b.png");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("c"), S("f"), S(""), S("V")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItemByFieldName(S("c"), S("f"), S(""), S("V")))), "");
   Reply("BuildPublishXml", xml);
-  EXPECT_EQ(T(GetServiceClient(S("../.."), 1, S(server.Url()), S(projects.string()), S("srv"))
-                  ->BuildPublishXml(S("p"), kFalse, kFalse).value()),
+  EXPECT_EQ(T(qvtest::FailureValueOf(GetServiceClient(S("../.."), 1, S(server.Url()), S(projects.string()), S("srv"))
+                                         ->BuildPublishXml(S("p"), kFalse, kFalse))),
             "");
   EXPECT_TRUE(Tree(projects).empty());
   EXPECT_EQ(Tree(root), std::vector<std::string>{});
@@ -673,15 +673,15 @@ TEST_F(DownloadsTest, MediaThatCouldRunAsAScriptIsNotDownloaded) {
     server.Script(std::string(R"({"op": "GetDataFieldValue", "times": 2, "reply": {"GetDataFieldValueResult": ")") +
                   extension + "\"}}");
     Reply("DownloadMediaItem", url);
-    EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V")).value()), "") << extension;
+    EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItem(S("media-chair"), S("V")))), "") << extension;
     Reply("DownloadMediaItemThumbNail", url);
     PMString displayName;
-    EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("V"), displayName).value()), "") << extension;
+    EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("V"), displayName))), "") << extension;
   }
   Reply("DownloadMediaItemByFieldName", server.Url() + "quillworks/handlers/PrintCacheHandler.ashx?fileName=run.jsx");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItemByFieldName(S("content-chair"), S("Picture"), S(""), S("V")))), "");
   Reply("DownloadCountryFlag", server.Url() + "quillworks/files/flags/run.scpt");
-  EXPECT_EQ(T(Cache()->DownloadCountryFlag().value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadCountryFlag())), "");
   EXPECT_TRUE(Tree(root).empty());
   EXPECT_EQ(FileRequests(), 0);
 }
@@ -694,15 +694,15 @@ TEST_F(DownloadsTest, AMediaDownloadThatIsNotTheImageItsNameClaimsIsNotKept) {
   const fs::path chair = Host() / "V" / "media-chair.png";
   Reply("DownloadMediaItem", server.Url() + "quillworks/files/page.html");
   Serve("/quillworks/files/page.html", "<html><body>Service unavailable</body></html>");
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItem(S("media-chair"), S("V")))), "");
   EXPECT_FALSE(fs::exists(chair));
   Reply("DownloadMediaItem", server.Url() + "quillworks/files/pictures/lamp.jpg");  // a JPEG named .png
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("V")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItem(S("media-chair"), S("V")))), "");
   EXPECT_FALSE(fs::exists(chair));
   PMString caption;
   Reply("DownloadMediaItemThumbNail", server.Url() + "quillworks/files/page.html");
   Serve("/quillworks/files/page.html", "");
-  EXPECT_EQ(T(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("V"), caption).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItemThumbNail(S("media-chair"), S("V"), caption))), "");
   EXPECT_TRUE(Tree(Host()).empty());
 
   // A cached page in the picture's place is not reused: the picture is fetched over it.
@@ -766,15 +766,15 @@ TEST_F(DownloadsTest, TheServerHostIsOneFolderNameAndTheProjectFolderAnAbsoluteP
                                   std::string("a/b"), std::string("a\\b"), std::string("h:80"),
                                   std::string("a\0b", 3)}) {
     Reply("DownloadMediaItem", url);
-    EXPECT_EQ(T(GetServiceClient(S("demo"), 1, S(server.Url()), S(projects.string()), S(host))
-                    ->DownloadMediaItem(S("media-chair"), S("V")).value()),
+    EXPECT_EQ(T(qvtest::FailureValueOf(GetServiceClient(S("demo"), 1, S(server.Url()), S(projects.string()), S(host))
+                                           ->DownloadMediaItem(S("media-chair"), S("V")))),
               "")
         << host;
   }
   for (const char* projectFolder : {"", "relative"}) {
     Reply("DownloadMediaItem", url);
-    EXPECT_EQ(T(GetServiceClient(S("demo"), 1, S(server.Url()), S(projectFolder), S("srv"))
-                    ->DownloadMediaItem(S("media-chair"), S("V")).value()),
+    EXPECT_EQ(T(qvtest::FailureValueOf(GetServiceClient(S("demo"), 1, S(server.Url()), S(projectFolder), S("srv"))
+                                           ->DownloadMediaItem(S("media-chair"), S("V")))),
               "")
         << projectFolder;
   }
@@ -792,12 +792,12 @@ TEST_F(DownloadsTest, ALinkLeadingOutOfTheCacheIsNotFollowed) {
   fs::create_symlink(Host() / "real", Host() / "inside");
   Reply("BuildPublishXml", server.Url() + "quillworks/files/p.xml");
   Serve("/quillworks/files/p.xml", "<P/>", 200, -1);
-  EXPECT_EQ(T(Cache()->BuildPublishXml(S("p"), kFalse, kFalse).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->BuildPublishXml(S("p"), kFalse, kFalse))), "");
   const std::string picture = server.Url() + "quillworks/files/media/chair.png";
   Reply("DownloadMediaItem", picture);
   EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("ok/demo")).value()), (Host() / "ok" / "demo" / "media-chair.png").string());
   Reply("DownloadMediaItem", picture);
-  EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-chair"), S("demo/x")).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->DownloadMediaItem(S("media-chair"), S("demo/x")))), "");
   // A link that stays inside the cache is followed.
   Reply("DownloadMediaItem", picture);
   EXPECT_EQ(T(Cache()->DownloadMediaItem(S("media-lamp"), S("inside")).value()), (Host() / "inside" / "media-lamp.png").string());
@@ -811,7 +811,7 @@ TEST_F(DownloadsTest, AnUploadLargerThanThePayloadSizeIsRefused) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(ftruncate(fd, 0x80000000LL), 0);  // sparse: one byte beyond the largest payload
   close(fd);
-  EXPECT_EQ(T(Cache()->AddOrSaveMediaDocumentByteArray(S("media"), S("b.bin"), S(big.string()), kTrue).value()), "");
+  EXPECT_EQ(T(qvtest::FailureValueOf(Cache()->AddOrSaveMediaDocumentByteArray(S("media"), S("b.bin"), S(big.string()), kTrue))), "");
   EXPECT_EQ(server.Requests("AddMediaDocumentByteArray").size(), 0u);
 }
 

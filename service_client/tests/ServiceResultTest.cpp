@@ -2,6 +2,7 @@
 // words when it refused it, and the value it answered.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -29,9 +30,93 @@ TEST(ServiceResultTest, KeepsItsStatusTheServersAnswerAndItsValue) {
   EXPECT_EQ(refused.Answer().GetUTF8String(), "no such item");
   EXPECT_EQ(refused.Outcome().Answer().GetUTF8String(), "no such item");
   EXPECT_EQ(*refused, -1);
-  EXPECT_EQ(ServiceResult<PMString>(ServiceOutcome(CallStatus::kTimedOut), S("moved")).value().GetUTF8String(),
-            "moved");
+  const ServiceResult<PMString> timedOut(ServiceOutcome(CallStatus::kTimedOut), S("moved"));
+  ASSERT_TRUE(timedOut.Failed());
+  EXPECT_EQ(ServiceResult<PMString>(timedOut).value().GetUTF8String(), "moved");
+  EXPECT_STREQ(timedOut.Outcome().Operation(), "");
 }
+
+#ifdef QV_CHECKED_RESULTS
+// A result of GetParentID that failed (or was done), its outcome not asked yet.
+ServiceResult<PMString> Unasked(CallStatus status) {
+  return {ServiceOutcome(status, S(""), false, "GetParentID"), S("")};
+}
+
+// Reading the value of a failed call without asking how it ended, or dropping a result nobody
+// asked, stops the program with the call's operation; so does replacing one by another.
+TEST(ServiceResultDeathTest, AFailureLeftUnaskedStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* const unread = "GetParentID: value of a failed call read without checking its outcome";
+  EXPECT_DEATH(static_cast<void>(Unasked(CallStatus::kTimedOut).value()), unread);
+  EXPECT_DEATH(static_cast<void>(*Unasked(CallStatus::kRefusedByAnswer)), unread);
+  EXPECT_DEATH(
+      {
+        const ServiceResult<PMString> parent = Unasked(CallStatus::kUnanswered);
+        static_cast<void>(parent.value().IsEmpty());
+      },
+      unread);
+  const char* const dropped = "GetParentID: result dropped unasked";
+  EXPECT_DEATH(static_cast<void>(Unasked(CallStatus::kNoServer)), dropped);
+  EXPECT_DEATH(static_cast<void>(Unasked(CallStatus::kDone)), dropped);
+  EXPECT_DEATH(
+      {
+        ServiceResult<PMString> parent = Unasked(CallStatus::kDone);
+        parent = Unasked(CallStatus::kDone);
+        static_cast<void>(parent.Done());
+      },
+      dropped);
+  // A copy carries the check: the copy that nobody asks stops the program.
+  EXPECT_DEATH(
+      {
+        const ServiceResult<PMString> parent = Unasked(CallStatus::kTimedOut);
+        const ServiceResult<PMString> copy(parent);
+        static_cast<void>(copy);
+      },
+      dropped);
+}
+
+// Every way of asking how the call ended, a done call's value, the failure value taken on purpose,
+// and a result moved on (its new holder asked) leave the program running.
+TEST(ServiceResultDeathTest, AResultAskedOrReadOnPurposeGoesOn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* what;
+    void (*use)(const ServiceResult<PMString>&);
+  } cases[] = {
+      {"Done", [](const ServiceResult<PMString>& r) { static_cast<void>(r.Done() || r.value().IsEmpty()); }},
+      {"Failed", [](const ServiceResult<PMString>& r) { static_cast<void>(r.Failed() && r.value().IsEmpty()); }},
+      {"Status", [](const ServiceResult<PMString>& r) { static_cast<void>(r.Status()); }},
+      {"Outcome", [](const ServiceResult<PMString>& r) { static_cast<void>(r.Outcome().MayHaveBeenDone()); }},
+      {"RefusedByAnswer", [](const ServiceResult<PMString>& r) { static_cast<void>(r.RefusedByAnswer()); }},
+      {"Answer", [](const ServiceResult<PMString>& r) { static_cast<void>(r.Answer().IsEmpty()); }},
+      {"Take", [](const ServiceResult<PMString>& r) { static_cast<void>(CallFailures().Take(r)); }},
+      {"ValueEvenIfFailed", [](const ServiceResult<PMString>& r) { static_cast<void>(r.ValueEvenIfFailed()); }},
+      {"moved on",
+       [](const ServiceResult<PMString>& r) {
+         ServiceResult<PMString> held(ServiceOutcome(), S(""));
+         static_cast<void>(held.Done());
+         held = ServiceResult<PMString>(r);
+         static_cast<void>(held.Failed());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          c.use(Unasked(CallStatus::kTimedOut));
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+  EXPECT_EXIT(
+      {
+        static_cast<void>(Unasked(CallStatus::kDone).value());
+        static_cast<void>(*Unasked(CallStatus::kDone));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST(ServiceResultTest, EveryStatusHasANameOfItsOwn) {
   const CallStatus all[] = {CallStatus::kDone,           CallStatus::kRefused,        CallStatus::kSessionEnded,

@@ -67,7 +67,7 @@ TEST_F(PlugInEnvironmentTest, TheCaFileOfConfigIniIsTrustedForHttps) {
 
   WriteConfig("[IDFolionet]\nProjectFolder=/tmp\n");
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), PMString(), S("localhost"));
-  EXPECT_EQ(client->LogIn(S("demo-password")).value(), kFalse);
+  EXPECT_TRUE(client->LogIn(S("demo-password")).Failed());
   client->LogOut();
   EXPECT_EQ(server.Requests().size(), 0u);
 

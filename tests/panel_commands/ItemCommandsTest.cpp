@@ -951,7 +951,9 @@ TEST_F(ItemCommandsTest, HostileIdsInAnItemListReachTheServerAsWellFormedXml) {
   const PMString xml = MakeItemListXml(items);
   ServiceClient* client = GetPanelServiceClient();
   // Not every item is known, so the attribute list is not "SUCCESS"; the known one kept its body.
-  EXPECT_EQ(Str(client->SetItemsByXml(xml).value()), "");
+  const ServiceResult<PMString> attributes = client->SetItemsByXml(xml);
+  EXPECT_TRUE(attributes.Failed());
+  EXPECT_EQ(Str(attributes.value()), "");
   EXPECT_EQ(ServerItem("frame-cover-title")["attributes_xml"].AsString(),
             "<attrs><attr name=\"Label\" value=\"T\" /></attrs>");
   EXPECT_EQ(client->SetItemsContentByXml(xml).value(), 1);
