@@ -231,7 +231,7 @@ bool GuardAllowsDelete(DeleteGuard guard, ServiceClient* client, const PMString&
 bool EditableOrAlert(ServiceClient* client, const PMString& itemId, ItemKind kind) {
   if (kind != ItemKind::kPage) return CheckEditableOrAlert(client, itemId);
   const ServiceResult<bool16> editable = client->CheckIfItemCanBeEdited(itemId);
-  if (*editable) return true;
+  if (editable.Done() && *editable) return true;
   if (!AlertIfCallFailed(editable.Outcome()))
     CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kDeletePageNotFreeStringKey", {ServerPageName(client, itemId)}));
   return false;
