@@ -26,6 +26,7 @@ enum class ItemKindGroup : uint8 {
   kServerItem,  // any other item of the server's content
   kNode,        // a node kind of the browser trees
   kFolder,      // a folder of the server
+  kField,       // a field of a content item (the content browser's field tree)
 };
 
 // The kind a name given by the server names, compared without regard to case (as the server's
@@ -42,6 +43,10 @@ PMString WireText(ItemKind kind);
 PMString FrameChildWireText(ItemKind kind);
 ItemKindGroup GroupOf(ItemKind kind);
 inline bool IsPageItemKind(ItemKind kind) { return GroupOf(kind) == ItemKindGroup::kPageItem; }
+// A folder: the tree node "Folder" or any folder of the server.
+inline bool IsFolderKind(ItemKind kind) {
+  return kind == ItemKind::kFolder || GroupOf(kind) == ItemKindGroup::kFolder;
+}
 
 // A set of kinds, for the tables that give several kinds one row (which buttons a kind enables,
 // what its delete takes along). Holds only what was put in: kUnknown only when listed.

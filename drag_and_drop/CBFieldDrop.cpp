@@ -12,6 +12,7 @@
 #include "InterfacePtr.h"
 #include "UIDList.h"
 #include "document_helpers/TextFrameThreads.h"
+#include "document_helpers/ItemKind.h"
 #include "document_helpers/PageItemKind.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_sync/Render.h"
@@ -221,16 +222,20 @@ bool DropModifierHeld() { return GetKBSCModifierKeys() == 1; }
 }  // namespace
 
 ErrorCode DropContentBrowserField(const DropSite& site) {
-  PMString type = GetNodeItemType(site.itemId, ItemTree::kContentFields);
-  type.ToLower();
   const bool modifier = DropModifierHeld();
-  if (type.IndexOf(PMString("text", kFalse)) >= 0) {
-    DropTextField(site, modifier);
-  } else if (type.IndexOf(PMString("image", kFalse)) >= 0) {
-    DropImageField(site, type == PMString("qr code image", kFalse), modifier);
-  } else {
-    // A number, a template field or a field the tree does not know: nothing to place.
-    CAlert::WarningAlert(PMString(kFieldKindKey));
+  const ItemKind kind = GetNodeItemKind(site.itemId, ItemTree::kContentFields);
+  switch (kind) {
+    case ItemKind::kTextField:
+      DropTextField(site, modifier);
+      break;
+    case ItemKind::kImageField:
+    case ItemKind::kQrCodeImage:
+      DropImageField(site, kind == ItemKind::kQrCodeImage, modifier);
+      break;
+    default:
+      // A number, a template field or a field the tree does not know: nothing to place.
+      CAlert::WarningAlert(PMString(kFieldKindKey));
+      break;
   }
   return kSuccess;
 }

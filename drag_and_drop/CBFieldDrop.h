@@ -8,7 +8,7 @@
 #include "drag_and_drop/DropFrame.h"
 
 // The drop's own work, run inside the drop frame of CBFieldFlavorHelper. The branch comes from
-// the field's item type in the field tree: one that holds "text" renders text (tested first),
-// one that holds "image" places a picture, any other does nothing. Refusals show their alert;
-// every path answers 0.
+// the field's kind in the field tree: a text field renders text, an image field or a QR code
+// image places a picture, any other kind (a type the table does not hold among them) does
+// nothing. Refusals show their alert; every path answers 0.
 ErrorCode DropContentBrowserField(const DropSite& site);

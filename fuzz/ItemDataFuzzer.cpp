@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
 
   {
-    const int32 treeKind = size > 0 ? data[0] % 8 : 0;
+    const TreeKind treeKind = static_cast<TreeKind>(size > 0 ? data[0] % 8 : 0);
     ItemTreeModel model(FedReplies(replies));
     const PMString rootKey("root");
     QV_FUZZ_CHECK(model.SetRoot(rootKey, kFalse, kFalse, treeKind).Done());  // the first line answers it
@@ -140,12 +140,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<PMString> met = Walk(model, rootKey);
     QV_FUZZ_CHECK(model.GetRootId() == rootId);
     for (const PMString &id : met) {
-      // The search may load and replace nodes: the node's type is copied first.
+      // The search may load and replace nodes: the node's kind is copied first.
       const ProjectTVDataNode *node = model.GetNode(id);
-      const PMString itemType = node ? node->GetItemType() : PMString();
-      if (!itemType.IsEmpty()) {
-        model.HasDescendantOfType(rootKey, itemType);
-        for (const PMString &ofType : model.GetNodeIdsOfType(itemType)) CheckNoCycle(model, ofType);
+      if (node && !node->GetItemType().IsEmpty()) {
+        const ItemKind kind = node->GetItemKind();
+        model.HasDescendantOfKind(rootKey, kind);
+        for (const PMString &ofKind : model.GetNodeIdsOfKind(kind)) CheckNoCycle(model, ofKind);
       }
     }
     QV_FUZZ_CHECK(model.GetRootId() == rootId);

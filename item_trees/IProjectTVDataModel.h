@@ -10,6 +10,8 @@
 #include "IPMUnknown.h"
 #include "K2Vector.h"
 #include "PMString.h"
+#include "document_helpers/ItemKind.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
 
 class IDocument;
@@ -31,11 +33,11 @@ class IProjectTVDataModel : public IPMUnknown {
   // The number of loaded children, after fetching them when none are loaded; 0 when the node is
   // not loaded.
   virtual int32 GetChildCount(const PMString& itemId) = 0;
-  // True when a descendant (not the node itself) has the item type (compared without case);
-  // loads children while searching.
-  virtual bool16 HasDescendantOfType(const PMString& itemId, const PMString& itemType) = 0;
-  // The ids of the loaded nodes whose item type equals the type without case, in item-id order.
-  virtual K2Vector<PMString> GetNodeIdsOfType(const PMString& itemType) const = 0;
+  // True when a descendant (not the node itself) is of the kind; loads children while searching.
+  virtual bool16 HasDescendantOfKind(const PMString& itemId, ItemKind kind) = 0;
+  // The ids of the loaded nodes of the kind, in item-id order; kUnknown gives the nodes whose type
+  // names no kind (every node of the review tree).
+  virtual K2Vector<PMString> GetNodeIdsOfKind(ItemKind kind) const = 0;
   // The id of the parent's n-th child; empty when there is none.
   virtual PMString GetNthChildId(const PMString& parentId, int32 n) = 0;
   // The position of the child among the parent's loaded children (fetched first when none are
@@ -45,7 +47,7 @@ class IProjectTVDataModel : public IPMUnknown {
   // empties it). The server-fed trees' model ignores it.
   virtual void Rebuild(IDocument* document) = 0;
   // Empties the model and, for a non-empty id, loads the root with one server call.
-  virtual void SetRoot(const PMString& rootId, bool16 fromWorkBox, bool16 fromImagesViewer, int32 treeKind) = 0;
+  virtual void SetRoot(const PMString& rootId, bool16 fromWorkBox, bool16 fromImagesViewer, TreeKind treeKind) = 0;
   // Drops the node's loaded descendants and marks it to re-read its own data string at the next
   // fetch of its children.
   virtual void ResetChildren(const PMString& itemId) = 0;

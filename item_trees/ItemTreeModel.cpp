@@ -15,14 +15,17 @@ namespace {
 
 // The title key a tree of the kind shows on its root; empty for kinds that keep the server's
 // names.
-PMString RootTitleOfKind(int32 treeKind) {
+PMString RootTitleOfKind(TreeKind treeKind) {
   switch (treeKind) {
-    case 3: return NonTranslatable(kFolionetStringPrefix "kEBTreeTitleKey");
-    case 4: return NonTranslatable(kFolionetStringPrefix "kWBTreeTitleKey");
-    case 6: return NonTranslatable(kFolionetStringPrefix "kLBTreeTitleKey");
-    case 7: return NonTranslatable(kFolionetStringPrefix "kCBTreeTitleKey");
-    default: return PMString();
+    case kExtensionTreeKind: return NonTranslatable(kFolionetStringPrefix "kEBTreeTitleKey");
+    case kWorkBoxTreeKind: return NonTranslatable(kFolionetStringPrefix "kWBTreeTitleKey");
+    case kLibraryTreeKind: return NonTranslatable(kFolionetStringPrefix "kLBTreeTitleKey");
+    case kContentItemsTreeKind: return NonTranslatable(kFolionetStringPrefix "kCBTreeTitleKey");
+    case kProjectTreeKind:
+    case kImageViewerTreeKind:
+    case kContentFieldsTreeKind: break;
   }
+  return PMString();
 }
 
 const std::vector<PMString>& ChildIdsOf(const ProjectTVDataNode& node) { return node.ChildIdList(); }
@@ -36,7 +39,7 @@ std::vector<PMString> LoadedChildIdsOf(const ProjectTVDataNode& node) {
 }  // namespace
 
 ItemDataFetch PanelItemDataFetch() {
-  return [](const PMString& itemIds, bool16 fromWorkBox, bool16 fromImagesViewer, int32 treeKind) {
+  return [](const PMString& itemIds, bool16 fromWorkBox, bool16 fromImagesViewer, TreeKind treeKind) {
     return GetPanelServiceClient()->CollectDataStringCaller(itemIds, fromWorkBox, fromImagesViewer, treeKind);
   };
 }
@@ -76,7 +79,7 @@ void ItemTreeModel::Tell(Notice notice) {
     if (std::find(fListeners.begin(), fListeners.end(), listener) != fListeners.end()) notice(*listener);
 }
 
-ServiceResult<PMString> ItemTreeModel::Fetch(const PMString& itemIds, int32 treeKind) const {
+ServiceResult<PMString> ItemTreeModel::Fetch(const PMString& itemIds, TreeKind treeKind) const {
   return Counted(fFetch(itemIds, kFalse, fImagesViewer, treeKind));
 }
 
@@ -115,10 +118,10 @@ PMString ItemTreeModel::GetParentId(const PMString& itemId) const {
   return node->GetParentID();
 }
 
-K2Vector<PMString> ItemTreeModel::GetNodeIdsOfType(const PMString& itemType) const {
+K2Vector<PMString> ItemTreeModel::GetNodeIdsOfKind(ItemKind kind) const {
   K2Vector<PMString> ids;
   for (const auto& entry : fNodes)
-    if (entry.second->GetItemType().Compare(kFalse, itemType) == 0) ids.push_back(entry.first);
+    if (entry.second->GetItemKind() == kind) ids.push_back(entry.first);
   return ids;
 }
 
@@ -159,7 +162,7 @@ PMString ItemTreeModel::GetNthChildId(const PMString& parentId, int32 n) {
   return parent->GetChild(n).GetItemID();
 }
 
-bool16 ItemTreeModel::HasDescendantOfType(const PMString& itemId, const PMString& itemType) {
+bool16 ItemTreeModel::HasDescendantOfKind(const PMString& itemId, ItemKind kind) {
   const ProjectTVDataNode* node = Find(itemId);
   if (!node) return kFalse;
   if (node->GetChildCount() == 0) {
@@ -169,12 +172,11 @@ bool16 ItemTreeModel::HasDescendantOfType(const PMString& itemId, const PMString
   }
   std::set<PMString> visited{itemId};
   for (const PMString& child : LoadedChildIdsOf(*node))
-    if (SearchDescendantOfType(child, itemType, visited)) return kTrue;
+    if (SearchDescendantOfKind(child, kind, visited)) return kTrue;
   return kFalse;
 }
 
-bool16 ItemTreeModel::SearchDescendantOfType(const PMString& itemId, const PMString& itemType,
-                                             std::set<PMString>& visited) {
+bool16 ItemTreeModel::SearchDescendantOfKind(const PMString& itemId, ItemKind kind, std::set<PMString>& visited) {
   // Depth first in child order, with a list of the ids still to visit instead of recursion, so
   // that a tree of any depth is searched in constant stack.
   std::vector<PMString> pending{itemId};
@@ -183,7 +185,7 @@ bool16 ItemTreeModel::SearchDescendantOfType(const PMString& itemId, const PMStr
     pending.pop_back();
     const ProjectTVDataNode* node = Find(id);
     if (!node || !visited.insert(id).second) continue;
-    if (node->GetItemType().Compare(kFalse, itemType) == 0) return kTrue;
+    if (node->GetItemKind() == kind) return kTrue;
     if (node->GetChildCount() == 0) {
       static_cast<void>(FetchChildren(id));  // kept on the node and told, as in GetChildCount
       node = Find(id);
@@ -201,7 +203,7 @@ const ServiceOutcome* ItemTreeModel::FailedRead(const PMString& itemId) const {
 }
 
 ServiceOutcome ItemTreeModel::SetRoot(const PMString& rootId, bool16 fromWorkBox, bool16 fromImagesViewer,
-                                      int32 treeKind) {
+                                      TreeKind treeKind) {
   Clear();
   if (rootId.IsEmpty()) return ServiceOutcome();
   ServiceResult<PMString> reply = fFetch ? Counted(fFetch(rootId, fromWorkBox, fromImagesViewer, treeKind))

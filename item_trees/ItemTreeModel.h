@@ -21,6 +21,7 @@
 
 #include "K2Vector.h"
 #include "PMString.h"
+#include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "service_client/ServiceResult.h"
 
@@ -29,7 +30,7 @@ class ItemDataRecord;
 // Asks the server for the item data strings of the ids ("|"-joined), as CollectDataStringCaller
 // does: the flags and the tree kind are sent as they are given.
 using ItemDataFetch = std::function<ServiceResult<PMString>(const PMString& itemIds, bool16 fromWorkBox,
-                                                            bool16 fromImagesViewer, int32 treeKind)>;
+                                                            bool16 fromImagesViewer, TreeKind treeKind)>;
 
 // The fetch of the plug-in's trees: the panels' service client with the connection options read
 // just before each call.
@@ -93,16 +94,16 @@ class ItemTreeModel {
   const ProjectTVDataNode* FindNodeByAlternateKey(const PMString& key) const;
   // The item id of the node's parent; empty when the node is not loaded or is the root.
   PMString GetParentId(const PMString& itemId) const;
-  // The ids of the loaded nodes whose item type equals the type without case, in item-id order.
-  K2Vector<PMString> GetNodeIdsOfType(const PMString& itemType) const;
+  // The ids of the loaded nodes of the kind, in item-id order; kUnknown gives the nodes whose type
+  // names no kind.
+  K2Vector<PMString> GetNodeIdsOfKind(ItemKind kind) const;
   bool16 IsEmpty() const { return fNodes.empty() ? kTrue : kFalse; }
 
   // The number of loaded children, after fetching them when none are loaded; 0 when the node is
   // not loaded.
   int32 GetChildCount(const PMString& itemId);
-  // True when a descendant (not the node itself) has the item type (compared without case);
-  // loads children while searching.
-  bool16 HasDescendantOfType(const PMString& itemId, const PMString& itemType);
+  // True when a descendant (not the node itself) is of the kind; loads children while searching.
+  bool16 HasDescendantOfKind(const PMString& itemId, ItemKind kind);
   // The id of the parent's n-th child; empty when there is none. Fetches the children again when
   // the parent's list names a child no longer loaded.
   PMString GetNthChildId(const PMString& parentId, int32 n);
@@ -120,7 +121,7 @@ class ItemTreeModel {
 
   // Empties the model and, for a non-empty id, loads the root with one call: a root the server
   // answers nothing for is an empty node under the id. Answers that call's outcome.
-  ServiceOutcome SetRoot(const PMString& rootId, bool16 fromWorkBox, bool16 fromImagesViewer, int32 treeKind);
+  ServiceOutcome SetRoot(const PMString& rootId, bool16 fromWorkBox, bool16 fromImagesViewer, TreeKind treeKind);
   // Drops the node's loaded descendants and marks it to re-read its own data string at the next
   // fetch of its children; a node whose read failed is read again then.
   void ResetChildren(const PMString& itemId);
@@ -169,13 +170,13 @@ class ItemTreeModel {
   // LoadChildren whether or not children are loaded: they are fetched again.
   ServiceOutcome FetchChildren(const PMString& itemId);
   // One fetch with the tree's image-viewer flag.
-  ServiceResult<PMString> Fetch(const PMString& itemIds, int32 treeKind) const;
+  ServiceResult<PMString> Fetch(const PMString& itemIds, TreeKind treeKind) const;
   // The reply of a fetch, its failure counted (FetchFailureMark).
   ServiceResult<PMString> Counted(ServiceResult<PMString> reply) const;
   // Makes the node's children the items of the reply to the read of its child ids.
   void AdoptChildren(ProjectTVDataNode* node, const PMString& itemId, const PMString& reply);
   // Depth first from the node, loading children: true when a node of the type is met.
-  bool16 SearchDescendantOfType(const PMString& itemId, const PMString& itemType, std::set<PMString>& visited);
+  bool16 SearchDescendantOfKind(const PMString& itemId, ItemKind kind, std::set<PMString>& visited);
   // Removes the node, its entry in its parent's children and its loaded descendants.
   void RemoveNode(const PMString& itemId, std::set<PMString>& visited);
   // Removes the nodes named by the node's child ids that were loaded under it.

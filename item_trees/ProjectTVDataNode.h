@@ -13,6 +13,7 @@
 #include "NodeID.h"
 #include "PMString.h"
 #include "document_helpers/ItemKind.h"
+#include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
 
 class ProjectTVDataNode {
@@ -53,7 +54,7 @@ class ProjectTVDataNode {
   PMString GetItemReferenceID() const { return fItemReferenceID; }
   PMString GetItemReferenceDisplayName() const { return fItemReferenceDisplayName; }
   PMString GetSecondaryInfo() const { return fSecondaryInfo; }
-  int32 GetTreeKind() const { return fTreeKind; }
+  TreeKind GetTreeKind() const { return fTreeKind; }
   bool16 GetNeedsRefresh() const { return fNeedsRefresh; }
   // The item id of the node it was loaded under; empty for the root.
   PMString GetParentID() const { return fParentID; }
@@ -78,7 +79,7 @@ class ProjectTVDataNode {
   void SetItemReferenceID(const PMString& v) { fItemReferenceID = v; }
   void SetItemReferenceDisplayName(const PMString& v) { fItemReferenceDisplayName = v; }
   void SetSecondaryInfo(const PMString& v) { fSecondaryInfo = v; }
-  void SetTreeKind(int32 v) { fTreeKind = v; }
+  void SetTreeKind(TreeKind v) { fTreeKind = v; }
   void SetNeedsRefresh(bool16 v) { fNeedsRefresh = v; }
   void SetParentID(const PMString& v) { fParentID = v; }
 
@@ -137,7 +138,7 @@ class ProjectTVDataNode {
   PMString fItemReferenceID;
   PMString fItemReferenceDisplayName;
   PMString fSecondaryInfo;
-  int32 fTreeKind = 0;
+  TreeKind fTreeKind = kProjectTreeKind;
   bool16 fNeedsRefresh = kFalse;
   PMString fParentID;
 

@@ -142,20 +142,16 @@ PMString GetTreeRootId(ItemTree tree) {
 
 PMString GetProjectTreeRootId() { return GetTreeRootId(ItemTree::kProjectTree); }
 
-K2Vector<PMString> GetNodeIdsOfType(PMString itemType, ItemTree tree) {
-  const ItemTreeModel* model = FindItemTreeModel(tree);
-  return model ? model->GetNodeIdsOfType(itemType) : K2Vector<PMString>();
-}
-
 K2Vector<PMString> GetNodeIdsOfKind(ItemKind kind, ItemTree tree) {
-  // The model compares types without case, as kinds are read.
-  if (kind == ItemKind::kUnknown) return K2Vector<PMString>();
-  return GetNodeIdsOfType(WireText(kind), tree);
+  const ItemTreeModel* model = FindItemTreeModel(tree);
+  if (!model || kind == ItemKind::kUnknown) return K2Vector<PMString>();
+  return model->GetNodeIdsOfKind(kind);
 }
 
-bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, ItemTree tree) {
+bool16 NodeHasDescendantOfKind(PMString itemId, ItemKind kind, ItemTree tree) {
   ItemTreeModel* model = FindItemTreeModel(tree);
-  return model ? model->HasDescendantOfType(itemId, itemType) : kFalse;
+  if (!model || kind == ItemKind::kUnknown) return kFalse;
+  return model->HasDescendantOfKind(itemId, kind);
 }
 
 namespace {
@@ -202,21 +198,10 @@ PMString FindAncestorIdWhere(const PMString& itemId, Matches matches, ItemTree t
 
 }  // namespace
 
-bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, ItemTree tree) {
-  return HasLoadedDescendantWhere(
-      itemId, [&itemType](const ProjectTVDataNode& node) { return node.GetItemType().Compare(kFalse, itemType) == 0; },
-      tree);
-}
-
 bool16 NodeHasLoadedDescendantOfKind(PMString itemId, ItemKind kind, ItemTree tree) {
   if (kind == ItemKind::kUnknown) return kFalse;
   return HasLoadedDescendantWhere(
       itemId, [kind](const ProjectTVDataNode& node) { return node.GetItemKind() == kind; }, tree);
-}
-
-PMString FindAncestorIdOfType(PMString itemId, PMString itemType, ItemTree tree) {
-  return FindAncestorIdWhere(
-      itemId, [&itemType](const ProjectTVDataNode& node) { return node.GetItemType() == itemType; }, tree);
 }
 
 PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, ItemTree tree) {

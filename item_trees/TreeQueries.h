@@ -84,22 +84,16 @@ PMString GetParentNodeId(PMString nodeId, ItemTree tree);
 PMString GetTreeRootId(ItemTree tree);
 // The root of the project tree.
 PMString GetProjectTreeRootId();
-// The ids of the loaded nodes of the item type (compared without case).
-K2Vector<PMString> GetNodeIdsOfType(PMString itemType, ItemTree tree);
-// The ids of the loaded nodes of the kind; none for kUnknown.
+// The ids of the loaded nodes of the kind, in item-id order; none for kUnknown.
 K2Vector<PMString> GetNodeIdsOfKind(ItemKind kind, ItemTree tree);
-// True when a descendant of the node has the type; loads children while searching.
-bool16 NodeHasDescendantOfType(PMString itemId, PMString itemType, ItemTree tree);
-// The same answer from the nodes already loaded: true when a loaded descendant of the node (not the
-// node itself) has that item type (compared without case). Asks the server nothing, so its cost is
-// that of the loaded subtree, whatever lies below it on the server.
-bool16 NodeHasLoadedDescendantOfType(PMString itemId, PMString itemType, ItemTree tree);
-// The same for a kind; false for kUnknown.
+// True when a descendant of the node is of the kind; loads children while searching. False for
+// kUnknown.
+bool16 NodeHasDescendantOfKind(PMString itemId, ItemKind kind, ItemTree tree);
+// The same answer from the nodes already loaded. Asks the server nothing, so its cost is that of
+// the loaded subtree, whatever lies below it on the server. False for kUnknown.
 bool16 NodeHasLoadedDescendantOfKind(PMString itemId, ItemKind kind, ItemTree tree);
-// The id of the node itself or of its nearest loaded ancestor whose item type equals the type
-// (with case); "" when the walk leaves the loaded nodes.
-PMString FindAncestorIdOfType(PMString itemId, PMString itemType, ItemTree tree);
-// The same for a kind; "" for kUnknown.
+// The id of the node itself or of its nearest loaded ancestor of the kind; "" when the walk leaves
+// the loaded nodes, and for kUnknown.
 PMString FindAncestorIdOfKind(PMString itemId, ItemKind kind, ItemTree tree);
 // Answers that tell a read that failed from "none": what a decision to delete, or to let a
 // destructive command go on, asks instead of the counts above. A read of the children that failed

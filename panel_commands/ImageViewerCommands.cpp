@@ -8,6 +8,7 @@
 #include "panel_commands/CommandSupport.h"
 #include "plugin_frame/OptionKeys.h"
 #include "dialogs/ModalDialogs.h"
+#include "document_helpers/ItemKind.h"
 #include "panels/ImageViewerGrid.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/ItemTrees.h"
@@ -63,9 +64,7 @@ void OpenImageViewerFolder() {
   AcquireWaitCursor wait;
   ClearThumbnailGrid();
   const PMString id = GetSelectedNodeId(ItemTree::kImageViewer);
-  PMString type = GetNodeItemType(id, ItemTree::kImageViewer);
-  type.ToLower();
-  if (!id.IsEmpty() && type.IndexOf(PMString("folder")) >= 0) FillThumbnailGrid(id, PMString());
+  if (!id.IsEmpty() && IsFolderKind(GetNodeItemKind(id, ItemTree::kImageViewer))) FillThumbnailGrid(id, PMString());
 }
 
 void ShowImageViewerFind() {
@@ -86,7 +85,7 @@ void ShowImageViewerFind() {
 }
 
 void UpdateImageViewerButtons(PMString itemType) {
-  const bool16 enable = itemType.Compare(kFalse, PMString("Media Folder")) == 0 ? kTrue : kFalse;
+  const bool16 enable = ParseItemKind(itemType) == ItemKind::kMediaFolder ? kTrue : kFalse;
   EnablePanelWidget(kImageViewerFindButtonWidgetID, enable, kImageViewerWidgetID);
   EnablePanelWidget(kImageViewerRefreshButtonWidgetID, enable, kImageViewerWidgetID);
 }

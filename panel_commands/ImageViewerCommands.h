@@ -9,10 +9,11 @@
 // parent. Then the selected folder's thumbnails are shown. While nobody is logged in the tree and
 // the grid are emptied.
 void ReloadImageViewer(PMString itemId);
-// Shows the thumbnails of the selected node when it is a folder; otherwise the grid stays empty.
+// Shows the thumbnails of the selected node when its kind is a folder (IsFolderKind); otherwise
+// the grid stays empty.
 void OpenImageViewerFolder();
 // Asks for a search text and shows what the server finds for it in the selected node; tells the
 // user when no thumbnail could be shown.
 void ShowImageViewerFind();
-// The find and refresh buttons are enabled for a "Media Folder" (any case) and disabled otherwise.
+// The find and refresh buttons are enabled for a media folder and disabled otherwise.
 void UpdateImageViewerButtons(PMString itemType);

@@ -92,6 +92,7 @@ bool MayHoldPages(ItemKind kind) {
     case ItemKindGroup::kNone:
       return true;
     case ItemKindGroup::kPageItem:
+    case ItemKindGroup::kField:
       return false;
     case ItemKindGroup::kServerItem:
     case ItemKindGroup::kNode:

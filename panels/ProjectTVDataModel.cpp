@@ -60,7 +60,7 @@ ItemTreeModel& ProjectTVDataModel::Model() {
 }
 
 void ProjectTVDataModel::SetRoot(const PMString& rootId, bool16 fromWorkBox, bool16 fromImagesViewer,
-                                 int32 treeKind) {
+                                 TreeKind treeKind) {
   // A root the server did not answer for is an empty node under the id: the tree shows it empty,
   // and the command that set it reads the server's state of its own.
   static_cast<void>(Model().SetRoot(rootId, fromWorkBox, fromImagesViewer, treeKind));

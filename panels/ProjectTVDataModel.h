@@ -29,18 +29,18 @@ class ProjectTVDataModel : public CPMUnknown<IProjectTVDataModel>, private ItemT
   }
   PMString GetParentId(const PMString& itemId) const override { return Model().GetParentId(itemId); }
   int32 GetChildCount(const PMString& itemId) override { return Model().GetChildCount(itemId); }
-  bool16 HasDescendantOfType(const PMString& itemId, const PMString& itemType) override {
-    return Model().HasDescendantOfType(itemId, itemType);
+  bool16 HasDescendantOfKind(const PMString& itemId, ItemKind kind) override {
+    return Model().HasDescendantOfKind(itemId, kind);
   }
-  K2Vector<PMString> GetNodeIdsOfType(const PMString& itemType) const override {
-    return Model().GetNodeIdsOfType(itemType);
+  K2Vector<PMString> GetNodeIdsOfKind(ItemKind kind) const override {
+    return Model().GetNodeIdsOfKind(kind);
   }
   PMString GetNthChildId(const PMString& parentId, int32 n) override { return Model().GetNthChildId(parentId, n); }
   int32 GetChildIndex(const PMString& parentId, const PMString& childId) override {
     return Model().GetChildIndex(parentId, childId);
   }
   void Rebuild(IDocument*) override {}
-  void SetRoot(const PMString& rootId, bool16 fromWorkBox, bool16 fromImagesViewer, int32 treeKind) override;
+  void SetRoot(const PMString& rootId, bool16 fromWorkBox, bool16 fromImagesViewer, TreeKind treeKind) override;
   void ResetChildren(const PMString& itemId) override { Model().ResetChildren(itemId); }
   bool16 ReloadChildren(const PMString& itemId) override;
   void RefreshNode(const PMString& itemId) override;

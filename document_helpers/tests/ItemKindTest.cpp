@@ -54,13 +54,18 @@ TEST(ItemKindTest, NamesAreTheServers) {
       {ItemKind::kPatternNode, "Pattern", ItemKindGroup::kNode},
       {ItemKind::kTemplateField, "Template field", ItemKindGroup::kNode},
       {ItemKind::kPagesFolder, "Pages folder", ItemKindGroup::kFolder},
+      {ItemKind::kTextField, "Text field", ItemKindGroup::kField},
+      {ItemKind::kQrCodeImage, "QR Code Image", ItemKindGroup::kField},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_STREQ(WireName(row.kind), row.name);
     EXPECT_EQ(GroupOf(row.kind), row.group);
     EXPECT_EQ(IsPageItemKind(row.kind), row.group == ItemKindGroup::kPageItem);
+    EXPECT_EQ(IsFolderKind(row.kind), row.group == ItemKindGroup::kFolder);
   }
+  EXPECT_TRUE(IsFolderKind(ItemKind::kFolder));
+  EXPECT_FALSE(IsFolderKind(ItemKind::kUnknown));
 }
 
 TEST(ItemKindTest, UnknownNamesAreToldAsUnknown) {

@@ -61,7 +61,7 @@ TEST(ItemTreeModelNoticesTest, EachChangeIsToldToTheListenersOnceAndInOrder) {
   model.AddListener(&second);
   model.AddListener(&first);  // a listener is told once however often it is added
 
-  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind).Done());
   EXPECT_EQ(model.GetChildCount(PMString("r")), 2);
   EXPECT_EQ(model.GetChildCount(PMString("a")), 1);
   static_cast<void>(model.NoteNodeChanged(PMString("a")));
@@ -99,7 +99,7 @@ TEST(ItemTreeModelNoticesTest, AFailedFetchKeepsItsOutcomeOnTheNodeUntilItsChild
     ItemTreeModel model(server.Function());
     Recorder recorder;
     model.AddListener(&recorder);
-    EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, 0).Done());
+    EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind).Done());
 
     EXPECT_EQ(model.LoadChildren(PMString("r")).Status(), status);
     const ServiceOutcome* failed = model.FailedRead(PMString("r"));
@@ -132,7 +132,7 @@ TEST(ItemTreeModelNoticesTest, AFailedReReadOrReloadLeavesTheNodeAsItWas) {
   server.replies = {{"r", Item("r", "a")}, {"a", Item("a")}};
   ItemTreeModel model(server.Function());
   Recorder recorder;
-  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind).Done());
   EXPECT_EQ(model.GetChildCount(PMString("r")), 1);
   model.AddListener(&recorder);
 

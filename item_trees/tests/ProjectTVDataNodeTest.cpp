@@ -131,7 +131,7 @@ TEST(ProjectTVDataNode, ChildIdsEnteredAndTakenOutInPlaceMatchTheSplitText) {
 TEST(ProjectTVDataNode, ACopyOwnsCopiesOfTheChildrenAndTheirChildren) {
   ProjectTVDataNode source = Node("p");
   source.SetRights(48);
-  source.SetTreeKind(4);
+  source.SetTreeKind(kWorkBoxTreeKind);
   source.SetNeedsRefresh(kTrue);
   ProjectTVDataNode withGrandchild = Node("b");
   withGrandchild.AddChild(Node("g"));
@@ -143,7 +143,7 @@ TEST(ProjectTVDataNode, ACopyOwnsCopiesOfTheChildrenAndTheirChildren) {
   EXPECT_EQ(ChildIds(*copy), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(ChildIds(copy->GetChild(1)), std::vector<std::string>{"g"});
   EXPECT_EQ(copy->GetRights(), 48);
-  EXPECT_EQ(copy->GetTreeKind(), 4);
+  EXPECT_EQ(copy->GetTreeKind(), kWorkBoxTreeKind);
   EXPECT_EQ(copy->GetNeedsRefresh(), kTrue);
   copy.reset();
   EXPECT_EQ(ChildIds(source), (std::vector<std::string>{"a", "b", "c"}));

@@ -23,7 +23,7 @@ namespace {
 class ContentUpdateTest : public LinkedPagesFixture {
  protected:
   void RootTreeAt(const char* id) {
-    Model()->SetRoot(PMString(id), kFalse, kFalse, 0);
+    Model()->SetRoot(PMString(id), kFalse, kFalse, kProjectTreeKind);
     EXPECT_GT(GetNodeChildCount(PMString(id), ItemTree::kProjectTree), 0);
   }
   static std::string Key(const char* kind, const char* key) { return std::string(kind) + " " kFolionetStringPrefix + key; }

@@ -20,7 +20,7 @@ class LinkedPagesTest : public LinkedPagesFixture {
   // The main panel's project tree rooted at "r" with the scripted children.
   void Tree(const std::string& rootChildren) {
     Serve("r", Item("r", "Folder", rootChildren));
-    Model()->SetRoot(PMString("r"), kFalse, kFalse, 0);
+    Model()->SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind);
   }
   bool Exists(const UIDRef& item) const {
     InterfacePtr<IPMUnknown> object(item, kHierarchyIID);

@@ -324,7 +324,7 @@ TEST_F(MasterDocumentsTest, AnUploadedMasterOpensAsANewNamedDocumentAndItsDownlo
   EXPECT_EQ(Entries(cache + "masters"), std::vector<std::string>{});
 
   // From the project tree's document node: stored under the tree's root.
-  Model()->SetRoot(PMString("projects"), kFalse, kFalse, 0);
+  Model()->SetRoot(PMString("projects"), kFalse, kFalse, kProjectTreeKind);
   SetOption("SelectedMaster", "P_Document");
   SetOption("SelectedItemID", "doc-brochure");
   from = JournalSize();

@@ -122,7 +122,7 @@ class RenderTest : public LinkedPagesFixture {
   }
   // The main panel's project tree rooted at the item, its children loaded from the demo data.
   void RootTreeAt(const char* id) {
-    Model()->SetRoot(PMString(id), kFalse, kFalse, 0);
+    Model()->SetRoot(PMString(id), kFalse, kFalse, kProjectTreeKind);
     EXPECT_GT(GetNodeChildCount(PMString(id), ItemTree::kProjectTree), 0);
   }
 
@@ -348,7 +348,7 @@ TEST_F(RenderTest, ARenderWhoseReadOfWhatItReplacesFailedPlacesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Model()->SetRoot(PMString(c.root), kFalse, kFalse, 0);
+    Model()->SetRoot(PMString(c.root), kFalse, kFalse, kProjectTreeKind);
     server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
     if (c.rendition) ServeRendition(c.root, c.rendition);
     server->Script(R"({"op": "CollectDataStringCaller", "drop": true})");

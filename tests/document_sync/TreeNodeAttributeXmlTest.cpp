@@ -25,7 +25,7 @@ class TreeNodeAttributeXmlTest : public LinkedPagesFixture {
   void Tree(ItemTree tree, const std::string& children, const std::string& reply) {
     Serve("r", Item("r", "Folder", children));
     Serve(children, reply);
-    Model(tree)->SetRoot(PMString("r"), kFalse, kFalse, 0);
+    Model(tree)->SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind);
     ASSERT_GT(GetNodeChildCount(PMString("r"), tree), 0);  // the root's children are loaded
   }
   static std::string Str(const PMString& text) { return text.GetUTF8String(); }

@@ -412,17 +412,21 @@ TEST_F(ImageViewerCommandsTest, ReloadOfAnItemTheServerNoLongerKnowsDropsItAndSe
 }
 
 TEST_F(ImageViewerCommandsTest, OnlyAFolderShowsItsThumbnails) {
-  const char* const kinds[] = {"Media Folder", "media folder", "Folder", "P_Image", "Image Folder Link"};
-  for (const char* kind : kinds) {
-    SCOPED_TRACE(kind);
+  // A folder kind in any case shows its thumbnails; a type that merely holds the word is no folder.
+  const struct {
+    const char* kind;
+    bool folder;
+  } cases[] = {{"Media Folder", true},       {"media folder", true}, {"Folder", true},
+               {"Snapshots folder", true},   {"P_Image", false},     {"Image Folder Link", false},
+               {"Folders", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
     ResetScripts();
-    Serve("media", Item("media", kind, "media-chair|media-lamp"));
+    Serve("media", Item("media", c.kind, "media-chair|media-lamp"));
     ReloadImageViewer(PMString());
     Select("media");
     OpenImageViewerFolder();
-    PMString lower(kind);
-    lower.ToLower();
-    EXPECT_EQ(Cells().size(), lower.IndexOf(PMString("folder")) >= 0 ? 2u : 0u);
+    EXPECT_EQ(Cells().size(), c.folder ? 2u : 0u);
   }
 }
 

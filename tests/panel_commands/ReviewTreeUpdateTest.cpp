@@ -116,7 +116,7 @@ class ReviewTreeUpdateTest : public SessionFixture {
       level.swap(next);
     }
     text += "ids:";
-    for (const PMString& id : model->GetNodeIdsOfType(PMString())) text += " " + Str(id);
+    for (const PMString& id : model->GetNodeIdsOfKind(ItemKind::kUnknown)) text += " " + Str(id);
     if (!rootId.IsEmpty()) {
       const std::string guid = Str(rootId);
       for (size_t at = text.find(guid); at != std::string::npos; at = text.find(guid)) text.replace(at, guid.size(), "<root>");
@@ -318,7 +318,7 @@ TEST_F(ReviewTreeUpdateTest, AnUpdateTouchesOnlyTheChangedFramesNodes) {
   ASSERT_TRUE(model);
   const PMString root = model->GetRootId();
   std::map<std::string, const ProjectTVDataNode*> before;
-  for (const PMString& id : model->GetNodeIdsOfType(PMString())) before[Str(id)] = model->GetNode(id);
+  for (const PMString& id : model->GetNodeIdsOfKind(ItemKind::kUnknown)) before[Str(id)] = model->GetNode(id);
   ASSERT_EQ(before.size(), 8u);  // the root, three groups and four frames
 
   Tag("lamp-price", {{"QuorvaneFieldname", "Cost"}});

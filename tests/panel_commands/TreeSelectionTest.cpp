@@ -14,7 +14,7 @@ namespace {
 class TreeSelectionTest : public SessionFixture {
  protected:
   // Shows the tree's panel and loads the tree from the root.
-  void LoadTree(ItemTree tree, const char* root, int32 kind) {
+  void LoadTree(ItemTree tree, const char* root, TreeKind kind) {
     ShowPanel(PanelTreeOf(tree).panel);
     Model(tree)->SetRoot(PMString(root), kFalse, kFalse, kind);
     InterfacePtr<ITreeViewMgr>(TreeViewOf(tree), kTreeViewMgrIID)->ChangeRoot(kFalse);

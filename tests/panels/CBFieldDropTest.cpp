@@ -207,13 +207,22 @@ TEST_F(CBFieldDropTest, NoRenditionLeavesNoNewFrameAndOtherFieldsSayTheyCannotBe
     EXPECT_EQ(AlertKeys(from), std::vector<std::string>{c.told});
   }
 
-  const int32 before = PageItems().Length();
-  server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
-  const size_t from = JournalSize();
-  DropContentBrowserField(Field(Empty(), "field-drop-price", "Price"));
-  EXPECT_EQ(PageItems().Length(), before);
-  EXPECT_EQ(Calls("RenderItem") + Calls("GetMediaItemIDByFieldName"), 0);
-  EXPECT_EQ(AlertKeys(from), std::vector<std::string>{"warning kDropFieldKindStringKey"});
+  // The field's kind decides, not a word its type holds: a type the table does not know is no
+  // text or image field, whatever it spells.
+  for (const char* type : {"Number field", "Context", "Image gallery link", "Text field list"}) {
+    SCOPED_TRACE(type);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+    Serve("field-drop-price", Item("field-drop-price", type));
+    Model(ItemTree::kContentFields)->RefreshNode(PMString("field-drop-price"));
+    ASSERT_EQ(Str(GetNodeItemType(PMString("field-drop-price"), ItemTree::kContentFields)), type);
+    const int32 before = PageItems().Length();
+    server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");
+    const size_t from = JournalSize();
+    DropContentBrowserField(Field(Empty(), "field-drop-price", "Price"));
+    EXPECT_EQ(PageItems().Length(), before);
+    EXPECT_EQ(Calls("RenderItem") + Calls("GetMediaItemIDByFieldName"), 0);
+    EXPECT_EQ(AlertKeys(from), std::vector<std::string>{"warning kDropFieldKindStringKey"});
+  }
 }
 
 // An image field on a graphic frame: an empty frame linked to a server item gets the picture

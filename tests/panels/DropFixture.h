@@ -47,7 +47,7 @@ class DropFixture : public ItemTreeFixture {
     // The main project tree shows the cover page, whose photo frame has one image child.
     InterfacePtr<IProjectTVDataModel> tree = Model();
     ASSERT_TRUE(tree);
-    tree->SetRoot(PMString("page-cover"), kFalse, kFalse, 0);
+    tree->SetRoot(PMString("page-cover"), kFalse, kFalse, kProjectTreeKind);
     ASSERT_EQ(Str(tree->GetNthChildId(PMString("page-cover"), 1)), "frame-cover-photo");
     ASSERT_TRUE(FileUtils::CreateFolderIfNeeded(IDFile(PMString(CacheFolder().c_str())), kTrue));
   }
@@ -157,7 +157,7 @@ class DropFixture : public ItemTreeFixture {
     panels->ShowPanelByWidgetID(panel);
   }
   // The panel shows its tree with the root (loaded anew) and the nodes expanded.
-  static void ShowTree(ItemTree tree, const char* root, int32 kind, std::initializer_list<const char*> expand = {}) {
+  static void ShowTree(ItemTree tree, const char* root, TreeKind kind, std::initializer_list<const char*> expand = {}) {
     ShowPanel(PanelTreeOf(tree).panel);
     PanelTreeView view(tree);
     ASSERT_TRUE(view.Complete());

@@ -25,7 +25,7 @@ class ItemTreeModelTest : public ItemTreeFixture {
 
 TEST_F(ItemTreeModelTest, ChildrenLoadInOneCallWhenFirstNeededAndNeverAgain) {
   ItemTreeModel model(PanelItemDataFetch());
-  EXPECT_TRUE(model.SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, kProjectTreeKind).Done());
   EXPECT_EQ(Calls(), 1);
   EXPECT_EQ(Str(model.GetRootId()), "doc-brochure-pages");
   EXPECT_EQ(Str(model.GetNode(PMString("doc-brochure-pages"))->GetChildIDs()), "page-cover|page-2|page-3");
@@ -61,13 +61,14 @@ TEST_F(ItemTreeModelTest, TheServerIsAskedWithTheTreesKindAndFlags) {
     ItemTree tree;
     bool fromWorkBox;
     bool fromImagesViewer;
-    int kind;
+    TreeKind kind;
+    int caller;  // the tree kind as the server reads it
     bool childrenFromImagesViewer;
   } cases[] = {
-      {ItemTree::kProjectTree, false, false, 0, false},
-      {ItemTree::kWorkBox, true, false, 4, false},
-      {ItemTree::kImageViewer, false, true, 5, true},
-      {ItemTree::kExtensionBrowser, false, false, 3, false},
+      {ItemTree::kProjectTree, false, false, kProjectTreeKind, 0, false},
+      {ItemTree::kWorkBox, true, false, kWorkBoxTreeKind, 4, false},
+      {ItemTree::kImageViewer, false, true, kImageViewerTreeKind, 5, true},
+      {ItemTree::kExtensionBrowser, false, false, kExtensionTreeKind, 3, false},
   };
   for (const auto& c : cases) {
     server->Control("POST", "reset", R"({"what": ["requests"]})");
@@ -79,21 +80,26 @@ TEST_F(ItemTreeModelTest, TheServerIsAskedWithTheTreesKindAndFlags) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0]["values"]["fromWorkBox"].AsBool(), c.fromWorkBox) << c.kind;
     EXPECT_EQ(requests[0]["values"]["fromImagesViewer"].AsBool(), c.fromImagesViewer) << c.kind;
-    EXPECT_EQ(requests[0]["values"]["caller"].AsNumber(), c.kind);
+    EXPECT_EQ(requests[0]["values"]["caller"].AsNumber(), c.caller);
     EXPECT_FALSE(requests[1]["values"]["fromWorkBox"].AsBool()) << c.kind;
     EXPECT_EQ(requests[1]["values"]["fromImagesViewer"].AsBool(), c.childrenFromImagesViewer) << c.kind;
-    EXPECT_EQ(requests[1]["values"]["caller"].AsNumber(), c.kind);
+    EXPECT_EQ(requests[1]["values"]["caller"].AsNumber(), c.caller);
     EXPECT_EQ(model->GetNode(PMString("prj-spring-docs"))->GetTreeKind(), c.kind);
   }
 }
 
 TEST_F(ItemTreeModelTest, RootsOfSomeKindsCarryTheTreesTitle) {
   const struct {
-    int kind;
+    TreeKind kind;
     const char* name;
   } cases[] = {
-      {0, "Spring"}, {3, "0x149700kEBTreeTitleKey"}, {4, "0x149700kWBTreeTitleKey"}, {5, "Spring"},
-      {6, "0x149700kLBTreeTitleKey"}, {7, "0x149700kCBTreeTitleKey"}, {8, "Spring"},
+      {kProjectTreeKind, "Spring"},
+      {kExtensionTreeKind, "0x149700kEBTreeTitleKey"},
+      {kWorkBoxTreeKind, "0x149700kWBTreeTitleKey"},
+      {kImageViewerTreeKind, "Spring"},
+      {kLibraryTreeKind, "0x149700kLBTreeTitleKey"},
+      {kContentItemsTreeKind, "0x149700kCBTreeTitleKey"},
+      {kContentFieldsTreeKind, "Spring"},
   };
   ItemTreeModel model(PanelItemDataFetch());
   for (const auto& c : cases) {
@@ -101,14 +107,14 @@ TEST_F(ItemTreeModelTest, RootsOfSomeKindsCarryTheTreesTitle) {
     const ProjectTVDataNode* root = model.GetNode(PMString("prj-spring"));
     ASSERT_TRUE(root);
     EXPECT_EQ(Str(root->GetName()), c.name) << c.kind;
-    EXPECT_EQ(Str(root->GetDisplayName()), c.kind == 0 || c.kind == 5 || c.kind == 8 ? "Spring catalogue" : c.name);
+    EXPECT_EQ(Str(root->GetDisplayName()), std::string(c.name) == "Spring" ? "Spring catalogue" : c.name);
     EXPECT_EQ(Str(root->GetItemType()), "P_Project");
   }
-  EXPECT_TRUE(model.SetRoot(PMString(), kFalse, kFalse, 4).Done());
+  EXPECT_TRUE(model.SetRoot(PMString(), kFalse, kFalse, kWorkBoxTreeKind).Done());
   EXPECT_TRUE(model.IsEmpty());
   EXPECT_EQ(Str(model.GetRootId()), "");
   // A root the server does not answer for: an empty node under the requested id.
-  EXPECT_TRUE(model.SetRoot(PMString("no-such-item"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("no-such-item"), kFalse, kFalse, kProjectTreeKind).Done());
   EXPECT_FALSE(model.IsEmpty());
   EXPECT_EQ(Str(model.GetRootId()), "");
   ASSERT_TRUE(model.GetNode(PMString("no-such-item")));
@@ -119,7 +125,7 @@ TEST_F(ItemTreeModelTest, AReplyForSomeChildrenKeepsJustThose) {
   Serve("r", Item("r", "Folder", "a|b|c"));
   Serve("a|b|c", Item("a") + "#" + Item("c") + "#");
   ItemTreeModel model(PanelItemDataFetch());
-  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind).Done());
   EXPECT_EQ(model.GetChildCount(PMString("r")), 2);
   EXPECT_EQ(Children(model, "r"), (std::vector<std::string>{"a", "c"}));
   EXPECT_EQ(Str(model.GetNode(PMString("r"))->GetChildIDs()), "a|c|");
@@ -132,7 +138,7 @@ TEST_F(ItemTreeModelTest, AnEmptyIdFindsNoNode) {
   Serve("r", Item("r", "Folder", "a|b"));
   Serve("a|b", Item("a") + "#" + Item("", "P_Page") + "#");
   ItemTreeModel model(PanelItemDataFetch());
-  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind).Done());
   EXPECT_EQ(model.GetChildCount(PMString("r")), 1);
   EXPECT_EQ(Children(model, "r"), (std::vector<std::string>{"a"}));
   EXPECT_EQ(model.GetNode(PMString("")), nullptr);
@@ -140,7 +146,7 @@ TEST_F(ItemTreeModelTest, AnEmptyIdFindsNoNode) {
   EXPECT_EQ(model.GetChildCount(PMString("")), 0);
   EXPECT_EQ(model.GetNthChildId(PMString(""), 0), PMString(""));
   EXPECT_EQ(Calls(), calls);
-  EXPECT_TRUE(model.GetNodeIdsOfType(PMString("P_Page")).empty());
+  EXPECT_TRUE(model.GetNodeIdsOfKind(ItemKind::kPage).empty());
 }
 
 TEST_F(ItemTreeModelTest, AfterARemovalTheNthLookupFetchesTheChildrenOnce) {
@@ -149,7 +155,7 @@ TEST_F(ItemTreeModelTest, AfterARemovalTheNthLookupFetchesTheChildrenOnce) {
   // After the server deleted b, it answers the stale list with a and c only.
   Serve("a|b|c|", Item("a") + "#" + Item("c"));
   ItemTreeModel model(PanelItemDataFetch());
-  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind).Done());
   ASSERT_EQ(model.GetChildCount(PMString("r")), 3);
   K2Vector<PMString> gone;
   gone.push_back(PMString("b"));
@@ -167,7 +173,7 @@ TEST_F(ItemTreeModelTest, AfterARemovalTheNthLookupFetchesTheChildrenOnce) {
 
 TEST_F(ItemTreeModelTest, ResetDropsDescendantsAndReReadsTheNodeThenItsChildren) {
   ItemTreeModel model(PanelItemDataFetch());
-  EXPECT_TRUE(model.SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, kProjectTreeKind).Done());
   ASSERT_EQ(model.GetChildCount(PMString("doc-brochure-pages")), 3);
   ASSERT_EQ(model.GetChildCount(PMString("page-cover")), 2);
   ASSERT_EQ(model.GetChildCount(PMString("frame-cover-title")), 1);
@@ -192,7 +198,7 @@ TEST_F(ItemTreeModelTest, RefreshReReadsTheNodesFieldsButNotItsChildren) {
   Serve("r", Item("r", "Folder", "a|b"), 1);
   Serve("a|b", Item("a") + "#" + Item("b"));
   ItemTreeModel model(PanelItemDataFetch());
-  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind).Done());
   ASSERT_EQ(model.GetChildCount(PMString("r")), 2);
   Serve("r", "r;R;Shown;P_Page;tip;alt;;x|y;16;page.png;note;field;ref;Ref;info;", 1);
   EXPECT_TRUE(model.RefreshNode(PMString("r")).Done());
@@ -239,7 +245,7 @@ TEST_F(ItemTreeModelTest, CyclicRepliesNeverLoopNorLoseTheRoot) {
   Serve("r|a|x", Item("r", "Folder", "a") + "#" + Item("a", "Folder", "r") + "#" + Item("x", "Folder", "a|r|y"));
   Serve("a|r|y", Item("a") + "#" + Item("r") + "#" + Item("y", "P_Page"));
   ItemTreeModel model(PanelItemDataFetch());
-  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind).Done());
   EXPECT_EQ(model.GetChildCount(PMString("r")), 2);
   EXPECT_EQ(Children(model, "r"), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(model.GetChildCount(PMString("a")), 1);
@@ -248,8 +254,8 @@ TEST_F(ItemTreeModelTest, CyclicRepliesNeverLoopNorLoseTheRoot) {
   EXPECT_EQ(Str(model.GetRootId()), "r");
   EXPECT_EQ(Str(model.GetParentId(PMString("a"))), "r");
   EXPECT_EQ(Str(model.GetParentId(PMString("y"))), "x");
-  EXPECT_EQ(model.HasDescendantOfType(PMString("r"), PMString("p_page")), kTrue);
-  EXPECT_EQ(model.HasDescendantOfType(PMString("r"), PMString("Nothing")), kFalse);
+  EXPECT_EQ(model.HasDescendantOfKind(PMString("r"), ItemKind::kPage), kTrue);
+  EXPECT_EQ(model.HasDescendantOfKind(PMString("r"), ItemKind::kSnippet), kFalse);
 
   // Removing a node whose child ids name its ancestors removes only what was loaded under it.
   K2Vector<PMString> ids;
@@ -263,7 +269,7 @@ TEST_F(ItemTreeModelTest, CyclicRepliesNeverLoopNorLoseTheRoot) {
 
   // A root whose unfetched child ids name itself survives a reset.
   Serve("s", Item("s", "Folder", "s"));
-  EXPECT_TRUE(model.SetRoot(PMString("s"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("s"), kFalse, kFalse, kProjectTreeKind).Done());
   model.ResetChildren(PMString("s"));
   EXPECT_EQ(Str(model.GetRootId()), "s");
   EXPECT_EQ(model.GetChildCount(PMString("s")), 0);
@@ -276,7 +282,7 @@ TEST_F(ItemTreeModelTest, AChildLoadedAgainElsewhereReplacesTheOldNodeAndItsDesc
   Serve("c", Item("c", "Folder", "d"));
   Serve("d", Item("d", "P_Page"));
   ItemTreeModel model(PanelItemDataFetch());
-  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind).Done());
   model.GetChildCount(PMString("r"));
   ASSERT_EQ(model.GetChildCount(PMString("a")), 1);
   ASSERT_EQ(model.GetChildCount(PMString("c")), 1);
@@ -292,44 +298,44 @@ TEST_F(ItemTreeModelTest, AChildLoadedAgainElsewhereReplacesTheOldNodeAndItsDesc
   EXPECT_TRUE(model.GetNode(PMString("c")));
 }
 
-TEST_F(ItemTreeModelTest, LookupsByTypeAndAlternateKey) {
+TEST_F(ItemTreeModelTest, LookupsByKindAndAlternateKey) {
   Serve("r", Item("r", "Folder", "a|b|c"));
   Serve("a|b|c", "a;A;;P_Page;;Key-One;;;48;;;;;;;#b;B;;p_page;;key-one;;;48;;;;;;;#c;C;;Folder;;other;;;48;;;;;;;");
   ItemTreeModel model(PanelItemDataFetch());
-  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind).Done());
   EXPECT_EQ(model.FindNodeByAlternateKey(PMString("KEY-ONE")), nullptr);  // nothing fetched yet
   model.GetChildCount(PMString("r"));
   const ProjectTVDataNode* found = model.FindNodeByAlternateKey(PMString("KEY-ONE"));
   ASSERT_TRUE(found);
   EXPECT_EQ(Str(found->GetItemID()), "a");
   EXPECT_EQ(model.FindNodeByAlternateKey(PMString("none")), nullptr);
-  const K2Vector<PMString> pages = model.GetNodeIdsOfType(PMString("P_PAGE"));
+  const K2Vector<PMString> pages = model.GetNodeIdsOfKind(ItemKind::kPage);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(Str(pages[0]), "a");
   EXPECT_EQ(Str(pages[1]), "b");
-  EXPECT_EQ(model.HasDescendantOfType(PMString("r"), PMString("Folder")), kTrue);
-  EXPECT_EQ(model.HasDescendantOfType(PMString("c"), PMString("Folder")), kFalse);  // not the node itself
+  EXPECT_EQ(model.HasDescendantOfKind(PMString("r"), ItemKind::kFolder), kTrue);
+  EXPECT_EQ(model.HasDescendantOfKind(PMString("c"), ItemKind::kFolder), kFalse);  // not the node itself
 }
 
 TEST_F(ItemTreeModelTest, DescendantSearchLoadsTheSubtree) {
   ItemTreeModel model(PanelItemDataFetch());
-  EXPECT_TRUE(model.SetRoot(PMString("prj-spring"), kFalse, kFalse, 0).Done());
-  EXPECT_EQ(model.HasDescendantOfType(PMString("prj-spring"), PMString("P_TextFrame")), kTrue);
+  EXPECT_TRUE(model.SetRoot(PMString("prj-spring"), kFalse, kFalse, kProjectTreeKind).Done());
+  EXPECT_EQ(model.HasDescendantOfKind(PMString("prj-spring"), ItemKind::kTextFrame), kTrue);
   EXPECT_TRUE(model.GetNode(PMString("frame-cover-title")));
-  EXPECT_EQ(model.HasDescendantOfType(PMString("doc-brochure"), PMString("P_Document")), kFalse);
-  EXPECT_EQ(model.HasDescendantOfType(PMString("not-loaded"), PMString("Folder")), kFalse);
+  EXPECT_EQ(model.HasDescendantOfKind(PMString("doc-brochure"), ItemKind::kDocument), kFalse);
+  EXPECT_EQ(model.HasDescendantOfKind(PMString("not-loaded"), ItemKind::kFolder), kFalse);
 }
 
 TEST_F(ItemTreeModelTest, RemovingTheRootLeavesNoRootAndClearEmpties) {
   ItemTreeModel model(PanelItemDataFetch());
-  EXPECT_TRUE(model.SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, kProjectTreeKind).Done());
   model.GetChildCount(PMString("doc-brochure-pages"));
   K2Vector<PMString> ids;
   ids.push_back(PMString("doc-brochure-pages"));
   model.RemoveNodes(ids);
   EXPECT_EQ(Str(model.GetRootId()), "");
   EXPECT_TRUE(model.IsEmpty());
-  EXPECT_TRUE(model.SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, kProjectTreeKind).Done());
   model.Clear();
   EXPECT_TRUE(model.IsEmpty());
   EXPECT_EQ(model.GetNode(PMString("doc-brochure-pages")), nullptr);
@@ -339,7 +345,7 @@ TEST_F(ItemTreeModelTest, EmptyRepliesForChildrenLeaveTheNodeWithoutChildren) {
   Serve("r", Item("r", "Folder", "a|b"));
   Serve("a|b", "");
   ItemTreeModel model(PanelItemDataFetch());
-  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, 0).Done());
+  EXPECT_TRUE(model.SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind).Done());
   EXPECT_EQ(model.GetChildCount(PMString("r")), 0);
   EXPECT_EQ(Str(model.GetNode(PMString("r"))->GetChildIDs()), "");
   const int calls = Calls();
@@ -376,7 +382,7 @@ TEST_F(ItemTreeModelTest, AFailedReadOfChildrenKeepsTheFolderUnreadAndSaysWhy) {
   for (const auto& f : failures) {
     SCOPED_TRACE(f.what);
     InterfacePtr<IProjectTVDataModel> model = Model();
-    model->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
+    model->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, kProjectTreeKind);
     GetPanelServiceClient()->SetCallLimits(limits);
     server->Script(f.script);
     const size_t from = host::GetJournal().Size();
@@ -429,7 +435,7 @@ TEST_F(ItemTreeModelTest, AFailedReadIsToldWithTheCallsOutcomeAndKeptUntilReset)
     ItemTreeModel model(PanelItemDataFetch());
     FailureHeard listener;
     model.AddListener(&listener);
-    ASSERT_TRUE(model.SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0).Done());
+    ASSERT_TRUE(model.SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, kProjectTreeKind).Done());
     server->Script(f.script);
     const size_t alertsBefore = host::GetJournal().Size();
     const ServiceOutcome outcome = model.LoadChildren(PMString("doc-brochure-pages"));

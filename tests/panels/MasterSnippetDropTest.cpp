@@ -32,7 +32,7 @@ class MasterSnippetDropTest : public RenderingMediaDropFixture {
     // The library browser shows the master snippets, as when the user drags one of its rows.
     InterfacePtr<IProjectTVDataModel> library = Model(ItemTree::kLibraryBrowser);
     ASSERT_TRUE(library);
-    library->SetRoot(PMString("master-snippets"), kFalse, kFalse, 0);
+    library->SetRoot(PMString("master-snippets"), kFalse, kFalse, kProjectTreeKind);
     ASSERT_EQ(Str(library->GetNthChildId(PMString("master-snippets"), 0)), kSnippet);
     ASSERT_EQ(GetNodeChildCount(PMString(kSnippet), ItemTree::kLibraryBrowser), 2);
     server->Control("POST", "reset", R"({"what": ["requests", "stats"]})");

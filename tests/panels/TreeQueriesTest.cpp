@@ -22,7 +22,7 @@ class TreeQueriesTest : public ItemTreeFixture {
   void LoadPages() {
     InterfacePtr<IProjectTVDataModel> model = Model();
     ASSERT_TRUE(model);
-    model->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
+    model->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, kProjectTreeKind);
     ASSERT_EQ(model->GetChildCount(PMString("doc-brochure-pages")), 3);
   }
   static constexpr ItemTree kTree = ItemTree::kProjectTree;
@@ -89,9 +89,9 @@ TEST_F(TreeQueriesTest, EveryQueryAnswersEmptyWithoutItsTree) {
   EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 0, kTree)), "");
   EXPECT_EQ(Str(GetParentNodeId(id, kTree)), "");
   EXPECT_EQ(Str(GetTreeRootId(kTree)), "");
-  EXPECT_TRUE(GetNodeIdsOfType(PMString("P_Page"), kTree).empty());
-  EXPECT_EQ(NodeHasDescendantOfType(PMString("doc-brochure-pages"), PMString("P_Page"), kTree), kFalse);
-  EXPECT_EQ(Str(FindAncestorIdOfType(id, PMString("P_Page"), kTree)), "");
+  EXPECT_TRUE(GetNodeIdsOfKind(ItemKind::kPage, kTree).empty());
+  EXPECT_EQ(NodeHasDescendantOfKind(PMString("doc-brochure-pages"), ItemKind::kPage, kTree), kFalse);
+  EXPECT_EQ(Str(FindAncestorIdOfKind(id, ItemKind::kPage, kTree)), "");
   EXPECT_EQ(IsTreeEmpty(kTree), kFalse);
   EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
   ClearTreeView(kTree);
@@ -133,8 +133,8 @@ TEST_F(TreeQueriesTest, QuestionsAboutTheItemsAreAnsweredByTheModelWithoutItsVie
   EXPECT_EQ(Str(GetTreeRootId(kTree)), "doc-brochure-pages");
   EXPECT_EQ(GetNodeChildCount(PMString("doc-brochure-pages"), kTree), 3);
   EXPECT_EQ(Str(GetNthChildId(PMString("doc-brochure-pages"), 2, kTree)), "page-3");
-  EXPECT_EQ(GetNodeIdsOfType(PMString("P_Page"), kTree).size(), 3u);
-  EXPECT_EQ(NodeHasLoadedDescendantOfType(PMString("doc-brochure-pages"), PMString("P_TextFrame"), kTree), kTrue);
+  EXPECT_EQ(GetNodeIdsOfKind(ItemKind::kPage, kTree).size(), 3u);
+  EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("doc-brochure-pages"), ItemKind::kTextFrame, kTree), kTrue);
   // The selection is the view's: not found, nothing is selected.
   EXPECT_EQ(Str(GetSelectedNodeId(kTree)), "");
 }
@@ -228,7 +228,7 @@ TEST_F(TreeQueriesTest, ANodeChangedOnTheServerIsReadAgainByTheTreesObservers) {
 TEST_F(TreeQueriesTest, RightsAreTestedByEveryBitOfTheMask) {
   Serve("r", Item("r", "Folder", "a|b"));
   Serve("a|b", Item("a", "Folder", "", 48) + "#" + Item("b", "Folder", "", 16));
-  Model()->SetRoot(PMString("r"), kFalse, kFalse, 0);
+  Model()->SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind);
   ASSERT_EQ(GetNodeChildCount(PMString("r"), kTree), 2);
   const struct {
     const char* id;
@@ -251,33 +251,15 @@ TEST_F(TreeQueriesTest, NthChildPastTheCountAsksNothing) {
   EXPECT_EQ(Calls(), calls + 1);
 }
 
-TEST_F(TreeQueriesTest, AncestorsOfAKindAndDescendantsOfAKind) {
-  Model()->SetRoot(PMString("prj-spring"), kFalse, kFalse, 0);
-  EXPECT_EQ(NodeHasDescendantOfType(PMString("prj-spring"), PMString("P_Page"), kTree), kTrue);
-  const struct {
-    const char* id;
-    const char* type;
-    const char* found;
-  } cases[] = {
-      {"page-cover", "P_Document", "doc-brochure"},
-      {"page-cover", "P_Page", "page-cover"},
-      {"page-cover", "P_Project", "prj-spring"},
-      {"page-cover", "p_document", ""},  // kinds compared with case here
-      {"page-cover", "Nothing", ""},
-      {"not-loaded", "P_Page", ""},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(Str(FindAncestorIdOfType(PMString(c.id), PMString(c.type), kTree)), c.found) << c.type;
-  const K2Vector<PMString> pages = GetNodeIdsOfType(PMString("p_page"), kTree);
-  EXPECT_EQ(pages.size(), 3u);  // the search loaded the pages with one call and stopped at the first
-}
-
-// The same walks by kind: the node's kind as its type was read, the nearest ancestor of a kind,
-// a loaded descendant of a kind; the unknown kind matches no node, even one of a type the plug-in
-// does not know.
+// The walks by kind: the node's kind as its type was read, the nearest ancestor of a kind, a
+// descendant of a kind (the search loads what it needs), a loaded descendant of a kind; the unknown
+// kind matches no node, even one of a type the plug-in does not know.
 TEST_F(TreeQueriesTest, AncestorsAndDescendantsByKind) {
-  Model()->SetRoot(PMString("prj-spring"), kFalse, kFalse, 0);
-  ASSERT_EQ(NodeHasDescendantOfType(PMString("prj-spring"), PMString("P_Page"), kTree), kTrue);
+  Model()->SetRoot(PMString("prj-spring"), kFalse, kFalse, kProjectTreeKind);
+  ASSERT_EQ(NodeHasDescendantOfKind(PMString("prj-spring"), ItemKind::kPage, kTree), kTrue);
+  // The search loaded the pages with one call and stopped at the first.
+  EXPECT_EQ(GetNodeIdsOfKind(ItemKind::kPage, kTree).size(), 3u);
+  EXPECT_EQ(NodeHasDescendantOfKind(PMString("prj-spring"), ItemKind::kUnknown, kTree), kFalse);
   EXPECT_EQ(GetNodeItemKind(PMString("page-cover"), kTree), ItemKind::kPage);
   EXPECT_EQ(GetNodeItemKind(PMString("not-loaded"), kTree), ItemKind::kUnknown);
   const struct {
@@ -298,8 +280,6 @@ TEST_F(TreeQueriesTest, AncestorsAndDescendantsByKind) {
   EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("prj-spring"), ItemKind::kDocument, kTree), kTrue);
   EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("page-cover"), ItemKind::kPage, kTree), kFalse);
   EXPECT_EQ(NodeHasLoadedDescendantOfKind(PMString("prj-spring"), ItemKind::kUnknown, kTree), kFalse);
-  EXPECT_EQ(GetNodeIdsOfKind(ItemKind::kPage, kTree).size(), GetNodeIdsOfType(PMString("P_Page"), kTree).size());
-  EXPECT_FALSE(GetNodeIdsOfKind(ItemKind::kPage, kTree).empty());
   EXPECT_TRUE(GetNodeIdsOfKind(ItemKind::kUnknown, kTree).empty());
 }
 

@@ -115,7 +115,7 @@ TEST_F(TreeRowsTest, TheTreeShowsTheRootAndLoadsEachShownRowsChildren) {
   InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
   panels->ShowPanelByWidgetID(kMainPanelWidgetID);
   IControlView* tree = TreeView(ItemTree::kProjectTree);
-  Model()->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
+  Model()->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, kProjectTreeKind);
   InterfacePtr<ITreeViewMgr> manager(tree);
   manager->ChangeRoot(kTrue);
   host::ui::ClearAdapterCalls(tree);
@@ -166,7 +166,7 @@ TEST_F(TreeRowsTest, IconsFollowTheTreeAndTheRight) {
     IControlView* tree = TreeView(c.tree);
     ASSERT_TRUE(tree);
     InterfacePtr<IProjectTVDataModel> model = Model(c.tree);
-    model->SetRoot(PMString("r"), kFalse, kFalse, 0);
+    model->SetRoot(PMString("r"), kFalse, kFalse, kProjectTreeKind);
     InterfacePtr<ITreeViewMgr> manager(tree);
     manager->ChangeRoot(kTrue);
     manager->ExpandNode(MakeProjectTVNodeID(PMString("r")));
@@ -178,7 +178,7 @@ TEST_F(TreeRowsTest, IconsFollowTheTreeAndTheRight) {
 
 TEST_F(TreeRowsTest, TheWorkBoxRootShowsItsTitleAndLoggedOutRowsReadRefresh) {
   IControlView* tree = TreeView(ItemTree::kWorkBox);
-  Model(ItemTree::kWorkBox)->SetRoot(PMString("projects"), kTrue, kFalse, 4);
+  Model(ItemTree::kWorkBox)->SetRoot(PMString("projects"), kTrue, kFalse, kWorkBoxTreeKind);
   InterfacePtr<ITreeViewMgr> manager(tree);
   manager->ChangeRoot(kTrue);
   manager->ExpandNode(MakeProjectTVNodeID(PMString("projects")));
@@ -197,7 +197,7 @@ TEST_F(TreeRowsTest, TheWorkBoxRootShowsItsTitleAndLoggedOutRowsReadRefresh) {
 
 TEST_F(TreeRowsTest, ARefreshedNodeShowsWhatTheServerHasNow) {
   IControlView* tree = TreeView(ItemTree::kProjectTree);
-  Model()->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
+  Model()->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, kProjectTreeKind);
   InterfacePtr<ITreeViewMgr> manager(tree);
   manager->ChangeRoot(kTrue);
   ASSERT_EQ(Rows(tree)[2].text, "Page 2");
@@ -211,7 +211,7 @@ TEST_F(TreeRowsTest, TheAdapterAnswersOnlyItemNodes) {
   IControlView* tree = TreeView(ItemTree::kProjectTree);
   InterfacePtr<ITreeViewHierarchyAdapter> adapter(tree);
   ASSERT_TRUE(adapter);
-  Model()->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, 0);
+  Model()->SetRoot(PMString("doc-brochure-pages"), kFalse, kFalse, kProjectTreeKind);
   const NodeID root = adapter->GetRootNode();
   EXPECT_TRUE(root == MakeProjectTVNodeID(PMString("doc-brochure-pages")));
   EXPECT_FALSE(adapter->GetParentNode(root).IsValid());
