@@ -438,8 +438,13 @@ bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskP
     const PMString id = GetPageItemServerId(item);
     if (id.IsEmpty()) continue;
     attributes.emplace_back(id, ExportItemAttrs(item, id, kTree, calls));
+    // A call of the page's save that went unanswered (a question of an earlier item, the read of
+    // this image frame's children its attributes name) leaves what the server holds of the page
+    // unknown: nothing more is written for it, the attribute list neither.
+    if (calls.AnyUnsettled()) return kFalse;
     if (!SaveLinkedItemFields(client, item, id, kTrue, nullptr, calls)) stored = kFalse;
   }
+  if (calls.AnyUnsettled()) return kFalse;
   if (!SendAttributeList(attributes, calls)) stored = kFalse;
   return stored;
 }
@@ -499,20 +504,27 @@ bool16 SavePageNotingCalls(const PMString& pageId, UID page, const UIDRef& docum
       } else {
         for (int32 i = 0; i < matched.Length(); ++i) {
           progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(matched.GetRef(i))));
+          if (failed.AnyUnsettled()) continue;
           if (PageItemKindOf(matched.GetRef(i)) == ItemKind::kTextFrame &&
               !SwitchStaticDynamicText(matched.GetRef(i), failed))
             saved = kFalse;
         }
       }
-      if (saveText == 1 && !SaveLinkedTexts(matched, progress, failed)) saved = kFalse;
+      if (saveText == 1 && !failed.AnyUnsettled() && !SaveLinkedTexts(matched, progress, failed)) saved = kFalse;
     }
   }
-  // An item made now takes its text whatever the user chose for the linked ones: the server holds
-  // no earlier text of it, and every frame of the page stands on the server with its text.
-  const NewItemsCount made = CreateSnippetsForNewItems(pageId, whole, 1);
-  failed.Add(made.calls);
-  if (made.stored < made.attempted) saved = kFalse;
-  if (!SetItemField(client, pageId, "PageXml", PMString(), failed)) saved = kFalse;
+  // A question of the page's save that went unanswered (where a frame's text lives, what its
+  // server item holds) leaves the page's writes that depend on it on a guess, as does a write whose
+  // outcome is not known: nothing more is written for the page, and the read back below tells the
+  // user the page, the cause and what the server holds.
+  if (!failed.AnyUnsettled()) {
+    // An item made now takes its text whatever the user chose for the linked ones: the server
+    // holds no earlier text of it, and every frame of the page stands on the server with its text.
+    const NewItemsCount made = CreateSnippetsForNewItems(pageId, whole, 1);
+    failed.Add(made.calls);
+    if (made.stored < made.attempted) saved = kFalse;
+  }
+  if (!failed.AnyUnsettled() && !SetItemField(client, pageId, "PageXml", PMString(), failed)) saved = kFalse;
   failed.Add(NotifyTreeNodeChanged(pageId, ItemTree::kProjectTree));
   std::vector<PMString> missing;
   listed.insert(listed.end(), snippets.begin(), snippets.end());

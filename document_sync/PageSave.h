@@ -34,8 +34,10 @@ class TaskProgressBar;
 // it, the page's record of what it got is left as it was, and the error
 // "kPageItemsNotReadAfterSaveStringKey" names the page.
 //
-// A call of the save that went unanswered (a dropped connection, no answer in time, the user
-// action's time bound) may have been stored all the same. After such a save the page's frames are
+// A call of the save that went unanswered (a dropped connection, no answer in time, a fault, the
+// user action's time bound) may have been stored all the same, and a question that went unanswered
+// leaves the writes that depend on it on a guess: from then on nothing more is written for the page
+// (no further item's fields, attribute list, text list, new items or "PageXml"). After such a save the page's frames are
 // read back from the server and one error tells the page, why, and which frames the server holds
 // with the text the page shows, which with another text, which it holds (other frames), and
 // for which it is not known (a frame not linked, whose item may have been made; one not read

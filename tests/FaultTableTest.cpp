@@ -385,8 +385,6 @@ const char kDocumentGoesOn[] =
     "the document save goes on with its pages after a question or a write of its master document failed: "
     "the page held is written, and the user is not told so (a master upload that failed is told without "
     "its cause)";
-const char kReadBackWrites[] =
-    "the read back after a save that lost an answer writes a text frame's field after a question of it failed";
 const char kNameStandsIn[] =
     "by design: the delete question names the item by its tree row when its name cannot be read, and the "
     "delete goes on when confirmed (TreeQueriesTest.DeleteConfirmationIsNotBuiltWhenWhatGoesWithTheItemCouldNotBeRead)";
@@ -404,6 +402,7 @@ const struct {
     {"SaveDocument_AddItem_*_refused", kPartSaved},
     {"SaveDocument_SetAttributesByXml_[34]_refused", kPartSaved},
     {"SaveDocument_SetItemsContentByXml_0_refused", kPartSaved},
+    {"SaveDocument_SetItemsByXml_0_refused", kPartSaved},
     {"SaveDocument_CheckItemIsCheckedOut_[012]_*", kPartSaved},
     {"SaveDocument_CheckIfItemExist_[023]_*", kPartSaved},
     {"SaveDocument_CollectDataStringCaller_[01]_*", kPartSaved},
@@ -412,9 +411,6 @@ const struct {
     {"SaveDocument_CheckIfItemCanBeEdited_[12]_*", kDocumentGoesOn},
     {"SaveDocument_SaveMediaDocumentByteArray_0_*", kDocumentGoesOn},
     {"SaveDocument_SetAttributesByXml_[02]_*", kDocumentGoesOn},
-    {"SavePage_GetDataFieldValue_0_*", kReadBackWrites},
-    {"SaveDocument_GetDataFieldValue_1_*", kReadBackWrites},
-    {"Save*_GetFrameChildId_0_*", kReadBackWrites},
     {"*Delete*_GetItemDisplayNameByID_0_*", kNameStandsIn},
     {"Load_BuildPublishXml_[1-9]_*",
      "by design: the Load records a page whose state could not be read as not known, so that its check-out "
