@@ -81,6 +81,11 @@ UIDRef NewTextFrameAt(const DropSite& site) {
 // call that went unanswered, else the key's warning).
 void TextNotPlaced(const UIDRef& frame, bool isNew, const char* key, const ServiceOutcome& call = ServiceOutcome()) {
   if (isNew) DeletePageItems(UIDList(frame));
+  // A server that refused the call with a reason of its own is told by that reason.
+  if (call.Status() == CallStatus::kRefused && !call.Answer().IsEmpty()) {
+    AlertCallFailed(call);
+    return;
+  }
   if (!AlertIfCallUnanswered(call)) CAlert::WarningAlert(PMString(key));
 }
 

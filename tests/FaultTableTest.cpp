@@ -419,8 +419,6 @@ const struct {
     {"LibraryPasteSnapshot_Set*", kSnapshotKept},
     {"LibraryPasteSnapshot_AddMediaDocumentByteArray_0_cut",
      "an upload whose answer was lost is told as not done; it may have been"},
-    {"DropContentField_RenderItem_0_fault",
-     "a rendering the server refused with a reason is told as \"the server gave no content\", without the reason"},
 };
 
 const char* KnownFault(const Row& row) {

@@ -184,8 +184,9 @@ TEST_F(CBFieldDropTest, NoRenditionLeavesNoNewFrameAndOtherFieldsSayTheyCannotBe
     std::string script;
     const char* told;
   } renders[] = {
+      // A refusal with a reason of the server's is told by that reason.
       {"fault", R"({"op": "RenderItem", "fault": {"code": "Receiver", "reason": "render failed"}})",
-       "warning kRenditionNotAvailableStringKey"},
+       "error It was not done: the server refused it: render failed."},
       {"empty answer", R"({"op": "RenderItem", "reply": {"RenderItemResult": ""}})",
        "warning kRenditionNotAvailableStringKey"},
       {"dropped", R"({"op": "RenderItem", "drop": true})", "error kServerUnansweredStringKey"},
