@@ -204,7 +204,7 @@ bool LogOffFromServer() {
   InterfacePtr<IMTFacade> facade(QueryMTFacade());
   const PMString url = OptionValue(kURLOptionKey);
   const PMString user = OptionValue(kUsernameOptionKey);
-  LogOutServiceClient(user, url);
+  const ServiceOutcome loggedOut = LogOutServiceClient(user, url);
 
   const struct {
     const char* key;
@@ -232,6 +232,11 @@ bool LogOffFromServer() {
   UpdateWorkBoxButtons(PMString());
   UpdateImageViewerButtons(PMString());
   EnableReviewButton(PMString());
+  // The user is logged off here whatever the server answered; a server that did not end its side
+  // of the session is told, with why.
+  if (loggedOut.Failed())
+    CAlert::WarningAlert(KeyTextWithParameters(kFolionetStringPrefix "kLogOutNotAnsweredStringKey",
+                                               {CallFailureReason(loggedOut)}));
   return true;
 }
 

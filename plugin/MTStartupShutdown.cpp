@@ -79,7 +79,8 @@ void MTStartupShutdown::Shutdown() {
   PMString userName = facade->GetValue(PMString(kUsernameOptionKey));
   if (userName.IsEmpty()) return;
   ServiceClient* client = GetServiceClient(userName, 0, url, PMString(), PMString());
-  if (client) client->LogOut();
+  // The host is shutting down: there is no one left to tell of a log-out the server did not answer.
+  if (client) static_cast<void>(client->LogOut());
 }
 
 DEFINE_IMPLEMENTATION_GLUE(MTStartupShutdown)

@@ -310,8 +310,8 @@ ServiceClient* GetServiceClient(PMString userName, int32 languageIndex, PMString
   return gServiceClient;
 }
 
-void LogOutServiceClient(PMString userName, PMString url) {
-  GetServiceClient(userName, 0, url, PMString(), PMString())->LogOut();
+ServiceOutcome LogOutServiceClient(PMString userName, PMString url) {
+  return GetServiceClient(userName, 0, url, PMString(), PMString())->LogOut();
 }
 
 // The common rule of every request: the user-name element gets the client's user, the
@@ -546,16 +546,18 @@ ServiceResult<bool16> ServiceClient::LogIn(const PMString& password) {
   return {std::move(call), Host(outcome == 0)};
 }
 
-void ServiceClient::LogOut() {
+ServiceOutcome ServiceClient::LogOut() {
   _ns1__LogOutResponse response;
-  // The session ends here whatever the server answers: the client and its cookies go.
-  static_cast<void>(Call(&Proxy::LogOut, response, [](_ns1__LogOut&) {}));
+  // The session ends here whatever the server answers: the client and its cookies go. The call's
+  // outcome tells whether the server ended its side too.
+  const ServiceOutcome ended = Call(&Proxy::LogOut, response, [](_ns1__LogOut&) {});
   cookies.clear();
   soap_destroy(proxy.get());
   soap_end(proxy.get());
   soap_done(proxy.get());
   if (gServiceClient == this) gServiceClient = nullptr;
   delete this;
+  return ended;
 }
 
 // ---- Operations that only fill their request and call ------------------------------------------

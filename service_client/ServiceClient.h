@@ -76,9 +76,10 @@ class ServiceClient {
   // the context keep the cookies of its reply. Either way it publishes the context's cookies as the
   // option "CookiesCollection". LogOut ends the server
   // session and destroys this client: do not use the pointer afterwards (LogOutServiceClient
-  // does both steps for a caller).
+  // does both steps for a caller). It answers the outcome of the server's call: the session ends
+  // here whatever it was.
   ServiceResult<bool16> LogIn(const PMString& password);
-  void LogOut();
+  ServiceOutcome LogOut();
   // Operations, one method each, each returning its call's result; arguments carry the names of
   // the request elements they fill. The
   // methods that only fill their request and call (the catalogue's rows marked plain or send) are
@@ -302,4 +303,4 @@ NameRefusal NameRefusalOf(const ServiceOutcome& outcome);
 
 // Logs userName out of the server at url and destroys the process-wide client, in one step that
 // leaves the caller no pointer to a destroyed client. Makes a client first when there is none.
-void LogOutServiceClient(PMString userName, PMString url);
+ServiceOutcome LogOutServiceClient(PMString userName, PMString url);

@@ -415,7 +415,6 @@ const struct {
     {"Load_BuildPublishXml_[1-9]_*",
      "by design: the Load records a page whose state could not be read as not known, so that its check-out "
      "rebuilds it; the Load itself tells nothing"},
-    {"LogOff_LogOut_*", "log off ends the session here whatever the server answers; a LogOut that failed is not told"},
     {"LibraryPasteSnapshot_Set*", kSnapshotKept},
     {"LibraryPasteSnapshot_AddMediaDocumentByteArray_0_cut",
      "an upload whose answer was lost is told as not done; it may have been"},

@@ -272,7 +272,7 @@ std::vector<Row> Rows(const std::string& upload) {
        {{"username", "demo"}, {"password", "pass word"}}, R"({"LogInResult": 0})", "true", Kind::AnsweredZero},
       {"LogOut", "LogOut",
        [](ServiceClient& c) {
-         c.LogOut();
+         static_cast<void>(c.LogOut());
          return std::string();
        },
        {{"username", "demo"}}, R"({})", "", Kind::Nothing},

@@ -158,7 +158,7 @@ TEST_F(ClientSessionTest, LogOutEndsTheSessionAndTheNextClientStartsWithoutCooki
   ServiceClient* client = Client();
   ASSERT_EQ(client->LogIn(S("demo-password")).value(), kTrue);
   EXPECT_EQ(server.Control("GET", "sessions").size(), 1u);
-  client->LogOut();
+  static_cast<void>(client->LogOut());
   EXPECT_EQ(server.Control("GET", "sessions").size(), 0u);
   const Json logOut = Last("LogOut");
   EXPECT_TRUE(logOut["cookies"].Has("QvSession"));
@@ -172,7 +172,7 @@ TEST_F(ClientSessionTest, LogOutEndsTheSessionAndTheNextClientStartsWithoutCooki
 
   // The one-step form logs out through a client it fetches itself.
   ASSERT_EQ(fresh->LogIn(S("demo-password")).value(), kTrue);
-  LogOutServiceClient(S("demo"), S(server.Url()));
+  static_cast<void>(LogOutServiceClient(S("demo"), S(server.Url())));
   EXPECT_EQ(server.Control("GET", "sessions").size(), 0u);
   EXPECT_EQ(server.Requests("LogOut").size(), 2u);
 }

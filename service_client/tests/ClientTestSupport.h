@@ -36,7 +36,7 @@ class RecordingEnvironment : public ServiceClientEnvironment {
 
 // Ends the process-wide client without a server call: a client pointed at no usable URL makes
 // no connection.
-inline void DiscardServiceClient() { LogOutServiceClient(PMString(), PMString()); }
+inline void DiscardServiceClient() { static_cast<void>(LogOutServiceClient(PMString(), PMString())); }
 
 // The value of a call that the test expects to have failed, once it has checked that it did: the
 // failure value ("", false, 0, -1) is what the test compares.

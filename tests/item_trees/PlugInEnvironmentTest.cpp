@@ -26,7 +26,7 @@ PMString S(const std::string& utf8) { return PMString(utf8.c_str()); }
 class PlugInEnvironmentTest : public FolionetTest {
  protected:
   void TearDown() override {
-    LogOutServiceClient(PMString(), PMString());  // no usable URL: no call
+    static_cast<void>(LogOutServiceClient(PMString(), PMString()));  // no usable URL: no call
     FolionetTest::TearDown();
   }
 
@@ -68,7 +68,7 @@ TEST_F(PlugInEnvironmentTest, TheCaFileOfConfigIniIsTrustedForHttps) {
   WriteConfig("[IDFolionet]\nProjectFolder=/tmp\n");
   ServiceClient* client = GetServiceClient(S("demo"), 0, S(server.TlsUrl()), PMString(), S("localhost"));
   EXPECT_TRUE(client->LogIn(S("demo-password")).Failed());
-  client->LogOut();
+  static_cast<void>(client->LogOut());
   EXPECT_EQ(server.Requests().size(), 0u);
 
   WriteConfig("[IDFolionet]\nProjectFolder=/tmp\nCAFile=" + dir + "/ca.pem\n");

@@ -42,7 +42,7 @@ class SessionFixture : public ItemTreeFixture {
 
   // Logs the fixture's user out, so that a test starts from the logged-out session.
   void StartLoggedOut() {
-    LogOutServiceClient(PMString("demo"), PMString(server->Url().c_str()));
+    static_cast<void>(LogOutServiceClient(PMString("demo"), PMString(server->Url().c_str())));
     SetOption("Username", "");
     SetOption("CookiesCollection", "");
   }

@@ -46,7 +46,7 @@ class ItemTreeFixture : public FolionetTest {
   }
 
   void TearDown() override {
-    LogOutServiceClient(PMString(), PMString());  // no usable URL: no call
+    static_cast<void>(LogOutServiceClient(PMString(), PMString()));  // no usable URL: no call
     FolionetTest::TearDown();
   }
 
