@@ -164,6 +164,18 @@ TEST_F(ItemPropertiesTest, AShortFieldReplyEndsTheEditWithoutAChange) {
   }
 }
 
+// An edit that does not go through: the item and tree it is made on, the dialog's answers, the
+// server's script, the alert it ends with, and a field the write must leave as it was ("" none).
+struct EditCase {
+  const char* name;
+  const char* id;
+  ItemTree tree;
+  std::vector<std::string> dialog;
+  std::string script;
+  const char* alert;
+  const char* field;
+};
+
 // A call of the edit that failed is told by its cause (the server gave no answer, the session has
 // ended), never read as the server's "no": no refused-name or field alert for a write that may
 // have been valid, no dialog over names or fields that were not read, and the edit ends without a
@@ -174,15 +186,7 @@ TEST_F(ItemPropertiesTest, AFailedCallEndsTheEditWithItsCause) {
   const char* const kEnded = "error kSessionEndedStringKey";
   SetFields("page-2", kPageFieldNames, "A|Master|||s-1|TRUE");
   SetFields("frame-cover-title", "FlowName|FlowOrder|FitFrame", "main|2|1");
-  const struct {
-    const char* name;
-    const char* id;
-    ItemTree tree;
-    std::vector<std::string> dialog;
-    std::string script;
-    const char* alert;
-    const char* field;  // a field the failed write must leave as it was, "" none
-  } cases[] = {
+  const EditCase cases[] = {
       {"template name dropped", "frame-cover-photo", ItemTree::kProjectTree, {},
        R"({"op": "GetItemTemplateName", "drop": true})", kUnanswered, ""},
       {"names not read", "frame-cover-photo", ItemTree::kProjectTree, {},
@@ -330,15 +334,7 @@ TEST_F(ItemPropertiesTest, AWriteRefusedByItsAnswerIsToldWithItsCause) {
       "error The name was not changed: the server does not let you rename the item now: you lack the right, or it is "
       "locked or checked out to another user.";
   const char* const kNotStored = "error The item could not be saved: the server answered that it did not store all of it.";
-  const struct {
-    const char* name;
-    const char* id;
-    ItemTree tree;
-    std::vector<std::string> dialog;
-    std::string script;
-    const char* alert;
-    const char* field;  // a field the refused write must leave as it was, "" none
-  } cases[] = {
+  const EditCase cases[] = {
       {"name answered 3", "frame-cover-photo", ItemTree::kProjectTree,
        {host::ui::DialogAction("set", kEntryTextWidgetID, "Picture"), "ok"},
        R"({"op": "SetItemName", "reply": {"SetItemNameResult": 3}})", kNotAllowed, ""},
