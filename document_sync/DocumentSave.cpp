@@ -26,6 +26,7 @@ struct PagesNotSaved {
   std::vector<PMString> failed;   // the server did not store all of the page's save
   std::vector<PMString> notHeld;  // not checked out to the user now
   std::vector<PMString> gone;     // no longer on the server
+  std::vector<PMString> stored;   // stored whole
   CallFailures calls;             // the failures of every call of the save, in the order made
   CallFailures unread;            // the reads of the tree's nodes that failed, now or before the save
   int32 reads = 0;                // the tree's failed reads noted in calls so far (TreeReadMark)
@@ -92,16 +93,22 @@ int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const U
       const PMString name = GetNodeShownName(pageId, tree);
       pagesBar.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSavePageProgressStringKey", {name}));
       const UID page = FindPageItemByServerId(pageId);
-      if (page != kInvalidUID) {
+      // Once a call of the pages' saves went unanswered, what the server holds is not known: no
+      // further page is written, and each is named as not saved.
+      if (page != kInvalidUID && pages.calls.AnyUnsettled()) {
+        pages.failed.push_back(name);
+      } else if (page != kInvalidUID) {
         if (PageHeldForSave(client, pageId, name, pages)) {
           // Only a page the server stored counts as saved; one it did not is named instead. The
           // page's save answers the tree's reads it made with its other calls.
           const bool16 stored = SavePageToServer(pageId, page, document, 1, 0, pages.calls);
           pages.reads = TreeReadMark(tree);
-          if (stored)
+          if (stored) {
             ++saved;
-          else
+            pages.stored.push_back(name);
+          } else {
             pages.failed.push_back(name);
+          }
         }
       }
       if (pagesBar.WasCancelled()) return saved;
@@ -175,6 +182,7 @@ void SaveDocumentToServer(ItemTree tree) {
                             masterWritable ? kFalse : kTrue, kFalse))
     return;
 
+  bool16 masterStored = kFalse;
   if (saveMaster) {
     // The master is saved only when the server stored its file, its resources and setup, and the
     // document item's setup; anything less is reported, never "saved". A session that ended
@@ -203,6 +211,7 @@ void SaveDocumentToServer(ItemTree tree) {
     }
     else if (!savePages)
       CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterDocumentSavedStringKey"));
+    masterStored = uploaded && attributesStored && setupStored;
   }
   if (savePages) {
     // Every call of the page saves, also those the tree and each page's save make.
@@ -213,5 +222,18 @@ void SaveDocumentToServer(ItemTree tree) {
     if (!AlertIfCallFailed(pages.calls.LatestUnsettled())) AlertIfCallsFailed(pages.unread);
     if (!pages.failed.empty()) CAlert::ErrorAlert(PagesNotSavedMessage(pages.failed));
     if (cancelledAfter >= 0) CAlert::InformationAlert(CancelledSaveMessage(cancelledAfter));
+    // A save that failed part-way tells what it stored, so that the user knows what the server
+    // holds of the document now. Pages passed over (not held, gone) are no failure of the save.
+    const bool whole = pages.failed.empty() && !pages.calls.Any() && !pages.unread.Any() && masterStored == saveMaster;
+    std::vector<PMString> stored = pages.stored;
+    if (masterStored) stored.insert(stored.begin(), Translated(kFolionetStringPrefix "kMasterDocumentShownStringKey"));
+    if (!whole && !stored.empty()) {
+      PMString text = Translated(kFolionetStringPrefix "kDocumentNotSavedWholeStringKey");
+      text.Append(PMString(" ", kFalse));
+      text.Append(KeyTextWithNames(kFolionetStringPrefix "kStoredOnServerStringKey", stored));
+      text.Append(PMString(".", kFalse));
+      text.SetTranslatable(kFalse);
+      CAlert::ErrorAlert(text);
+    }
   }
 }

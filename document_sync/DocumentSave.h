@@ -21,7 +21,10 @@
 // file, its resources and setup or the document item's setup were not stored (after the error that
 // the session has ended when a call of the master's step was refused for want of one), and one error naming
 // every page whose save was not stored whole (PagesNotSavedMessage). "kMasterDocumentSavedStringKey" (the master
-// is saved) comes only when all of the master was stored.
+// is saved) comes only when all of the master was stored. A save that failed part-way then names
+// what it stored, the master document and the pages stored whole, in the error
+// "kDocumentNotSavedWholeStringKey"; once a call of the pages' saves went unanswered, no further
+// page is written, and each is named among the pages not saved.
 void SaveDocumentToServer(ItemTree tree);
 
 // The error text after page saves that the server did not store whole: the translated

@@ -82,6 +82,8 @@ void Add(NewItemsCount& sum, const NewItemsCount& part) {
   sum.madeInPart += part.madeInPart;
   sum.keptInPart.insert(sum.keptInPart.end(), part.keptInPart.begin(), part.keptInPart.end());
   sum.notStored.insert(sum.notStored.end(), part.notStored.begin(), part.notStored.end());
+  sum.storedItems.insert(sum.storedItems.end(), part.storedItems.begin(), part.storedItems.end());
+  sum.notStoredItems.insert(sum.notStoredItems.end(), part.notStoredItems.begin(), part.notStoredItems.end());
   sum.alreadySaved.insert(sum.alreadySaved.end(), part.alreadySaved.begin(), part.alreadySaved.end());
   sum.calls.Add(part.calls);
 }
@@ -225,6 +227,7 @@ void CountCreatableNotStored(const UIDList& items, NewItemsCount& count) {
     if (MakesServerItem(PageItemKindOf(item))) {
       ++count.attempted;
       count.notStored.push_back(PageItemShownName(item));
+      count.notStoredItems.push_back(item);
     }
   }
 }
@@ -278,9 +281,9 @@ bool16 FillTextFrameItem(ServiceClient* client, const UIDRef& frame, const PMStr
                : kFalse;
   if (!SetItemField(client, id, "Item Field", fieldName, calls) || !WriteReference(client, parentId, frame, {id}, calls))
     return kFalse;
-  // A name the server keeps is a courtesy to its users: the item is whole without it. A call that
-  // went unanswered is still one of the save's.
-  calls.Note(client->SetItemName(id, fieldName).Outcome());
+  // The item takes the field's name, by which the server's users and the next rebuild of the page
+  // know it: an item whose name was not stored is not whole.
+  if (!calls.Note(client->SetItemName(id, fieldName).Outcome())) return kFalse;
   return saveText != 1 || SendTextList({ItemListEntry(id, story)}, calls) ? kTrue : kFalse;
 }
 
@@ -306,7 +309,8 @@ bool16 FillImageFrameItem(ServiceClient* client, NewIdCheck& check, const UIDRef
     if (!WriteReference(client, parentId, frame, {frameId, image}, calls)) return kFalse;
     for (const PMString& id : {frameId, image})
       if (!SetItemField(client, id, "Item Field", fieldName, calls)) return kFalse;
-    for (const PMString& id : {frameId, image}) calls.Note(client->SetItemName(id, fieldName).Outcome());
+    for (const PMString& id : {frameId, image})
+      if (!calls.Note(client->SetItemName(id, fieldName).Outcome())) return kFalse;
   }
   return kTrue;
 }
@@ -379,10 +383,13 @@ void SaveNewItem(ServiceClient* client, NewIdCheck& check, const UIDRef& item, c
     }
   }
   ++count.attempted;
-  if (KeepLinkWhenWhole(client, item, made, count, check.Calls()))
+  if (KeepLinkWhenWhole(client, item, made, count, check.Calls())) {
     ++count.stored;
-  else
+    count.storedItems.push_back(item);
+  } else {
     count.notStored.push_back(PageItemShownName(item));
+    count.notStoredItems.push_back(item);
+  }
 }
 
 NewItemsCount SaveNewItemsChecked(NewIdCheck& check, const UIDList& items, const PMString& parentId, int16 saveText) {

@@ -31,6 +31,9 @@ struct NewItemsCount {
   std::vector<PMString> keptInPart;  // the page items of those the server kept (not deleted)
   std::vector<PMString> notStored;
   std::vector<PMString> alreadySaved;
+  // The page items stored whole and those attempted but not, in list order.
+  std::vector<UIDRef> storedItems;
+  std::vector<UIDRef> notStoredItems;
   CallFailures calls;  // the failures among the save's calls
 };
 

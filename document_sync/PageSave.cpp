@@ -39,6 +39,80 @@ constexpr ItemTree kTree = ItemTree::kProjectTree;
 // A task of a save's progress bar: what is done, in the string table's words, and to what.
 PMString SaveTask(const char* key, const PMString& what) { return KeyTextWithNames(key, {what}); }
 
+// What a page save stored on the server and what it did not, by what the user knows (the page,
+// its frames as PageItemShown names them), each with the parts of it written: told when the
+// server refused a part of the save, so that the user reads what the server now holds.
+class SaveRecord {
+ public:
+  // Notes that the part (a string key) of what was stored or not; what is the page (no item) or the
+  // page item, which is named as the user knows it.
+  void Note(const PMString& what, const char* part, bool stored, UID item = kInvalidUID) {
+    auto at = std::find_if(fEntries.begin(), fEntries.end(),
+                           [&](const Entry& e) { return e.item == item && e.what == what; });
+    if (at == fEntries.end()) at = fEntries.insert(fEntries.end(), Entry{what, item, {}, {}});
+    std::vector<const char*>& parts = stored ? at->stored : at->notStored;
+    if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+  }
+  void Note(const UIDRef& item, const char* part, bool stored) {
+    PMString shown = PageItemShown(item);
+    shown.SetTranslatable(kFalse);
+    Note(shown, part, stored, item.GetUID());
+  }
+  void NoteAll(const std::vector<UIDRef>& items, const char* part, bool stored) {
+    for (const UIDRef& item : items) Note(item, part, stored);
+  }
+  bool AnyStored() const {
+    return std::any_of(fEntries.begin(), fEntries.end(), [](const Entry& e) { return !e.stored.empty(); });
+  }
+  // One error: the page, why the save was not done whole, what is stored on the server and what
+  // is not (or only in part), each with its parts.
+  void Alert(const PMString& pageName, const PMString& reason) const {
+    PMString text = KeyTextWithParameters(kFolionetStringPrefix "kSaveNotWholeStringKey", {pageName, reason});
+    const struct {
+      const char* key;
+      std::vector<const char*> Entry::*parts;
+    } groups[] = {{kFolionetStringPrefix "kStoredOnServerStringKey", &Entry::stored},
+                  {kFolionetStringPrefix "kNotStoredOnServerStringKey", &Entry::notStored}};
+    for (const auto& group : groups) {
+      std::vector<PMString> names;
+      for (const Entry& entry : fEntries) {
+        const std::vector<const char*>& parts = entry.*group.parts;
+        if (parts.empty()) continue;
+        PMString named = entry.what;
+        named.Append(PMString(" (", kFalse));
+        for (size_t i = 0; i < parts.size(); ++i) {
+          if (i > 0) named.Append(PMString(", ", kFalse));
+          named.Append(Translated(parts[i]));
+        }
+        named.Append(PMString(")", kFalse));
+        named.SetTranslatable(kFalse);
+        names.push_back(named);
+      }
+      if (names.empty()) continue;
+      text.Append(PMString(" ", kFalse));
+      text.Append(KeyTextWithNames(group.key, names));
+      text.Append(PMString(".", kFalse));
+    }
+    text.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(text);
+  }
+
+ private:
+  struct Entry {
+    PMString what;
+    UID item;
+    std::vector<const char*> stored, notStored;
+  };
+  std::vector<Entry> fEntries;
+};
+
+constexpr const char* kFieldsPart = kFolionetStringPrefix "kSavePartFieldsStringKey";
+constexpr const char* kAttributesPart = kFolionetStringPrefix "kSavePartAttributesStringKey";
+constexpr const char* kTextPart = kFolionetStringPrefix "kSavePartTextStringKey";
+constexpr const char* kMadePart = kFolionetStringPrefix "kSavePartMadeStringKey";
+constexpr const char* kDeletedPart = kFolionetStringPrefix "kSavePartDeletedStringKey";
+constexpr const char* kLayoutPart = kFolionetStringPrefix "kSavePartLayoutStringKey";
+
 // The server items under the page that page items stand for: the children of its snippets and its
 // sticky notes, in tree order, in ids; the page's other children (frames the server keeps directly
 // under the page, as a rendition of the page links them) in direct. A page item linked to either is
@@ -85,20 +159,23 @@ void Unlink(const UIDRef& document, const PMString& id) { Unlink(FindLinkedPageI
 // (another session made it since) stays. A parent the deletions leave empty goes too, unless it is
 // the page; a parent whose children could not be read stays, and that read's failure goes into
 // failed. A page item elsewhere in the document (on the pasteboard) that still carries a deleted
-// item's id loses it. The names of the items the server did not delete go into notDeleted.
+// item's id loses it. The names of the items the server did not delete go into notDeleted, those
+// it deleted into the record.
 void DeleteVanishedItems(ServiceClient* client, const UIDRef& document, const ServerIdList& collected,
                          const ServerIdList& matched, const ServerIdList& got, std::vector<PMString>* notDeleted,
-                         CallFailures* failed) {
+                         SaveRecord* record, CallFailures* failed) {
   const ServerIdLookup stays(matched), gotten(got);
   // The document's items linked to what may be deleted, read once: unlinking one id leaves the
   // others' links as they are.
   const std::map<PMString, UIDList> linkedOf = FindLinkedPageItemsOfIds(document, collected);
   for (const PMString& id : collected) {
     if (stays.Has(id) || !gotten.Has(id)) continue;
+    const PMString name = GetNodeShownName(id, kTree);
     if (DeleteServerItem(client, id, *failed).IsEmpty()) {
-      notDeleted->push_back(GetNodeShownName(id, kTree));
+      notDeleted->push_back(name);
       continue;
     }
+    record->Note(name, kDeletedPart, true);
     if (const auto of = linkedOf.find(id); of != linkedOf.end()) Unlink(of->second);
     const PMString parentId = GetParentNodeId(id, kTree);
     const ItemKind parentKind = GetNodeItemKind(parentId, kTree);
@@ -429,9 +506,10 @@ std::vector<PMString> ItemsLosingCharacters(const UIDList& items) {
 }
 
 bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskProgressBar& progress,
-                            CallFailures& calls) {
+                            SaveRecord& record, CallFailures& calls) {
   bool16 stored = kTrue;
   std::vector<ItemListEntry> attributes;
+  std::vector<UIDRef> listedItems;  // the frames of the attribute list
   for (int32 i = 0; i < matched.Length(); ++i) {
     const UIDRef item = matched.GetRef(i);
     progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(item)));
@@ -442,10 +520,15 @@ bool16 SaveLinkedAttributes(ServiceClient* client, const UIDList& matched, TaskP
     // this image frame's children its attributes name) leaves what the server holds of the page
     // unknown: nothing more is written for it, the attribute list neither.
     if (calls.AnyUnsettled()) return kFalse;
-    if (!SaveLinkedItemFields(client, item, id, kTrue, nullptr, calls)) stored = kFalse;
+    listedItems.push_back(item);
+    const bool16 fields = SaveLinkedItemFields(client, item, id, kTrue, nullptr, calls);
+    record.Note(item, kFieldsPart, fields);
+    if (!fields) stored = kFalse;
   }
   if (calls.AnyUnsettled()) return kFalse;
-  if (!SendAttributeList(attributes, calls)) stored = kFalse;
+  const bool16 listStored = SendAttributeList(attributes, calls);
+  record.NoteAll(listedItems, kAttributesPart, listStored);
+  if (!listStored) stored = kFalse;
   return stored;
 }
 
@@ -469,7 +552,11 @@ bool16 SavePageNotingCalls(const PMString& pageId, UID page, const UIDRef& docum
   if (!PageUpToDateOrAlert(document, page, pageId, failed)) return kFalse;
   // What the writing leaves out, which the server can never hold, is told once the save is done.
   const CharactersLeftOut leftOut;
+  // What is stored and what is not, told when the server refuses a part of the save.
+  SaveRecord record;
+  const PMString pageName = GetNodeShownName(pageId, kTree);
   bool16 saved = SavePageDataFields(pageId, document, page, failed);
+  record.Note(pageName, kFieldsPart, saved);
   // Nothing below restacks the page's items: each layer's stacking order is read once.
   const StackingOrderScope stacking;
   UIDList whole(document.GetDataBase()), onPage(document.GetDataBase());
@@ -496,21 +583,30 @@ bool16 SavePageNotingCalls(const PMString& pageId, UID page, const UIDRef& docum
     listed.insert(listed.begin(), collected.begin(), collected.end());
     ServerIdList matchedIds;
     const UIDList matched = MatchPageItemsByServerIds(onPage, listed, &matchedIds);
-    DeleteVanishedItems(client, document, collected, matchedIds, got, &notDeleted, &failed);
+    DeleteVanishedItems(client, document, collected, matchedIds, got, &notDeleted, &record, &failed);
     SortOutUnlistedItems(client, document, onPage, listed, pageId, got, &moved, &movedIds, failed);
     if (!matched.IsEmpty()) {
       if (saveAttributes == 1) {
-        if (!SaveLinkedAttributes(client, matched, progress, failed)) saved = kFalse;
+        if (!SaveLinkedAttributes(client, matched, progress, record, failed)) saved = kFalse;
       } else {
         for (int32 i = 0; i < matched.Length(); ++i) {
           progress.DoTask(SaveTask(kFolionetStringPrefix "kSaveItemTaskStringKey", PageItemShown(matched.GetRef(i))));
           if (failed.AnyUnsettled()) continue;
-          if (PageItemKindOf(matched.GetRef(i)) == ItemKind::kTextFrame &&
-              !SwitchStaticDynamicText(matched.GetRef(i), failed))
-            saved = kFalse;
+          if (PageItemKindOf(matched.GetRef(i)) != ItemKind::kTextFrame) continue;
+          const bool16 switched = SwitchStaticDynamicText(matched.GetRef(i), failed);
+          record.Note(matched.GetRef(i), kFieldsPart, switched);
+          if (!switched) saved = kFalse;
         }
       }
-      if (saveText == 1 && !failed.AnyUnsettled() && !SaveLinkedTexts(matched, progress, failed)) saved = kFalse;
+      if (saveText == 1 && !failed.AnyUnsettled()) {
+        const bool16 texts = SaveLinkedTexts(matched, progress, failed);
+        for (int32 i = 0; i < matched.Length(); ++i) {
+          const UIDRef frame = FindContainingPageItem(matched.GetRef(i));
+          if (frame.IsValid() && PageItemKindOf(frame) == ItemKind::kTextFrame && !GetPageItemServerId(frame).IsEmpty())
+            record.Note(frame, kTextPart, texts);
+        }
+        if (!texts) saved = kFalse;
+      }
     }
   }
   // A question of the page's save that went unanswered (where a frame's text lives, what its
@@ -522,9 +618,15 @@ bool16 SavePageNotingCalls(const PMString& pageId, UID page, const UIDRef& docum
     // holds no earlier text of it, and every frame of the page stands on the server with its text.
     const NewItemsCount made = CreateSnippetsForNewItems(pageId, whole, 1);
     failed.Add(made.calls);
+    record.NoteAll(made.storedItems, kMadePart, true);
+    record.NoteAll(made.notStoredItems, kMadePart, false);
     if (made.stored < made.attempted) saved = kFalse;
   }
-  if (!failed.AnyUnsettled() && !SetItemField(client, pageId, "PageXml", PMString(), failed)) saved = kFalse;
+  if (!failed.AnyUnsettled()) {
+    const bool16 cleared = SetItemField(client, pageId, "PageXml", PMString(), failed);
+    record.Note(pageName, kLayoutPart, cleared);
+    if (!cleared) saved = kFalse;
+  }
   failed.Add(NotifyTreeNodeChanged(pageId, ItemTree::kProjectTree));
   std::vector<PMString> missing;
   listed.insert(listed.end(), snippets.begin(), snippets.end());
@@ -563,6 +665,12 @@ bool16 SavePageNotingCalls(const PMString& pageId, UID page, const UIDRef& docum
   // A call the server did not answer stored nothing, whatever the steps made of its empty answer.
   // One it refused by its answer is weighed by the step that made it.
   if (failed.AnyUnsettled()) saved = kFalse;
+  // A save the server refused a part of, with the rest stored, is told as such: what the server
+  // holds now and what it does not, with why (the read back told it after unanswered calls).
+  if (!saved && failed.Any() && !failed.AnyUnsettled() && record.AnyStored()) {
+    record.Alert(pageName, WriteFailureReason(failed));
+    if (readBackTold) *readBackTold = kTrue;
+  }
   return saved;
 }
 

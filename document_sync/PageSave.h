@@ -42,6 +42,11 @@ class TaskProgressBar;
 // with the text the page shows, which with another text, which it holds (other frames), and
 // for which it is not known (a frame not linked, whose item may have been made; one not read
 // back); readBackTold, when given, is then set, and the caller's own "not saved" would say less.
+// A save a part of which the server refused by its answer (that part stored nothing) while it
+// stored others tells so in one error, "kSaveNotWholeStringKey": the page, why, and what is stored
+// on the server and what is not, each named (the page, the frames as the user knows them, the
+// items deleted) with its parts (fields, position and look, text, new item, the page's stored
+// layout cleared); readBackTold is set then too.
 //
 // The failures of every call made for the save (its own, its helpers', the project tree's reads and
 // the reload of the page's node) go into calls.

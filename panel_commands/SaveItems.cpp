@@ -98,7 +98,8 @@ void SaveLinkedPage(ServiceClient* client, const PMString& id) {
   CallFailures calls;
   bool16 readBackTold = kFalse;
   if (!SavePageToServer(id, page, document, frames ? 1 : 0, content ? 1 : 0, calls, &readBackTold)) {
-    // After unanswered calls the page save told what the server holds; "not saved" would say less.
+    // After unanswered calls, or a part the server refused, the page save told what the server
+    // holds; "not saved" would say less.
     if (!readBackTold) AlertItemNotSaved(calls);
     return;
   }

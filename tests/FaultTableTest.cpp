@@ -354,6 +354,10 @@ const char* const kSuccesses[] = {
     "was added.", "was done for"};
 // Texts that tell the user that the server may hold part of what was asked, and what it holds.
 const char* const kMayHaveBeenDone[] = {"so it may have been done", "was read back"};
+// Texts that tell the user what a save stored before a part of it was refused, naming each item
+// or page stored (the plug-in gives them only with a name after them: a save that stored nothing
+// says nothing of the kind, and the check below still fails when the server changed).
+const char* const kStoredNamed[] = {"Stored on the server: "};
 
 // Texts that tell that what a panel shows could not be read again, and claim nothing of the
 // command's own work.
@@ -378,9 +382,6 @@ class FaultTableTest : public CommandPlayer, public ::testing::WithParamInterfac
 
 // Rows whose fault is known and not mended yet, by name pattern (fnmatch), each with its reason. A
 // row listed here must still show a fault: once it passes, it leaves the list.
-const char kPartSaved[] =
-    "a save that fails part-way keeps on the server what it wrote before, and the user reads that the page "
-    "or the item could not be saved";
 const char kDocumentGoesOn[] =
     "the document save goes on with its pages after a question or a write of its master document failed: "
     "the page held is written, and the user is not told so (a master upload that failed is told without "
@@ -395,22 +396,10 @@ const struct {
   const char* rows;
   const char* reason;
 } kKnownFaults[] = {
-    {"Save*_SetItemName_0_refused",
-     "the server's name of a new frame item is taken as a courtesy: the save counts as done without it"},
-    {"SavePage_*_refused", kPartSaved},
-    {"SaveDocument_Set*Field*_refused", kPartSaved},
-    {"SaveDocument_AddItem_*_refused", kPartSaved},
-    {"SaveDocument_SetAttributesByXml_[34]_refused", kPartSaved},
-    {"SaveDocument_SetItemsContentByXml_0_refused", kPartSaved},
-    {"SaveDocument_SetItemsByXml_0_refused", kPartSaved},
-    {"SaveDocument_CheckItemIsCheckedOut_[012]_*", kPartSaved},
-    {"SaveDocument_CheckIfItemExist_[023]_*", kPartSaved},
-    {"SaveDocument_CollectDataStringCaller_[01]_*", kPartSaved},
-    {"SaveDocument_BuildPublishXml_0_*", kPartSaved},
-    {"SaveDocument_CheckRequestedPrivelege_[12]_*", kDocumentGoesOn},
-    {"SaveDocument_CheckIfItemCanBeEdited_[12]_*", kDocumentGoesOn},
-    {"SaveDocument_SaveMediaDocumentByteArray_0_*", kDocumentGoesOn},
-    {"SaveDocument_SetAttributesByXml_[02]_*", kDocumentGoesOn},
+    {"SaveDocument_CheckRequestedPrivelege_1_*", kDocumentGoesOn},
+    {"SaveDocument_CheckIfItemCanBeEdited_1_*", kDocumentGoesOn},
+    {"SaveDocument_SaveMediaDocumentByteArray_0_[dfc]*", kDocumentGoesOn},
+    {"SaveDocument_SetAttributesByXml_[02]_[dfc]*", kDocumentGoesOn},
     {"*Delete*_GetItemDisplayNameByID_0_*", kNameStandsIn},
     {"Load_BuildPublishXml_[1-9]_*",
      "by design: the Load records a page whose state could not be read as not known, so that its check-out "
@@ -481,7 +470,7 @@ TEST_P(FaultTableTest, TheUserIsToldTheCauseAndTheServerHoldsWhatTheUserIsTold) 
   for (const std::string& alert : Alerts(played.seen))
     claimed = claimed || (alert.rfind("alert (modal)", 0) != 0 && !Holds(alert, kNotShown, std::size(kNotShown)));
   if (!toldDone && claimed && !Holds(played.seen, kMayHaveBeenDone, std::size(kMayHaveBeenDone)) &&
-      Items() != played.itemsBefore)
+      !Holds(played.seen, kStoredNamed, std::size(kStoredNamed)) && Items() != played.itemsBefore)
     faults.push_back("the server's items changed, and the user was not told so");
 
   std::string found;

@@ -177,6 +177,12 @@ TEST_F(DocumentSaveTest, ACancelInThePageLoopShowsThePagesSavedWithTheCurrentOne
   const std::string refusePage2 =
       R"({"op": "SetDataFieldsValues", "match": {"itemID": "page-2"}, "times": -1, "reply": {"SetDataFieldsValuesResult": 0}})";
   const std::string notSaved = "error " + PagesNotSavedMessage({PMString("Page 2")}).GetUTF8String();
+  // What the refused page's save stored all the same, and what the document save stored.
+  const std::string page2InPart =
+      "error The save of \"Page 2\" was not done whole: the server answered that it did not store all of it. "
+      "Stored on the server: Page 2 (its stored layout cleared), text frame (fields, position and look), text frame "
+      "(fields, position and look). Not stored, in whole or in part: Page 2 (fields).";
+  const std::string coverStored = "error The document was not saved whole. Stored on the server: Cover page.";
   struct Case {
     std::string cancelAfter;  // tasks of the pages folder's bar after which cancel is pressed
     std::string script;       // queued before the save, "" for none
@@ -187,7 +193,8 @@ TEST_F(DocumentSaveTest, ACancelInThePageLoopShowsThePagesSavedWithTheCurrentOne
       {"1", "", {"page-cover"}, {"information " + CancelledSaveMessage(1).GetUTF8String()}},
       {"2", "", {"page-cover", "page-2"}, {"information " + CancelledSaveMessage(2).GetUTF8String()}},
       {"never", "", {"page-cover", "page-2"}, {}},
-      {"2", refusePage2, {"page-cover"}, {notSaved, "information " + CancelledSaveMessage(1).GetUTF8String()}},
+      {"2", refusePage2, {"page-cover"},
+       {page2InPart, notSaved, "information " + CancelledSaveMessage(1).GetUTF8String(), coverStored}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cancelAfter + " " + c.script);
@@ -289,14 +296,27 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
 }
 
 // A page whose save the server did not store whole is named in one error after the loop; the
-// other pages are saved all the same.
+// other pages are saved all the same. The refused page's save tells, frame by frame, what it stored
+// all the same and what not, and the document save names the pages it stored whole: the user
+// knows what the server holds of the document now.
 TEST_F(DocumentSaveTest, PagesTheServerDidNotStoreAreNamed) {
   server->Script(R"({"op": "SetDataFieldsValues", "match": {"itemID": "page-2"}, "times": -1, "reply": {"SetDataFieldsValuesResult": 0}})");
   Answer({host::ui::DialogAction("check", kSaveFirstCheckWidgetID, "off"), "ok"}, {"never", "never", "never", "never"});
   const size_t from = JournalSize();
   SaveDocumentToServer(ItemTree::kProjectTree);
   EXPECT_EQ(host::QueuedAnswers(), 0u);
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{"error " + PagesNotSavedMessage({PMString("Page 2")}).GetUTF8String()});
+  EXPECT_EQ(Alerts(from),
+            (std::vector<std::string>{
+                "error The save of \"Page 2\" was not done whole: the server answered that it did not store all of "
+                "it. Stored on the server: Page 2 (its stored layout cleared), text frame (fields, position and look), "
+                "text frame (new item). Not stored, in whole or in part: Page 2 (fields).",
+                "error " + PagesNotSavedMessage({PMString("Page 2")}).GetUTF8String(),
+                "error The document was not saved whole. Stored on the server: Cover page."}));
+  // The new frame named as stored is on the server under the page, in a snippet of its own.
+  bool madeNew = false;
+  for (const std::string& child : ServerChildren("page-2"))
+    if (ServerItem(child)["name"].AsString() == "New snippet") madeNew = !ServerChildren(child).empty();
+  EXPECT_TRUE(madeNew);
   EXPECT_EQ(Field("page-cover", "Margin"), "12.7|12.7|12.7|12.7");
   EXPECT_FALSE(ServerItem("page-2")["fields"].Has("Margin"));
   const PMString text = PagesNotSavedMessage({PMString("Cover page"), PMString("Page 2")});

@@ -261,9 +261,9 @@ TEST_F(NewServerItemsTest, TheSelectionIntoASnippetTellsWhatWasSaved) {
   }
 }
 
-// Each data field a new item takes is a write like its attributes: one the server refuses, or a
-// question about the parent's reference that goes unanswered, leaves the frame not saved, named with
-// the cause, and never told as saved.
+// Each data field a new item takes, and the field's name it is given, is a write like its
+// attributes: one the server refuses, or a question about the parent's reference that goes
+// unanswered, leaves the frame not saved, named with the cause, and never told as saved.
 TEST_F(NewServerItemsTest, ANewItemWhoseFieldIsNotStoredIsNamedAsNotSaved) {
   const std::string snippet = NewServerItem("P_Snippet", "page-2", "Fields");
   const std::string notStored = "It was not done: the server answered that it did not store all of it.";
@@ -282,6 +282,9 @@ TEST_F(NewServerItemsTest, ANewItemWhoseFieldIsNotStoredIsNamedAsNotSaved) {
       {"parent's reference", false, R"({"op": "GetDataFieldValue", "match": {"fieldname": "Item Reference"}, "drop": true})", unanswered},
       {"MediaLibrary Reference", true, R"({"op": "SetDataFieldValue", "match": {"fieldname": "MediaLibrary Reference"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
       {"image Item Field", true, R"({"op": "SetDataFieldValue", "match": {"fieldname": "Item Field"}, "reply": {"SetDataFieldValueResult": 0}})", notStored},
+      // The field's name, by which the server's users and the page's next rebuild know the item.
+      {"name", false, R"({"op": "SetItemName", "reply": {"SetItemNameResult": 3}})", notStored},
+      {"image name", true, R"({"op": "SetItemName", "reply": {"SetItemNameResult": 3}})", notStored},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
