@@ -169,10 +169,9 @@ int32 ApplySoftText(const PMString& itemId) {
   return 1;
 }
 
-void FillFrameFromTextPattern(const UIDRef& frame, const PMString& itemId, const UIDRef& document) {
-  CallFailures fetched;
-  const PMString pattern = FetchPattern(itemId, fetched);
-  if (!pattern.IsEmpty()) FillFrameFromRenditionFile(document, frame, pattern);
+bool FillFrameFromTextPattern(const UIDRef& frame, const PMString& itemId, const UIDRef& document, CallFailures& calls) {
+  const PMString pattern = FetchPattern(itemId, calls);
+  return !pattern.IsEmpty() && FillFrameFromRenditionFile(document, frame, pattern);
 }
 
 void UpdateFrameContent(const PMString& itemId) {

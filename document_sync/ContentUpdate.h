@@ -22,9 +22,10 @@ void DuplicateProjectTreeItem(const PMString& itemId);
 // to the id are deleted before the new frame is made. Always 1; nothing without a front document.
 int32 ApplySoftText(const PMString& itemId);
 
-// Fills the frame of the document from the item's text pattern (FetchTextItemPattern); nothing
-// when the server gives no pattern file or the frame is not the document's.
-void FillFrameFromTextPattern(const UIDRef& frame, const PMString& itemId, const UIDRef& document);
+// Fills the frame of the document from the item's text pattern (FetchTextItemPattern), as a step
+// of the caller's: the fetch's failure goes into calls, for the step to tell by its cause. Nothing,
+// and false, when the server gives no pattern file or the frame is not the document's.
+bool FillFrameFromTextPattern(const UIDRef& frame, const PMString& itemId, const UIDRef& document, CallFailures& calls);
 
 // Writes the story of the one front-document page item linked to the id into the item's
 // "Content" field and shows the outcome: "kContentSavedStringKey" when the server stored the field (it

@@ -320,6 +320,14 @@ bool RecordPageAfterSave(const UIDRef& document, UID page, const PMString& pageI
   return true;
 }
 
+// The error that the page could not be read, so nothing of it was saved, with why: the cause of the
+// read's call when it failed, else what its answer lacked (answeredKey).
+void AlertPageNotRead(const PMString& pageId, const ServiceOutcome& read, const char* answeredKey) {
+  const PMString reason = read.Failed() ? CallFailureReason(read) : Translated(answeredKey);
+  CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kPageNotReadStringKey", {reason},
+                                           {GetNodeShownName(pageId, kTree)}));
+}
+
 // A save writes over the server's page only as the document got it: the server's page now must be
 // the one the document recorded (PageState). A page another user changed since, or one whose server
 // state the document could not read when it got it, is not written: the user is told to check it
@@ -332,9 +340,10 @@ bool PageUpToDateOrAlert(const UIDRef& document, UID page, const PMString& pageI
   const ServerPage now = ReadServerPage(document, pageId);
   calls.Note(now.fetched);
   if (now.read && now.state == got) return true;
-  CAlert::ErrorAlert(KeyTextWithNames(now.read ? kFolionetStringPrefix "kPageNotUpToDateStringKey"
-                                               : kFolionetStringPrefix "kPageNotReadStringKey",
-                                      {GetNodeShownName(pageId, kTree)}));
+  if (now.read)
+    CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPageNotUpToDateStringKey", {GetNodeShownName(pageId, kTree)}));
+  else
+    AlertPageNotRead(pageId, now.fetched, kFolionetStringPrefix "kReasonPageFileNotReadStringKey");
   return false;
 }
 
@@ -544,9 +553,10 @@ bool16 SavePageNotingCalls(const PMString& pageId, UID page, const UIDRef& docum
   // some since the tree read them, and only what lies under the page is saved into it. A read that
   // is not answered stops the save before anything is sent: the page would read as one without
   // items, and none of its items would be sent.
-  if (!failed.Take(ReloadTreeNodeChildren(pageId, kTree))) {
-    CAlert::ErrorAlert(KeyTextWithNames(kFolionetStringPrefix "kPageNotReadStringKey",
-                                        {GetNodeShownName(pageId, kTree)}));
+  ServiceResult<bool16> children = ReloadTreeNodeChildren(pageId, kTree);
+  const ServiceOutcome childrenRead = children.Outcome();
+  if (!failed.Take(std::move(children))) {
+    AlertPageNotRead(pageId, childrenRead, kFolionetStringPrefix "kReasonAnsweredNothingStringKey");
     return kFalse;
   }
   if (!PageUpToDateOrAlert(document, page, pageId, failed)) return kFalse;

@@ -82,11 +82,7 @@ UIDRef NewTextFrameAt(const DropSite& site) {
 void TextNotPlaced(const UIDRef& frame, bool isNew, const char* key, const ServiceOutcome& call = ServiceOutcome()) {
   if (isNew) DeletePageItems(UIDList(frame));
   // A server that refused the call with a reason of its own is told by that reason.
-  if (call.Status() == CallStatus::kRefused && !call.Answer().IsEmpty()) {
-    AlertCallFailed(call);
-    return;
-  }
-  if (!AlertIfCallUnanswered(call)) CAlert::WarningAlert(PMString(key));
+  if (!AlertIfCallFailedWithCause(call)) CAlert::WarningAlert(PMString(key));
 }
 
 void DropTextField(const DropSite& site, bool modifier) {
@@ -160,16 +156,17 @@ void DropImageField(const DropSite& site, bool qrField, bool modifier) {
     return;
   }
   ServiceClient* client = GetPanelServiceClient();
-  // A question or download that went unanswered places nothing and tags nothing: its cause is told.
+  // A question or download that went unanswered or that the server refused with a reason of its own
+  // places nothing and tags nothing: its cause is told.
   PMString mediaId;
   if (!qrField) {
     const ServiceResult<PMString> media = client->GetMediaItemIDByFieldName(site.selectedProjectItemId, site.itemId);
-    if (AlertIfCallUnanswered(media.Outcome())) return;
+    if (AlertIfCallFailedWithCause(media.Outcome())) return;
     mediaId = *media;
   }
   ServiceOutcome download;
   const PMString file = FetchFieldImageFile(client, site.selectedProjectItemId, site.itemId, mediaId, &download);
-  if (file.IsEmpty() && AlertIfCallUnanswered(download)) return;
+  if (file.IsEmpty() && AlertIfCallFailedWithCause(download)) return;
 
   if (!intoFrame) {
     // Without a picture no frame is made: an empty frame at the point would show nothing.
@@ -201,7 +198,7 @@ void DropImageField(const DropSite& site, bool qrField, bool modifier) {
     PMString fieldValue = GetPageItemTag(under, PMString("QuorvaneFieldname", kFalse));
     if (!serverId.IsEmpty()) {
       const ServiceResult<PMString> field = client->GetDataFieldValue(serverId, PMString("Item Field", kFalse));
-      if (AlertIfCallUnanswered(field.Outcome())) return;
+      if (AlertIfCallFailedWithCause(field.Outcome())) return;
       fieldValue = *field;
     }
     const PMString mediaKey("QuorvaneMediaID", kFalse);

@@ -74,8 +74,9 @@ void DropRenderingOnPageItem(const UIDRef& document, const UIDRef& pageItem, con
     return client->RenderTextFrame(renderingId, kind, story, highRes);
   }();
   if (rendered.Failed() || !IsExistingFile(*rendered)) {
-    // A render that went unanswered is told by its cause, not as an item without content.
-    if (!AlertIfCallUnanswered(rendered.Outcome()))
+    // A render that went unanswered, or that the server refused with a reason of its own, is told
+    // by its cause, not as an item without content.
+    if (!AlertIfCallFailedWithCause(rendered.Outcome()))
       CAlert::WarningAlert(PMString(kFolionetStringPrefix "kRenditionNotAvailableStringKey"));
     return;
   }

@@ -238,3 +238,9 @@ bool AlertIfCallUnanswered(const ServiceOutcome& call) {
   AlertCallFailed(call);
   return true;
 }
+
+bool AlertIfCallFailedWithCause(const ServiceOutcome& call) {
+  if (!CallWentUnanswered(call) && call.Status() != CallStatus::kRefused) return false;
+  AlertCallFailed(call);
+  return true;
+}

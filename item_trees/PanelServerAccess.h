@@ -119,3 +119,7 @@ bool ItemNameAcceptedOrAlert(ServiceClient* client, const PMString& name,
 bool CallWentUnanswered(const ServiceOutcome& call);
 // AlertCallFailed when CallWentUnanswered, answering true; false (and nothing shown) otherwise.
 bool AlertIfCallUnanswered(const ServiceOutcome& call);
+// AlertCallFailed when the call went unanswered or the server refused it with a reason of its own
+// (a fault), answering true; false (and nothing shown) for a call the server answered, also with an
+// answer by which it refuses or without a file to keep: the caller tells those as its own "not done".
+bool AlertIfCallFailedWithCause(const ServiceOutcome& call);

@@ -57,8 +57,22 @@ struct FrameToUpdate {
   UIDRef pageItem;
 };
 
-// Why a frame kept what it showed; kUpdated when it took the server's content.
-enum class FrameUpdate { kUpdated, kLocked, kNoRendition, kNoPicture, kNotTaken, kGone };
+// Why a frame kept what it showed; kUpdated when it took the server's content. kCallFailed: a
+// call of its update (the render, the picture's media id or download) failed, told by its cause.
+enum class FrameUpdate { kUpdated, kLocked, kNoRendition, kNoPicture, kNotTaken, kGone, kCallFailed };
+
+// A frame's update with the call that failed it (done unless the result is kCallFailed).
+struct FrameUpdated {
+  FrameUpdate result;
+  ServiceOutcome failed;
+};
+
+// The update's result, kCallFailed (with the call) when the call failed: a call the server did not
+// answer or refused has no rendition or picture to say nothing of.
+FrameUpdated Unless(const ServiceOutcome& call, FrameUpdate otherwise) {
+  if (call.Failed() && call.Status() != CallStatus::kNotDownloaded) return {FrameUpdate::kCallFailed, call};
+  return {otherwise, ServiceOutcome()};
+}
 
 // Why a frame kept what it showed, as the string table says it.
 const char* FrameUpdateReasonKey(FrameUpdate result) {
@@ -68,6 +82,7 @@ const char* FrameUpdateReasonKey(FrameUpdate result) {
     case FrameUpdate::kNoPicture: return kFolionetStringPrefix "kMTFrameNoPictureStringKey";
     case FrameUpdate::kNotTaken: return kFolionetStringPrefix "kMTFrameContentNotTakenStringKey";
     case FrameUpdate::kGone: return kFolionetStringPrefix "kMTFrameGoneStringKey";
+    case FrameUpdate::kCallFailed:
     case FrameUpdate::kUpdated: break;
   }
   return "";
@@ -75,37 +90,41 @@ const char* FrameUpdateReasonKey(FrameUpdate result) {
 
 // Renders the text frame again from the server, keeping its paragraph style. A frame whose story
 // is locked is not rendered at all: it could not take the text.
-FrameUpdate UpdateTextFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
-  if (IsFrameStoryInsertLocked(frame.pageItem)) return FrameUpdate::kLocked;
+FrameUpdated UpdateTextFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
+  if (IsFrameStoryInsertLocked(frame.pageItem)) return {FrameUpdate::kLocked, ServiceOutcome()};
   const bool useHighRes = OptionValue(kUseHighResOptionKey).Compare(kFalse, PMString("true", kFalse)) == 0;
   // An unlinked frame ("tempID" in the tree) is rendered with an empty item id.
   const ServiceResult<PMString> rendered =
       client->RenderItem(GetPageItemServerId(frame.pageItem), frame.renderingId, WireText(frame.kind), frame.item,
                          frame.field, useHighRes ? kTrue : kFalse);
-  // A render that failed brought no rendition: the frame keeps what it showed and is named so.
-  if (rendered.Failed() || !FileExists(*rendered)) return FrameUpdate::kNoRendition;
+  // A render that failed brought no rendition: the frame keeps what it showed and is named so, with
+  // the render's cause when its call failed.
+  if (rendered.Failed() || !FileExists(*rendered)) return Unless(rendered.Outcome(), FrameUpdate::kNoRendition);
   const PMString& path = *rendered;
-  return ApplyRenditionKeepingStyle(::GetUIDRef(document), frame.pageItem, IDFile(path)) ? FrameUpdate::kUpdated
-                                                                                          : FrameUpdate::kNotTaken;
+  return {ApplyRenditionKeepingStyle(::GetUIDRef(document), frame.pageItem, IDFile(path)) ? FrameUpdate::kUpdated
+                                                                                           : FrameUpdate::kNotTaken,
+          ServiceOutcome()};
 }
 
 // Gives the image frame the field's image: the cached media file, else a download. A frame that
 // holds an image is relinked to it, an empty one gets it placed. Without a file nothing changes.
-FrameUpdate UpdateImageFrame(ServiceClient* client, const FrameToUpdate& frame) {
+FrameUpdated UpdateImageFrame(ServiceClient* client, const FrameToUpdate& frame) {
   const ServiceResult<PMString> media = client->GetMediaItemIDByFieldName(frame.item, frame.field);
   // A media id that could not be read fetches no picture on a guess.
-  if (media.Failed()) return FrameUpdate::kNoPicture;
-  const PMString local = FetchFieldImageFile(client, frame.item, frame.field, *media);
-  if (local.IsEmpty()) return FrameUpdate::kNoPicture;
+  if (media.Failed()) return Unless(media.Outcome(), FrameUpdate::kNoPicture);
+  ServiceOutcome download;
+  const PMString local = FetchFieldImageFile(client, frame.item, frame.field, *media, &download);
+  if (local.IsEmpty()) return Unless(download, FrameUpdate::kNoPicture);
   InterfacePtr<IGraphicFrameData> data(frame.pageItem, kGraphicFrameDataIID);
   const bool16 taken = data && data->HasContent() ? RelinkFrameGraphic(frame.pageItem, IDFile(local))
                                                    : PlaceImageInFrame(frame.pageItem, IDFile(local));
-  return taken ? FrameUpdate::kUpdated : FrameUpdate::kNotTaken;
+  return {taken ? FrameUpdate::kUpdated : FrameUpdate::kNotTaken, ServiceOutcome()};
 }
 
-FrameUpdate UpdateFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
+FrameUpdated UpdateFrame(ServiceClient* client, IDocument* document, const FrameToUpdate& frame) {
   IDataBase* db = frame.pageItem.GetDataBase();
-  if (db != ::GetDataBase(document) || !db->IsValidUID(frame.pageItem.GetUID())) return FrameUpdate::kGone;
+  if (db != ::GetDataBase(document) || !db->IsValidUID(frame.pageItem.GetUID()))
+    return {FrameUpdate::kGone, ServiceOutcome()};
   switch (frame.kind) {
     case ItemKind::kTextFrame:
       return UpdateTextFrame(client, document, frame);
@@ -113,16 +132,19 @@ FrameUpdate UpdateFrame(ServiceClient* client, IDocument* document, const FrameT
     case ItemKind::kEmptyImageFrame:
       return UpdateImageFrame(client, frame);
     default:
-      return FrameUpdate::kUpdated;  // other kinds show no content of the field: they are only selected
+      return {FrameUpdate::kUpdated, ServiceOutcome()};  // other kinds show no content of the field: they are only selected
   }
 }
 
 // The frame as the user knows it (its kind and name; a frame gone from the document has no name
 // left), the field it shows, and why it kept what it showed.
-PMString FrameNamed(const FrameToUpdate& frame, FrameUpdate result) {
+PMString FrameNamed(const FrameToUpdate& frame, const FrameUpdated& update) {
+  const FrameUpdate result = update.result;
   const PMString shown = result == FrameUpdate::kGone ? PageItemKindShown(frame.kind) : PageItemShown(frame.pageItem);
   PMString reason(FrameUpdateReasonKey(result));
   reason.Translate();
+  if (result == FrameUpdate::kCallFailed)
+    reason = KeyTextWithParameters(kFolionetStringPrefix "kMTFrameCallFailedStringKey", {CallFailureReason(update.failed)});
   PMString text = KeyTextWithParameters(kFolionetStringPrefix "kMTFrameNotUpdatedStringKey", {shown, frame.field, reason});
   text.SetTranslatable(kFalse);
   return text;
@@ -174,6 +196,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
 
   K2Vector<PMString> missing;
   K2Vector<PMString> notUpdated;
+  ServiceOutcome lastFailed;  // the latest call of a frame's update that failed
   IDataBase* db = ::GetDataBase(document);
   UIDList frames(db);
   for (const PMString& id : ids) {
@@ -191,9 +214,10 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
       continue;
     }
     if (frame.pageItem.GetDataBase() == db) frames.Append(frame.pageItem.GetUID());
-    const FrameUpdate result = UpdateFrame(client, document, frame);
-    const bool updated = result == FrameUpdate::kUpdated;
+    const FrameUpdated result = UpdateFrame(client, document, frame);
+    const bool updated = result.result == FrameUpdate::kUpdated;
     if (!updated) notUpdated.push_back(FrameNamed(frame, result));
+    if (result.result == FrameUpdate::kCallFailed) lastFailed = result.failed;
     SetReviewNodeStatus(model->FindReviewNode(id), tree.manager, updated ? kTrue : kFalse);
   }
 
@@ -216,6 +240,7 @@ void UpdateSelectedFramesFromServer(const PMString& nodeId) {
       list.Append(named);
     }
     CAlert::WarningAlert(KeyTextWithParameters(kFolionetStringPrefix "kMTFramesNotUpdatedStringKey", {count, list}));
+    FollowSessionEnded(lastFailed);
   }
   SelectPageItems(frames, kTrue);
 }

@@ -240,8 +240,9 @@ int32 FillThumbnailGrid(const PMString& folderId, const PMString& searchText) {
   ServiceClient* client = GetPanelServiceClient();
   const ServiceResult<PMString> list =
       searchText.IsEmpty() ? client->GetImagesIDsNames(folderId) : client->SearchImagesIdsAndNames(folderId, searchText);
-  // A list that never came is no empty folder: the cause is told.
-  if (AlertIfCallUnanswered(list.Outcome())) return -1;
+  // A list that never came, or that the server refused with a reason of its own, is no empty
+  // folder: the cause is told.
+  if (AlertIfCallFailedWithCause(list.Outcome())) return -1;
   if (list.value().IsEmpty()) return 0;
   return AddImageListThumbnails(*list);
 }

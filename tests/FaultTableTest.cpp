@@ -119,6 +119,28 @@ const std::vector<Command>& Commands() {
       {"ImageViewerRefresh", Joined(kLoggedIn, {"show tree ImageViewer ImageViewerTree 1",
                                                 "select node ImageViewer ImageViewerTree Media"}),
        {"press ImageViewer ImageViewerRefreshButton"}},
+      // The content browser's and image viewer's buttons, the work box's Accept (its item given
+      // workflow commands by the server's script), the main panel's Select Frame and the drops of a
+      // rendering onto the cover's title and of a picture field onto its photo.
+      {"ContentInsertField",
+       Joined(kLoggedIn, {"show tree ContentBrowser ContentItemsTree 1", "select node ContentBrowser ContentItemsTree Bar stool",
+                          "show tree ContentBrowser ContentFieldsTree 1", "select node ContentBrowser ContentFieldsTree Title"}),
+       {"press ContentBrowser ContentInsertFieldButton"}},
+      {"ImageViewerFind", Joined(kLoggedIn, {"show tree ImageViewer ImageViewerTree 1",
+                                             "select node ImageViewer ImageViewerTree Media"}),
+       {"answer dialog set EntryText chair", "answer dialog ok", "press ImageViewer ImageViewerFindButton"}},
+      {"SelectFrame", Joined(kLoaded, {"select item Photo"}), {"press MainPanel SelectFrameButton"}},
+      {"WorkBoxAccept",
+       Joined(kLoggedIn, {R"(server script {"op": "GetItemWorkflowInfo", "times": -1, "reply": )"
+                          R"({"GetItemWorkflowInfoResult": "Review|Draft|a|b|c|d|e|demo|c1|Approve"}})",
+                          "press WorkBox WorkBoxRefreshButton", "select node WorkBox WorkBoxTree Spring catalogue"}),
+       {"answer dialog set CommentText looks good", "answer dialog ok", "press WorkBox WorkBoxAcceptButton"}},
+      {"DropRenderingOntoPage", Joined(kCoverHeld, {"show tree ExtensionBrowser ExtensionTree 1"}),
+       {"drag ExtensionBrowser ExtensionTree Price tag at 200 100"}},
+      {"DropPictureOntoFrame",
+       Joined(kCoverHeld, {"show tree ContentBrowser ContentItemsTree 1", "select node ContentBrowser ContentItemsTree Bar stool",
+                           "show tree ContentBrowser ContentFieldsTree 1"}),
+       {"drag ContentBrowser ContentFieldsTree Picture at 200 350"}},
       {"LogOff", kCoverHeld, {"logoff"}},
   };
   return commands;
@@ -222,8 +244,11 @@ class CommandPlayer : public ScenarioFixture {
     CommandRun played;
     fShell = std::make_unique<HostShell>(fOut, fRoot);
     if (!fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) return played;
+    // A line "server script <entries>" queues the server's replies the demo data lacks, as the
+    // scenario player does.
     for (const std::string& line : command.before)
-      if (!fShell->Run(WithServer(line, fServer.Url()))) return played;
+      if (line.rfind("server script ", 0) == 0) fServer.Script(line.substr(14));
+      else if (!fShell->Run(WithServer(line, fServer.Url()))) return played;
     played.itemsBefore = Items();
     const qvtest::Json before = fServer.Requests();
     const double since = before.size() ? before[before.size() - 1]["seq"].AsNumber() : 0;

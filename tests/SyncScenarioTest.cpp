@@ -563,15 +563,19 @@ INSTANTIATE_TEST_SUITE_P(SyncScenarioTest, SessionLostTest, ::testing::ValuesIn(
                          CaseName<SessionLostCase>);
 
 // The second save of the cover re-reads the page's children, and the server answers that read with
-// nothing, or drops it: the save stops with the error that the page could not be read, sends none of
-// the page's items or fields, and says nothing of "saved". The server keeps the first save's title.
+// nothing, drops it or refuses it with a reason: the save stops with the error that the page could
+// not be read and why, sends none of the page's items or fields, and says nothing of "saved". The
+// server keeps the first save's title.
 struct PageUnreadableCase {
   const char* what;
   const char* answer;
+  const char* cause;
 };
 const PageUnreadableCase kPageUnreadableCases[] = {
-    {"empty answer", R"("reply": {"CollectDataStringCallerResult": ""})"},
-    {"dropped", R"("drop": true)"},
+    {"empty answer", R"("reply": {"CollectDataStringCallerResult": ""})", "the server answered with nothing"},
+    {"dropped", R"("drop": true)", "the server gave no answer"},
+    {"fault", R"("fault": {"code": "Receiver", "reason": "the item store is busy"})",
+     "the server refused it: the item store is busy"},
 };
 using PageUnreadableTest = SyncScenarioCases<PageUnreadableCase>;
 TEST_P(PageUnreadableTest, ASaveWhosePageCannotBeReadSendsNothingAndSaysSo) {
@@ -594,8 +598,8 @@ TEST_P(PageUnreadableTest, ASaveWhosePageCannotBeReadSendsNothingAndSaysSo) {
   seen = PlayedPart("scenario-save-twice.txt", "", marker);
   ASSERT_EQ(seen.find("host-shell: "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("  host: "), std::string::npos) << seen;
-  EXPECT_EQ(Count(seen, "alert (error): \"The page could not be read from the server, so nothing of it was saved: "
-                        "Cover page\""),
+  EXPECT_EQ(Count(seen, std::string("alert (error): \"The page could not be read from the server (") + c.cause +
+                            "), so nothing of it was saved: Cover page\""),
             1u)
       << seen;
   EXPECT_EQ(seen.find("The items were saved."), std::string::npos) << seen;

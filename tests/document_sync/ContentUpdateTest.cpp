@@ -14,6 +14,8 @@
 #include "document_helpers/PageItemTags.h"
 #include "tests/document_sync/LinkedPagesFixture.h"
 #include "item_trees/TreeQueries.h"
+#include "item_trees/PanelServerAccess.h"
+#include "service_client/ServiceResult.h"
 #include "item_trees/PageItemCollections.h"
 #include "document_helpers/LayerHelpers.h"
 #include "document_helpers/UnitHelpers.h"
@@ -226,11 +228,35 @@ TEST_F(ContentUpdateTest, AFailedPatternFetchKeepsTheLinkedFrame) {
 TEST_F(ContentUpdateTest, SoftTextFillWorksOnTheDocumentGiven) {
   const host::TestDocument other = host::NewTestDocument("Other");
   ASSERT_NE(::GetUIDRef(GetFrontDocument()), fDoc);
-  FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), fDoc);
+  CallFailures calls;
+  EXPECT_TRUE(FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), fDoc, calls));
   EXPECT_EQ(StoryText(fTitle), "Welcome to our spring collection.\r");
   // A frame of another document is not filled.
-  FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), other.document);
+  EXPECT_FALSE(FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), other.document, calls));
   EXPECT_EQ(StoryText(fTitle), "Welcome to our spring collection.\r");
+  EXPECT_FALSE(calls.Any());
+}
+
+// The pattern's fetch is a call of the caller's step: one that fails fills nothing, and its failure
+// is counted with the step's calls, for the step to tell by its cause.
+TEST_F(ContentUpdateTest, AFailedPatternFetchIsAFailureOfTheStep) {
+  const std::string before = StoryText(fTitle);
+  const struct {
+    const char* script;
+    const char* cause;
+  } cases[] = {
+      {R"({"op": "FetchTextItemPattern", "drop": true})", "the server gave no answer"},
+      {R"({"op": "FetchTextItemPattern", "fault": {"code": "Receiver", "reason": "down"}})", "the server refused it: down"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    server->Script(c.script);
+    CallFailures calls;
+    EXPECT_FALSE(FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), fDoc, calls));
+    EXPECT_EQ(calls.Count(), 1);
+    EXPECT_EQ(Str(CallFailureReason(calls.Latest())), c.cause);
+    EXPECT_EQ(StoryText(fTitle), before);
+  }
 }
 
 // The changed story of the one linked frame goes into the item's "Content" field; the server
@@ -239,7 +265,8 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
   // The frame stands on the cover, which the user holds checked out.
   ASSERT_TRUE(GetPanelServiceClient()->CheckOutPageItem(PMString("page-cover")).value());
   SetPageItemTag(fTitle, "QuorvaneID", "merge-greeting");
-  FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), fDoc);
+  CallFailures filled;
+  ASSERT_TRUE(FillFrameFromTextPattern(fTitle, PMString("soft-text-greeting"), fDoc, filled));
   host::QueueAnswer("alert", "OK");
   const size_t from = JournalSize();
   UpdateFrameContent(PMString("merge-greeting"));

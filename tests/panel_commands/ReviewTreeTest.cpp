@@ -527,14 +527,22 @@ TEST_F(ReviewCommandsTest, MissingItemsAndFieldsAreReportedAndChangeNothing) {
 }
 
 // The server fails the render and the image: the frames keep their content and tags and show the
-// failed icon; the observer is attached again.
+// failed icon, the warning names each with the cause of its failed call; the observer is attached
+// again.
 TEST_F(ReviewCommandsTest, AFailingServerKeepsTheFramesContent) {
   const std::string picture = FileRootPath() + "/old.png";
   host::WriteImageFile(picture, host::TestImage::kPng, 4, 3);
   ASSERT_TRUE(Items()->PlaceImage(fItems["photo"], IDFile(PMString(picture.c_str()))).IsValid());
   server->Script(R"({"op": "RenderItem", "times": -1, "fault": {"code": "Receiver", "reason": "render failed"}})");
   server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})");
+  const size_t from = JournalSize();
   UpdateSelectedFramesFromServer(PMString("content-chair"));
+  const std::vector<std::string> alerts = Alerts(from);
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_NE(alerts.back().find("of field \"Title\" failed (the server refused it: render failed)"), std::string::npos)
+      << alerts.back();
+  EXPECT_NE(alerts.back().find("of field \"Picture\" failed (the server gave no answer)"), std::string::npos)
+      << alerts.back();
   EXPECT_EQ(StoryText(fItems["title"]), "Old title\r");
   EXPECT_EQ(ImageFileOf(fItems["photo"]), picture);
   EXPECT_EQ(IconOf("frame-cover-title"), 343);
@@ -560,7 +568,7 @@ TEST_F(ReviewCommandsTest, TheWarningNamesEachFrameNotUpdatedAndWhy) {
       {"locked and no picture",
        [this] {
          ASSERT_TRUE(SetPageItemLocks(fItems["title"], 1, 0, PMReal(100.0)));
-         server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "http_status": 500})");
+         server->Script(R"({"op": "DownloadMediaItemByFieldName", "times": -1, "reply": {"DownloadMediaItemByFieldNameResult": ""}})");
        },
        "2. They keep what they showed: text frame \"Headline\" of field \"Title\" is locked (its page is "
        "not checked out to you); image frame \"Chair photo\" of field \"Picture\" failed (the field's picture did not "

@@ -160,9 +160,10 @@ TEST_F(RenderingDropTest, OnlyTheFirstFrameOfAThreadTakesARendering) {
   EXPECT_EQ(AlertKeys(from), None());
 }
 
-// The server gives no rendition (an empty answer, a fault, a file it cannot serve): nothing
-// changes, and the user is told the server gave no content. A render that went unanswered or found
-// the session ended changes nothing either, and the user is told that cause.
+// The server gives no rendition (an empty answer, a file it cannot serve): nothing changes, and the
+// user is told the server gave no content. A render that the server refused with a reason of its
+// own, that went unanswered or found the session ended changes nothing either, and the user is told
+// that cause.
 TEST_F(RenderingDropTest, NoRenditionFromTheServerChangesNothingAndSaysSo) {
   const struct {
     const char* what;
@@ -172,7 +173,7 @@ TEST_F(RenderingDropTest, NoRenditionFromTheServerChangesNothingAndSaysSo) {
       {"empty answer", R"({"op": "RenderTextFrame", "reply": {"RenderTextFrameResult": ""}})",
        "warning kRenditionNotAvailableStringKey"},
       {"fault", R"({"op": "RenderTextFrame", "fault": {"code": "Receiver", "reason": "render failed"}})",
-       "warning kRenditionNotAvailableStringKey"},
+       "error It was not done: the server refused it: render failed."},
       {"file missing", R"({"path": "/quillworks/files/renditions/price-tag.xml", "http_status": 404})",
        "warning kRenditionNotAvailableStringKey"},
       {"dropped", R"({"op": "RenderTextFrame", "drop": true})", "error kServerUnansweredStringKey"},
