@@ -7,6 +7,7 @@
 #include "panel_commands/CommandSupport.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "document_helpers/StringHelpers.h"
 #include "dialogs/WidgetHelpers.h"
 

@@ -14,6 +14,7 @@
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 #include "dialogs/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"

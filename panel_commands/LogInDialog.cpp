@@ -32,6 +32,7 @@
 #include "item_trees/PanelServerAccess.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/MTFacade.h"
 #include "plugin_frame/ServerHostFolder.h"

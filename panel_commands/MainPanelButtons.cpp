@@ -13,6 +13,7 @@
 #include "item_trees/ItemTreeModel.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"

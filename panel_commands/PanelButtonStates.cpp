@@ -3,6 +3,7 @@
 #include "PMString.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "panel_commands/BrowserButtons.h"
 #include "panel_commands/BrowserCommands.h"
 #include "panel_commands/ImageViewerCommands.h"

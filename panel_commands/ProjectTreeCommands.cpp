@@ -19,6 +19,7 @@
 #include "item_trees/PanelTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "service_client/ServiceClient.h"

@@ -23,6 +23,7 @@
 #include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
