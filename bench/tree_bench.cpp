@@ -43,6 +43,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "dialogs/WidgetHelpers.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "host/Journal.h"

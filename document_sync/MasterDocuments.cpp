@@ -193,7 +193,7 @@ IDFile MasterTemporaryFile(const IDFile& folder, const PMString& name, int32 num
   return file;
 }
 
-void OpenMasterOfSelectedDocument(ItemTree tree) {
+void OpenMasterOfSelectedDocument(ItemTree tree, const PMString& folderItem) {
   ServiceClient* client = GetPanelServiceClient();
   switch (ParseItemKind(OptionValue(kSelectedMasterOptionKey))) {
     case ItemKind::kDocument: {
@@ -207,13 +207,13 @@ void OpenMasterOfSelectedDocument(ItemTree tree) {
         CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoMasterAssignedStringKey"));
         return;
       }
-      DownloadMasterDocument(masterId, tree, MasterOf::kDocument);
+      DownloadMasterDocument(masterId, folderItem, tree, MasterOf::kDocument);
       break;
     }
     case ItemKind::kMasterDocument:
     case ItemKind::kFile: {
       const PMString masterId = OptionValue(kSelectedItemIDOptionKey);
-      if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, tree, MasterOf::kItself);
+      if (ItemExistsOrAlert(client, masterId)) DownloadMasterDocument(masterId, folderItem, tree, MasterOf::kItself);
       break;
     }
     default:
@@ -221,10 +221,7 @@ void OpenMasterOfSelectedDocument(ItemTree tree) {
   }
 }
 
-void DownloadMasterDocument(const PMString& masterId, ItemTree tree, MasterOf of) {
-  const PMString folderItem = tree == ItemTree::kLibraryBrowser
-                                  ? GetSelectedNodeId(ItemTree::kLibraryBrowser)
-                                  : GetProjectTreeRootId();
+void DownloadMasterDocument(const PMString& masterId, const PMString& folderItem, ItemTree tree, MasterOf of) {
   const PMString displayName = GetNodeDisplayName(masterId, tree);
   const ServiceResult<PMString> downloaded = GetPanelServiceClient()->DownloadMaster(masterId, folderItem);
   // A call that went unanswered or found the session ended is told by that cause.

@@ -18,20 +18,21 @@ class CallFailures;
 // Runs for the node in the options "SelectedMaster" and "SelectedItemID": a document node
 // opens its master (warning "kInvalidMasterSnippetReference" when the server no longer knows the
 // document, error "kNoMasterAssignedStringKey" when it names no master); a master document or
-// file node opens itself (the same warning when it is gone). Other kinds: nothing.
-void OpenMasterOfSelectedDocument(ItemTree tree);
+// file node opens itself (the same warning when it is gone). Other kinds: nothing. The master is
+// downloaded under folderItem, as DownloadMasterDocument.
+void OpenMasterOfSelectedDocument(ItemTree tree, const PMString& folderItem);
 
-// Downloads the master into the cache folder of its folder item (the library browser's selected
-// node from the library browser, else the project tree's root) and opens it as an untitled copy,
-// named after the master's node with the suffix of its new name, given the layers "Default"
-// and "Notes" and tagged with the master's id (kMasterIdTagKey), which the copy's file keeps. The
+// Downloads the master into the cache folder of its folder item (which the command's panel names:
+// the library browser's selected node from the library browser, else the project tree's root) and
+// opens it as an untitled copy, named after the master's node (in the tree) with the suffix of its
+// new name, given the layers "Default" and "Notes" and tagged with the master's id (kMasterIdTagKey), which the copy's file keeps. The
 // downloaded file is deleted after the open. A server answer that refuses the download ("FAILED",
 // "") shows, for the master of a document, the information alert "kNoMasterAssignedStringKey", and
 // for a master chosen itself the error "kMasterNotGivenStringKey" with the server's refusal; a call
 // that went unanswered is told by its cause; a download that gave no file (a failed or cut
 // transfer) or a file the host does not open shows the error "kMasterNotOpenedStringKey".
 enum class MasterOf { kDocument, kItself };
-void DownloadMasterDocument(const PMString& masterId, ItemTree tree, MasterOf of);
+void DownloadMasterDocument(const PMString& masterId, const PMString& folderItem, ItemTree tree, MasterOf of);
 
 // Sends a stripped copy of the front document as the file of the media item id (addNew set: as a
 // new media item under the folder id). When the server takes it, the front document's resources

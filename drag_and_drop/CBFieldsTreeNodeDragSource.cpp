@@ -5,6 +5,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/IMTDragData.h"
 #include "plugin_frame/ImplementationGlue.h"
 

@@ -8,6 +8,7 @@
 #include "InterfacePtr.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/IMTDragData.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"

@@ -4,6 +4,7 @@
 #include "drag_and_drop/DragSources.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/IMTDragData.h"
 #include "plugin_frame/ImplementationGlue.h"
 

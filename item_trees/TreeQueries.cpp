@@ -5,47 +5,11 @@
 #include <vector>
 
 #include "CAlert.h"
-#include "HostIds.h"
-#include "IControlView.h"
-#include "IPanelControlData.h"
-#include "IPanelMgr.h"
-#include "ISession.h"
-#include "ITreeNodeIDData.h"
-#include "ITreeViewHierarchyAdapter.h"
-#include "IWidgetParent.h"
-#include "WidgetBaseIds.h"
-#include "ITreeViewController.h"
-#include "ITreeViewMgr.h"
-#include "InterfacePtr.h"
-#include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/ItemTreeModel.h"
 #include "item_trees/PanelServerAccess.h"
-#include "item_trees/PanelTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "document_helpers/StringHelpers.h"
 #include "service_client/ServiceClient.h"
-
-namespace {
-
-// The tree view showing the tree, no reference added; null when its panel or widget is missing.
-// The only place where a tree is looked up by its widgets (PanelTrees.h).
-IControlView* FindTreeView(ItemTree tree) {
-  const PanelTree& widgets = PanelTreeOf(tree);
-  InterfacePtr<IPanelMgr> panels(GetExecutionContextSession(), kPanelMgrIID);
-  IControlView* panel = panels ? panels->GetPanelFromWidgetID(widgets.panel) : nullptr;
-  InterfacePtr<IPanelControlData> children(panel, kPanelControlDataIID);
-  return children ? children->FindWidget(widgets.tree, 9999) : nullptr;
-}
-
-}  // namespace
-
-PanelTreeView::PanelTreeView(ItemTree tree) : PanelTreeView(FindTreeView(tree)) {}
-
-PanelTreeView::PanelTreeView(IPMUnknown* view) {
-  model.reset(view ? static_cast<IProjectTVDataModel*>(view->QueryInterface(IID_IPROJECTTVDATAMODEL)) : nullptr);
-  manager.reset(view ? static_cast<ITreeViewMgr*>(view->QueryInterface(kTreeViewMgrIID)) : nullptr);
-  controller.reset(view ? static_cast<ITreeViewController*>(view->QueryInterface(kTreeViewControllerIID)) : nullptr);
-}
 
 CallFailures NotifyTreeNodeChanged(const PMString& itemId, ItemTree tree) {
   // The tree's view passes the notice on to its observers.
@@ -61,12 +25,6 @@ int32 TreeReadMark(ItemTree tree) {
 CallFailures TreeReadFailuresSince(ItemTree tree, int32 mark) {
   const ItemTreeModel* model = FindItemTreeModel(tree);
   return model ? model->FetchFailuresSince(mark) : CallFailures();
-}
-
-IProjectTVDataModel* QueryTreeDataModel(ItemTree tree) {
-  IControlView* view = FindTreeView(tree);
-  if (!view) return nullptr;
-  return static_cast<IProjectTVDataModel*>(view->QueryInterface(IID_IPROJECTTVDATAMODEL));
 }
 
 const ProjectTVDataNode* FindTreeNode(PMString itemId, ItemTree tree) {
@@ -219,33 +177,6 @@ ServiceResult<int32> CountNodeChildren(PMString itemId, ItemTree tree) {
   return ServiceResult<int32>(read, node ? node->GetChildCount() : -1);
 }
 
-bool16 IsTreeEmpty(ItemTree tree) {
-  // Whether the tree view shows nothing: a question of the view, which decides the panel's buttons.
-  PanelTreeView view(tree);
-  const ItemTreeModel* model = FindItemTreeModel(tree);
-  if (!view.controller || !model) return kFalse;
-  return model->IsEmpty();
-}
-
-PMString PanelTreeView::SelectedItemId() const {
-  if (!controller) return PMString();
-  NodeIDList selected;
-  controller->GetSelectedItems(selected);
-  PMString itemId;
-  if (selected.empty() || !ItemIdOfNode(selected.front(), &itemId)) return PMString();
-  return itemId;
-}
-
-PMString GetSelectedNodeId(ItemTree tree) { return PanelTreeView(tree).SelectedItemId(); }
-
-void ClearTreeView(ItemTree tree) {
-  PanelTreeView view(tree);
-  ItemTreeModel* model = FindItemTreeModel(tree);
-  if (!model || !view.manager) return;
-  model->Clear();
-  view.manager->ChangeRoot(kTrue);
-}
-
 CallFailures RemoveTreeNode(PMString itemId, ItemTree tree) {
   // The tree's views follow the model: they drop the node's rows and a selection that went with it.
   ItemTreeModel* model = FindItemTreeModel(tree);
@@ -320,20 +251,6 @@ ServiceResult<PMString> BuildDeleteConfirmation(PMString itemId, ItemTree tree) 
   return ServiceResult<PMString>(ServiceOutcome(), text);
 }
 
-bool ReadRowItemId(const IPMUnknown* row, PMString* itemId) {
-  InterfacePtr<ITreeNodeIDData> nodeData(row, kTreeNodeIDDataIID);
-  if (!nodeData) return false;
-  const NodeID node = nodeData->Get();
-  if (node.GetNodeType() != kProjectTVNodeType) return false;
-  *itemId = TreeNodePtr<ProjectTVNodeID>(node)->GetItemID();
-  return true;
-}
-
-IPMUnknown* QueryRowTreeView(const IPMUnknown* row) {
-  InterfacePtr<IWidgetParent> parent(row, kWidgetParentIID);
-  return parent ? parent->QueryParentFor(kTreeViewHierarchyAdapterIID) : nullptr;
-}
-
 ServiceOutcome SetTreeRoot(PMString rootId, ItemTree tree) {
   const ItemTreeTraits& traits = TraitsOf(tree);
   ItemTreeModel* model = FindItemTreeModel(tree);
@@ -346,10 +263,4 @@ void ResetTreeNodeChildren(PMString itemId, ItemTree tree) {
 
 void ClearTreeItems(ItemTree tree) {
   if (ItemTreeModel* model = FindItemTreeModel(tree)) model->Clear();
-}
-
-bool FindRowItemTree(const IPMUnknown* row, ItemTree* tree) {
-  InterfacePtr<IPMUnknown> treeView(QueryRowTreeView(row));
-  InterfacePtr<IControlView> widget(treeView, kControlViewIID);
-  return widget && FindItemTree(widget->GetWidgetID(), tree);
 }

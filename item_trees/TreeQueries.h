@@ -1,40 +1,20 @@
 // Queries of the server-fed item trees. A tree is named by what it shows (ItemTree, ItemTrees.h).
-// Questions about its items go to the tree's model (ItemTreeModel, found by FindItemTreeModel:
-// no widget is looked up for them); the selection and the rows are the tree view's (its manager
-// and controller, found by the tree's widgets). When the tree has no model, or its view or an
-// interface a query of the view needs is missing, the query does nothing and gives its empty
-// answer: "", 0, false, null or an empty list.
+// Every query goes to the tree's model (ItemTreeModel, found by FindItemTreeModel) and looks no
+// widget up: the views of a tree follow its model, and what a tree view shows or has selected is
+// the panels' (panels/TreeViews.h). When the tree has no model, the query does nothing and gives
+// its empty answer: "", 0, false, null or an empty list.
 #pragma once
 
 #include "IDTypes.h"
-#include "ITreeViewController.h"
-#include "ITreeViewMgr.h"
-#include "InterfacePtr.h"
 #include "K2Vector.h"
 #include "PMString.h"
 #include "document_helpers/ItemKind.h"
-#include "item_trees/IProjectTVDataModel.h"
 #include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
 #include "service_client/ServiceResult.h"
 
-class IPMUnknown;
 class ProjectTVDataNode;
 class ServiceClient;
-
-// The tree view showing a tree, with its data model, manager and controller; each null when the
-// tree is not shown or the interface is missing.
-struct PanelTreeView {
-  explicit PanelTreeView(ItemTree tree);
-  // The same for any tree view (a null view gives nulls).
-  explicit PanelTreeView(IPMUnknown* view);
-  bool Complete() const { return model && manager && controller; }
-  // The item id of the first selected node; "" when nothing is selected or it is no item node.
-  PMString SelectedItemId() const;
-  InterfacePtr<IProjectTVDataModel> model;
-  InterfacePtr<ITreeViewMgr> manager;
-  InterfacePtr<ITreeViewController> controller;
-};
 
 // The change a tree view's subject reports, under the protocol IID_IPROJECTTVDATAMODEL, when the
 // server item of one of its nodes changed (children added, saved, duplicated): changedBy is a
@@ -51,10 +31,6 @@ struct TreeNodeChange {
 // the tree view's observers. Answers the failures of the calls they made for it (none when the
 // tree has no model).
 CallFailures NotifyTreeNodeChanged(const PMString& itemId, ItemTree tree);
-
-// The data model of the tree's view, with a reference; null when the tree is not shown or has no
-// model.
-IProjectTVDataModel* QueryTreeDataModel(ItemTree tree);
 
 // The model's node of the id, owned by the model; null when not loaded.
 const ProjectTVDataNode* FindTreeNode(PMString itemId, ItemTree tree);
@@ -110,13 +86,6 @@ ServiceResult<int32> CountNodeChildren(PMString itemId, ItemTree tree);
 int32 TreeReadMark(ItemTree tree);
 CallFailures TreeReadFailuresSince(ItemTree tree, int32 mark);
 
-// Whether the tree view shows no node (its model's IsEmpty); false when the tree view or its
-// controller is missing.
-bool16 IsTreeEmpty(ItemTree tree);
-// The item id of the tree's first selected node; "" when nothing is selected or it is no item node.
-PMString GetSelectedNodeId(ItemTree tree);
-// Empties the model and has the tree view rebuild itself from its (empty) root.
-void ClearTreeView(ItemTree tree);
 // Removes the node and what was loaded below it from the tree's model, whether or not a view shows
 // the tree. A view of the tree drops their rows and, when the node or a node below it was selected,
 // is left with nothing selected (the change told to its observers); its parent is not selected in
@@ -147,13 +116,6 @@ ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree);
 // read and no question: the caller tells why and deletes nothing.
 ServiceResult<PMString> BuildDeleteConfirmation(PMString itemId, ItemTree tree);
 
-// Rows. The item id of the row's node; false when the row has no node or its node is no item
-// node.
-bool ReadRowItemId(const IPMUnknown* row, PMString* itemId);
-// The tree view a row lies in (the nearest enclosing widget with a hierarchy adapter; its boss
-// carries the tree's data model), with a reference; null when there is none.
-IPMUnknown* QueryRowTreeView(const IPMUnknown* row);
-
 // Changing a tree's items, for the commands that load and reload the trees. Each goes to the
 // tree's model and does nothing when the tree has none; redrawing the rows is the tree view's, which
 // the caller asks for (its manager's ChangeRoot or NodeChanged).
@@ -167,6 +129,3 @@ ServiceOutcome SetTreeRoot(PMString rootId, ItemTree tree);
 void ResetTreeNodeChildren(PMString itemId, ItemTree tree);
 // Deletes every node of the tree and forgets its root.
 void ClearTreeItems(ItemTree tree);
-// The server-fed tree a row lies in; false when the row lies in no tree view or in one that shows
-// none of them (the review tree).
-bool FindRowItemTree(const IPMUnknown* row, ItemTree* tree);

@@ -7,7 +7,8 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
-#include "item_trees/TreeQueries.h"  // PanelTreeView
+#include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"  // PanelTreeView
 #include "plugin_frame/MTFacade.h"  // OptionValue
 #include "service_client/ServiceClient.h"  // ServiceAction
 

@@ -11,6 +11,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_helpers/StringHelpers.h"

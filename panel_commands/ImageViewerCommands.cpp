@@ -14,6 +14,7 @@
 #include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 #include "dialogs/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
@@ -84,8 +85,8 @@ void ShowImageViewerFind() {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoImageFoundStringKey"));
 }
 
-void UpdateImageViewerButtons(PMString itemType) {
-  const bool16 enable = ParseItemKind(itemType) == ItemKind::kMediaFolder ? kTrue : kFalse;
+void UpdateImageViewerButtons(SelectedKind selected) {
+  const bool16 enable = selected == ItemKind::kMediaFolder ? kTrue : kFalse;
   EnablePanelWidget(kImageViewerFindButtonWidgetID, enable, kImageViewerWidgetID);
   EnablePanelWidget(kImageViewerRefreshButtonWidgetID, enable, kImageViewerWidgetID);
 }

@@ -32,6 +32,7 @@
 #include "item_trees/PanelServerAccess.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/MTFacade.h"
 #include "plugin_frame/ServerHostFolder.h"
@@ -225,12 +226,12 @@ bool LogOffFromServer() {
   ReloadWorkBox(PMString());
   ReloadImageViewer(PMString());
   SetLoggedOutMenu();
-  UpdateMainPanelButtons(PMString());
-  UpdateLibraryButtons(PMString());
-  UpdateContentBrowserButtons(PMString());
-  UpdateTemplateSectionButton(PMString());
-  UpdateWorkBoxButtons(PMString());
-  UpdateImageViewerButtons(PMString());
+  UpdateMainPanelButtons(std::nullopt);
+  UpdateLibraryButtons(std::nullopt);
+  UpdateContentBrowserButtons(std::nullopt);
+  UpdateTemplateSectionButton(std::nullopt);
+  UpdateWorkBoxButtons(std::nullopt);
+  UpdateImageViewerButtons(std::nullopt);
   EnableReviewButton(PMString());
   // The user is logged off here whatever the server answered; a server that did not end its side
   // of the session is told, with why.

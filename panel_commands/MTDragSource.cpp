@@ -9,6 +9,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/IMTDragData.h"
 #include "plugin_frame/ImplementationGlue.h"
 

@@ -13,6 +13,7 @@
 #include "item_trees/ItemTreeModel.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"
@@ -79,8 +80,8 @@ void Enable(WidgetID button, bool on) { EnablePanelWidget(button, on ? kTrue : k
 
 }  // namespace
 
-CallFailures UpdateMainPanelButtons(const PMString& kindName) {
-  const ItemKind kind = ParseItemKind(kindName);
+CallFailures UpdateMainPanelButtons(SelectedKind selected) {
+  const ItemKind kind = selected.value_or(ItemKind::kUnknown);
   const PMString selectedId = GetSelectedNodeId(ItemTree::kProjectTree);
   const PMString user = OptionValue(kUsernameOptionKey);
 

@@ -52,6 +52,12 @@ K2Vector<IDocument*> OpenDocuments() {
   return open;
 }
 
+// The folder item a master opened from the tree is downloaded under: the library browser's
+// selected node from the library browser, else the project tree's root.
+PMString MasterFolderItem(ItemTree tree) {
+  return tree == ItemTree::kLibraryBrowser ? GetSelectedNodeId(ItemTree::kLibraryBrowser) : GetProjectTreeRootId();
+}
+
 PMString DocumentServerId(IDocument* document) { return GetPageItemTag(::GetUIDRef(document), PMString("QuorvaneID")); }
 
 // A document item names its master in the field "Reference"; without one nothing is built from
@@ -264,7 +270,7 @@ void OpenSelectedItem(ItemTree tree) {
       break;
     case ItemKind::kMasterDocument:
     case ItemKind::kFile:
-      OpenMasterOfSelectedDocument(tree);
+      OpenMasterOfSelectedDocument(tree, MasterFolderItem(tree));
       break;
     case ItemKind::kPage:
       if (BringDocumentOfNodeToFront(id, tree)) {

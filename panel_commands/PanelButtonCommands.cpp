@@ -21,6 +21,7 @@
 #include "panel_commands/ReviewCommands.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"

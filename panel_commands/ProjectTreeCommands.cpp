@@ -19,6 +19,7 @@
 #include "item_trees/PanelTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "service_client/ServiceClient.h"
@@ -99,7 +100,7 @@ CallFailures ReloadProjectTree(const PMString& itemId, ReloadSelection selection
   }
   const PMString selectedId = view.SelectedItemId();
   const ProjectTVDataNode* node = selectedId.IsEmpty() ? nullptr : FindTreeNode(selectedId, ItemTree::kProjectTree);
-  if (node) calls.Add(UpdateMainPanelButtons(node->GetItemType()));
+  if (node) calls.Add(UpdateMainPanelButtons(SelectedKindOf(node->GetItemType())));
   calls.Add(TreeReadFailuresSince(ItemTree::kProjectTree, reads));
   return calls;
 }

@@ -33,6 +33,7 @@
 #include "item_trees/ItemTrees.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/ISelectionSuite.h"
 #include "item_trees/PageItemCollections.h"

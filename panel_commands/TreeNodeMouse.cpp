@@ -22,6 +22,7 @@
 #include "panels/RVDataModel.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 #include "item_trees/PageItemCollections.h"
 

@@ -44,6 +44,9 @@ bool ProjectTVDataModel::Settle() {
   fOwnModel.RemoveListener(this);
   fModel = model;
   fModel->AddListener(this);
+  // A line set before this view was built (a check-out while the panel was not made yet) is the
+  // label's from the start, not only once the model tells of a new one.
+  if (!fModel->OwnerLine().IsEmpty()) OwnerLineChanged(fModel->OwnerLine());
   return true;
 }
 

@@ -5,7 +5,8 @@
 // the widget managers. As the model's listener the view redraws the rows of nodes removed, read
 // again or refreshed (leaving nothing selected when a selected node went), tells the user when the
 // children of a node could not be read, and passes a change of a node's server item on to the tree
-// view's subject, whose observers reload the node; it shows the model's owner line in its panel. The review tree's view, which shows no
+// view's subject, whose observers reload the node; it shows the model's owner line in its panel,
+// the line the model holds when the view is built and each new one. The review tree's view, which shows no
 // server-fed tree, keeps a model of its own.
 #pragma once
 

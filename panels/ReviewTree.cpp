@@ -17,6 +17,7 @@
 #include "item_trees/IProjectTVDataModel.h"
 #include "panels/RVDataModel.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "dialogs/WidgetHelpers.h"

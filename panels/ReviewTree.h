@@ -7,6 +7,7 @@
 #include "K2Vector.h"
 #include "PMString.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 
 class IDataBase;

@@ -18,7 +18,6 @@
 #include "IDocumentCommands.h"
 #include "IHierarchy.h"
 #include "ILayer.h"
-#include "ITreeViewController.h"
 #include "IXMLElement.h"
 #include "host/Books.h"
 #include "host/Faults.h"
@@ -283,7 +282,7 @@ TEST_F(MasterDocumentsTest, OpeningRefusesGoneItemsAndDocumentsWithoutAMaster) {
     SetOption("SelectedMaster", c.kind);
     SetOption("SelectedItemID", c.id);
     const size_t from = JournalSize();
-    OpenMasterOfSelectedDocument(ItemTree::kProjectTree);
+    OpenMasterOfSelectedDocument(ItemTree::kProjectTree, GetProjectTreeRootId());
     EXPECT_EQ(Alerts(from), c.alerts);
     EXPECT_EQ(server->Requests("DownloadMaster").size(), c.downloads);
     EXPECT_EQ(OpenDocuments(), 1);
@@ -297,18 +296,15 @@ TEST_F(MasterDocumentsTest, AnUploadedMasterOpensAsANewNamedDocumentAndItsDownlo
                                                        PMString("master-a4")).value(), 1);
   const std::string cache = FileRootPath() + "/127.0.0.1/demo/0/";
 
-  // From the library browser: stored under its selected node, named after the master's node.
+  // From the library browser: stored under the folder item given, named after the master's node.
   ShowPanel(kLibraryBrowserWidgetID);
   Model(ItemTree::kLibraryBrowser)->SetRoot(PMString("library"), kFalse, kFalse, kLibraryTreeKind);
   GetNodeChildCount(PMString("library"), ItemTree::kLibraryBrowser);
   GetNodeChildCount(PMString("masters"), ItemTree::kLibraryBrowser);
-  InterfacePtr<ITreeViewController>(host::ui::FindWidget(host::ui::GetPanel(kLibraryBrowserWidgetID), kLibraryTreeWidgetID),
-                                    kTreeViewControllerIID)
-      ->Select(MakeProjectTVNodeID(PMString("masters")), kTrue, kFalse);
   SetOption("SelectedMaster", "P_MasterDocument");
   SetOption("SelectedItemID", "master-a4");
   size_t from = JournalSize();
-  OpenMasterOfSelectedDocument(ItemTree::kLibraryBrowser);
+  OpenMasterOfSelectedDocument(ItemTree::kLibraryBrowser, PMString("masters"));
   EXPECT_EQ(Alerts(from), std::vector<std::string>{});
   ASSERT_EQ(OpenDocuments(), 2);
   const UIDRef master = Front();
@@ -323,12 +319,12 @@ TEST_F(MasterDocumentsTest, AnUploadedMasterOpensAsANewNamedDocumentAndItsDownlo
   EXPECT_TRUE(fs::is_directory(cache + "masters"));
   EXPECT_EQ(Entries(cache + "masters"), std::vector<std::string>{});
 
-  // From the project tree's document node: stored under the tree's root.
+  // From the project tree's document node: stored under the folder item given.
   Model()->SetRoot(PMString("projects"), kFalse, kFalse, kProjectTreeKind);
   SetOption("SelectedMaster", "P_Document");
   SetOption("SelectedItemID", "doc-brochure");
   from = JournalSize();
-  OpenMasterOfSelectedDocument(ItemTree::kProjectTree);
+  OpenMasterOfSelectedDocument(ItemTree::kProjectTree, PMString("projects"));
   EXPECT_EQ(Alerts(from), std::vector<std::string>{});
   EXPECT_EQ(OpenDocuments(), 3);
   EXPECT_TRUE(fs::is_directory(cache + "projects"));

@@ -252,6 +252,37 @@ TEST_F(OpenItemsTest, KindsThatCannotBeOpenedOrHaveNoMasterStopWithTheirAlerts) 
   EXPECT_EQ(OpenDocuments().size(), 1u);
 }
 
+// A master loaded from the library browser is downloaded under the node selected in the library's
+// tree, one loaded from the project tree under that tree's root: the panel names the folder.
+TEST_F(OpenItemsTest, AMasterIsDownloadedUnderTheFolderItsPanelNames) {
+  server->Script(R"({"op": "DownloadMaster", "match": {"masterItemID": "master-a4"}, "times": -1, "reply": )"
+                 R"({"DownloadMasterResult": ")" + server->Url() + R"(quillworks/files/masters/catalogue-master.indd"}})");
+  const std::string cache = FileRootPath() + "/127.0.0.1/demo/0/";
+  ShowPanel(kLibraryBrowserWidgetID);
+  Model(ItemTree::kLibraryBrowser)->SetRoot(PMString("library"), kFalse, kFalse, kLibraryTreeKind);
+  GetNodeChildCount(PMString("library"), ItemTree::kLibraryBrowser);
+  GetNodeChildCount(PMString("masters"), ItemTree::kLibraryBrowser);
+  PanelTreeView library(ItemTree::kLibraryBrowser);
+  ASSERT_TRUE(library.controller);
+  library.controller->Select(MakeProjectTVNodeID(PMString("masters")), kTrue, kFalse);
+  ASSERT_EQ(Str(GetSelectedNodeId(ItemTree::kLibraryBrowser)), "masters");
+  SetOption("SelectedMaster", "P_MasterDocument");
+  SetOption("SelectedItemID", "master-a4");
+  size_t from = JournalSize();
+  OpenSelectedItem(ItemTree::kLibraryBrowser);
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{});
+  EXPECT_EQ(OpenDocuments().size(), 2u);
+  EXPECT_TRUE(std::filesystem::is_directory(cache + "masters"));
+
+  Model()->SetRoot(PMString("projects"), kFalse, kFalse, kProjectTreeKind);
+  from = JournalSize();
+  Open("P_MasterDocument", "master-a4");
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{});
+  EXPECT_EQ(OpenDocuments().size(), 3u);
+  EXPECT_TRUE(std::filesystem::is_directory(cache + "projects"));
+  EXPECT_EQ(server->Requests("DownloadMaster").size(), 2u);
+}
+
 // A question the Load needs that failed stops it with its cause: a document whose master
 // reference could not be read is not said to have none, and a page with edits not saved is not
 // replaced unasked when the question whether the user holds it failed. Nothing is built.

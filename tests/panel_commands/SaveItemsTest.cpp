@@ -19,6 +19,7 @@
 #include "panel_commands/PanelButtonCommands.h"
 #include "panel_commands/SaveItems.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/ISelectionSuite.h"
 
 namespace {

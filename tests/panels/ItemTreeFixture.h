@@ -25,6 +25,7 @@
 #include "panels/ReviewTree.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
 #include "service_client/ServiceClient.h"

@@ -2,6 +2,8 @@
 // server, partial and hostile replies, resets, removals, refreshes and the root of each tree.
 #include <gtest/gtest.h>
 
+#include "ITextControlData.h"
+#include "dialogs/WidgetHelpers.h"
 #include "host/Journal.h"
 #include "item_trees/ItemTreeModel.h"
 #include "tests/panels/ItemTreeFixture.h"
@@ -351,6 +353,26 @@ TEST_F(ItemTreeModelTest, EmptyRepliesForChildrenLeaveTheNodeWithoutChildren) {
   const int calls = Calls();
   EXPECT_EQ(model.GetChildCount(PMString("r")), 0);
   EXPECT_EQ(Calls(), calls);  // no child ids left: no further call
+}
+
+// The owner line is the project tree's model's: a line set while no view of the tree was built (a
+// check-out before the main panel was first made) is in the main panel's owner label as soon as
+// the panel's tree view, built afterwards, reads its tree; a line set afterwards follows.
+TEST_F(ItemTreeModelTest, TheOwnerLineIsShownByAViewBuiltAfterItWasSet) {
+  const auto label = [] {
+    InterfacePtr<ITextControlData> text(host::ui::FindWidget(host::ui::GetPanel(kMainPanelWidgetID), kOwnerLabelWidgetID),
+                                        kTextControlDataIID);
+    return text ? Str(text->GetString()) : std::string("(no label)");
+  };
+  const PMString checkedOut = OwnedByLabel(PMString("demo"), kFalse);
+  FindItemTreeModel(ItemTree::kProjectTree)->SetOwnerLine(checkedOut);
+  // Found by its panel, as a command finds it: the panel and its tree view are built now.
+  InterfacePtr<IProjectTVDataModel> view = Model();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(Str(view->GetRootId()), "");
+  EXPECT_EQ(label(), Str(checkedOut));
+  FindItemTreeModel(ItemTree::kProjectTree)->SetOwnerLine(OwnedByLabel(PMString(), kTrue));
+  EXPECT_EQ(label(), Str(OwnedByLabel(PMString(), kTrue)));
 }
 
 // A read of a folder's children that fails (the connection dropped, the server refused it, the

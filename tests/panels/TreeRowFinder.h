@@ -10,6 +10,7 @@
 #include "host/UI.h"
 #include "item_trees/PanelTrees.h"
 #include "item_trees/TreeQueries.h"
+#include "panels/TreeViews.h"
 
 // The row of the item in the tree (the tree lays its rows out when asked); null without one.
 inline IControlView* FindTreeRow(WidgetID panel, WidgetID tree, const std::string& id) {
