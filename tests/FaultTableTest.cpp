@@ -119,6 +119,27 @@ const std::vector<Command>& Commands() {
       {"ImageViewerRefresh", Joined(kLoggedIn, {"show tree ImageViewer ImageViewerTree 1",
                                                 "select node ImageViewer ImageViewerTree Media"}),
        {"press ImageViewer ImageViewerRefreshButton"}},
+      // The main panel's other commands: moves, deletes after OK, find and select, and the menu's
+      // content language.
+      {"MoveDown", Joined(kProjectOpen, {"select node MainPanel ProjectTree Page 2"}), {"press MainPanel DownButton"}},
+      {"MoveFirst", Joined(kProjectOpen, {"select node MainPanel ProjectTree Page 2"}),
+       {"press MainPanel MoveFirstButton"}},
+      // The demo's brochure holds a page locked for print, which stops its delete: a new document
+      // and a new pages folder are deleted.
+      {"DeleteDocument",
+       Joined(kProjectOpen, {"select node MainPanel ProjectTree Documents", "answer dialog set ItemName Autumn",
+                             "answer dialog ok", "press MainPanel AddButton", "select node MainPanel ProjectTree Autumn"}),
+       {"answer alert OK", "press MainPanel DeleteButton"}},
+      {"DeleteFolder",
+       Joined(kProjectOpen, {"select node MainPanel ProjectTree Spring brochure", "answer dialog set EntryText Extra",
+                             "answer dialog ok", "press MainPanel AddButton", "select node MainPanel ProjectTree Extra"}),
+       {"answer alert OK", "press MainPanel DeleteButton"}},
+      {"FindItem",
+       Joined(kProjectOpen, {"show tree MainPanel ProjectTree 5",
+                             "select node MainPanel ProjectTree Title (Content: Lounge chair, Field: Title)"}),
+       {"press MainPanel FindItemButton"}},
+      {"SelectFrame", Joined(kLoaded, {"select item Title"}), {"press MainPanel SelectFrameButton"}},
+      {"ContentLanguage", kLoggedIn, {"answer dialog choose LanguageList 1", "answer dialog ok", "choose 0x149705"}},
       {"LogOff", kCoverHeld, {"logoff"}},
   };
   return commands;
