@@ -119,8 +119,8 @@ const std::vector<Command>& Commands() {
       {"ImageViewerRefresh", Joined(kLoggedIn, {"show tree ImageViewer ImageViewerTree 1",
                                                 "select node ImageViewer ImageViewerTree Media"}),
        {"press ImageViewer ImageViewerRefreshButton"}},
-      // The main panel's other commands: moves, deletes after OK, find and select, and the menu's
-      // content language.
+      // The main panel's other commands: moves, deletes after OK, find and select, the properties
+      // editor of a right click, and the menu's content language.
       {"MoveDown", Joined(kProjectOpen, {"select node MainPanel ProjectTree Page 2"}), {"press MainPanel DownButton"}},
       {"MoveFirst", Joined(kProjectOpen, {"select node MainPanel ProjectTree Page 2"}),
        {"press MainPanel MoveFirstButton"}},
@@ -139,6 +139,18 @@ const std::vector<Command>& Commands() {
                              "select node MainPanel ProjectTree Title (Content: Lounge chair, Field: Title)"}),
        {"press MainPanel FindItemButton"}},
       {"SelectFrame", Joined(kLoaded, {"select item Title"}), {"press MainPanel SelectFrameButton"}},
+      {"PageProperties", kProjectOpen,
+       {"answer dialog set ItemName Inside", "answer dialog set ItemDisplayName Inside page",
+        "answer dialog set MasterPrefix B", "answer dialog ok", "right click MainPanel ProjectTree Page 2"}},
+      {"TextFrameProperties", Joined(kProjectOpen, {"show tree MainPanel ProjectTree 5"}),
+       {"answer dialog set FlowName Story", "answer dialog ok",
+        "right click MainPanel ProjectTree Title (Content: Lounge chair, Field: Title)"}},
+      {"RenumberFolder", kProjectOpen,
+       {"answer dialog set ItemDisplayName Brochure pages", "answer dialog check RenumberCheck on",
+        "answer dialog set StartNumber 3", "answer dialog ok", "right click MainPanel ProjectTree Pages"}},
+      {"RenumberDocument", kProjectOpen,
+       {"answer dialog check RenumberCheck on", "answer dialog set StartNumber 5", "answer dialog ok",
+        "right click MainPanel ProjectTree Spring brochure"}},
       {"ContentLanguage", kLoggedIn, {"answer dialog choose LanguageList 1", "answer dialog ok", "choose 0x149705"}},
       {"LogOff", kCoverHeld, {"logoff"}},
   };
@@ -372,7 +384,7 @@ const char* const kSuccesses[] = {
     "The item is checked out to you.", "The item is checked in.", "The master document is saved.",
     "The items were saved", "The content was saved to the server.", "You are logged in.", "was created.",
     "was made on the server.", "were made on the server.", "The snapshot was made.", "was moved", "was copied",
-    "was added.", "was done for"};
+    "was added.", "was done for", "The item was changed."};
 // Texts that tell the user that the server may hold part of what was asked, and what it holds.
 const char* const kMayHaveBeenDone[] = {"so it may have been done", "was read back"};
 
