@@ -52,6 +52,8 @@ OneFailureTold::~OneFailureTold() {
   if (--gOneFailureDepth == 0) gActionFailureTold = false;
 }
 
+bool OneFailureTold::Told() const { return gActionFailureTold; }
+
 ServiceClient* GetPanelServiceClient() {
   PMString language;
   PMString user;

@@ -61,6 +61,8 @@ class OneFailureTold {
  public:
   OneFailureTold();
   ~OneFailureTold();
+  // Whether a failure of the action was told while this one lives.
+  bool Told() const;
   OneFailureTold(const OneFailureTold&) = delete;
   OneFailureTold& operator=(const OneFailureTold&) = delete;
 };

@@ -1,5 +1,6 @@
 #include "panel_commands/ItemProperties.h"
 
+#include <functional>
 #include <utility>
 
 #include "CAlert.h"
@@ -11,6 +12,7 @@
 #include "K2Vector.h"
 #include "WidgetBaseIds.h"
 #include "panel_commands/CommandSupport.h"
+#include "panel_commands/TreeNodeMouse.h"
 #include "plugin_frame/OptionKeys.h"
 #include "dialogs/ModalDialogs.h"
 #include "item_trees/PanelServerAccess.h"
@@ -53,6 +55,37 @@ bool16 IsTrueText(const PMString& value) { return value.Compare(kFalse, PMString
 
 const char* TrueFalse(bool16 on) { return on ? "True" : "False"; }
 
+// The writes of one edit, in order. A write that was not done ends the edit, told by why; when the
+// server may hold part of the edit then (a write of it was done before, or the failed write's answer
+// was lost after the server got it), the item's row is read again and the user is told that what
+// the server holds of it was read back: never that the edit was not made at all.
+class EditWrites {
+ public:
+  EditWrites(const PMString& itemId, const RowTree& tree) : fItemId(itemId), fTree(tree) {}
+  // True when the write was done; otherwise the edit ends, and tellNotDone tells why.
+  template <typename T>
+  bool Done(const ServiceResult<T>& written, const std::function<void(const ServiceOutcome&)>& tellNotDone) {
+    if (written.Done()) {
+      fWritten = true;
+      return true;
+    }
+    if (RereadIfMayHaveBeenDone(written.Outcome(), [this] { ReloadTreeAtItem(fTree, fItemId); })) return false;
+    tellNotDone(written.Outcome());
+    if (fWritten) {
+      ReloadTreeAtItem(fTree, fItemId);
+      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kEditPartlyWrittenStringKey"));
+    }
+    return false;
+  }
+  // Whether a write of the edit was done.
+  bool Any() const { return fWritten; }
+
+ private:
+  PMString fItemId;
+  RowTree fTree;
+  bool fWritten = false;
+};
+
 // Tells why a name or display-name write was not done: a name the server answers is not valid
 // shows "kNoValidNameStringKey", an item it does not know "kInvalidMasterSnippetReference"; an item
 // the user may not rename, or any other refusal, "kNameNotChangedStringKey" with the reason; a
@@ -80,25 +113,12 @@ void AlertNameNotWritten(const ServiceOutcome& written) {
 }
 
 // Writes the changed name and display name. False when a write was not done, told by why
-// (AlertNameNotWritten); *changed is set by each write made.
-bool WriteNames(ServiceClient* client, const PMString& itemId, const ItemNames& names, bool* changed) {
-  if (names.newName != names.name) {
-    const ServiceResult<bool16> named = client->SetItemName(itemId, names.newName);
-    if (named.Failed()) {
-      AlertNameNotWritten(named.Outcome());
-      return false;
-    }
-    *changed = true;
-  }
-  if (names.newDisplayName != names.displayName) {
-    const ServiceResult<bool16> named = client->SetItemDisplayName(itemId, names.newDisplayName);
-    if (named.Failed()) {
-      AlertNameNotWritten(named.Outcome());
-      return false;
-    }
-    *changed = true;
-  }
-  return true;
+// (AlertNameNotWritten).
+bool WriteNames(ServiceClient* client, const PMString& itemId, const ItemNames& names, EditWrites& writes) {
+  if (names.newName != names.name && !writes.Done(client->SetItemName(itemId, names.newName), AlertNameNotWritten))
+    return false;
+  return names.newDisplayName == names.displayName ||
+         writes.Done(client->SetItemDisplayName(itemId, names.newDisplayName), AlertNameNotWritten);
 }
 
 // Tells why a field write was not done: a write the server refused by its answer by the alert of
@@ -117,35 +137,31 @@ void AlertFieldsNotWritten(const ServiceOutcome& written, const char* refusedKey
 }
 
 // A field write the server stored; one it did not is told (AlertFieldsNotWritten).
-bool FieldStoredOrAlert(const ServiceResult<int32>& written, const char* refusedKey) {
-  if (written.Done()) return true;
-  AlertFieldsNotWritten(written.Outcome(), refusedKey);
-  return false;
+bool FieldStoredOrAlert(const ServiceResult<int32>& written, const char* refusedKey, EditWrites& writes) {
+  return writes.Done(written, [refusedKey](const ServiceOutcome& failed) { AlertFieldsNotWritten(failed, refusedKey); });
 }
 
 // A document or a pages folder: names, and a renumbering from the start number when asked.
 bool EditRenumbered(ServiceClient* client, const PMString& itemId, ItemNames* names, const PMString& startNumber,
-                    bool document, bool16* reload) {
+                    bool document, bool16* reload, EditWrites& writes) {
   bool16 renumber = kFalse;
   PMString newStart;
   if (!RunRenumberPagesDialog(PMString(kFolionetStringPrefix "kMTRenumberPagesTitleStringKey"), names->name, names->displayName, startNumber,
                               &renumber, &names->newName, &names->newDisplayName, &newStart))
     return false;
-  bool changed = false;
-  if (!WriteNames(client, itemId, *names, &changed)) return false;
-  if (!renumber) return changed;
+  if (!WriteNames(client, itemId, *names, writes)) return false;
+  if (!renumber) return writes.Any();
   const ServiceResult<bool16> renumbered = document ? client->RenumberPagesInDocument(itemId, newStart)
                                                      : client->RenumberPagesInFolder(itemId, newStart);
   *reload = renumbered.Done();
-  if (renumbered.Done()) return true;
-  // Not renumbered, by the server's refusal or a failed call: told with the cause. The names
-  // written stay written: the edit changed the item all the same.
-  if (renumbered.RefusedByAnswer())
-    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kPagesNotRenumberedStringKey",
-                                             {CallFailureReason(renumbered.Outcome())}));
-  else
-    AlertCallFailed(renumbered.Outcome());
-  return changed;
+  // Not renumbered, by the server's refusal or a failed call: told with the cause.
+  return writes.Done(renumbered, [](const ServiceOutcome& failed) {
+    if (failed.RefusedByAnswer())
+      CAlert::ErrorAlert(
+          KeyTextWithParameters(kFolionetStringPrefix "kPagesNotRenumberedStringKey", {CallFailureReason(failed)}));
+    else
+      AlertCallFailed(failed);
+  });
 }
 
 // A page field written alone when the user changed it, with the field's error alert when refused.
@@ -162,7 +178,7 @@ constexpr PageField kPageFields[] = {
     {"FlowMasterBase", 3, kFolionetStringPrefix "kMasterNameNotChangedStringKey"},
 };
 
-bool EditPage(ServiceClient* client, const PMString& itemId, ItemNames* names) {
+bool EditPage(ServiceClient* client, const PMString& itemId, ItemNames* names, EditWrites& writes) {
   K2Vector<PMString> read;
   if (!ReadFields(client, itemId, "MasterPrefix|MasterBase|FlowMasterPrefix|FlowMasterBase|Spread ID|Flow", 6, &read))
     return false;
@@ -176,24 +192,21 @@ bool EditPage(ServiceClient* client, const PMString& itemId, ItemNames* names) {
                                texts[2], texts[3], texts[4], flow, &names->newName, &names->newDisplayName, &edited[0],
                                &edited[1], &edited[2], &edited[3], &edited[4], &newFlow))
     return false;
-  bool changed = false;
-  if (!WriteNames(client, itemId, *names, &changed)) return false;
+  if (!WriteNames(client, itemId, *names, writes)) return false;
   for (const PageField& field : kPageFields) {
     if (edited[field.position] == texts[field.position]) continue;
     if (!FieldStoredOrAlert(client->SetDataFieldValue(itemId, PMString(field.name), edited[field.position]),
-                            field.errorKey))
+                            field.errorKey, writes))
       return false;
-    changed = true;
   }
-  if (newFlow != flow) {
-    if (!FieldStoredOrAlert(client->SetDataFieldValue(itemId, PMString("Flow"), PMString(TrueFalse(newFlow))), nullptr))
-      return false;
-    changed = true;
-  }
-  return changed;
+  if (newFlow != flow &&
+      !FieldStoredOrAlert(client->SetDataFieldValue(itemId, PMString("Flow"), PMString(TrueFalse(newFlow))), nullptr,
+                          writes))
+    return false;
+  return writes.Any();
 }
 
-bool EditTextFrame(ServiceClient* client, const PMString& itemId, ItemNames* names) {
+bool EditTextFrame(ServiceClient* client, const PMString& itemId, ItemNames* names, EditWrites& writes) {
   K2Vector<PMString> read;
   if (!ReadFields(client, itemId, "FlowName|FlowOrder|FitFrame|Item Field|Item Reference", 5, &read)) return false;
   const PMString flowName = TextValue(read[0]);
@@ -206,28 +219,23 @@ bool EditTextFrame(ServiceClient* client, const PMString& itemId, ItemNames* nam
                                     flowOrder, &newFit, &names->newName, &names->newDisplayName, &newFlowName,
                                     &newFlowOrder, kFalse))
     return false;
-  bool changed = false;
-  if (!WriteNames(client, itemId, *names, &changed)) return false;
-  if (newFlowName == flowName && newFlowOrder == flowOrder && newFit == fit) return changed;
+  if (!WriteNames(client, itemId, *names, writes)) return false;
+  if (newFlowName == flowName && newFlowOrder == flowOrder && newFit == fit) return writes.Any();
   PMString values(newFlowName);
   values.Append(kSeparator);
   values.Append(newFlowOrder);
   values.Append(kSeparator);
   values.Append(TrueFalse(newFit));
   // The fields' answer stands for the whole edit.
-  const ServiceResult<int32> written =
-      client->SetDataFieldsValues(itemId, PMString("FlowName|FlowOrder|FitFrame"), values, kSeparator);
-  if (written.Failed()) {
-    AlertFieldsNotWritten(written.Outcome(), nullptr);
-    return changed;
-  }
-  changed = true;
+  if (!FieldStoredOrAlert(client->SetDataFieldsValues(itemId, PMString("FlowName|FlowOrder|FitFrame"), values, kSeparator),
+                          nullptr, writes))
+    return false;
   // A frame taken out of its flow is shown in the layout.
   if (newFlowName.IsEmpty()) RevealPageItemByServerId(itemId);
-  return changed;
+  return true;
 }
 
-bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* names) {
+bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* names, EditWrites& writes) {
   const ServiceResult<PMString> scalings = client->FetchImageScalingMethods();
   if (AlertIfCallFailed(scalings.Outcome())) return false;
   const PMString& scalingPairs = *scalings;
@@ -247,26 +255,23 @@ bool EditContentMerge(ServiceClient* client, const PMString& itemId, ItemNames* 
                                   field, scalingPairs, &names->newName, &names->newDisplayName, &newScaling, &newPath,
                                   &newField, &newChildItems, &newSingleTable))
     return false;
-  bool changed = false;
-  if (!WriteNames(client, itemId, *names, &changed)) return false;
+  if (!WriteNames(client, itemId, *names, writes)) return false;
   if (newScaling == scaling && newPath == path && newField == field && newChildItems == childItems &&
       newSingleTable == singleTable)
-    return changed;
+    return writes.Any();
   PMString values(newScaling);
   for (const PMString& value : {newPath, newField, PMString(newChildItems ? "1" : "0"),
                                 PMString(newSingleTable ? "1" : "0")}) {
     values.Append(kSeparator);
     values.Append(value);
   }
-  const ServiceResult<int32> written = client->SetDataFieldsValues(
-      itemId, PMString("Image scaling|Path|Field|Child items|Single table"), values, kSeparator);
-  if (written.Done()) return true;
-  AlertFieldsNotWritten(written.Outcome(), nullptr);
-  return changed;
+  return FieldStoredOrAlert(client->SetDataFieldsValues(
+                                itemId, PMString("Image scaling|Path|Field|Child items|Single table"), values, kSeparator),
+                            nullptr, writes);
 }
 
 // Any other kind: the name dialog (or the rename dialog of a master snippet) and the names alone.
-bool EditNames(ServiceClient* client, const PMString& itemId, ItemNames* names, ItemKind kind) {
+bool EditNames(ServiceClient* client, const PMString& itemId, ItemNames* names, ItemKind kind, EditWrites& writes) {
   bool confirmed;
   if (kind == ItemKind::kMasterSnippet) {
     confirmed = RunRenameDialog(PMString(kFolionetStringPrefix "kRenameStringKey"), names->name, names->displayName, PMString(), PMString(),
@@ -277,9 +282,7 @@ bool EditNames(ServiceClient* client, const PMString& itemId, ItemNames* names, 
     confirmed = RunNameDialog(title, names->name, PMString(kFolionetStringPrefix "kMTItemNameStringKey"), names->displayName,
                               PMString(kFolionetStringPrefix "kMTItemDisplayNameStringKey"), &names->newName, &names->newDisplayName);
   }
-  if (!confirmed) return false;
-  bool changed = false;
-  return WriteNames(client, itemId, *names, &changed) && changed;
+  return confirmed && WriteNames(client, itemId, *names, writes) && writes.Any();
 }
 
 }  // namespace
@@ -296,8 +299,14 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
   PMString itemId;
   if (!controller || !ItemIdOfNode(node, &itemId)) return false;
 
-  controller->DeselectAll(kTrue, kTrue);
-  controller->Select(node, kTrue, kTrue);
+  {
+    // The selection asks the server of the item: when a question of it failed (told already), the
+    // server is not answering as it should, and no edit is begun on it.
+    const OneFailureTold selecting;
+    controller->DeselectAll(kTrue, kTrue);
+    controller->Select(node, kTrue, kTrue);
+    if (selecting.Told()) return false;
+  }
   // Selecting a work-box row has marked the work box; its items are not edited from there.
   if (OptionValue(kFromWorkBoxOptionKey).Compare(kFalse, PMString("true")) == 0) {
     CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kNoChangesFromWorkBoxKey"));
@@ -331,21 +340,24 @@ bool EditItemProperties(IPMUnknown* row, bool16* reload) {
   names.displayName = std::move(displayName).value();
   names.displayName.SetTranslatable(kFalse);
 
+  RowTree tree;
+  FindRowTree(row, &tree);
+  EditWrites writes(itemId, tree);
   switch (kind) {
     case ItemKind::kDocument:
-      return EditRenumbered(client, itemId, &names, PMString("1"), true, reload);
+      return EditRenumbered(client, itemId, &names, PMString("1"), true, reload, writes);
     case ItemKind::kPage:
-      return EditPage(client, itemId, &names);
+      return EditPage(client, itemId, &names, writes);
     case ItemKind::kTextFrame:
-      return EditTextFrame(client, itemId, &names);
+      return EditTextFrame(client, itemId, &names, writes);
     case ItemKind::kPagesFolder: {
       const ServiceResult<PMString> start = client->FetchStartNumberFirstPage(itemId);
       if (AlertIfCallFailed(start.Outcome())) return false;
-      return EditRenumbered(client, itemId, &names, *start, false, reload);
+      return EditRenumbered(client, itemId, &names, *start, false, reload, writes);
     }
     case ItemKind::kContentMergeNode:
-      return EditContentMerge(client, itemId, &names);
+      return EditContentMerge(client, itemId, &names, writes);
     default:
-      return EditNames(client, itemId, &names, kind);
+      return EditNames(client, itemId, &names, kind, writes);
   }
 }

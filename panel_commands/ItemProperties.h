@@ -12,4 +12,9 @@
 //
 // A field reply with fewer values than the field names asked for (a failed call answers "") ends
 // the edit with no dialog and no change.
+//
+// A question of the row's selection that failed (told by the selection) ends the edit before its
+// dialog. A write that was not done ends the edit, told by why; when the server may hold part of
+// the edit then (an earlier write was done, or the failed write's answer was lost), the row's tree
+// is read again at the item and the user told so, and the answer is false.
 bool EditItemProperties(IPMUnknown* row, bool16* reload);

@@ -141,6 +141,39 @@ const std::vector<Command>& Commands() {
        Joined(kCoverHeld, {"show tree ContentBrowser ContentItemsTree 1", "select node ContentBrowser ContentItemsTree Bar stool",
                            "show tree ContentBrowser ContentFieldsTree 1"}),
        {"drag ContentBrowser ContentFieldsTree Picture at 200 350"}},
+      // The main panel's other commands: moves, deletes after OK, find and select, the properties
+      // editor of a right click, and the menu's content language.
+      {"MoveDown", Joined(kProjectOpen, {"select node MainPanel ProjectTree Page 2"}), {"press MainPanel DownButton"}},
+      {"MoveFirst", Joined(kProjectOpen, {"select node MainPanel ProjectTree Page 2"}),
+       {"press MainPanel MoveFirstButton"}},
+      // The demo's brochure holds a page locked for print, which stops its delete: a new document
+      // and a new pages folder are deleted.
+      {"DeleteDocument",
+       Joined(kProjectOpen, {"select node MainPanel ProjectTree Documents", "answer dialog set ItemName Autumn",
+                             "answer dialog ok", "press MainPanel AddButton", "select node MainPanel ProjectTree Autumn"}),
+       {"answer alert OK", "press MainPanel DeleteButton"}},
+      {"DeleteFolder",
+       Joined(kProjectOpen, {"select node MainPanel ProjectTree Spring brochure", "answer dialog set EntryText Extra",
+                             "answer dialog ok", "press MainPanel AddButton", "select node MainPanel ProjectTree Extra"}),
+       {"answer alert OK", "press MainPanel DeleteButton"}},
+      {"FindItem",
+       Joined(kProjectOpen, {"show tree MainPanel ProjectTree 5",
+                             "select node MainPanel ProjectTree Title (Content: Lounge chair, Field: Title)"}),
+       {"press MainPanel FindItemButton"}},
+      {"SelectTextFrame", Joined(kLoaded, {"select item Title"}), {"press MainPanel SelectFrameButton"}},
+      {"PageProperties", kProjectOpen,
+       {"answer dialog set ItemName Inside", "answer dialog set ItemDisplayName Inside page",
+        "answer dialog set MasterPrefix B", "answer dialog ok", "right click MainPanel ProjectTree Page 2"}},
+      {"TextFrameProperties", Joined(kProjectOpen, {"show tree MainPanel ProjectTree 5"}),
+       {"answer dialog set FlowName Story", "answer dialog ok",
+        "right click MainPanel ProjectTree Title (Content: Lounge chair, Field: Title)"}},
+      {"RenumberFolder", kProjectOpen,
+       {"answer dialog set ItemDisplayName Brochure pages", "answer dialog check RenumberCheck on",
+        "answer dialog set StartNumber 3", "answer dialog ok", "right click MainPanel ProjectTree Pages"}},
+      {"RenumberDocument", kProjectOpen,
+       {"answer dialog check RenumberCheck on", "answer dialog set StartNumber 5", "answer dialog ok",
+        "right click MainPanel ProjectTree Spring brochure"}},
+      {"ContentLanguage", kLoggedIn, {"answer dialog choose LanguageList 1", "answer dialog ok", "choose 0x149705"}},
       {"LogOff", kCoverHeld, {"logoff"}},
   };
   return commands;
@@ -376,7 +409,7 @@ const char* const kSuccesses[] = {
     "The item is checked out to you.", "The item is checked in.", "The master document is saved.",
     "The items were saved", "The content was saved to the server.", "You are logged in.", "was created.",
     "was made on the server.", "were made on the server.", "The snapshot was made.", "was moved", "was copied",
-    "was added.", "was done for"};
+    "was added.", "was done for", "The item was changed."};
 // Texts that tell the user that the server may hold part of what was asked, and what it holds.
 const char* const kMayHaveBeenDone[] = {"so it may have been done", "was read back"};
 // Texts that tell the user what a save stored before a part of it was refused, naming each item

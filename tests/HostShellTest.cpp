@@ -255,6 +255,7 @@ TEST_F(HostShellTest, TreeVerbsShowAPanelsTreeAndSelectARowByItsText) {
       {"select node MainPanel ProjectTree Refresh",
        "> select node MainPanel ProjectTree Refresh\n  |   Refresh  [icon 300]  (selected)\n"},
       {"select node MainPanel ProjectTree Not there", "> select node MainPanel ProjectTree Not there\nno row reads \"Not there\"\n"},
+      {"right click MainPanel ProjectTree Not there", "> right click MainPanel ProjectTree Not there\nno row reads \"Not there\"\n"},
       {"show tree ContentBrowser ContentFieldsTree 1", "> show tree ContentBrowser ContentFieldsTree 1\n  | (no rows)\n"},
       {"show tree 0x123 ProjectTree 1", "> show tree 0x123 ProjectTree 1\nno tree ProjectTree (0x149709) in panel 0x123\n"},
   };

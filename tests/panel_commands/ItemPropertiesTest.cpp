@@ -184,6 +184,11 @@ TEST_F(ItemPropertiesTest, AFailedCallEndsTheEditWithItsCause) {
   const char* const kUnanswered = "error kServerUnansweredStringKey";
   const char* const kRefusedDown = "error It was not done: the server refused it: down.";
   const char* const kEnded = "error kSessionEndedStringKey";
+  // A write whose connection dropped after its request went out may have been made: the row is
+  // read again, and the user told so.
+  const char* const kMayHaveBeenMade =
+      "error The server got the request, but its answer was lost (the server gave no answer), so it may have been "
+      "done. What is shown now was read from the server again: check it before you try again.";
   SetFields("page-2", kPageFieldNames, "A|Master|||s-1|TRUE");
   SetFields("frame-cover-title", "FlowName|FlowOrder|FitFrame", "main|2|1");
   const EditCase cases[] = {
@@ -200,17 +205,17 @@ TEST_F(ItemPropertiesTest, AFailedCallEndsTheEditWithItsCause) {
        R"({"op": "FetchImageScalingMethods", "drop": true})", kUnanswered, ""},
       {"name write dropped", "frame-cover-photo", ItemTree::kProjectTree,
        {host::ui::DialogAction("set", kEntryTextWidgetID, "Picture"), "ok"},
-       R"({"op": "SetItemName", "drop": true})", kUnanswered, ""},
+       R"({"op": "SetItemName", "drop": true})", kMayHaveBeenMade, ""},
       {"display name write, session ended", "frame-cover-photo", ItemTree::kProjectTree,
        {host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Main picture"), "ok"},
        R"({"op": "SetItemDisplayName", "fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "gone"}})",
        kEnded, ""},
       {"page field write dropped", "page-2", ItemTree::kProjectTree,
        {host::ui::DialogAction("set", kSpreadIdWidgetID, "s-7"), "ok"},
-       R"({"op": "SetDataFieldValue", "drop": true})", kUnanswered, "Spread ID"},
+       R"({"op": "SetDataFieldValue", "drop": true})", kMayHaveBeenMade, "Spread ID"},
       {"text frame fields write dropped", "frame-cover-title", ItemTree::kProjectTree,
        {host::ui::DialogAction("set", kFlowOrderWidgetID, "9"), "ok"},
-       R"({"op": "SetDataFieldsValues", "drop": true})", kUnanswered, "FlowOrder"},
+       R"({"op": "SetDataFieldsValues", "drop": true})", kMayHaveBeenMade, "FlowOrder"},
       {"start number not read", "doc-brochure-pages", ItemTree::kProjectTree, {},
        R"({"op": "FetchStartNumberFirstPage", "drop": true})", kUnanswered, ""},
   };
@@ -234,14 +239,15 @@ TEST_F(ItemPropertiesTest, AFailedCallEndsTheEditWithItsCause) {
     EXPECT_EQ(ServerItem(c.id)["name"].AsString(), nameBefore);
   }
 
-  // A renumbering whose call dropped is no renumbering: the cause is told and nothing reloads.
+  // A renumbering whose call dropped is not known to be done: the user is told that it may have
+  // been, with the cause, and the tree is read again at the document; the edit answers no change.
   Script(R"({"op": "RenumberPagesInDocument", "drop": true})");
   Answers({host::ui::DialogAction("check", kRenumberCheckWidgetID, "on"), "ok"});
   const size_t from = JournalSize();
   const Edit edit = EditRow(Row("doc-brochure"));
   EXPECT_FALSE(edit.changed);
   EXPECT_FALSE(edit.reload);
-  EXPECT_EQ(AlertKeys(from), One(kUnanswered));
+  EXPECT_EQ(AlertKeys(from), One(kMayHaveBeenMade));
 }
 
 // A text frame's fit box reads "1" as on; turning it off writes the three fields together, the

@@ -368,9 +368,10 @@ bool HostShell::RunVerb(const std::string& line) {
   } else if (line.rfind("answer ", 0) == 0 || line.rfind("show panel ", 0) == 0 || line.rfind("press ", 0) == 0 ||
              line.rfind("select ", 0) == 0 || line.rfind("open dialog ", 0) == 0 ||
              line.rfind("show tree ", 0) == 0 || line.rfind("drag ", 0) == 0 ||
-             line.rfind("drop selection ", 0) == 0) {
+             line.rfind("drop selection ", 0) == 0 || line.rfind("right click ", 0) == 0) {
     bool done = false;
     if (line.rfind("answer ", 0) == 0) done = Answer(line.substr(7));
+    else if (line.rfind("right click ", 0) == 0) done = RightClickTreeNode(line.substr(12));
     else if (line.rfind("show tree ", 0) == 0) done = ShowTree(line.substr(10));
     else if (line.rfind("select node ", 0) == 0) done = SelectTreeNode(line.substr(12));
     else if (line.rfind("select item ", 0) == 0) done = SelectPageItem(line.substr(12));
@@ -697,6 +698,18 @@ bool HostShell::SelectTreeNode(const std::string& rest) {
   host::ui::SelectTreeRow(row.tree, row.index);
   PrintSeen();
   PrintTreeRows(row.tree);
+  return true;
+}
+
+// "right click <panel widget id> <tree widget id> <row text>": the right button clicked on the first
+// shown row that reads the text (the event goes to the row's handlers, from the row outwards), and
+// what the user saw of it.
+bool HostShell::RightClickTreeNode(const std::string& rest) {
+  NamedRow row;
+  if (!FindNamedRow(*this, rest, &row)) return false;
+  if (row.index < 0) return true;
+  host::ui::ClickWidget(row.Widget(), true);
+  PrintSeen();
   return true;
 }
 

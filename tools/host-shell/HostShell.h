@@ -80,6 +80,7 @@ class HostShell {
   bool OpenDialog(const std::string& rest);
   bool ShowTree(const std::string& rest);
   bool SelectTreeNode(const std::string& rest);
+  bool RightClickTreeNode(const std::string& rest);
   // drag <panel> <tree> <row text> at <x> <y>: drags a tree row onto the front layout and drops it.
   bool DragTreeNode(const std::string& rest);
   // drag <panel> <tree> <row text> onto <panel> <tree> <row text>: drags a tree row onto another
