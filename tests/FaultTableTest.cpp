@@ -388,9 +388,6 @@ const char kDocumentGoesOn[] =
 const char kNameStandsIn[] =
     "by design: the delete question names the item by its tree row when its name cannot be read, and the "
     "delete goes on when confirmed (TreeQueriesTest.DeleteConfirmationIsNotBuiltWhenWhatGoesWithTheItemCouldNotBeRead)";
-const char kSnapshotKept[] =
-    "the snapshot uploaded stays on the server when its display name or the preview's reference is not "
-    "written, and the user reads \"It was not done\"";
 const struct {
   const char* rows;
   const char* reason;
@@ -415,9 +412,6 @@ const struct {
     {"Load_BuildPublishXml_[1-9]_*",
      "by design: the Load records a page whose state could not be read as not known, so that its check-out "
      "rebuilds it; the Load itself tells nothing"},
-    {"LibraryPasteSnapshot_Set*", kSnapshotKept},
-    {"LibraryPasteSnapshot_AddMediaDocumentByteArray_0_cut",
-     "an upload whose answer was lost is told as not done; it may have been"},
 };
 
 const char* KnownFault(const Row& row) {
