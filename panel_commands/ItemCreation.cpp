@@ -1,5 +1,7 @@
 #include "panel_commands/ItemCreation.h"
 
+#include <functional>
+
 #include "AcquireWaitCursor.h"
 #include "CAlert.h"
 #include "FileUtils.h"
@@ -22,6 +24,7 @@
 #include "item_trees/PageItemCollections.h"
 #include "service_client/Downloads.h"
 #include "service_client/ServiceClient.h"
+#include "document_helpers/StringHelpers.h"
 
 namespace {
 
@@ -143,6 +146,42 @@ void AddSoftText(const PMString& parentId) {
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kSoftTextCreatedStringKey"));
 }
 
+// A tree read again at the node: the library browser's or the project tree.
+void ReloadTreeAt(ItemTree tree, const PMString& itemId) {
+  if (tree == ItemTree::kLibraryBrowser)
+    ReloadLibraryBrowser(itemId);
+  else
+    ReloadProjectTree(itemId);
+}
+
+// A snapshot uploaded whose next step failed: the item the upload made, and how its tree is read
+// again.
+struct HalfMadeSnapshot {
+  ServiceClient* client;
+  PMString id;
+  PMString shownName;
+  std::function<void()> reread;
+
+  // Removes the upload after the step (the key of its clause) failed, and tells the user why the
+  // snapshot was not made: with the upload gone the server holds what it held before; an upload
+  // whose removal was not confirmed is named, and the tree is read again. Answers false, the
+  // snapshot not made.
+  bool Remove(const char* stepKey, const ServiceOutcome& failed) const {
+    const ServiceResult<PMString> removed = client->DeleteItem(id);
+    if (removed.Done()) {
+      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kSnapshotRemovedStringKey",
+                                               {Translated(stepKey), CallFailureReason(failed)}));
+    } else {
+      reread();
+      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kSnapshotLeftStringKey",
+                                               {shownName, Translated(stepKey), CallFailureReason(failed),
+                                                CallFailureReason(removed.Outcome())}));
+    }
+    FollowSessionEnded(removed.Done() ? failed : removed.Outcome());
+    return false;
+  }
+};
+
 }  // namespace
 
 void AddNewItem(ItemTree tree) {
@@ -232,7 +271,7 @@ bool IsValidSnapshotName(const PMString& name) {
   return text.find_first_of(u"<>\"|?*") == std::u16string::npos;
 }
 
-bool AddPageSnapshot(ItemTree, const PMString& parentId, bool wholeDocument, const PMString& previewId) {
+bool AddPageSnapshot(ItemTree tree, const PMString& parentId, bool wholeDocument, const PMString& previewId) {
   AcquireWaitCursor wait;
   ServiceClient* client = GetPanelServiceClient();
   if (!CheckRightOrAlert(client, parentId, "create")) return false;
@@ -286,20 +325,30 @@ bool AddPageSnapshot(ItemTree, const PMString& parentId, bool wholeDocument, con
 
   // Only the service's answer of a new item's id made the snapshot, as for a master's upload: an
   // answer that refuses the upload ("FAILED" among them) made nothing, and nothing follows it, the
-  // preview's reference least of all.
+  // preview's reference least of all. An upload whose answer was lost may have made it: the tree is
+  // read again before the user is told so.
+  const auto reread = [&] { ReloadTreeAt(tree, parentId); };
   const ServiceResult<PMString> uploaded = client->AddOrSaveMediaDocumentByteArray(parentId, fileName, written, kTrue);
   if (uploaded.RefusedByAnswer()) {
     CAlert::WarningAlert(PMString(kFolionetStringPrefix "kFileNotUploadedStringKey"));
     return false;
   }
+  if (RereadIfMayHaveBeenDone(uploaded.Outcome(), reread)) return false;
   if (AlertIfCallFailed(uploaded.Outcome())) return false;
-  const PMString& newId = *uploaded;
-  // The item is made under its name; a display name the server refuses leaves it showing that name.
-  // The preview is written whatever became of the display name; a call of the two that failed is
-  // told once, by the latest cause, and the snapshot counts as not made.
-  CallFailures calls;
-  const ServiceResult<bool16> shown = client->SetItemDisplayName(newId, displayName);
-  if (!shown.RefusedByAnswer()) calls.Note(shown.Outcome());
-  calls.Note(client->SetDataFieldValue(previewId, PMString("Preview Reference"), newId).Outcome());
-  return !AlertIfCallsFailed(calls);
+  const HalfMadeSnapshot made{client, *uploaded, ShownName(displayName, [&] { return name; }, *uploaded), reread};
+  // The snapshot is made once it carries its display name and is the item's preview. A step that
+  // failed leaves an upload nobody asked for alone: it is removed again.
+  const ServiceResult<bool16> shown = client->SetItemDisplayName(made.id, displayName);
+  if (shown.Failed()) return made.Remove(kFolionetStringPrefix "kSnapshotStepDisplayNameStringKey", shown.Outcome());
+  const ServiceResult<int32> preview = client->SetDataFieldValue(previewId, PMString("Preview Reference"), made.id);
+  // A preview write whose answer was lost may have made the snapshot the preview: removing it then
+  // could leave the preview naming an item that is gone, so it stays and the user is told so.
+  if (preview.Outcome().MayHaveBeenDone()) {
+    reread();
+    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kSnapshotPreviewAnswerLostStringKey",
+                                             {made.shownName, CallFailureReason(preview.Outcome())}));
+    return false;
+  }
+  if (preview.Failed()) return made.Remove(kFolionetStringPrefix "kSnapshotStepPreviewStringKey", preview.Outcome());
+  return true;
 }

@@ -23,11 +23,15 @@ bool IsValidSnapshotName(const PMString& name);
 
 // A JPEG snapshot of the front document (its page items when wholeDocument is set, else the front
 // layout's current page) written to ProjectFolder/ServerHost/Snapshots/<name>.jpg and uploaded as a
-// new media item below the parent, named in the name dialog; the preview item's "Preview Reference"
-// then names the new item. True when uploaded and that field write reached the server. A snapshot
-// that cannot be written (the folder cannot be made, the disk is full) shows the warning
+// new media item below the parent, named in the name dialog; the new item then gets the display
+// name, and the preview item's "Preview Reference" names it. True when all of it was done. A
+// snapshot that cannot be written (the folder cannot be made, the disk is full) shows the warning
 // "kSnapshotNotWrittenStringKey" and uploads nothing; so does a front document of another server
 // than the session's, or of none it tells while it carries server ids (ClaimDocumentForSessionOrAlert:
-// its warning, before the name dialog). The tree is not used.
+// its warning, before the name dialog). An upload whose answer was lost, or a preview write whose
+// answer was lost, may have been done: the tree (the library browser's, else the project tree) is
+// read again at the parent and the user is told so. A display name or preview write that failed
+// otherwise removes the uploaded item again ("kSnapshotRemovedStringKey" with the step and why), or
+// names it as left on the server when its removal was not confirmed ("kSnapshotLeftStringKey").
 bool AddPageSnapshot(ItemTree tree, const PMString& parentId, bool wholeDocument,
                      const PMString& previewId);

@@ -226,7 +226,7 @@ bool PasteLibraryItem() {
   // The snapshot goes below the target and becomes the source's preview; its alert follows only
   // when the snapshot was made.
   if (row.snapshot != PasteSnapshot::kNone)
-    showAlert = AddPageSnapshot(ItemTree::kProjectTree, targetId,
+    showAlert = AddPageSnapshot(ItemTree::kLibraryBrowser, targetId,
                                 row.snapshot == PasteSnapshot::kDocumentItems, sourceId);
   if (showAlert) ShowAlertOfKind(row.alert, row.key);
   if (row.reload) {

@@ -57,6 +57,12 @@ const std::vector<std::string> kCoverEdited = Joined(kCoverHeld, {"type Title Sp
 const std::vector<std::string> kSaveAnswers = {"answer dialog check SaveSecondCheck on", "answer dialog ok",
                                                "answer progress never"};
 const std::vector<std::string> kLibraryShown = Joined(kLoggedIn, {"show tree LibraryBrowser LibraryTree 2"});
+// The library's soft texts "Greeting" and "Closing" shown, and the server's file of the master "A4
+// portrait", which the demo data lacks.
+const std::vector<std::string> kSoftTextsShown = Joined(kLibraryShown, {"show tree LibraryBrowser LibraryTree 3"});
+const char kA4Download[] =
+    R"(server script {"op": "DownloadMaster", "match": {"masterItemID": "master-a4"}, "reply": )"
+    R"({"DownloadMasterResult": "@SERVER@quillworks/files/masters/catalogue-master.indd"}})";
 const std::vector<std::string> kExtensionsShown = Joined(kLoggedIn, {"show tree ExtensionBrowser ExtensionTree 2"});
 
 const std::vector<Command>& Commands() {
@@ -174,6 +180,35 @@ const std::vector<Command>& Commands() {
        {"answer dialog check RenumberCheck on", "answer dialog set StartNumber 5", "answer dialog ok",
         "right click MainPanel ProjectTree Spring brochure"}},
       {"ContentLanguage", kLoggedIn, {"answer dialog choose LanguageList 1", "answer dialog ok", "choose 0x149705"}},
+      // The library browser: a master added from the front document, loaded and saved back, moves
+      // among siblings, and pastes of a cut and of a copy.
+      {"LibraryAddMaster", Joined(kLoaded, {"show tree LibraryBrowser LibraryTree 1",
+                                            "select node LibraryBrowser LibraryTree Master documents"}),
+       {"answer dialog set EntryText Autumn master", "answer dialog ok", "press LibraryBrowser LibraryAddButton"}},
+      {"LibraryLoadMaster", Joined(kLibraryShown, {"select node LibraryBrowser LibraryTree A4 portrait"}),
+       {kA4Download, "press LibraryBrowser LibraryLoadButton"}},
+      {"LibrarySaveMaster",
+       Joined(kLibraryShown, {kA4Download, "select node LibraryBrowser LibraryTree A4 portrait",
+                              "press LibraryBrowser LibraryLoadButton"}),
+       {"press LibraryBrowser LibrarySaveButton"}},
+      {"LibraryMoveUp", Joined(kSoftTextsShown, {"select node LibraryBrowser LibraryTree Closing"}),
+       {"press LibraryBrowser LibraryUpButton"}},
+      {"LibraryMoveDown", Joined(kSoftTextsShown, {"select node LibraryBrowser LibraryTree Greeting"}),
+       {"press LibraryBrowser LibraryDownButton"}},
+      {"LibraryMoveFirst", Joined(kSoftTextsShown, {"select node LibraryBrowser LibraryTree Closing"}),
+       {"press LibraryBrowser LibraryMoveFirstButton"}},
+      {"LibraryMoveLast", Joined(kSoftTextsShown, {"select node LibraryBrowser LibraryTree Greeting"}),
+       {"press LibraryBrowser LibraryMoveLastButton"}},
+      {"LibraryPasteCut",
+       Joined(kLibraryShown, {"select node LibraryBrowser LibraryTree Snapshots", "show tree LibraryBrowser LibraryTree 2",
+                              "select node LibraryBrowser LibraryTree Cover snapshot",
+                              "press LibraryBrowser LibraryCutButton",
+                              "select node LibraryBrowser LibraryTree Master snippets"}),
+       {"press LibraryBrowser LibraryPasteButton"}},
+      {"LibraryPasteCopy",
+       Joined(kSoftTextsShown, {"select node LibraryBrowser LibraryTree Greeting", "press LibraryBrowser LibraryCopyButton",
+                                "select node LibraryBrowser LibraryTree Soft texts"}),
+       {"press LibraryBrowser LibraryPasteButton"}},
       {"LogOff", kCoverHeld, {"logoff"}},
   };
   return commands;
@@ -277,11 +312,8 @@ class CommandPlayer : public ScenarioFixture {
     CommandRun played;
     fShell = std::make_unique<HostShell>(fOut, fRoot);
     if (!fShell->StartLinked(GetPlugIn(), QV_PLUGIN_RESOURCES)) return played;
-    // A line "server script <entries>" queues the server's replies the demo data lacks, as the
-    // scenario player does.
     for (const std::string& line : command.before)
-      if (line.rfind("server script ", 0) == 0) fServer.Script(line.substr(14));
-      else if (!fShell->Run(WithServer(line, fServer.Url()))) return played;
+      if (!RunLine(line)) return played;
     played.itemsBefore = Items();
     const qvtest::Json before = fServer.Requests();
     const double since = before.size() ? before[before.size() - 1]["seq"].AsNumber() : 0;
@@ -293,7 +325,7 @@ class CommandPlayer : public ScenarioFixture {
     const size_t from = fOut.str().size();
     played.ran = true;
     for (const std::string& line : command.lines)
-      if (!fShell->Run(WithServer(line, fServer.Url()))) {
+      if (!RunLine(line)) {
         played.ran = false;
         break;
       }
@@ -304,6 +336,14 @@ class CommandPlayer : public ScenarioFixture {
     for (const qvtest::Json& request : requests.AsArray())
       if (request["seq"].AsNumber() > since && request["kind"].AsString() == "soap") played.calls.push_back(request);
     return played;
+  }
+  // A verb line, or "server script <entries>": the server's next replies, queued as the scenario
+  // player queues them (a script of the command's own lines comes after the failing entry).
+  bool RunLine(const std::string& line) {
+    const std::string prefix = "server script ";
+    if (line.rfind(prefix, 0) != 0) return fShell->Run(WithServer(line, fServer.Url()));
+    fServer.Script(WithServer(line.substr(prefix.size()), fServer.Url()));
+    return true;
   }
   std::string Items() {
     std::string body;
@@ -447,9 +487,13 @@ const char kDocumentGoesOn[] =
 const char kNameStandsIn[] =
     "by design: the delete question names the item by its tree row when its name cannot be read, and the "
     "delete goes on when confirmed (TreeQueriesTest.DeleteConfirmationIsNotBuiltWhenWhatGoesWithTheItemCouldNotBeRead)";
-const char kSnapshotKept[] =
-    "the snapshot uploaded stays on the server when its display name or the preview's reference is not "
-    "written, and the user reads \"It was not done\"";
+const char kMasterSaveWithoutCause[] =
+    "a master save whose upload or attribute write failed says only that the master was not saved: the cause is "
+    "not told, and a file or attributes the server stored before the failure stay there untold";
+const char kMasterAddTold[] =
+    "a master added from the front document tells a failed upload without its cause and a lost upload answer as "
+    "not done; failed attribute or display-name writes are told as saved, or without saying that the master was "
+    "made on the server";
 const struct {
   const char* rows;
   const char* reason;
@@ -459,12 +503,19 @@ const struct {
     {"SaveDocument_SaveMediaDocumentByteArray_0_[dfc]*", kDocumentGoesOn},
     {"SaveDocument_SetAttributesByXml_[02]_[dfc]*", kDocumentGoesOn},
     {"*Delete*_GetItemDisplayNameByID_0_*", kNameStandsIn},
+    {"LibraryAddMaster_AddMediaDocumentByteArray_0_[dfc]*", kMasterAddTold},
+    {"LibraryAddMaster_SetAttributesByXml_[01]_[dfr]*", kMasterAddTold},
+    {"LibraryAddMaster_SetItemDisplayName_0_*", kMasterAddTold},
+    {"LibrarySaveMaster_SaveMediaDocumentByteArray_0_[dfc]*", kMasterSaveWithoutCause},
+    {"LibrarySaveMaster_SetAttributesByXml_[01]_*", kMasterSaveWithoutCause},
+    {"LibraryLoadMaster_DownloadMaster_0_fault",
+     "a master download the server refused with a reason of its own is told without that reason"},
+    {"LibraryMove*_CheckIfItemExist_0_*",
+     "the browser's re-read after a move the server made tells a failed question as \"It was not done\", though "
+     "the move was done"},
     {"Load_BuildPublishXml_[1-9]_*",
      "by design: the Load records a page whose state could not be read as not known, so that its check-out "
      "rebuilds it; the Load itself tells nothing"},
-    {"LibraryPasteSnapshot_Set*", kSnapshotKept},
-    {"LibraryPasteSnapshot_AddMediaDocumentByteArray_0_cut",
-     "an upload whose answer was lost is told as not done; it may have been"},
 };
 
 const char* KnownFault(const Row& row) {

@@ -489,36 +489,59 @@ TEST_F(ItemCommandsTest, ASnapshotIsWrittenUploadedAndMadeThePreview) {
   EXPECT_EQ(AlertKeys(from), One("warning kFileNotUploadedStringKey"));
   EXPECT_EQ(Requests("SetDataFieldValue"), 0);
 
-  // The preview write failing in transport makes the snapshot count as not made, though uploaded,
-  // and says why.
-  server->Script(R"({"op": "SetDataFieldValue", "drop": true})");
-  Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Lost preview"), "ok"});
-  from = JournalSize();
-  EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
-                               PMString("master-a4")));
-  EXPECT_EQ(AlertKeys(from), One("error kServerUnansweredStringKey"));
-  EXPECT_EQ(ServerItem(ServerChildren("snapshots").back())["name"].AsString(), "Lost preview.jpg");
-
-  // A display name whose call failed is told once; the preview is still written, and the snapshot
-  // counts as not made.
-  server->Script(R"({"op": "SetItemDisplayName", "drop": true})");
-  Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Unnamed"),
-           host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Shown"), "ok"});
-  from = JournalSize();
-  EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true, PMString("master-a4")));
-  EXPECT_EQ(AlertKeys(from), One("error kServerUnansweredStringKey"));
-  const qvtest::Json unnamed = ServerItem(ServerChildren("snapshots").back());
-  EXPECT_EQ(unnamed["name"].AsString(), "Unnamed.jpg");
-  EXPECT_EQ(unnamed["display_name"].AsString(), "");
-  EXPECT_EQ(Field("master-a4", "Preview Reference"), unnamed["id"].AsString());
-
-  // So does a preview write the server refuses (no field stored): the master keeps its preview.
-  const std::string preview = Field("master-a4", "Preview Reference");
-  server->Script(R"({"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 0}})");
-  Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Refused preview"), "ok"});
-  EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true,
-                               PMString("master-a4")));
-  EXPECT_EQ(Field("master-a4", "Preview Reference"), preview);
+  // A step after the upload that failed: the snapshot is not made. An item the server answered
+  // for is removed again, or named as left when its removal was not confirmed; an answer lost may
+  // have made it, which the user is told, and the upload stays.
+  const std::string drop = R"(, "drop": true})";
+  const std::string fault = R"(, "fault": {"code": "Receiver", "reason": "busy"}})";
+  const struct {
+    const char* what;
+    std::vector<std::string> scripts;
+    std::string told;
+    bool stays;  // the uploaded item is still below the folder
+  } failures[] = {
+      {"display name lost", {R"({"op": "SetItemDisplayName")" + drop},
+       "error The snapshot was not made: its display name was not written (the server gave no answer), so the file "
+       "uploaded for it was removed from the server again.",
+       false},
+      {"display name refused", {R"({"op": "SetItemDisplayName", "reply": {"SetItemDisplayNameResult": 3}})"},
+       "error The snapshot was not made: its display name was not written (the server refused it, answering "
+       "\"3\"), so the file uploaded for it was removed from the server again.",
+       false},
+      {"preview refused", {R"({"op": "SetDataFieldValue", "reply": {"SetDataFieldValueResult": 0}})"},
+       "error The snapshot was not made: it was not made the preview (the server refused it, answering \"0\"), so "
+       "the file uploaded for it was removed from the server again.",
+       false},
+      {"preview refused, removal refused", {R"({"op": "SetDataFieldValue")" + fault, R"({"op": "DeleteItem")" + fault},
+       "error The snapshot \"Shown\" was uploaded, but it was not made the preview (the server refused it: busy), and "
+       "its removal from the server was not confirmed (the server refused it: busy): it may still be there, as what "
+       "is shown now was read back from the server.",
+       true},
+      {"preview lost", {R"({"op": "SetDataFieldValue")" + drop},
+       "error The snapshot \"Shown\" was uploaded, but the answer to making it the preview was lost (the server gave "
+       "no answer), so it may have been done. What is shown now was read from the server again: check it before you "
+       "try again.",
+       true},
+      {"upload lost", {R"({"op": "AddMediaDocumentByteArray", "drop_after_bytes": 20})"},
+       "error The server got the request, but its answer was lost (the server's answer could not be read), so it may "
+       "have been done. What is shown now was read from the server again: check it before you try again.",
+       true},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.what);
+    const std::vector<std::string> before = ServerChildren("snapshots");
+    const std::string preview = Field("master-a4", "Preview Reference");
+    for (const std::string& script : failure.scripts) server->Script(script);
+    Answers({host::ui::DialogAction("set", kEntryTextWidgetID, "Failed"),
+             host::ui::DialogAction("set", kDisplayNameTextWidgetID, "Shown"), "ok"});
+    const size_t from = JournalSize();
+    EXPECT_FALSE(AddPageSnapshot(ItemTree::kProjectTree, PMString("snapshots"), true, PMString("master-a4")));
+    EXPECT_EQ(AlertKeys(from), One(failure.told));
+    EXPECT_EQ(ServerChildren("snapshots").size(), before.size() + (failure.stays ? 1 : 0));
+    // The dropped preview write never reached the server's store: the master keeps its preview.
+    EXPECT_EQ(Field("master-a4", "Preview Reference"), preview);
+    server->Control("POST", "reset", R"({"what": ["scripts"]})");
+  }
 
   // A paste answered 36 makes the snapshot below the target, then shows its alert.
   SetOption("cpCommand", "copy");
