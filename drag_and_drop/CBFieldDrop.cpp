@@ -82,11 +82,7 @@ UIDRef NewTextFrameAt(const DropSite& site) {
 void TextNotPlaced(const UIDRef& frame, bool isNew, const char* key, const ServiceOutcome& call = ServiceOutcome()) {
   if (isNew) DeletePageItems(UIDList(frame));
   // A server that refused the call with a reason of its own is told by that reason.
-  if (call.Status() == CallStatus::kRefused && !call.Answer().IsEmpty()) {
-    AlertCallFailed(call);
-    return;
-  }
-  if (!AlertIfCallUnanswered(call)) CAlert::WarningAlert(PMString(key));
+  if (!AlertIfCallUnansweredOrRefusedWithReason(call)) CAlert::WarningAlert(PMString(key));
 }
 
 void DropTextField(const DropSite& site, bool modifier) {

@@ -238,3 +238,9 @@ bool AlertIfCallUnanswered(const ServiceOutcome& call) {
   AlertCallFailed(call);
   return true;
 }
+
+bool AlertIfCallUnansweredOrRefusedWithReason(const ServiceOutcome& call) {
+  if (call.Status() != CallStatus::kRefused || call.Answer().IsEmpty()) return AlertIfCallUnanswered(call);
+  AlertCallFailed(call);
+  return true;
+}

@@ -119,3 +119,7 @@ bool ItemNameAcceptedOrAlert(ServiceClient* client, const PMString& name,
 bool CallWentUnanswered(const ServiceOutcome& call);
 // AlertCallFailed when CallWentUnanswered, answering true; false (and nothing shown) otherwise.
 bool AlertIfCallUnanswered(const ServiceOutcome& call);
+// The same, and also for a call the server refused with a reason of its own (a fault), whose
+// reason is told: false only for an outcome that names no cause, which the caller tells as its own
+// "not done".
+bool AlertIfCallUnansweredOrRefusedWithReason(const ServiceOutcome& call);
