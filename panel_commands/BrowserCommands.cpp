@@ -17,6 +17,7 @@
 #include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
 #include "dialogs/WidgetHelpers.h"
+#include "document_helpers/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 
 namespace {
@@ -38,8 +39,15 @@ void FollowItemSelection() {
 
 }  // namespace
 
-bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
+bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId, const char* doneKey) {
   AcquireWaitCursor wait;
+  // Answers whether the read failed, having told so.
+  const auto tellNotRead = [&](const ServiceOutcome& read) {
+    if (!doneKey || read.Done()) return AlertIfCallFailed(read);
+    CAlert::WarningAlert(KeyTextWithParameters(doneKey, {GetNodeShownName(itemId, browser.tree), CallFailureReason(read)}));
+    FollowSessionEnded(read);
+    return true;
+  };
   PanelTreeView tree(browser.tree);
   if (!tree.Complete()) return false;
   if (OptionValue(kUsernameOptionKey).IsEmpty()) {
@@ -51,10 +59,10 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
   if (itemId.IsEmpty() || itemId == GetTreeRootId(browser.tree)) {
     // A root that could not be read is told by its cause, and the tree stays as it is.
     const ServiceResult<PMString> rootId = client->GetLibrariesSettingsItemId(browser.settingsIndex);
-    if (AlertIfCallFailed(rootId.Outcome())) return false;
+    if (tellNotRead(rootId.Outcome())) return false;
     const ServiceOutcome root = SetTreeRoot(*rootId, browser.tree);
     tree.manager->ChangeRoot(kFalse);
-    AlertIfCallFailed(root);  // a root whose read went unanswered is told
+    tellNotRead(root);  // a root whose read went unanswered is told
   } else {
     const ServiceResult<ItemOnServer> item = AskItemOnServer(client, itemId);
     switch (ItemOnServerAnswer(item)) {
@@ -67,7 +75,7 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId) {
         RemoveTreeNode(itemId, browser.tree);
         break;
       case ItemOnServer::kUnanswered:  // told; the tree stays as it is
-        AlertCallFailed(item.Outcome());
+        tellNotRead(item.Outcome());
         break;
     }
   }

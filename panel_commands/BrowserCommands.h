@@ -27,7 +27,10 @@ constexpr BrowserTree kExtensionBrowser{ItemTree::kExtensionBrowser, 3};
 // while nobody is logged in); another id re-reads that item's subtree when the server still knows
 // it, or drops its node and selects its parent. False when the tree or one of its interfaces is
 // missing, or when the settings item could not be asked for (told by its cause): nothing was done.
-bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId);
+// After a command the server did (doneKey, a text that says it was done and takes the node's name
+// and the cause), a read that failed is told with that text, so that the tree the failed read left
+// as it was is not taken for what the server holds.
+bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId, const char* doneKey = nullptr);
 // The content browser's reload; then the field tree follows the item tree's selection.
 void ReloadContentBrowser(const PMString& itemId);
 void ReloadLibraryBrowser(const PMString& itemId);

@@ -87,11 +87,12 @@ bool MoveSelectedItem(MoveType type, const std::function<void()>& reread) {
 void MoveBrowserItem(const BrowserTree& browser, MoveType type) {
   // Reloading at the parent re-reads its children in their new order; an empty parent id (or the
   // root's) rebuilds the whole tree.
-  const auto reload = [&browser] {
-    const PMString itemId = OptionValue(kSelectedItemIDOptionKey);
-    ReloadBrowser(browser, GetParentNodeId(itemId, browser.tree));
-  };
-  if (MoveSelectedItem(type, reload)) reload();
+  const PMString parentId = GetParentNodeId(OptionValue(kSelectedItemIDOptionKey), browser.tree);
+  const auto reload = [&] { ReloadBrowser(browser, parentId); };
+  // The move was made: a parent that cannot be read again still shows the order from before, and
+  // the user reads that the item was moved all the same.
+  if (MoveSelectedItem(type, reload))
+    ReloadBrowser(browser, parentId, kFolionetStringPrefix "kItemMovedOrderNotReadStringKey");
 }
 
 void MoveLibraryItemUpDown(bool up) { MoveBrowserItem(kLibraryBrowser, up ? MoveType::kUp : MoveType::kDown); }
