@@ -324,6 +324,22 @@ TEST_F(DocumentSaveTest, PagesTheServerDidNotStoreAreNamed) {
   EXPECT_FALSE(text.IsTranslatable());
 }
 
+// Once a call of the pages' saves goes unanswered, what the server holds is not known: no further
+// page is written, though the user holds it, and each is named among the pages not saved.
+TEST_F(DocumentSaveTest, NoPageIsWrittenAfterAnUnansweredCall) {
+  server->Script(R"({"op": "CheckItemIsCheckedOut", "match": {"itemID": "page-cover"}, "drop": true})");
+  Answer({host::ui::DialogAction("check", kSaveFirstCheckWidgetID, "off"), "ok"}, {"never", "never"});
+  const size_t from = JournalSize();
+  SaveDocumentToServer(ItemTree::kProjectTree);
+  EXPECT_EQ(host::QueuedAnswers(), 0u);
+  EXPECT_EQ(Alerts(from), (std::vector<std::string>{
+                              "error " kFolionetStringPrefix "kServerUnansweredStringKey",
+                              "error " + PagesNotSavedMessage({PMString("Cover page"), PMString("Page 2")})
+                                             .GetUTF8String()}));
+  EXPECT_TRUE(PagesWithFields().empty());
+  for (const char* op : {"SetItemsByXml", "SetDataFieldValue", "AddItem"}) EXPECT_EQ(Requests(op), 0) << op;
+}
+
 // A folder of the document whose pages could not be read before the save (the read's failure is
 // kept on its node until Refresh, and asks the server nothing again) is no folder without pages:
 // the save names it among what was not saved and tells why, instead of passing its pages over.
