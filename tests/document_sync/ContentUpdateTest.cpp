@@ -197,8 +197,8 @@ TEST_F(ContentUpdateTest, SoftTextMakesOneTaggedFrameInsetTenMillimetres) {
 }
 
 // A pattern the server cannot give leaves the linked frame as it was and makes no empty one. The
-// server's refusal or empty answer is told as no content; a fetch that went unanswered or found
-// the session ended is told by that cause.
+// server's empty answer is told as no content; a fetch that the server refused with a reason of its
+// own, that went unanswered or found the session ended is told by that cause.
 TEST_F(ContentUpdateTest, AFailedPatternFetchKeepsTheLinkedFrame) {
   SetPageItemTag(fTitle, "QuorvaneID", "soft-text-greeting");
   const struct {
@@ -206,7 +206,7 @@ TEST_F(ContentUpdateTest, AFailedPatternFetchKeepsTheLinkedFrame) {
     std::string told;
   } cases[] = {
       {R"({"op": "FetchTextItemPattern", "fault": {"code": "Receiver", "reason": "down"}})",
-       Key("warning", "kRenditionNotAvailableStringKey")},
+       "error It was not done: the server refused it: down."},
       {R"({"op": "FetchTextItemPattern", "reply": {"FetchTextItemPatternResult": ""}})",
        Key("warning", "kRenditionNotAvailableStringKey")},
       {R"({"op": "FetchTextItemPattern", "drop": true})", Key("error", "kServerUnansweredStringKey")},
