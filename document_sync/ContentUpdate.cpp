@@ -153,8 +153,8 @@ int32 ApplySoftText(const PMString& itemId) {
   PMRect bounds;
   if (page == kInvalidUID || !InsetPageBounds(UIDRef(document.GetDataBase(), page), &bounds)) return 1;
   // The pattern first: a server that gives none leaves the linked frames as they are. A fetch that
-  // went unanswered, or that the server refused with a reason of its own, is told by its cause, not
-  // as a server that has no pattern.
+  // went unanswered or that the server refused with a reason of its own is told by its cause, not as
+  // a server that has no pattern.
   CallFailures fetched;
   const PMString pattern = FetchPattern(itemId, fetched);
   if (pattern.IsEmpty()) {

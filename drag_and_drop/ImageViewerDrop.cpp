@@ -57,9 +57,10 @@ void DropMediaItemOnPageItem(const UIDRef& pageItem, const PMPoint& point, const
   ServiceClient* client = GetPanelServiceClient();
   PMString path = FindCachedMediaFile(mediaId);
   if (path.IsEmpty()) {
-    // A download that went unanswered places nothing: its cause is told.
+    // A download that went unanswered, or that the server refused with a reason of its own, places
+    // nothing: its cause is told.
     const ServiceResult<PMString> downloaded = client->DownloadMediaItem(mediaId, PMString("ImageViewer", kFalse));
-    if (AlertIfCallUnanswered(downloaded.Outcome())) return;
+    if (AlertIfCallFailedWithCause(downloaded.Outcome())) return;
     path = *downloaded;
   }
 
@@ -74,7 +75,7 @@ void DropMediaItemOnPageItem(const UIDRef& pageItem, const PMPoint& point, const
   }
   const PMString serverId = GetPageItemServerId(pageItem);
   const ServiceResult<bool> showsField = ShowsField(client, pageItem, FrameHoldsContent(pageItem), serverId);
-  if (AlertIfCallUnanswered(showsField.Outcome())) return;
+  if (AlertIfCallFailedWithCause(showsField.Outcome())) return;
   if (*showsField) {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kItemCannotBeDroppedHereStringKey"));
     return;

@@ -197,8 +197,8 @@ TEST_F(ContentUpdateTest, SoftTextMakesOneTaggedFrameInsetTenMillimetres) {
 }
 
 // A pattern the server cannot give leaves the linked frame as it was and makes no empty one. The
-// server's empty answer is told as no content; a fault is told by the server's reason, and a fetch
-// that went unanswered or found the session ended by that cause.
+// server's empty answer is told as no content; a fetch that the server refused with a reason of its
+// own, that went unanswered or found the session ended is told by that cause.
 TEST_F(ContentUpdateTest, AFailedPatternFetchKeepsTheLinkedFrame) {
   SetPageItemTag(fTitle, "QuorvaneID", "soft-text-greeting");
   const struct {

@@ -197,7 +197,8 @@ TEST_F(ImageViewerDropTest, ALockedFrameKeepsWhatItShowsAndNothingIsFetched) {
 
 // A failed download changes nothing: a filled frame keeps its picture, no frame gets a tag, no
 // empty frame is made where no frame is, and each drop says the server gave no picture, or, for a
-// download that went unanswered or found the session ended, that cause. The same
+// download that went unanswered, found the session ended or that the server refused with a reason
+// of its own, that cause. The same
 // when the picture could not be put in (the relink, the place into the frame and the place as a
 // new frame fail), each drop saying so: no frame is tagged with a media item it does not show.
 TEST_F(ImageViewerDropTest, AFailedDownloadOrPlacementChangesNothing) {
@@ -213,7 +214,7 @@ TEST_F(ImageViewerDropTest, AFailedDownloadOrPlacementChangesNothing) {
        [this] {
          server->Script(R"({"op": "DownloadMediaItem", "times": -1, "fault": {"code": "Receiver", "reason": "gone"}})");
        },
-       "warning kDropPictureMissingStringKey"},
+       "error It was not done: the server refused it: gone."},
       {"file missing",
        [this] { server->Script(R"({"path": "/quillworks/files/media/chair.png", "times": -1, "http_status": 404})"); },
        "warning kDropPictureMissingStringKey"},
