@@ -291,8 +291,10 @@ void SaveSelectedContent() {
   TaskProgressBar progress(Key(kFolionetStringPrefix "kSaveSelectionProgressStringKey"),
                            selected.Length() * (content ? 2 : 1));
   bool stored = true;
+  bool listStored = false;  // a list was stored: the server holds part of the save
   CallFailures calls;
   std::vector<ItemListEntry> attributes;
+  std::vector<PMString> saved;  // the items whose nodes are read again once the writes are made
   const StackingOrderScope stacking;  // the save restacks nothing: each layer's order is read once
   for (int32 i = 0; i < selected.Length(); ++i) {
     progress.DoTask(KeyTextWithNames(kFolionetStringPrefix "kSaveItemTaskStringKey", {PageItemShown(selected.GetRef(i))}));
@@ -300,14 +302,38 @@ void SaveSelectedContent() {
     PMString id;
     if (!SavedItemOf(selected.GetRef(i), &item, &id)) continue;
     attributes.emplace_back(id, ExportSelectedItemAttrs(item, id, calls));
+    // A call that went unanswered leaves what the server holds unknown: nothing more is written.
+    if (calls.AnyUnsettled()) break;
     bool16 contentMerge = kFalse;
     if (!SaveLinkedItemFields(client, item, id, kFalse, &contentMerge, calls)) stored = false;
-    if (!contentMerge) calls.Add(ReloadProjectTree(id));
+    if (!contentMerge) saved.push_back(id);
+    if (calls.AnyUnsettled()) break;
   }
-  if (!attributes.empty() && !SendAttributeList(attributes, calls)) stored = false;
-  if (content && !SaveLinkedTexts(selected, progress, calls)) stored = false;
+  // The lists' writes: one whose answer was lost may have been made.
+  CallFailures listCalls;
+  if (!calls.AnyUnsettled() && !attributes.empty()) {
+    const bool16 sent = SendAttributeList(attributes, listCalls);
+    listStored = sent;
+    stored = stored && sent;
+  }
+  if (!calls.AnyUnsettled() && !listCalls.AnyUnsettled() && content) {
+    const bool16 sent = SaveLinkedTexts(selected, progress, listCalls);
+    listStored = listStored || sent;
+    stored = stored && sent;
+  }
+  calls.Add(listCalls);
+  // The tree shows what the server holds after the writes; a read that failed is told by the reload.
+  for (const PMString& id : saved) static_cast<void>(ReloadProjectTree(id));
+  if (stored && !calls.AnyUnsettled()) {
+    CAlert::InformationAlert(Key(kFolionetStringPrefix "kSelectedFramesSavedStringKey"));
+    return;
+  }
   // A call that went unanswered may have left something not done, stored or not.
-  if (!stored || calls.AnyUnsettled()) AlertItemNotSaved(calls);
+  AlertItemNotSaved(calls);
+  // What was stored before the failure stays, and a list whose answer was lost may have been
+  // stored: the tree above was read back after the writes.
+  if (listStored || listCalls.LatestUnsettled().MayHaveBeenDone())
+    CAlert::ErrorAlert(Key(kFolionetStringPrefix "kSavePartlyWrittenStringKey"));
 }
 
 void SelectFrameInTree() {

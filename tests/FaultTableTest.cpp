@@ -147,8 +147,8 @@ const std::vector<Command>& Commands() {
        Joined(kCoverHeld, {"show tree ContentBrowser ContentItemsTree 1", "select node ContentBrowser ContentItemsTree Bar stool",
                            "show tree ContentBrowser ContentFieldsTree 1"}),
        {"drag ContentBrowser ContentFieldsTree Picture at 200 350"}},
-      // The main panel's other commands: moves, deletes after OK, find and select, the properties
-      // editor of a right click, and the menu's content language.
+      // The main panel's other commands: moves, deletes after OK, find and select, the content save,
+      // the properties editor of a right click, and the menu's content language.
       {"MoveDown", Joined(kProjectOpen, {"select node MainPanel ProjectTree Page 2"}), {"press MainPanel DownButton"}},
       {"MoveFirst", Joined(kProjectOpen, {"select node MainPanel ProjectTree Page 2"}),
        {"press MainPanel MoveFirstButton"}},
@@ -167,6 +167,8 @@ const std::vector<Command>& Commands() {
                              "select node MainPanel ProjectTree Title (Content: Lounge chair, Field: Title)"}),
        {"press MainPanel FindItemButton"}},
       {"SelectTextFrame", Joined(kLoaded, {"select item Title"}), {"press MainPanel SelectFrameButton"}},
+      {"SaveContent", Joined(kCoverEdited, {"select item Title"}),
+       Joined(kSaveAnswers, {"press MainPanel SaveContentButton"})},
       {"PageProperties", kProjectOpen,
        {"answer dialog set ItemName Inside", "answer dialog set ItemDisplayName Inside page",
         "answer dialog set MasterPrefix B", "answer dialog ok", "right click MainPanel ProjectTree Page 2"}},

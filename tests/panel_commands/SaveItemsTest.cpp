@@ -454,7 +454,8 @@ TEST_F(SaveItemsTest, AMasterSaveTellsWhyItSentNothingWithoutItsNameOrADocument)
 }
 
 // The selected frames in two passes: their attribute XML and data fields, then their stories; the
-// project tree is reloaded at each saved item. An untagged item is left out.
+// project tree is reloaded at each saved item once the writes are made, and the user is told that
+// the items were saved. An untagged item is left out.
 TEST_F(SaveItemsTest, SelectedFramesAreSavedWithTheirFieldsAndThenTheirText) {
   SetText(fTitle, "Saved words");
   SetPageItemTag(fTitle, "QuorvaneFieldname", "Title");
@@ -473,7 +474,7 @@ TEST_F(SaveItemsTest, SelectedFramesAreSavedWithTheirFieldsAndThenTheirText) {
   host::QueueAnswer("progress", "never");
   const size_t from = JournalSize();
   RunPanelButton(kSaveContentButtonWidgetID);
-  EXPECT_EQ(Alerts(from), std::vector<std::string>{});
+  EXPECT_EQ(Alerts(from), std::vector<std::string>{"information 0x149700kSelectedFramesSavedStringKey"});
   ASSERT_EQ(Requests("SetItemsByXml"), 1);
   // The title keeps its text in its static-text item: the text goes there, in one place.
   ASSERT_EQ(Requests("SetItemsContentByXml"), 0);
