@@ -237,6 +237,11 @@ void DownloadMasterDocument(const PMString& masterId, const PMString& folderItem
     }
     return;
   }
+  // A fault the server answered with a reason of its own is told by that reason.
+  if (downloaded.Status() == CallStatus::kRefused) {
+    AlertNotDoneBecause(kFolionetStringPrefix "kMasterNotGivenStringKey", downloaded.Outcome());
+    return;
+  }
   const PMString& path = *downloaded;
   // A download that failed or was cut short, and a file the host cannot open (a whole-looking
   // reply that is no document), open nothing, and the user is told.

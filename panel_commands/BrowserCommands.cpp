@@ -10,6 +10,7 @@
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
 #include "panel_commands/CommandSupport.h"
+#include "panel_commands/ProjectTreeCommands.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/ProjectTVDataNode.h"
@@ -35,6 +36,14 @@ void FollowItemSelection() {
     return;
   }
   ClearTreeView(ItemTree::kContentFields);
+}
+
+void AlertNodeNotReadAgain(const ServiceOutcome& failed, const PMString& itemId, ItemTree tree) {
+  // A call the user action's time bound cut is named by the end of that action.
+  if (failed.Status() == CallStatus::kPastActionBound) return;
+  CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kNodeNotReadAgainStringKey",
+                                           {GetNodeShownName(itemId, tree), CallFailureReason(failed)}));
+  FollowSessionEnded(failed);
 }
 
 }  // namespace
@@ -74,8 +83,13 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId, const cha
       case ItemOnServer::kGone:
         RemoveTreeNode(itemId, browser.tree);
         break;
-      case ItemOnServer::kUnanswered:  // told; the tree stays as it is
-        tellNotRead(item.Outcome());
+      case ItemOnServer::kUnanswered:
+        // Told as a read that failed (after the command's own "done" when it names one), never as the
+        // command that came before it not done: the node stays as it was shown.
+        if (doneKey)
+          tellNotRead(item.Outcome());
+        else
+          AlertNodeNotReadAgain(item.Outcome(), itemId, browser.tree);
         break;
     }
   }
@@ -89,6 +103,13 @@ void ReloadContentBrowser(const PMString& itemId) {
 void ReloadLibraryBrowser(const PMString& itemId) { ReloadBrowser(kLibraryBrowser, itemId); }
 
 void ReloadExtensionBrowser(const PMString& itemId) { ReloadBrowser(kExtensionBrowser, itemId); }
+
+void ReloadTreeAt(ItemTree tree, const PMString& itemId) {
+  if (tree == ItemTree::kLibraryBrowser)
+    ReloadLibraryBrowser(itemId);
+  else
+    ReloadProjectTree(itemId);
+}
 
 void LoadContentItemFields(const PMString& itemId) {
   AcquireWaitCursor wait;

@@ -34,6 +34,9 @@ bool ReloadBrowser(const BrowserTree& browser, const PMString& itemId, const cha
 // The content browser's reload; then the field tree follows the item tree's selection.
 void ReloadContentBrowser(const PMString& itemId);
 void ReloadLibraryBrowser(const PMString& itemId);
+// The tree read again at the item: the library browser's (ReloadLibraryBrowser) for that tree,
+// else the project tree (ReloadProjectTree).
+void ReloadTreeAt(ItemTree tree, const PMString& itemId);
 void ReloadExtensionBrowser(const PMString& itemId);
 
 // Fills the field tree from the template of the content item; empties it for an item that is no

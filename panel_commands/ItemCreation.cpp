@@ -146,14 +146,6 @@ void AddSoftText(const PMString& parentId) {
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kSoftTextCreatedStringKey"));
 }
 
-// A tree read again at the node: the library browser's or the project tree.
-void ReloadTreeAt(ItemTree tree, const PMString& itemId) {
-  if (tree == ItemTree::kLibraryBrowser)
-    ReloadLibraryBrowser(itemId);
-  else
-    ReloadProjectTree(itemId);
-}
-
 // A snapshot uploaded whose next step failed: the item the upload made, and how its tree is read
 // again.
 struct HalfMadeSnapshot {

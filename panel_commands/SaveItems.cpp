@@ -1,5 +1,6 @@
 #include "panel_commands/SaveItems.h"
 
+#include <functional>
 #include <vector>
 
 #include "AcquireWaitCursor.h"
@@ -25,6 +26,7 @@
 #include "document_sync/PageSave.h"
 #include "document_sync/SaveSupport.h"
 #include "document_sync/TreeNodeAttributeXml.h"
+#include "panel_commands/BrowserCommands.h"
 #include "panel_commands/CommandSupport.h"
 #include "panel_commands/MainPanelButtons.h"
 #include "dialogs/ModalDialogs.h"
@@ -44,6 +46,26 @@
 namespace {
 
 PMString Key(const char* name) { return PMString(name); }
+
+// A master save that was not done whole, told by what the server holds: no file, a file whose
+// upload may have been stored (its answer lost: the tree is read again first), or the new file
+// without all of its resources and setup; each with why.
+void AlertMasterNotSaved(bool fileStored, const CallFailures& calls, const std::function<void()>& reread) {
+  if (!calls.Any()) {
+    CAlert::ErrorAlert(Key(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+    return;
+  }
+  if (!fileStored) {
+    if (RereadIfMayHaveBeenDone(calls.Latest(), reread)) return;
+    AlertNotDoneBecause(kFolionetStringPrefix "kMasterNotSavedBecauseStringKey", calls.Latest());
+    return;
+  }
+  const bool mayHaveBeen = calls.AnyUnsettled() && calls.LatestUnsettled().MayHaveBeenDone();
+  CAlert::ErrorAlert(KeyTextWithParameters(mayHaveBeen ? kFolionetStringPrefix "kMasterAttributesAnswerLostStringKey"
+                                                       : kFolionetStringPrefix "kMasterAttributesNotStoredStringKey",
+                                           {WriteFailureReason(calls)}));
+  if (calls.AnyUnsettled()) FollowSessionEnded(calls.LatestUnsettled());
+}
 
 void AlertOpenMasterFirst() { CAlert::WarningAlert(Key(kFolionetStringPrefix "kOpenMasterFirstStringKey")); }
 
@@ -241,11 +263,11 @@ void SaveSelectedItem(ItemTree tree) {
       const PMString& name = *named;
       bool16 attributesStored = kFalse;
       CallFailures uploaded;
-      if (!name.IsEmpty() && !UploadMasterDocument(name, id, kFalse, uploaded, &attributesStored).IsEmpty() &&
-          attributesStored)
+      const bool fileStored = !name.IsEmpty() && !UploadMasterDocument(name, id, kFalse, uploaded, &attributesStored).IsEmpty();
+      if (fileStored && attributesStored)
         CAlert::InformationAlert(Key(kFolionetStringPrefix "kMasterDocumentSavedStringKey"));
       else
-        CAlert::ErrorAlert(Key(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+        AlertMasterNotSaved(fileStored, uploaded, [&] { ReloadTreeAt(tree, id); });
       break;
     }
     case ItemKind::kMasterSnippet:

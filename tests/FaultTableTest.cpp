@@ -518,9 +518,9 @@ const char kDocumentGoesOn[] =
 const char kNameStandsIn[] =
     "by design: the delete question names the item by its tree row when its name cannot be read, and the "
     "delete goes on when confirmed (TreeQueriesTest.DeleteConfirmationIsNotBuiltWhenWhatGoesWithTheItemCouldNotBeRead)";
-const char kMasterSaveWithoutCause[] =
-    "a master save whose upload or attribute write failed says only that the master was not saved: the cause is "
-    "not told, and a file or attributes the server stored before the failure stay there untold";
+const char kMasterSavePart[] =
+    "a master save whose resources or setup the server refused keeps the new file on the server: the user is told "
+    "so with the cause, but what the server holds is not read back";
 const char kMasterAddTold[] =
     "a master added from the front document tells a failed upload without its cause and a lost upload answer as "
     "not done; failed attribute or display-name writes are told as saved, or without saying that the master was "
@@ -537,13 +537,7 @@ const struct {
     {"LibraryAddMaster_AddMediaDocumentByteArray_0_[dfc]*", kMasterAddTold},
     {"LibraryAddMaster_SetAttributesByXml_[01]_[dfr]*", kMasterAddTold},
     {"LibraryAddMaster_SetItemDisplayName_0_*", kMasterAddTold},
-    {"LibrarySaveMaster_SaveMediaDocumentByteArray_0_[dfc]*", kMasterSaveWithoutCause},
-    {"LibrarySaveMaster_SetAttributesByXml_[01]_*", kMasterSaveWithoutCause},
-    {"LibraryLoadMaster_DownloadMaster_0_fault",
-     "a master download the server refused with a reason of its own is told without that reason"},
-    {"LibraryMove*_CheckIfItemExist_0_*",
-     "the browser's re-read after a move the server made tells a failed question as \"It was not done\", though "
-     "the move was done"},
+    {"LibrarySaveMaster_SetAttributesByXml_[01]_[fr]*", kMasterSavePart},
     {"Load_BuildPublishXml_[1-9]_*",
      "by design: the Load records a page whose state could not be read as not known, so that its check-out "
      "rebuilds it; the Load itself tells nothing"},

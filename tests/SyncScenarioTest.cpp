@@ -266,7 +266,10 @@ TEST_F(MasterTransferTest, AMasterSaveAnsweredFailedIsToldAndNothingFollowsIt) {
   EXPECT_EQ(fServer.Requests("SaveMediaDocumentByteArray").size(), 1u);
   EXPECT_EQ(fServer.Requests("SetAttributesByXml").size(), 0u);
   EXPECT_EQ(seen.find("The master document is saved."), std::string::npos) << seen;
-  EXPECT_EQ(Count(seen, "alert (error): \"The master document could not be saved to the server.\""), 1u) << seen;
+  EXPECT_EQ(Count(seen, "alert (error): \"The master document could not be saved to the server: the server refused it, "
+                        "answering \"FAILED\".\""),
+            1u)
+      << seen;
 }
 
 // The brochure of the server at 127.0.0.1 stays in front while the user logs in to the server

@@ -863,8 +863,12 @@ TEST_F(BrowsersTest, ServerFailuresAreToldByTheirCause) {
          EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting"));
        },
        {kRefusedDown}},
+      // A node that could not be read again is told as a read that failed, never as a command not
+      // done: the reload follows commands the server did.
       {"CheckIfItemExist", [] { ReloadExtensionBrowser(PMString("merge-greeting")); },
-       [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting")); }, {kRefusedDown}},
+       [] { EXPECT_TRUE(Loaded(kExtensionBrowser, "merge-greeting")); },
+       {"error \"Greeting\" could not be read from the server, and is not shown as the server holds it now: the "
+        "server refused it: down. Press Refresh to try again."}},
       // Fields of an item not known to be a content item are not shown, and why is told.
       {"CheckIfContentItem", [] { LoadContentItemFields(PMString("content-chair")); },
        [] { EXPECT_TRUE(IsTreeEmpty(ItemTree::kContentFields)); }, {kRefusedDown}},
