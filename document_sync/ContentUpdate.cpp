@@ -187,11 +187,21 @@ void UpdateFrameContent(const PMString& itemId) {
   // The server answers the number of fields it stored: saved only when that is the field.
   CallFailures sent;
   const int32 result = SaveSelectedFrameContent(itemId, sent);
-  // A write that went unanswered is told by its cause: the server may or may not hold the story.
-  if (sent.Any() && AlertIfCallUnanswered(sent.Latest())) return;
-  if (sent.Any() && sent.Latest().RefusedByAnswer())
-    ShowModal(kFolionetStringPrefix "kContentRefusedStringKey");
-  else if (result < 0)
+  if (sent.Any()) {
+    const ServiceOutcome& failed = sent.Latest();
+    // An answer lost after the server got the story: it may hold it, and a second save is safe.
+    if (failed.MayHaveBeenDone()) {
+      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kContentAnswerLostStringKey",
+                                               {CallFailureReason(failed)}));
+      FollowSessionEnded(failed);
+    } else if (failed.RefusedByAnswer()) {
+      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kContentRefusedStringKey"));
+    } else {
+      AlertCallFailed(failed);  // a fault by the server's reason, any other failure by its cause
+    }
+    return;
+  }
+  if (result < 0)
     ShowModal(kFolionetStringPrefix "kContentNotSentStringKey");
   else
     ShowModal(kFolionetStringPrefix "kContentSavedStringKey");

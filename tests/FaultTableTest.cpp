@@ -219,12 +219,11 @@ const std::vector<Command>& Commands() {
       {"ExtensionLoadMerge",
        Joined(kLoaded, {"show tree ExtensionBrowser ExtensionTree 2", "select node ExtensionBrowser ExtensionTree Greeting"}),
        {"press ExtensionBrowser ExtensionLoadButton"}},
-      // The cover's title is linked to a frame item, not to a content-merge item: the save asks its
-      // questions and stops at the warning.
       {"ExtensionSave",
        Joined(kCoverHeld, {"show tree ExtensionBrowser ExtensionTree 2",
-                           "select node ExtensionBrowser ExtensionTree Greeting", "select item Title"}),
-       {"press ExtensionBrowser ExtensionSaveButton"}},
+                           "select node ExtensionBrowser ExtensionTree Greeting",
+                           "press ExtensionBrowser ExtensionLoadButton", "select item merge-greeting"}),
+       {"answer alert OK", "press ExtensionBrowser ExtensionSaveButton"}},
       {"ExtensionDelete", Joined(kExtensionsShown, {"select node ExtensionBrowser ExtensionTree Greeting"}),
        {"answer alert OK", "press ExtensionBrowser ExtensionDeleteButton"}},
       {"ExtensionPaste",

@@ -280,12 +280,18 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
     std::string alert;
     bool modal;  // the alert is a modal one the user answers
   } answers[] = {
-      {R"("reply": {"SetDataFieldValueResult": 0})", Key("modal", "kContentRefusedStringKey"), true},
+      {R"("reply": {"SetDataFieldValueResult": 0})", Key("error", "kContentRefusedStringKey"), false},
       // Any count below 1 is the server's answer that it stored nothing.
-      {R"("reply": {"SetDataFieldValueResult": -3})", Key("modal", "kContentRefusedStringKey"), true},
+      {R"("reply": {"SetDataFieldValueResult": -3})", Key("error", "kContentRefusedStringKey"), false},
       {R"("reply": {"SetDataFieldValueResult": 2})", Key("modal", "kContentSavedStringKey"), true},
-      {R"("fault": {"code": "Receiver", "reason": "down"})", Key("modal", "kContentNotSentStringKey"), true},
-      {R"("drop": true)", Key("error", "kServerUnansweredStringKey"), false},
+      // A fault is told by the server's reason; a reply lost after the server got the story says
+      // that it may hold it.
+      {R"("fault": {"code": "Receiver", "reason": "down"})", "error It was not done: the server refused it: down.",
+       false},
+      {R"("drop": true)",
+       "error The server got the content, but its answer was lost (the server gave no answer), so it may have been "
+       "done: save it again to be sure that the server holds it.",
+       false},
       {R"("fault": {"code": "Sender", "subcode": "ns1:NotLoggedIn", "reason": "not logged in"})",
        Key("error", "kSessionEndedStringKey"), false},
   };
@@ -300,10 +306,9 @@ TEST_F(ContentUpdateTest, ContentUpdateWritesTheStoryAndReportsTheAnswer) {
 
   // The server's own refusal (an item locked there) stores nothing, and says so.
   SetPageItemTag(fTitle, "QuorvaneID", "page-3");
-  host::QueueAnswer("alert", "OK");
   const size_t before = JournalSize();
   UpdateFrameContent(PMString("page-3"));
-  EXPECT_EQ(Alerts(before), std::vector<std::string>{Key("modal", "kContentRefusedStringKey")});
+  EXPECT_EQ(Alerts(before), std::vector<std::string>{Key("error", "kContentRefusedStringKey")});
   EXPECT_FALSE(ServerItem("page-3")["fields"].Has("Content"));
 
   // Checked in since, the cover takes no write: the update names it and sends nothing.

@@ -777,13 +777,15 @@ bool HostShell::DragTreeNodeOntoRow(const std::string& rest) {
 }
 
 // "select item <name>": the front document's page item whose "Name" tag is the name becomes the
-// layout's selection, as the user clicks it with the selection tool.
+// layout's selection, as the user clicks it with the selection tool; a frame the plug-in made
+// without a name (a placed content-merge text) is found by the server id it is linked to.
 bool HostShell::SelectPageItem(const std::string& rest) {
   const std::string name = Trim(rest);
   if (name.empty()) return false;
   InterfacePtr<IApplication> application(GetExecutionContextSession(), kApplicationIID);
   IDocument* document = application ? application->GetFrontDocument() : nullptr;
-  const UIDRef item = FindNamedPageItem(document, name);
+  UIDRef item = FindNamedPageItem(document, name);
+  if (!item.IsValid()) item = FindTaggedPageItem(document, "QuorvaneID", name);
   if (!document) {
     Failed("no document is open");
     return true;

@@ -86,8 +86,8 @@ class HostShell {
   // drag <panel> <tree> <row text> onto <panel> <tree> <row text>: drags a tree row onto another
   // tree's row and drops it.
   bool DragTreeNodeOntoRow(const std::string& rest);
-  // select item <name>: makes the front document's page item of that "Name" tag the layout's
-  // selection.
+  // select item <name>: makes the front document's page item of that "Name" tag (or, when none has
+  // it, of that server id) the layout's selection.
   bool SelectPageItem(const std::string& rest);
   // drop selection <panel> <tree> <row text>: drags the layout's selection onto a tree row and
   // drops it.
