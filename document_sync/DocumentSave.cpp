@@ -113,6 +113,32 @@ int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const U
 
 }  // namespace
 
+PMString MasterNotSavedMessage(bool16 uploaded, bool16 attributesStored, const CallFailures& calls,
+                               bool16 pagesAsked) {
+  PMString message;
+  if (!uploaded && !calls.Any()) {
+    // No call failed and no file was stored: the copy to send could not be made here, or the
+    // server's answer was not its success; nothing reached the server.
+    message = Translated(kFolionetStringPrefix "kMasterNotSavedStringKey");
+  } else {
+    // A step the server answered without storing it has no failed call of its own (a done outcome).
+    const ServiceOutcome& failed = calls.Latest();
+    const char* key = kFolionetStringPrefix "kDocumentSetupNotSavedStringKey";
+    if (!uploaded)
+      key = failed.MayHaveBeenDone() ? kFolionetStringPrefix "kMasterFileMayHaveBeenSavedStringKey"
+                                     : kFolionetStringPrefix "kMasterNotSavedBecauseStringKey";
+    else if (!attributesStored)
+      key = kFolionetStringPrefix "kMasterSavedInPartStringKey";
+    message = KeyTextWithParameters(key, {calls.Any() ? CallFailureReason(failed) : WriteFailureReason(calls)});
+  }
+  if (pagesAsked) {
+    message.Append(PMString(" "));
+    message.Append(Translated(kFolionetStringPrefix "kPagesNotSavedAfterMasterStringKey"));
+  }
+  message.SetTranslatable(kFalse);
+  return message;
+}
+
 PMString PagesNotSavedMessage(const std::vector<PMString>& pageNames) {
   return KeyTextWithNames(kFolionetStringPrefix "kPagesNotSavedStringKey", pageNames);
 }
@@ -163,8 +189,11 @@ void SaveDocumentToServer(ItemTree tree) {
       AlertCallFailed(rightsQuestion);
       return;
     }
-    CAlert::WarningAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterRightsUnknownStringKey",
-                                               {CallFailureReason(rightsQuestion)}));
+    // Nothing of the document is saved on the strength of a question that went unanswered: the
+    // user saves again once the server answers.
+    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterRightsUnknownStringKey",
+                                             {CallFailureReason(rightsQuestion)}));
+    return;
   }
   const bool16 masterWritable = rightsQuestion.Done() && right.value() && editable.value() ? kTrue : kFalse;
   bool16 saveMaster = masterWritable;
@@ -194,15 +223,19 @@ void SaveDocumentToServer(ItemTree tree) {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
       return;
     }
+    // Each step is sent only after the one before it was stored; the first that was not ends the
+    // save, pages included, and the user reads what reached the server before it and why it stopped.
     bool16 attributesStored = kFalse;
     const bool16 uploaded = !UploadMasterDocument(masterName, masterId, kFalse, calls, &attributesStored).IsEmpty();
-    const bool16 setupStored = SaveDocumentSetup(document, documentId, calls);
-    if (!uploaded || !attributesStored || !setupStored) {
-      AlertIfSessionEnded(calls);
-      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+    const bool16 setupStored = uploaded && attributesStored && SaveDocumentSetup(document, documentId, calls);
+    if (!setupStored) {
+      if (AlertIfSessionEnded(calls))
+        CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+      else
+        CAlert::ErrorAlert(MasterNotSavedMessage(uploaded, attributesStored, calls, savePages));
+      return;
     }
-    else if (!savePages)
-      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterDocumentSavedStringKey"));
+    if (!savePages) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterDocumentSavedStringKey"));
   }
   if (savePages) {
     // Every call of the page saves, also those the tree and each page's save make.

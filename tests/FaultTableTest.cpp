@@ -352,8 +352,9 @@ const char* const kSuccesses[] = {
     "The items were saved", "The content was saved to the server.", "You are logged in.", "was created.",
     "was made on the server.", "were made on the server.", "The snapshot was made.", "was moved", "was copied",
     "was added.", "was done for"};
-// Texts that tell the user that the server may hold part of what was asked, and what it holds.
-const char* const kMayHaveBeenDone[] = {"so it may have been done", "was read back"};
+// Texts that tell the user that the server may hold part of what was asked, and what it holds
+// (what of a master's save reached the server before it stopped).
+const char* const kMayHaveBeenDone[] = {"so it may have been done", "was read back", "reached the server"};
 
 // Texts that tell that what a panel shows could not be read again, and claim nothing of the
 // command's own work.
@@ -407,10 +408,8 @@ const struct {
     {"SaveDocument_CheckIfItemExist_[023]_*", kPartSaved},
     {"SaveDocument_CollectDataStringCaller_[01]_*", kPartSaved},
     {"SaveDocument_BuildPublishXml_0_*", kPartSaved},
-    {"SaveDocument_CheckRequestedPrivelege_[12]_*", kDocumentGoesOn},
-    {"SaveDocument_CheckIfItemCanBeEdited_[12]_*", kDocumentGoesOn},
-    {"SaveDocument_SaveMediaDocumentByteArray_0_*", kDocumentGoesOn},
-    {"SaveDocument_SetAttributesByXml_[02]_*", kDocumentGoesOn},
+    {"SaveDocument_CheckRequestedPrivelege_2_*", kDocumentGoesOn},
+    {"SaveDocument_CheckIfItemCanBeEdited_2_*", kDocumentGoesOn},
     {"*Delete*_GetItemDisplayNameByID_0_*", kNameStandsIn},
     {"Load_BuildPublishXml_[1-9]_*",
      "by design: the Load records a page whose state could not be read as not known, so that its check-out "
