@@ -383,9 +383,9 @@ const char kPartSaved[] =
     "a save that fails part-way keeps on the server what it wrote before, and the user reads that the page "
     "or the item could not be saved";
 const char kDocumentGoesOn[] =
-    "the document save goes on with its pages after a question or a write of its master document failed: "
-    "the page held is written, and the user is not told so (a master upload that failed is told without "
-    "its cause)";
+    "a page's own question of the document save goes unanswered after the master was saved: the page is "
+    "not saved and the user is told so with the cause, but not that the master and the document's setup "
+    "reached the server";
 const char kNameStandsIn[] =
     "by design: the delete question names the item by its tree row when its name cannot be read, and the "
     "delete goes on when confirmed (TreeQueriesTest.DeleteConfirmationIsNotBuiltWhenWhatGoesWithTheItemCouldNotBeRead)";
