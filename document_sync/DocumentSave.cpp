@@ -29,6 +29,7 @@ struct PagesNotSaved {
   CallFailures calls;             // the failures of every call of the save, in the order made
   CallFailures unread;            // the reads of the tree's nodes that failed, now or before the save
   int32 reads = 0;                // the tree's failed reads noted in calls so far (TreeReadMark)
+  int32 sent = 0;                 // the pages whose save was made, stored or not
 };
 
 // The reads of the tree that failed since those noted last, noted among the save's calls.
@@ -96,6 +97,7 @@ int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const U
         if (PageHeldForSave(client, pageId, name, pages)) {
           // Only a page the server stored counts as saved; one it did not is named instead. The
           // page's save answers the tree's reads it made with its other calls.
+          ++pages.sent;
           const bool16 stored = SavePageToServer(pageId, page, document, 1, 0, pages.calls);
           pages.reads = TreeReadMark(tree);
           if (stored)
@@ -241,6 +243,12 @@ void SaveDocumentToServer(ItemTree tree) {
     // Every call of the page saves, also those the tree and each page's save make.
     PagesNotSaved pages;
     const int32 cancelledAfter = SaveLinkedPages(client, documentId, document, tree, pages);
+    // A master saved before pages of which none was sent (each passed over or its questions
+    // unanswered) is all the server holds of the save: the user reads so before what was not done.
+    const bool pagesWhole = pages.failed.empty() && pages.notHeld.empty() && pages.gone.empty() &&
+                            !pages.calls.Any() && !pages.unread.Any() && cancelledAfter < 0;
+    if (saveMaster && pages.sent == 0 && !pagesWhole)
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterSavedNoPageStringKey"));
     AlertPagesNotHeld(pages.notHeld, pages.gone);
     // A call refused by its answer is told by the page it was for.
     if (!AlertIfCallFailed(pages.calls.LatestUnsettled())) AlertIfCallsFailed(pages.unread);

@@ -382,10 +382,6 @@ class FaultTableTest : public CommandPlayer, public ::testing::WithParamInterfac
 const char kPartSaved[] =
     "a save that fails part-way keeps on the server what it wrote before, and the user reads that the page "
     "or the item could not be saved";
-const char kDocumentGoesOn[] =
-    "a page's own question of the document save goes unanswered after the master was saved: the page is "
-    "not saved and the user is told so with the cause, but not that the master and the document's setup "
-    "reached the server";
 const char kNameStandsIn[] =
     "by design: the delete question names the item by its tree row when its name cannot be read, and the "
     "delete goes on when confirmed (TreeQueriesTest.DeleteConfirmationIsNotBuiltWhenWhatGoesWithTheItemCouldNotBeRead)";
@@ -404,12 +400,10 @@ const struct {
     {"SaveDocument_SetAttributesByXml_[34]_refused", kPartSaved},
     {"SaveDocument_SetItemsContentByXml_0_refused", kPartSaved},
     {"SaveDocument_SetItemsByXml_0_refused", kPartSaved},
-    {"SaveDocument_CheckItemIsCheckedOut_[012]_*", kPartSaved},
+    {"SaveDocument_CheckItemIsCheckedOut_[12]_*", kPartSaved},
     {"SaveDocument_CheckIfItemExist_[023]_*", kPartSaved},
     {"SaveDocument_CollectDataStringCaller_[01]_*", kPartSaved},
     {"SaveDocument_BuildPublishXml_0_*", kPartSaved},
-    {"SaveDocument_CheckRequestedPrivelege_2_*", kDocumentGoesOn},
-    {"SaveDocument_CheckIfItemCanBeEdited_2_*", kDocumentGoesOn},
     {"*Delete*_GetItemDisplayNameByID_0_*", kNameStandsIn},
     {"Load_BuildPublishXml_[1-9]_*",
      "by design: the Load records a page whose state could not be read as not known, so that its check-out "

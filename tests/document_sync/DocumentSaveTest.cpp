@@ -4,6 +4,7 @@
 // at the server afterwards, and a cancel during the page loop showing the pages saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,32 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
   Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});
   SaveDocumentToServer(ItemTree::kProjectTree);
   EXPECT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
+}
+
+// A master saved before pages of which none could be sent (the questions whether the user holds
+// them went unanswered) is what the server holds of the save, and the user reads so before the
+// pages' errors; once a page was sent, that note is not given (what the pages' saves wrote is
+// theirs to tell).
+TEST_F(DocumentSaveTest, AMasterSavedBeforePagesNoneOfWhichWasSentIsTold) {
+  server->Script(R"({"op": "CheckItemIsCheckedOut", "times": -1, "drop": true})");
+  Answer({"ok"}, {"never", "never"});  // the outer bar and the pages folder's: no page's own
+  size_t from = JournalSize();
+  SaveDocumentToServer(ItemTree::kProjectTree);
+  std::vector<std::string> alerts = Alerts(from);
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts[0], Info("kMasterSavedNoPageStringKey"));
+  EXPECT_EQ(alerts.back(), "error " + PagesNotSavedMessage({PMString("Cover page"), PMString("Page 2")}).GetUTF8String());
+  EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
+  EXPECT_EQ(PagesWithFields(), std::vector<std::string>{});
+
+  server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+  server->Script(R"({"op": "CheckItemIsCheckedOut", "match": {"itemID": "page-2"}, "drop": true})");
+  Answer({"ok"}, {"never", "never", "never"});
+  from = JournalSize();
+  SaveDocumentToServer(ItemTree::kProjectTree);
+  alerts = Alerts(from);
+  EXPECT_EQ(std::count(alerts.begin(), alerts.end(), Info("kMasterSavedNoPageStringKey")), 0) << alerts.size();
+  EXPECT_EQ(PagesWithFields(), std::vector<std::string>{"page-cover"});
 }
 
 // A page whose save the server did not store whole is named in one error after the loop; the
