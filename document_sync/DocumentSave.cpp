@@ -30,6 +30,7 @@ struct PagesNotSaved {
   CallFailures calls;             // the failures of every call of the save, in the order made
   CallFailures unread;            // the reads of the tree's nodes that failed, now or before the save
   int32 reads = 0;                // the tree's failed reads noted in calls so far (TreeReadMark)
+  int32 sent = 0;                 // the pages whose save was made, stored or not
 };
 
 // The reads of the tree that failed since those noted last, noted among the save's calls.
@@ -101,6 +102,7 @@ int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const U
         if (PageHeldForSave(client, pageId, name, pages)) {
           // Only a page the server stored counts as saved; one it did not is named instead. The
           // page's save answers the tree's reads it made with its other calls.
+          ++pages.sent;
           const bool16 stored = SavePageToServer(pageId, page, document, 1, 0, pages.calls);
           pages.reads = TreeReadMark(tree);
           if (stored) {
@@ -119,6 +121,32 @@ int32 SaveLinkedPages(ServiceClient* client, const PMString& documentId, const U
 }
 
 }  // namespace
+
+PMString MasterNotSavedMessage(bool16 uploaded, bool16 attributesStored, const CallFailures& calls,
+                               bool16 pagesAsked) {
+  PMString message;
+  if (!uploaded && !calls.Any()) {
+    // No call failed and no file was stored: the copy to send could not be made here, or the
+    // server's answer was not its success; nothing reached the server.
+    message = Translated(kFolionetStringPrefix "kMasterNotSavedStringKey");
+  } else {
+    // A step the server answered without storing it has no failed call of its own (a done outcome).
+    const ServiceOutcome& failed = calls.Latest();
+    const char* key = kFolionetStringPrefix "kDocumentSetupNotSavedStringKey";
+    if (!uploaded)
+      key = failed.MayHaveBeenDone() ? kFolionetStringPrefix "kMasterFileMayHaveBeenSavedStringKey"
+                                     : kFolionetStringPrefix "kMasterNotSavedBecauseStringKey";
+    else if (!attributesStored)
+      key = kFolionetStringPrefix "kMasterSavedInPartStringKey";
+    message = KeyTextWithParameters(key, {calls.Any() ? CallFailureReason(failed) : WriteFailureReason(calls)});
+  }
+  if (pagesAsked) {
+    message.Append(PMString(" "));
+    message.Append(Translated(kFolionetStringPrefix "kPagesNotSavedAfterMasterStringKey"));
+  }
+  message.SetTranslatable(kFalse);
+  return message;
+}
 
 PMString PagesNotSavedMessage(const std::vector<PMString>& pageNames) {
   return KeyTextWithNames(kFolionetStringPrefix "kPagesNotSavedStringKey", pageNames);
@@ -170,8 +198,11 @@ void SaveDocumentToServer(ItemTree tree) {
       AlertCallFailed(rightsQuestion);
       return;
     }
-    CAlert::WarningAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterRightsUnknownStringKey",
-                                               {CallFailureReason(rightsQuestion)}));
+    // Nothing of the document is saved on the strength of a question that went unanswered: the
+    // user saves again once the server answers.
+    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterRightsUnknownStringKey",
+                                             {CallFailureReason(rightsQuestion)}));
+    return;
   }
   const bool16 masterWritable = rightsQuestion.Done() && right.value() && editable.value() ? kTrue : kFalse;
   bool16 saveMaster = masterWritable;
@@ -202,21 +233,32 @@ void SaveDocumentToServer(ItemTree tree) {
       CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
       return;
     }
+    // Each step is sent only after the one before it was stored; the first that was not ends the
+    // save, pages included, and the user reads what reached the server before it and why it stopped.
     bool16 attributesStored = kFalse;
     const bool16 uploaded = !UploadMasterDocument(masterName, masterId, kFalse, calls, &attributesStored).IsEmpty();
-    const bool16 setupStored = SaveDocumentSetup(document, documentId, calls);
-    if (!uploaded || !attributesStored || !setupStored) {
-      AlertIfSessionEnded(calls);
-      CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+    const bool16 setupStored = uploaded && attributesStored && SaveDocumentSetup(document, documentId, calls);
+    if (!setupStored) {
+      if (AlertIfSessionEnded(calls))
+        CAlert::ErrorAlert(PMString(kFolionetStringPrefix "kMasterNotSavedStringKey"));
+      else
+        CAlert::ErrorAlert(MasterNotSavedMessage(uploaded, attributesStored, calls, savePages));
+      return;
     }
-    else if (!savePages)
-      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterDocumentSavedStringKey"));
-    masterStored = uploaded && attributesStored && setupStored;
+    if (!savePages) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterDocumentSavedStringKey"));
+    masterStored = kTrue;
   }
   if (savePages) {
     // Every call of the page saves, also those the tree and each page's save make.
     PagesNotSaved pages;
     const int32 cancelledAfter = SaveLinkedPages(client, documentId, document, tree, pages);
+    // A master saved before pages of which none was sent (each passed over or its questions
+    // unanswered) is all the server holds of the save: the user reads so before what was not done.
+    // (A save that failed part-way names the master with what else it stored, below.)
+    const bool whole = pages.failed.empty() && !pages.calls.Any() && !pages.unread.Any() && masterStored == saveMaster;
+    const bool pagesWhole = whole && pages.notHeld.empty() && pages.gone.empty() && cancelledAfter < 0;
+    if (masterStored && pages.sent == 0 && whole && !pagesWhole)
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterSavedNoPageStringKey"));
     AlertPagesNotHeld(pages.notHeld, pages.gone);
     // A call refused by its answer is told by the page it was for.
     if (!AlertIfCallFailed(pages.calls.LatestUnsettled())) AlertIfCallsFailed(pages.unread);
@@ -224,7 +266,6 @@ void SaveDocumentToServer(ItemTree tree) {
     if (cancelledAfter >= 0) CAlert::InformationAlert(CancelledSaveMessage(cancelledAfter));
     // A save that failed part-way tells what it stored, so that the user knows what the server
     // holds of the document now. Pages passed over (not held, gone) are no failure of the save.
-    const bool whole = pages.failed.empty() && !pages.calls.Any() && !pages.unread.Any() && masterStored == saveMaster;
     std::vector<PMString> stored = pages.stored;
     if (masterStored) stored.insert(stored.begin(), Translated(kFolionetStringPrefix "kMasterDocumentShownStringKey"));
     if (!whole && !stored.empty()) {

@@ -10,6 +10,8 @@
 #include "PMString.h"
 #include "item_trees/ItemTrees.h"
 
+class CallFailures;
+
 // The pages are the grandchildren of the document's node in the given tree (the document's
 // children, then theirs); one without a linked page in the front document is passed over. A
 // cancel during the page loop shows how many pages the server stored, the one being saved when the
@@ -17,15 +19,29 @@
 // named in the error below. Nothing without a front document; only the warning
 // "kNoMasterAssignedStringKey" when the document item names no master.
 //
-// Each failure is reported: the error "kMasterNotSavedStringKey" when the master's name, its
-// file, its resources and setup or the document item's setup were not stored (after the error that
-// the session has ended when a call of the master's step was refused for want of one), and one error naming
-// every page whose save was not stored whole (PagesNotSavedMessage). "kMasterDocumentSavedStringKey" (the master
-// is saved) comes only when all of the master was stored. A save that failed part-way then names
-// what it stored, the master document and the pages stored whole, in the error
+// Each failure is reported. A question of the master's right that went unanswered is told with its
+// cause ("kMasterRightsUnknownStringKey") and nothing is saved. A master's save that stopped ends the
+// whole save, pages included: the error "kMasterNotSavedStringKey" when its name was not known (or,
+// after the error that the session has ended, when a call was refused for want of one), else
+// MasterNotSavedMessage. One error names every page whose save was not stored whole
+// (PagesNotSavedMessage). "kMasterDocumentSavedStringKey" (the master is saved) comes only when all
+// of the master was stored, and "kMasterSavedNoPageStringKey" when it was and every page was passed
+// over (not held, gone) or the save cancelled before one was sent. A save that failed part-way then
+// names what it stored, the master document and the pages stored whole, in the error
 // "kDocumentNotSavedWholeStringKey"; once a call of the pages' saves went unanswered, no further
 // page is written, and each is named among the pages not saved.
 void SaveDocumentToServer(ItemTree tree);
+
+// The error text of a master's save that stopped (the session still open): the master's file, then
+// its resources and setup, then the document item's setup are sent, each only after the one before
+// was stored, and the text names what reached the server and why the step after it was not stored
+// (CallFailureReason of the latest failure in calls): nothing ("kMasterNotSavedBecauseStringKey"),
+// the file perhaps (its answer lost: "kMasterFileMayHaveBeenSavedStringKey"), the file without all
+// of its resources and setup ("kMasterSavedInPartStringKey") or the master without the document's
+// setup ("kDocumentSetupNotSavedStringKey"); "kMasterNotSavedStringKey" when no file was stored and no
+// call failed (nothing was sent). With pagesAsked, "kPagesNotSavedAfterMasterStringKey" follows. Not translated again.
+PMString MasterNotSavedMessage(bool16 uploaded, bool16 attributesStored, const CallFailures& calls,
+                               bool16 pagesAsked);
 
 // The error text after page saves that the server did not store whole: the translated
 // "kPagesNotSavedStringKey" followed by the pages' names joined by ", "; not translated again.

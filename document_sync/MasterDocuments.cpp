@@ -278,7 +278,7 @@ PMString UploadMasterDocument(const PMString& name, const PMString& id, bool16 a
   // A new media item is the one the answer names; a saved one is the item the file went to.
   const PMString target = addNew ? answer : id;
   const bool16 resources = SaveDocumentResources(document, target, calls);
-  const bool16 setup = SaveDocumentSetup(document, target, calls);
+  const bool16 setup = resources && SaveDocumentSetup(document, target, calls);
   if (attributesStored) *attributesStored = resources && setup ? kTrue : kFalse;
   return answer;
 }

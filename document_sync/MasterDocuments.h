@@ -40,7 +40,7 @@ void DownloadMasterDocument(const PMString& masterId, const PMString& folderItem
 // server's answer is returned; "" when nothing was uploaded or the server did not store the file
 // (UploadAnswerStored), and then nothing more is sent. When attributesStored is given it
 // tells whether the server stored both the resources and the setup (false when nothing was
-// uploaded). The front document is not changed. The failures of its calls go into calls.
+// uploaded); the setup is sent only after the resources were stored. The front document is not changed. The failures of its calls go into calls.
 // The temporary files lie in the master cache folder under the name made safe and are deleted
 // before the call returns; a copy that the host cannot close is reported with the warning
 // "kMasterCopyNotClosedStringKey".

@@ -480,8 +480,9 @@ const char* const kSuccesses[] = {
     "The items were saved", "The content was saved to the server.", "You are logged in.", "was created.",
     "was made on the server.", "were made on the server.", "The snapshot was made.", "was moved", "was copied",
     "was added.", "was done for", "The item was changed."};
-// Texts that tell the user that the server may hold part of what was asked, and what it holds.
-const char* const kMayHaveBeenDone[] = {"so it may have been done", "was read back"};
+// Texts that tell the user that the server may hold part of what was asked, and what it holds
+// (what of a master's save reached the server before it stopped).
+const char* const kMayHaveBeenDone[] = {"so it may have been done", "was read back", "reached the server"};
 // Texts that tell the user what a save stored before a part of it was refused, naming each item
 // or page stored (the plug-in gives them only with a name after them: a save that stored nothing
 // says nothing of the kind, and the check below still fails when the server changed).
@@ -510,10 +511,6 @@ class FaultTableTest : public CommandPlayer, public ::testing::WithParamInterfac
 
 // Rows whose fault is known and not mended yet, by name pattern (fnmatch), each with its reason. A
 // row listed here must still show a fault: once it passes, it leaves the list.
-const char kDocumentGoesOn[] =
-    "the document save goes on with its pages after a question or a write of its master document failed: "
-    "the page held is written, and the user is not told so (a master upload that failed is told without "
-    "its cause)";
 const char kNameStandsIn[] =
     "by design: the delete question names the item by its tree row when its name cannot be read, and the "
     "delete goes on when confirmed (TreeQueriesTest.DeleteConfirmationIsNotBuiltWhenWhatGoesWithTheItemCouldNotBeRead)";
@@ -528,10 +525,6 @@ const struct {
   const char* rows;
   const char* reason;
 } kKnownFaults[] = {
-    {"SaveDocument_CheckRequestedPrivelege_1_*", kDocumentGoesOn},
-    {"SaveDocument_CheckIfItemCanBeEdited_1_*", kDocumentGoesOn},
-    {"SaveDocument_SaveMediaDocumentByteArray_0_[dfc]*", kDocumentGoesOn},
-    {"SaveDocument_SetAttributesByXml_[02]_[dfc]*", kDocumentGoesOn},
     {"*Delete*_GetItemDisplayNameByID_0_*", kNameStandsIn},
     {"LibraryAddMaster_AddMediaDocumentByteArray_0_[dfc]*", kMasterAddTold},
     {"LibraryAddMaster_SetAttributesByXml_[01]_[dfr]*", kMasterAddTold},

@@ -4,6 +4,7 @@
 // at the server afterwards, and a cancel during the page loop showing the pages saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,8 @@ TEST_F(DocumentSaveTest, ADocumentWithoutAMasterOnlyWarns) {
 }
 
 // A question about the master that went unanswered is never taken for an answer: an unread
-// "Reference" is told by its cause and nothing is saved; an unread right to write the master is
-// told, and the dialog offers the pages only, its master box off and disabled, so the master is
-// not sent on a guess.
+// "Reference" or an unread right to write the master is told by its cause, no dialog is shown and
+// nothing of the document is saved, neither the master nor a page.
 TEST_F(DocumentSaveTest, AnUnansweredQuestionAboutTheMasterIsToldAndNothingIsSavedOnItsStrength) {
   server->Script(R"({"op": "GetDataFieldValue", "match": {"fieldname": "Reference"}, "drop": true})");
   size_t from = JournalSize();
@@ -86,21 +86,20 @@ TEST_F(DocumentSaveTest, AnUnansweredQuestionAboutTheMasterIsToldAndNothingIsSav
     EXPECT_EQ(server->Requests(op).size(), 0u) << op;
 
   server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
-  server->Script(R"({"op": "CheckRequestedPrivelege", "match": {"itemID": "master-a4"}, "drop": true})");
-  Answer({"ok"}, {"never", "never", "never", "never"});
-  from = JournalSize();
-  SaveDocumentToServer(ItemTree::kProjectTree);
-  const std::vector<std::string> alerts = Alerts(from);
-  ASSERT_FALSE(alerts.empty());
-  EXPECT_EQ(alerts[0], "warning Whether you may save the master document could not be asked: the server gave no "
-                       "answer. The master document is not saved this time.");
-  EXPECT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
-  EXPECT_EQ(server->Requests("SaveMediaDocumentByteArray").size(), 0u);
-  EXPECT_EQ(PagesWithFields(), (std::vector<std::string>{"page-cover", "page-2"}));  // the pages are saved
-  std::string opened;
-  for (const host::JournalEntry& entry : host::GetJournal().Entries())
-    if (entry.kind == host::JournalKind::kDialog && entry.what == "open") opened = entry.Line();
-  EXPECT_NE(opened.find(host::ui::WidgetNumber(kSaveFirstCheckWidgetID) + " state 0"), std::string::npos) << opened;
+  for (const char* question : {"CheckRequestedPrivelege", "CheckIfItemCanBeEdited"}) {
+    SCOPED_TRACE(question);
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    server->Script(std::string(R"({"op": ")") + question + R"(", "match": {"itemID": "master-a4"}, "drop": true})");
+    from = JournalSize();
+    SaveDocumentToServer(ItemTree::kProjectTree);
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{"error Whether you may save the master document could not be "
+                                                     "asked: the server gave no answer. Nothing of the document was "
+                                                     "saved."});
+    EXPECT_EQ(host::QueuedAnswers(), 0u);  // no dialog was shown
+    for (const char* op : {"SaveMediaDocumentByteArray", "SetAttributesByXml", "SetDataFieldsValues", "SetItemsByXml"})
+      EXPECT_EQ(server->Requests(op).size(), 0u) << op;
+    EXPECT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
+  }
 }
 
 // A master opened from another master ("master-letter") in front is refused before the dialog,
@@ -254,19 +253,40 @@ TEST_F(DocumentSaveTest, AMasterTheUserMayNotWriteIsOfferedOffAndDisabled) {
 }
 
 // Whatever part of the master the server does not store (the file, its resources or setup, the
-// document item's setup) is reported, and "the master document is saved" never comes.
+// document item's setup) is reported with its cause and what reached the server before it, nothing
+// is sent after it, pages included, and "the master document is saved" never comes.
 TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
   const struct {
     const char* what;
     const char* script;
+    bool pages;  // the pages were asked for too
+    std::string told;
+    size_t attributeWrites;  // the SetAttributesByXml calls made
   } failures[] = {
-      {"upload refused", R"({"op": "SaveMediaDocumentByteArray", "fault": {"code": "Receiver", "reason": "full"}})"},
-      {"upload answered empty", R"({"op": "SaveMediaDocumentByteArray", "reply": {"SaveMediaDocumentByteArrayResult": ""}})"},
+      {"upload refused", R"({"op": "SaveMediaDocumentByteArray", "fault": {"code": "Receiver", "reason": "full"}})",
+       false, "error The master document could not be saved to the server: the server refused it: full.", 0},
+      {"upload answered empty", R"({"op": "SaveMediaDocumentByteArray", "reply": {"SaveMediaDocumentByteArrayResult": ""}})",
+       true, "error The master document could not be saved to the server: the server refused it. The pages were not saved.",
+       0},
+      {"upload's answer lost", R"({"op": "SaveMediaDocumentByteArray", "drop_after_bytes": 20})", true,
+       "error The master document's file was sent, but the server did not confirm it (the server's answer could not "
+       "be read), so it may have been done. Nothing more of the master or the document was sent. The pages were not "
+       "saved.",
+       0},
       {"master's resources refused",
-       R"({"op": "SetAttributesByXml", "match": {"itemId": "master-a4"}, "reply": {"SetAttributesByXmlResult": "FAILED"}})"},
+       R"({"op": "SetAttributesByXml", "match": {"itemId": "master-a4"}, "reply": {"SetAttributesByXmlResult": "FAILED"}})",
+       false,
+       "error The master document was saved only in part: its file reached the server, but not all of its colours, "
+       "layers, styles, preferences and page setup (the server refused it, answering \"FAILED\").",
+       1},
       {"document's setup refused",
-       R"({"op": "SetAttributesByXml", "match": {"itemId": "doc-brochure"}, "fault": {"code": "Receiver", "reason": "x"}})"},
-      {"master's name unknown", R"({"op": "GetItemNameByID", "reply": {"GetItemNameByIDResult": ""}})"},
+       R"({"op": "SetAttributesByXml", "match": {"itemId": "doc-brochure"}, "fault": {"code": "Receiver", "reason": "x"}})",
+       true,
+       "error The master document reached the server, but the document's own page setup could not be saved (the "
+       "server refused it: x). The pages were not saved.",
+       3},
+      {"master's name unknown", R"({"op": "GetItemNameByID", "reply": {"GetItemNameByIDResult": ""}})", false,
+       "error " kFolionetStringPrefix "kMasterNotSavedStringKey", 0},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.what);
@@ -275,12 +295,19 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
     ASSERT_EQ(GetPanelServiceClient()->SetDataFieldValue(PMString("doc-brochure"), PMString("Reference"),
                                                          PMString("master-a4")).value(),
               1);
+    server->Control("POST", "reset", R"({"what": ["requests"]})");
     server->Script(f.script);
-    Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});  // the master alone
+    if (f.pages)
+      Answer({"ok"}, {});
+    else
+      Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});  // the master alone
     const size_t from = JournalSize();
     SaveDocumentToServer(ItemTree::kProjectTree);
     EXPECT_EQ(host::QueuedAnswers(), 0u);
-    EXPECT_EQ(Alerts(from), std::vector<std::string>{"error " kFolionetStringPrefix "kMasterNotSavedStringKey"});
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{f.told});
+    EXPECT_EQ(server->Requests("SetAttributesByXml").size(), f.attributeWrites);
+    for (const char* op : {"SetDataFieldsValues", "SetItemsByXml", "AddItem", "CheckItemIsCheckedOut"})
+      EXPECT_EQ(server->Requests(op).size(), 0u) << op;
   }
   // The refused upload left the master's file as it was.
   server->Reset();
@@ -293,6 +320,32 @@ TEST_F(DocumentSaveTest, AMasterTheServerDidNotStoreIsReportedNotSaid) {
   Answer({host::ui::DialogAction("check", kSaveSecondCheckWidgetID, "off"), "ok"}, {});
   SaveDocumentToServer(ItemTree::kProjectTree);
   EXPECT_TRUE(ServerItem("master-a4")["upload_name"].IsNull());
+}
+
+// A master saved before pages of which none could be sent (the questions whether the user holds
+// them went unanswered) is what the server holds of the save, and the user reads so before the
+// pages' errors; once a page was sent, that note is not given (what the pages' saves wrote is
+// theirs to tell).
+TEST_F(DocumentSaveTest, AMasterSavedBeforePagesNoneOfWhichWasSentIsTold) {
+  server->Script(R"({"op": "CheckItemIsCheckedOut", "times": -1, "drop": true})");
+  Answer({"ok"}, {"never", "never"});  // the outer bar and the pages folder's: no page's own
+  size_t from = JournalSize();
+  SaveDocumentToServer(ItemTree::kProjectTree);
+  std::vector<std::string> alerts = Alerts(from);
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts[0], Info("kMasterSavedNoPageStringKey"));
+  EXPECT_EQ(alerts.back(), "error " + PagesNotSavedMessage({PMString("Cover page"), PMString("Page 2")}).GetUTF8String());
+  EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
+  EXPECT_EQ(PagesWithFields(), std::vector<std::string>{});
+
+  server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+  server->Script(R"({"op": "CheckItemIsCheckedOut", "match": {"itemID": "page-2"}, "drop": true})");
+  Answer({"ok"}, {"never", "never", "never"});
+  from = JournalSize();
+  SaveDocumentToServer(ItemTree::kProjectTree);
+  alerts = Alerts(from);
+  EXPECT_EQ(std::count(alerts.begin(), alerts.end(), Info("kMasterSavedNoPageStringKey")), 0) << alerts.size();
+  EXPECT_EQ(PagesWithFields(), std::vector<std::string>{"page-cover"});
 }
 
 // A page whose save the server did not store whole is named in one error after the loop; the
