@@ -254,11 +254,10 @@ void SaveDocumentToServer(ItemTree tree) {
     const int32 cancelledAfter = SaveLinkedPages(client, documentId, document, tree, pages);
     // A master saved before pages of which none was sent (each passed over or its questions
     // unanswered) is all the server holds of the save: the user reads so before what was not done.
-    // (A save that failed part-way names the master with what else it stored, below.)
     const bool whole = pages.failed.empty() && !pages.calls.Any() && !pages.unread.Any() && masterStored == saveMaster;
     const bool pagesWhole = whole && pages.notHeld.empty() && pages.gone.empty() && cancelledAfter < 0;
-    if (masterStored && pages.sent == 0 && whole && !pagesWhole)
-      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterSavedNoPageStringKey"));
+    const bool masterAloneTold = masterStored && pages.sent == 0 && !pagesWhole;
+    if (masterAloneTold) CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterSavedNoPageStringKey"));
     AlertPagesNotHeld(pages.notHeld, pages.gone);
     // A call refused by its answer is told by the page it was for.
     if (!AlertIfCallFailed(pages.calls.LatestUnsettled())) AlertIfCallsFailed(pages.unread);
@@ -268,7 +267,8 @@ void SaveDocumentToServer(ItemTree tree) {
     // holds of the document now. Pages passed over (not held, gone) are no failure of the save.
     std::vector<PMString> stored = pages.stored;
     if (masterStored) stored.insert(stored.begin(), Translated(kFolionetStringPrefix "kMasterDocumentShownStringKey"));
-    if (!whole && !stored.empty()) {
+    // (A master stored alone was told so above.)
+    if (!whole && !stored.empty() && !masterAloneTold) {
       PMString text = Translated(kFolionetStringPrefix "kDocumentNotSavedWholeStringKey");
       text.Append(PMString(" ", kFalse));
       text.Append(KeyTextWithNames(kFolionetStringPrefix "kStoredOnServerStringKey", stored));

@@ -25,10 +25,10 @@ class CallFailures;
 // after the error that the session has ended, when a call was refused for want of one), else
 // MasterNotSavedMessage. One error names every page whose save was not stored whole
 // (PagesNotSavedMessage). "kMasterDocumentSavedStringKey" (the master is saved) comes only when all
-// of the master was stored, and "kMasterSavedNoPageStringKey" when it was and every page was passed
-// over (not held, gone) or the save cancelled before one was sent. A save that failed part-way then
-// names what it stored, the master document and the pages stored whole, in the error
-// "kDocumentNotSavedWholeStringKey"; once a call of the pages' saves went unanswered, no further
+// of the master was stored, and "kMasterSavedNoPageStringKey" when it was and no page's save was
+// sent though not every page was saved (passed over, questions unanswered, cancelled). Else a save
+// that failed part-way names what it stored, the master document and the pages stored whole, in the
+// error "kDocumentNotSavedWholeStringKey"; once a call of the pages' saves went unanswered, no further
 // page is written, and each is named among the pages not saved.
 void SaveDocumentToServer(ItemTree tree);
 
