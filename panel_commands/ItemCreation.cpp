@@ -99,6 +99,37 @@ const BranchRow kPageBranches{"Page branches", kFolionetStringPrefix "kMTAddNewP
 const BranchRow kDocumentBranches{"Document branches", kFolionetStringPrefix "kMTAddNewDocumentKey", "New Document",
                                   ReloadProjectTreeAt, kFolionetStringPrefix "kItemCreatedStringKey"};
 
+// An item an upload made whose next step failed: the item, the name it is shown by, how its tree
+// is read again, and the messages of its kind.
+struct HalfMadeUpload {
+  ServiceClient* client;
+  PMString id;
+  PMString shownName;
+  std::function<void()> reread;
+  const char* removedKey;  // "... not made: ^1 (^2), so ... removed from the server again."
+  const char* leftKey;     // "... \"^1\" was uploaded, but ^2 (^3), and its removal ... not confirmed (^4) ..."
+
+  // Removes the upload after the step (the key of its clause) failed for the reason, and tells
+  // the user why the item was not made: with the upload gone the server holds what it held
+  // before; an upload whose removal was not confirmed is named, and the tree is read again.
+  // Answers false, the item not made.
+  bool Remove(const char* stepKey, const PMString& reason, const ServiceOutcome& failed) const {
+    const ServiceResult<PMString> removed = client->DeleteItem(id);
+    if (removed.Done()) {
+      CAlert::ErrorAlert(KeyTextWithParameters(removedKey, {Translated(stepKey), reason}));
+    } else {
+      reread();
+      CAlert::ErrorAlert(KeyTextWithParameters(
+          leftKey, {shownName, Translated(stepKey), reason, CallFailureReason(removed.Outcome())}));
+    }
+    FollowSessionEnded(removed.Done() ? failed : removed.Outcome());
+    return false;
+  }
+  bool Remove(const char* stepKey, const ServiceOutcome& failed) const {
+    return Remove(stepKey, CallFailureReason(failed), failed);
+  }
+};
+
 // The front document uploaded as a new master document below the folder.
 void AddMasterDocument(const PMString& parentId) {
   if (!FrontDocument()) {
@@ -111,17 +142,38 @@ void AddMasterDocument(const PMString& parentId) {
   if (!AskNewItemName(client, PMString(kFolionetStringPrefix "kLBAddNewMasterDocumentStringKey"), PMString("New master"), &name, &displayName))
     return;
   CallFailures uploaded;
-  const PMString newId = UploadMasterDocument(name, parentId, kTrue, uploaded);
+  bool16 attributesStored = kFalse;
+  const PMString newId = UploadMasterDocument(name, parentId, kTrue, uploaded, &attributesStored);
+  const auto reread = [&] { ReloadLibraryBrowser(parentId); };
   if (newId.IsEmpty()) {
-    CAlert::InformationAlert(PMString(kFolionetStringPrefix "kFileNotUploadedStringKey"));
+    // A refusing answer or nothing sent is the file not uploaded; a failed call is told by its
+    // cause, and one whose answer was lost may have made the master.
+    if (!uploaded.AnyUnsettled()) {
+      CAlert::InformationAlert(PMString(kFolionetStringPrefix "kFileNotUploadedStringKey"));
+    } else if (!RereadIfMayHaveBeenDone(uploaded.LatestUnsettled(), reread)) {
+      AlertNotDoneBecause(kFolionetStringPrefix "kMasterNotSavedBecauseStringKey", uploaded.LatestUnsettled());
+    }
     return;
   }
-  // The item is made under its name; a display name the server refuses leaves it showing that name.
-  // A display-name call that failed is told by its cause in place of the success alert: the item is
-  // there, but not all the user asked for was done.
+  // The master is made once it carries its resources, setup and display name; a step that failed
+  // leaves a master nobody asked for: it is removed again.
+  const HalfMadeUpload made{client,
+                            newId,
+                            ShownName(displayName, [&] { return name; }, newId),
+                            reread,
+                            kFolionetStringPrefix "kMasterRemovedStringKey",
+                            kFolionetStringPrefix "kMasterLeftStringKey"};
+  if (!attributesStored) {
+    made.Remove(kFolionetStringPrefix "kMasterStepAttributesStringKey", WriteFailureReason(uploaded),
+                uploaded.AnyUnsettled() ? uploaded.LatestUnsettled() : uploaded.Latest());
+    return;
+  }
   const ServiceResult<bool16> shown = client->SetItemDisplayName(newId, displayName);
+  if (shown.Failed()) {
+    made.Remove(kFolionetStringPrefix "kSnapshotStepDisplayNameStringKey", shown.Outcome());
+    return;
+  }
   ReloadLibraryBrowser(parentId);
-  if (!shown.RefusedByAnswer() && AlertIfCallFailed(shown.Outcome())) return;
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kMasterDocumentSavedStringKey"));
 }
 
@@ -145,34 +197,6 @@ void AddSoftText(const PMString& parentId) {
   ReloadLibraryBrowser(parentId);
   CAlert::InformationAlert(PMString(kFolionetStringPrefix "kSoftTextCreatedStringKey"));
 }
-
-// A snapshot uploaded whose next step failed: the item the upload made, and how its tree is read
-// again.
-struct HalfMadeSnapshot {
-  ServiceClient* client;
-  PMString id;
-  PMString shownName;
-  std::function<void()> reread;
-
-  // Removes the upload after the step (the key of its clause) failed, and tells the user why the
-  // snapshot was not made: with the upload gone the server holds what it held before; an upload
-  // whose removal was not confirmed is named, and the tree is read again. Answers false, the
-  // snapshot not made.
-  bool Remove(const char* stepKey, const ServiceOutcome& failed) const {
-    const ServiceResult<PMString> removed = client->DeleteItem(id);
-    if (removed.Done()) {
-      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kSnapshotRemovedStringKey",
-                                               {Translated(stepKey), CallFailureReason(failed)}));
-    } else {
-      reread();
-      CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kSnapshotLeftStringKey",
-                                               {shownName, Translated(stepKey), CallFailureReason(failed),
-                                                CallFailureReason(removed.Outcome())}));
-    }
-    FollowSessionEnded(removed.Done() ? failed : removed.Outcome());
-    return false;
-  }
-};
 
 }  // namespace
 
@@ -327,7 +351,12 @@ bool AddPageSnapshot(ItemTree tree, const PMString& parentId, bool wholeDocument
   }
   if (RereadIfMayHaveBeenDone(uploaded.Outcome(), reread)) return false;
   if (AlertIfCallFailed(uploaded.Outcome())) return false;
-  const HalfMadeSnapshot made{client, *uploaded, ShownName(displayName, [&] { return name; }, *uploaded), reread};
+  const HalfMadeUpload made{client,
+                            *uploaded,
+                            ShownName(displayName, [&] { return name; }, *uploaded),
+                            reread,
+                            kFolionetStringPrefix "kSnapshotRemovedStringKey",
+                            kFolionetStringPrefix "kSnapshotLeftStringKey"};
   // The snapshot is made once it carries its display name and is the item's preview. A step that
   // failed leaves an upload nobody asked for alone: it is removed again.
   const ServiceResult<bool16> shown = client->SetItemDisplayName(made.id, displayName);

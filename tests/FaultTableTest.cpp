@@ -517,18 +517,11 @@ const char kNameStandsIn[] =
 const char kMasterSavePart[] =
     "a master save whose resources or setup the server refused keeps the new file on the server: the user is told "
     "so with the cause, but what the server holds is not read back";
-const char kMasterAddTold[] =
-    "a master added from the front document tells a failed upload without its cause and a lost upload answer as "
-    "not done; failed attribute or display-name writes are told as saved, or without saying that the master was "
-    "made on the server";
 const struct {
   const char* rows;
   const char* reason;
 } kKnownFaults[] = {
     {"*Delete*_GetItemDisplayNameByID_0_*", kNameStandsIn},
-    {"LibraryAddMaster_AddMediaDocumentByteArray_0_[dfc]*", kMasterAddTold},
-    {"LibraryAddMaster_SetAttributesByXml_[01]_[dfr]*", kMasterAddTold},
-    {"LibraryAddMaster_SetItemDisplayName_0_*", kMasterAddTold},
     {"LibrarySaveMaster_SetAttributesByXml_[01]_[fr]*", kMasterSavePart},
     {"Load_BuildPublishXml_[1-9]_*",
      "by design: the Load records a page whose state could not be read as not known, so that its check-out "

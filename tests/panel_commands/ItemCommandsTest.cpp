@@ -312,17 +312,43 @@ TEST_F(ItemCommandsTest, AFailedCallMakesNothingAndSaysItsCause) {
     EXPECT_EQ(server->Control("GET", "scripts").size(), 0u);  // the failure was met
   }
 
-  // A master document is made by its upload; a display-name call that fails after it is told in
-  // place of the success alert, and the item stays, showing its name.
+  // A master document is made by its upload, its resources and setup and its display name: a call
+  // that fails after the upload removes the new master again and says which step failed and why;
+  // a removal not confirmed names the master left on the server.
   const std::vector<std::string> masters = ServerChildren("masters");
-  server->Script(R"({"op": "SetItemDisplayName", "drop": true})");
-  Target("masters", "Master documents folder");
-  Answers({host::ui::DialogAction("set", kDisplayNameTextWidgetID, "A4 master"), "ok"});
-  const size_t from = JournalSize();
-  AddNewItem(ItemTree::kLibraryBrowser);
-  EXPECT_EQ(AlertKeys(from), One(kUnanswered));
-  ASSERT_EQ(ServerChildren("masters").size(), masters.size() + 1);
-  EXPECT_EQ(ServerItem(ServerChildren("masters").back())["display_name"].AsString(), "");
+  const struct {
+    const char* what;
+    std::vector<std::string> scripts;
+    std::string told;
+    bool stays;
+  } failures[] = {
+      {"display name lost", {R"({"op": "SetItemDisplayName", "drop": true})"},
+       "error The master document was not added: its display name was not written (the server gave no answer), so "
+       "the file uploaded for it was removed from the server again.",
+       false},
+      {"setup refused", {R"({"op": "SetAttributesByXml", "skip": 1, "reply": {"SetAttributesByXmlResult": "FAILED"}})"},
+       "error The master document was not added: its resources and setup were not all stored (the server answered "
+       "that it did not store all of it), so the file uploaded for it was removed from the server again.",
+       false},
+      {"display name refused, removal lost",
+       {R"({"op": "SetItemDisplayName", "reply": {"SetItemDisplayNameResult": 3}})",
+        R"({"op": "DeleteItem", "drop": true})"},
+       "error The master document \"A4 master\" was uploaded, but its display name was not written (the server "
+       "refused it, answering \"3\"), and its removal from the server was not confirmed (the server gave no answer): "
+       "it may still be there, as what is shown now was read back from the server.",
+       true},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.what);
+    for (const std::string& script : failure.scripts) server->Script(script);
+    Target("masters", "Master documents folder");
+    Answers({host::ui::DialogAction("set", kDisplayNameTextWidgetID, "A4 master"), "ok"});
+    const size_t from = JournalSize();
+    AddNewItem(ItemTree::kLibraryBrowser);
+    EXPECT_EQ(AlertKeys(from), One(failure.told));
+    EXPECT_EQ(ServerChildren("masters").size(), masters.size() + (failure.stays ? 1 : 0));
+    EXPECT_EQ(server->Control("GET", "scripts").size(), 0u);  // the failures were met
+  }
 }
 
 // Without a front document a master document is not made and the user is told to open one.
