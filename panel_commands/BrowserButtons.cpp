@@ -75,12 +75,12 @@ const std::vector<std::vector<WidgetID>> kExtensionColumns = {
      kExtensionDownButtonWidgetID},
     {kExtensionInsertVariableButtonWidgetID}};
 
-// The empty name is no node; a name the plug-in does not know is a node of a kind no row lists.
-bool KindMatches(const ButtonMatrixRow& row, const PMString& kindName, ItemKind kind) {
+// No kind is no node; a kind the plug-in does not know (kUnknown) is a node of a kind no row lists.
+bool KindMatches(const ButtonMatrixRow& row, SelectedKind selected) {
   switch (row.rule) {
-    case KindRule::kNoKind: return kindName.IsEmpty();
-    case KindRule::kListed: return row.kinds.Contains(kind);
-    case KindRule::kAnyKind: return !kindName.IsEmpty();
+    case KindRule::kNoKind: return !selected;
+    case KindRule::kListed: return selected && row.kinds.Contains(*selected);
+    case KindRule::kAnyKind: return selected.has_value();
   }
   return false;
 }
@@ -114,24 +114,23 @@ NodePlace PlaceOf(const PMString& nodeId, ItemTree tree) {
 
 }  // namespace
 
-const ButtonMatrixRow* MatchButtonRow(const ButtonMatrixRow* rows, size_t count, const PMString& kind,
+const ButtonMatrixRow* MatchButtonRow(const ButtonMatrixRow* rows, size_t count, SelectedKind selected,
                                       const NodePlace& place) {
-  const ItemKind parsed = ParseItemKind(kind);
   for (size_t i = 0; i < count; ++i)
-    if (KindMatches(rows[i], kind, parsed) && PlaceMatches(rows[i].parent, place)) return &rows[i];
+    if (KindMatches(rows[i], selected) && PlaceMatches(rows[i].parent, place)) return &rows[i];
   return nullptr;
 }
 
-void UpdateLibraryButtons(const PMString& nodeKind) {
+void UpdateLibraryButtons(SelectedKind selected) {
   const PMString selectedId = GetSelectedNodeId(ItemTree::kLibraryBrowser);
   const NodePlace place = PlaceOf(selectedId, ItemTree::kLibraryBrowser);
-  ApplyRow(MatchButtonRow(kLibraryButtonMatrix, kLibraryButtonMatrixCount, nodeKind, place), kLibraryColumns,
+  ApplyRow(MatchButtonRow(kLibraryButtonMatrix, kLibraryButtonMatrixCount, selected, place), kLibraryColumns,
            kLibraryBrowserWidgetID);
 }
 
-void UpdateExtensionButtons(const PMString& nodeKind) {
+void UpdateExtensionButtons(SelectedKind selected) {
   const PMString selectedId = GetSelectedNodeId(ItemTree::kExtensionBrowser);
   const NodePlace place = PlaceOf(selectedId, ItemTree::kExtensionBrowser);
-  ApplyRow(MatchButtonRow(kExtensionButtonMatrix, kExtensionButtonMatrixCount, nodeKind, place), kExtensionColumns,
+  ApplyRow(MatchButtonRow(kExtensionButtonMatrix, kExtensionButtonMatrixCount, selected, place), kExtensionColumns,
            kExtensionBrowserWidgetID);
 }

@@ -7,6 +7,7 @@
 #include "IDTypes.h"
 #include "PMString.h"
 #include "document_helpers/ItemKind.h"
+#include "panel_commands/PanelButtonStates.h"
 
 // What a row asks of the selected node's parent.
 enum class ParentRule {
@@ -37,9 +38,9 @@ struct NodePlace {
   ItemKind parentKind = ItemKind::kUnknown;
 };
 
-// The first row that matches the node's kind (named as the tree names it; "" for no node) and the
-// place; null when none does.
-const ButtonMatrixRow* MatchButtonRow(const ButtonMatrixRow* rows, size_t count, const PMString& kind,
+// The first row that matches the node's kind (none for no node) and the place; null when none
+// does.
+const ButtonMatrixRow* MatchButtonRow(const ButtonMatrixRow* rows, size_t count, SelectedKind selected,
                                       const NodePlace& place);
 
 // The library browser: columns Refresh, Load, Save, Add, Add folder, Delete, Cut, Copy, Paste and
@@ -51,6 +52,6 @@ extern const ButtonMatrixRow kExtensionButtonMatrix[];
 extern const size_t kExtensionButtonMatrixCount;
 
 // Enables the library browser's buttons by the kind of its selected node (read from its tree).
-void UpdateLibraryButtons(const PMString& nodeKind);
+void UpdateLibraryButtons(SelectedKind selected);
 // Enables the extension browser's buttons by the kind of its selected node (read from its tree).
-void UpdateExtensionButtons(const PMString& nodeKind);
+void UpdateExtensionButtons(SelectedKind selected);

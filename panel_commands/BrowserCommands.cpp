@@ -104,12 +104,12 @@ void LoadContentItemFields(const PMString& itemId) {
   AlertIfCallFailed(root);
 }
 
-void UpdateContentBrowserButtons(const PMString& nodeKind) {
-  EnablePanelWidget(kContentRefreshButtonWidgetID, nodeKind.IsEmpty() ? kFalse : kTrue, kContentBrowserWidgetID);
+void UpdateContentBrowserButtons(SelectedKind selected) {
+  EnablePanelWidget(kContentRefreshButtonWidgetID, selected ? kTrue : kFalse, kContentBrowserWidgetID);
 }
 
-void UpdateTemplateSectionButton(const PMString& nodeKind) {
-  const bool16 field = !nodeKind.IsEmpty() && ParseItemKind(nodeKind) != ItemKind::kTemplateSection;
+void UpdateTemplateSectionButton(SelectedKind selected) {
+  const bool16 field = selected && *selected != ItemKind::kTemplateSection ? kTrue : kFalse;
   EnablePanelWidget(kContentInsertFieldButtonWidgetID, field, kContentBrowserWidgetID);
 }
 

@@ -8,6 +8,7 @@
 #include "PMString.h"
 #include "WideString.h"
 #include "item_trees/ItemTrees.h"
+#include "panel_commands/PanelButtonStates.h"
 
 class IDocument;
 
@@ -35,11 +36,11 @@ void ReloadExtensionBrowser(const PMString& itemId);
 // Fills the field tree from the template of the content item; empties it for an item that is no
 // content item; keeps it when the item's template id is empty.
 void LoadContentItemFields(const PMString& itemId);
-// The Refresh button is enabled exactly when a node kind is given.
-void UpdateContentBrowserButtons(const PMString& nodeKind);
-// The Insert-variable button is enabled for a selected field: disabled for an empty kind and for
-// a "Template Section" (any case), enabled for any other kind.
-void UpdateTemplateSectionButton(const PMString& nodeKind);
+// The Refresh button is enabled exactly when a node is selected, whatever its kind.
+void UpdateContentBrowserButtons(SelectedKind selected);
+// The Insert-variable button is enabled for a selected field: disabled with no node and for a
+// template section, enabled for any other kind.
+void UpdateTemplateSectionButton(SelectedKind selected);
 // The Insert-variable button: the selected field becomes a text variable named by the field,
 // with the contents "FN:" and the field's name, inserted at the text cursor.
 void InsertFieldAtCursor();

@@ -85,8 +85,8 @@ void ShowImageViewerFind() {
     CAlert::InformationAlert(PMString(kFolionetStringPrefix "kNoImageFoundStringKey"));
 }
 
-void UpdateImageViewerButtons(PMString itemType) {
-  const bool16 enable = ParseItemKind(itemType) == ItemKind::kMediaFolder ? kTrue : kFalse;
+void UpdateImageViewerButtons(SelectedKind selected) {
+  const bool16 enable = selected == ItemKind::kMediaFolder ? kTrue : kFalse;
   EnablePanelWidget(kImageViewerFindButtonWidgetID, enable, kImageViewerWidgetID);
   EnablePanelWidget(kImageViewerRefreshButtonWidgetID, enable, kImageViewerWidgetID);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PMString.h"
+#include "panel_commands/PanelButtonStates.h"
 
 // Rebuilds the tree from the library's start node when the id is empty or the root's; otherwise
 // re-reads the item's children when the server still knows it, or drops its node and selects its
@@ -16,4 +17,4 @@ void OpenImageViewerFolder();
 // user when no thumbnail could be shown.
 void ShowImageViewerFind();
 // The find and refresh buttons are enabled for a media folder and disabled otherwise.
-void UpdateImageViewerButtons(PMString itemType);
+void UpdateImageViewerButtons(SelectedKind selected);

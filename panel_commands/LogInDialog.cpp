@@ -226,12 +226,12 @@ bool LogOffFromServer() {
   ReloadWorkBox(PMString());
   ReloadImageViewer(PMString());
   SetLoggedOutMenu();
-  UpdateMainPanelButtons(PMString());
-  UpdateLibraryButtons(PMString());
-  UpdateContentBrowserButtons(PMString());
-  UpdateTemplateSectionButton(PMString());
-  UpdateWorkBoxButtons(PMString());
-  UpdateImageViewerButtons(PMString());
+  UpdateMainPanelButtons(std::nullopt);
+  UpdateLibraryButtons(std::nullopt);
+  UpdateContentBrowserButtons(std::nullopt);
+  UpdateTemplateSectionButton(std::nullopt);
+  UpdateWorkBoxButtons(std::nullopt);
+  UpdateImageViewerButtons(std::nullopt);
   EnableReviewButton(PMString());
   // The user is logged off here whatever the server answered; a server that did not end its side
   // of the session is told, with why.

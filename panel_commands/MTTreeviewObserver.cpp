@@ -39,39 +39,41 @@ void SetOption(IMTFacade* facade, const char* key, const PMString& value) {
   if (facade) facade->SetValue(PMString(key), value);
 }
 
-// The panel update of a tree for the selected node's item type ("" for an empty selection).
+// The panel update of a tree for the selected node's item type ("" for an empty selection): the
+// panel's buttons take the node's kind.
 void UpdatePanelOf(const RowTree& shown, const PMString& itemType, const PMString& itemId) {
   if (shown.review) {
     EnableReviewButton(itemType);
     return;
   }
   const bool empty = itemId.IsEmpty();
+  const SelectedKind selected = empty ? std::nullopt : SelectedKindOf(itemType);
   switch (shown.tree) {
     case ItemTree::kProjectTree:
-      UpdateMainPanelButtons(itemType);
+      UpdateMainPanelButtons(selected);
       return;
     case ItemTree::kImageViewer:
-      UpdateImageViewerButtons(itemType);
+      UpdateImageViewerButtons(selected);
       return;
     case ItemTree::kWorkBox:
-      UpdateWorkBoxButtons(itemType);
+      UpdateWorkBoxButtons(empty ? std::nullopt : WorkBoxKindOf(itemType));
       return;
     case ItemTree::kLibraryBrowser:
-      UpdateLibraryButtons(itemType);
+      UpdateLibraryButtons(selected);
       return;
     case ItemTree::kContentItems:
       if (empty) {
         ClearTreeView(ItemTree::kContentFields);
-        UpdateTemplateSectionButton(PMString());
+        UpdateTemplateSectionButton(std::nullopt);
       }
-      UpdateContentBrowserButtons(itemType);
+      UpdateContentBrowserButtons(selected);
       if (!empty) LoadContentItemFields(itemId);
       return;
     case ItemTree::kContentFields:
-      UpdateTemplateSectionButton(empty ? PMString() : itemType);
+      UpdateTemplateSectionButton(selected);
       return;
     case ItemTree::kExtensionBrowser:
-      UpdateExtensionButtons(itemType);
+      UpdateExtensionButtons(selected);
       return;
   }
 }

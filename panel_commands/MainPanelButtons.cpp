@@ -80,8 +80,8 @@ void Enable(WidgetID button, bool on) { EnablePanelWidget(button, on ? kTrue : k
 
 }  // namespace
 
-CallFailures UpdateMainPanelButtons(const PMString& kindName) {
-  const ItemKind kind = ParseItemKind(kindName);
+CallFailures UpdateMainPanelButtons(SelectedKind selected) {
+  const ItemKind kind = selected.value_or(ItemKind::kUnknown);
   const PMString selectedId = GetSelectedNodeId(ItemTree::kProjectTree);
   const PMString user = OptionValue(kUsernameOptionKey);
 

@@ -4,11 +4,12 @@
 
 #include "IDTypes.h"
 #include "PMString.h"
+#include "panel_commands/PanelButtonStates.h"
 #include "service_client/ServiceResult.h"
 #include "plugin_frame/HostProduct.h"  // IsHostProduct, which the panels' commands ask
 #include "dialogs/WidgetHelpers.h"  // SetPanelWidgetText, which every panel writes its labels with
 
-// Enables the main panel's buttons by the kind (compared without case), the host product and the
-// selected node's subtree, and shows the selected item's owner. An empty or unknown kind disables
-// every button. Answers the failure of the owner question, when it failed.
-CallFailures UpdateMainPanelButtons(const PMString& kind);
+// Enables the main panel's buttons by the selected node's kind, the host product and the selected
+// node's subtree, and shows the selected item's owner. No kind, or one no row lists (kUnknown among
+// them), disables every button. Answers the failure of the owner question, when it failed.
+CallFailures UpdateMainPanelButtons(SelectedKind selected);

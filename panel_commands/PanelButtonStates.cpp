@@ -11,23 +11,23 @@
 #include "panel_commands/WorkBoxCommands.h"
 #include "panels/ReviewTree.h"
 
-namespace {
-
-// The item type of the node selected in the tree; "" when none is.
-PMString SelectedKind(ItemTree tree) {
-  const PMString selectedId = GetSelectedNodeId(tree);
-  return selectedId.IsEmpty() ? PMString() : GetNodeItemType(selectedId, tree);
+SelectedKind SelectedKindOf(const PMString& itemType) {
+  if (itemType.IsEmpty()) return std::nullopt;
+  return ParseItemKind(itemType);
 }
 
-}  // namespace
+SelectedKind SelectedKindIn(ItemTree tree) {
+  const PMString selectedId = GetSelectedNodeId(tree);
+  return selectedId.IsEmpty() ? std::nullopt : SelectedKindOf(GetNodeItemType(selectedId, tree));
+}
 
 void AlignEveryPanelsButtons() {
-  UpdateMainPanelButtons(SelectedKind(ItemTree::kProjectTree));
+  UpdateMainPanelButtons(SelectedKindIn(ItemTree::kProjectTree));
   AlignWorkBoxButtons();
-  UpdateLibraryButtons(SelectedKind(ItemTree::kLibraryBrowser));
-  UpdateContentBrowserButtons(SelectedKind(ItemTree::kContentItems));
-  UpdateTemplateSectionButton(SelectedKind(ItemTree::kContentFields));
-  UpdateExtensionButtons(SelectedKind(ItemTree::kExtensionBrowser));
-  UpdateImageViewerButtons(SelectedKind(ItemTree::kImageViewer));
+  UpdateLibraryButtons(SelectedKindIn(ItemTree::kLibraryBrowser));
+  UpdateContentBrowserButtons(SelectedKindIn(ItemTree::kContentItems));
+  UpdateTemplateSectionButton(SelectedKindIn(ItemTree::kContentFields));
+  UpdateExtensionButtons(SelectedKindIn(ItemTree::kExtensionBrowser));
+  UpdateImageViewerButtons(SelectedKindIn(ItemTree::kImageViewer));
   UpdateReviewButtons();
 }

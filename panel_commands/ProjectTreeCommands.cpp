@@ -100,7 +100,7 @@ CallFailures ReloadProjectTree(const PMString& itemId, ReloadSelection selection
   }
   const PMString selectedId = view.SelectedItemId();
   const ProjectTVDataNode* node = selectedId.IsEmpty() ? nullptr : FindTreeNode(selectedId, ItemTree::kProjectTree);
-  if (node) calls.Add(UpdateMainPanelButtons(node->GetItemType()));
+  if (node) calls.Add(UpdateMainPanelButtons(SelectedKindOf(node->GetItemType())));
   calls.Add(TreeReadFailuresSince(ItemTree::kProjectTree, reads));
   return calls;
 }

@@ -178,19 +178,17 @@ void UpdateWorkBoxInfo() {
 
 namespace {
 
-// Refresh and Open-project by the item type: Refresh while a user is logged in, Open-project for
-// the kinds that lie in a project. Answers whether Open-project was enabled.
-bool EnableWorkBoxNavigation(const PMString& itemType) {
+// Refresh and Open-project by the selected node's kind: Refresh while a user is logged in,
+// Open-project for the kinds that lie in a project. Answers whether Open-project was enabled.
+bool EnableWorkBoxNavigation(SelectedKind selected) {
   const PMString user = OptionValue(kUsernameOptionKey);
   EnablePanelWidget(kWorkBoxRefreshButtonWidgetID, kTrue, kWorkBoxWidgetID);
-  // A pattern only as the server spells it; the other kinds in any case.
   static constexpr ItemKindSet kProjectKinds{
       ItemKind::kProject, ItemKind::kBook,      ItemKind::kDocument, ItemKind::kPage,   ItemKind::kSnippet,
       ItemKind::kMasterSnippet, ItemKind::kImage, ItemKind::kImageFrame, ItemKind::kRectangle,
       ItemKind::kEllipse, ItemKind::kPath,      ItemKind::kLine,     ItemKind::kScript, ItemKind::kTextFrame,
-      ItemKind::kPolygon};
-  const bool openable =
-      ParseItemKindWithCase(itemType) == ItemKind::kPattern || kProjectKinds.Contains(ParseItemKind(itemType));
+      ItemKind::kPolygon, ItemKind::kPattern};
+  const bool openable = selected && kProjectKinds.Contains(*selected);
   if (openable) {
     EnablePanelWidget(kWorkBoxOpenProjectButtonWidgetID, kTrue, kWorkBoxWidgetID);
     return true;
@@ -202,24 +200,30 @@ bool EnableWorkBoxNavigation(const PMString& itemType) {
 
 }  // namespace
 
-void UpdateWorkBoxButtons(const PMString& itemType) {
+SelectedKind WorkBoxKindOf(const PMString& itemType) {
+  const SelectedKind selected = SelectedKindOf(itemType);
+  if (selected == ItemKind::kPattern && ParseItemKindWithCase(itemType) != ItemKind::kPattern) return ItemKind::kUnknown;
+  return selected;
+}
+
+void UpdateWorkBoxButtons(SelectedKind selected) {
   const PMString user = OptionValue(kUsernameOptionKey);
-  if (itemType.IsEmpty())
+  if (!selected)
     FillWorkflowCommandList(PMString());
   else
     UpdateWorkBoxInfo();
-  if (!EnableWorkBoxNavigation(itemType) && user.IsEmpty()) FillWorkflowCommandList(PMString());
+  if (!EnableWorkBoxNavigation(selected) && user.IsEmpty()) FillWorkflowCommandList(PMString());
 }
 
 void AlignWorkBoxButtons() {
   const PMString selectedId = GetSelectedNodeId(ItemTree::kWorkBox);
-  const PMString itemType = selectedId.IsEmpty() ? PMString()
-                                                 : GetNodeItemType(selectedId, ItemTree::kWorkBox);
-  if (itemType.IsEmpty()) {
-    UpdateWorkBoxButtons(PMString());
+  const SelectedKind selected =
+      selectedId.IsEmpty() ? std::nullopt : WorkBoxKindOf(GetNodeItemType(selectedId, ItemTree::kWorkBox));
+  if (!selected) {
+    UpdateWorkBoxButtons(std::nullopt);
     return;
   }
-  EnableWorkBoxNavigation(itemType);
+  EnableWorkBoxNavigation(selected);
 }
 
 void ReloadWorkBox(const PMString& itemId) {
@@ -250,7 +254,7 @@ void ReloadWorkBox(const PMString& itemId) {
   const PMString selectedId = view.SelectedItemId();
   if (selectedId.IsEmpty()) return;
   const ProjectTVDataNode* node = FindTreeNode(selectedId, ItemTree::kWorkBox);
-  if (node) UpdateWorkBoxButtons(node->GetItemType());
+  if (node) UpdateWorkBoxButtons(WorkBoxKindOf(node->GetItemType()));
 }
 
 void RunWorkflowCommand() {

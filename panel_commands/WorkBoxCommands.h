@@ -5,14 +5,19 @@
 #include <vector>
 
 #include "PMString.h"
+#include "panel_commands/PanelButtonStates.h"
 
 // Reloads the work-box tree from the server's projects root (empty id or the root's), or
 // re-reads an item, or drops an item the server no longer knows and selects its parent.
 void ReloadWorkBox(const PMString& itemId);
-// Enables the work box's buttons for the item type and shows the selected item's workflow.
-void UpdateWorkBoxButtons(const PMString& itemType);
+// The kind a work-box node of the item type is selected as: SelectedKindOf, except that a pattern
+// is one only as the server spells it (ParseItemKindWithCase; in another case kUnknown).
+SelectedKind WorkBoxKindOf(const PMString& itemType);
+// Enables the work box's buttons for the selected node's kind (WorkBoxKindOf) and shows the
+// selected item's workflow.
+void UpdateWorkBoxButtons(SelectedKind selected);
 // The buttons as the work box's own tree's selection has them, without asking the server: with
-// nothing selected as UpdateWorkBoxButtons(""); with a selected node Refresh and Open-project by
+// nothing selected as UpdateWorkBoxButtons(std::nullopt); with a selected node Refresh and Open-project by
 // its kind, the command list and Accept as the node's workflow left them when it was selected.
 void AlignWorkBoxButtons();
 // Shows the workflow information of the item in "SelectedItemID".

@@ -238,10 +238,10 @@ TEST_F(BrowsersTest, TheFieldTreeFollowsTheSelectedContentItem) {
   EXPECT_TRUE(IsTreeEmpty(ItemTree::kContentFields));
 
   for (const char* kind : {"Folder", "P_Text"}) {
-    UpdateContentBrowserButtons(PMString(kind));
+    UpdateContentBrowserButtons(SelectedKindOf(PMString(kind)));
     EXPECT_TRUE(Enabled(kContentBrowserWidgetID, kContentRefreshButtonWidgetID)) << kind;
   }
-  UpdateContentBrowserButtons(PMString());
+  UpdateContentBrowserButtons(std::nullopt);
   EXPECT_FALSE(Enabled(kContentBrowserWidgetID, kContentRefreshButtonWidgetID));
 }
 
@@ -322,7 +322,7 @@ TEST_F(BrowsersTest, LibraryButtonsByKindAndPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.node) + " " + c.kind);
     Select(kLibraryBrowser, c.node);
-    UpdateLibraryButtons(PMString(c.kind));
+    UpdateLibraryButtons(SelectedKindOf(PMString(c.kind)));
     EXPECT_EQ(States(kLibraryBrowserWidgetID, {kLibraryRefreshButtonWidgetID, kLibraryLoadButtonWidgetID, kLibrarySaveButtonWidgetID, kLibraryAddButtonWidgetID, kLibraryAddFolderButtonWidgetID, kLibraryDeleteButtonWidgetID, kLibraryCutButtonWidgetID,
                                              kLibraryCopyButtonWidgetID, kLibraryPasteButtonWidgetID, kLibraryMoveFirstButtonWidgetID}),
               c.states);
@@ -547,7 +547,7 @@ TEST_F(BrowsersTest, ExtensionButtonsByKindAndPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.node) + " " + c.kind);
     Select(kExtensionBrowser, c.node);
-    UpdateExtensionButtons(PMString(c.kind));
+    UpdateExtensionButtons(SelectedKindOf(PMString(c.kind)));
     EXPECT_EQ(States(kExtensionBrowserWidgetID, {kExtensionRefreshButtonWidgetID, kExtensionLoadButtonWidgetID, kExtensionSaveButtonWidgetID, kExtensionAddButtonWidgetID, kExtensionAddFolderButtonWidgetID, kExtensionDeleteButtonWidgetID, kExtensionCutButtonWidgetID,
                                                kExtensionCopyButtonWidgetID, kExtensionPasteButtonWidgetID, kExtensionMoveFirstButtonWidgetID, kExtensionInsertVariableButtonWidgetID}),
               c.states);

@@ -437,7 +437,7 @@ TEST_F(ImageViewerCommandsTest, TheButtonsAreEnabledForAMediaFolderOnly) {
   } cases[] = {{"Media Folder", true}, {"MEDIA FOLDER", true}, {"Folder", false}, {"P_Image", false}, {"", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    UpdateImageViewerButtons(PMString(c.type));
+    UpdateImageViewerButtons(SelectedKindOf(PMString(c.type)));
     EXPECT_EQ(W(kImageViewerFindButtonWidgetID)->IsEnabled() != kFalse, c.enabled);
     EXPECT_EQ(W(kImageViewerRefreshButtonWidgetID)->IsEnabled() != kFalse, c.enabled);
   }
@@ -561,7 +561,7 @@ TEST_F(ImageViewerCommandsTest, LogOffEmptiesTheGridAndShowingThePanelClearsItWh
   ReloadImageViewer(PMString());
   Select("media");
   OpenImageViewerFolder();
-  UpdateImageViewerButtons(PMString("Media Folder"));
+  UpdateImageViewerButtons(ItemKind::kMediaFolder);
   ASSERT_EQ(Cells().size(), 1u);  // the list above still answers
   host::QueueAnswer("alert", "Yes");
   ASSERT_TRUE(LogOffFromServer());

@@ -225,7 +225,7 @@ TEST_F(PanelViewTest, TheInsertVariableButtonIsEnabledForAFieldOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     button->Enable(c.enabled ? kFalse : kTrue);
-    UpdateTemplateSectionButton(PMString(c.kind));
+    UpdateTemplateSectionButton(SelectedKindOf(PMString(c.kind)));
     EXPECT_EQ(button->IsEnabled() != kFalse, c.enabled);
   }
 }

@@ -247,7 +247,7 @@ TEST_F(ProjectTreeTest, MainPanelButtonsFollowTheKindTheHostAndTheSession) {
     host::SetLocaleFeatureSet(c.copyEditing ? host::kCopyEditingHostFeatureSet : host::kLayoutHostFeatureSet);
     SetOption("Username", c.loggedOut ? "" : "demo");
     Controller()->Select(MakeProjectTVNodeID(PMString(c.node)), kTrue, kFalse);
-    UpdateMainPanelButtons(PMString(c.kind));
+    UpdateMainPanelButtons(SelectedKindOf(PMString(c.kind)));
     std::string shown;
     for (WidgetID column : columns) shown += Enabled(column) ? '1' : '0';
     EXPECT_EQ(shown, c.buttons) << c.node << " " << c.kind << (c.copyEditing ? " copy-editing" : "");
@@ -278,7 +278,7 @@ TEST_F(ProjectTreeTest, MainPanelButtonsAreDecidedFromTheLoadedNodesAndLoadNothi
     for (const auto& selection : selections) {
       const int calls = Calls();
       Controller()->Select(MakeProjectTVNodeID(PMString(selection.node)), kTrue, kFalse);
-      UpdateMainPanelButtons(PMString(selection.kind));
+      UpdateMainPanelButtons(SelectedKindOf(PMString(selection.kind)));
       EXPECT_EQ(Calls(), calls) << selection.node;
       EXPECT_EQ(Enabled(kLoadButtonWidgetID), loadOn) << selection.node;
     }
@@ -306,7 +306,7 @@ TEST_F(ProjectTreeTest, OwnerLabelAndTheLoggedOutSession) {
   Controller()->DeselectAll(kTrue, kFalse);
   const int queries = Calls("FetchOwnerOfItem");
   SetOption("Username", "");
-  UpdateMainPanelButtons(PMString());
+  UpdateMainPanelButtons(std::nullopt);
   EXPECT_EQ(Label(), "");
   EXPECT_EQ(Calls("FetchOwnerOfItem"), queries);
   EXPECT_FALSE(Enabled(kSelectFrameButtonWidgetID));

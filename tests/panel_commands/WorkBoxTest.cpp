@@ -259,15 +259,15 @@ TEST_F(WorkBoxTest, AReloadWhoseRootQuestionWentUnansweredIsToldAndKeepsTheTree)
 // The buttons: an empty type keeps Refresh while logged in and disables Open project; logged out
 // both go and the list empties.
 TEST_F(WorkBoxTest, ButtonsFollowTheTypeAndTheSession) {
-  UpdateWorkBoxButtons(PMString("p_page"));
+  UpdateWorkBoxButtons(WorkBoxKindOf(PMString("p_page")));
   EXPECT_TRUE(Enabled(kWorkBoxOpenProjectButtonWidgetID));
-  UpdateWorkBoxButtons(PMString("p_pattern"));  // only "P_Pattern" exactly
+  UpdateWorkBoxButtons(WorkBoxKindOf(PMString("p_pattern")));  // only "P_Pattern" exactly
   EXPECT_FALSE(Enabled(kWorkBoxOpenProjectButtonWidgetID));
-  UpdateWorkBoxButtons(PMString());
+  UpdateWorkBoxButtons(std::nullopt);
   EXPECT_TRUE(Enabled(kWorkBoxRefreshButtonWidgetID));
   EXPECT_FALSE(Enabled(kWorkBoxOpenProjectButtonWidgetID));
   SetOption("Username", "");
-  UpdateWorkBoxButtons(PMString());
+  UpdateWorkBoxButtons(std::nullopt);
   EXPECT_FALSE(Enabled(kWorkBoxRefreshButtonWidgetID));
   EXPECT_FALSE(Enabled(kWorkBoxAcceptButtonWidgetID));
 }
