@@ -11,7 +11,7 @@
 // re-reads an item, or drops an item the server no longer knows and selects its parent.
 void ReloadWorkBox(const PMString& itemId);
 // The kind a work-box node of the item type is selected as: SelectedKindOf, except that a pattern
-// is one only as the server spells it (its wire name exactly, WireName(ItemKind::kPattern); in another case kUnknown).
+// is one only as the server spells it (ParseItemKindWithCase; in another case kUnknown).
 SelectedKind WorkBoxKindOf(const PMString& itemType);
 // Enables the work box's buttons for the selected node's kind (WorkBoxKindOf) and shows the
 // selected item's workflow.
