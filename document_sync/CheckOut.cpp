@@ -9,8 +9,10 @@
 #include "document_sync/LinkedPages.h"
 #include "document_sync/Render.h"
 #include "item_trees/DocumentServer.h"
+#include "server_alerts/DocumentServerAlerts.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/ItemTreeModel.h"
 #include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"
@@ -19,6 +21,7 @@
 #include "document_helpers/PageItemTags.h"
 #include "document_helpers/StringHelpers.h"
 #include "item_trees/TreeQueries.h"
+#include "server_alerts/TreeAlerts.h"
 #include "dialogs/WidgetHelpers.h"
 #include "service_client/ServiceClient.h"
 

@@ -12,6 +12,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "dialogs/ModalDialogs.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "document_helpers/StringHelpers.h"

@@ -11,7 +11,7 @@
 #include "document_sync/LinkedPages.h"
 #include "document_sync/PageItemAttributes.h"
 #include "item_trees/ItemDataRecord.h"
-#include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"

@@ -14,7 +14,7 @@
 #include "document_helpers/PageItemTags.h"
 #include "plugin_frame/FolionetID.h"
 #include "item_trees/PageItemCollections.h"
-#include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/TreeQueries.h"
 #include "document_helpers/StringHelpers.h"
 #include "ISpread.h"

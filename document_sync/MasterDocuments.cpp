@@ -24,6 +24,7 @@
 #include "item_trees/DocumentServer.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "plugin_frame/ProjectFolder.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"

@@ -22,6 +22,7 @@
 #include "document_sync/TreeNodeAttributeXml.h"
 #include "document_sync/XmlExport.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"

@@ -3,7 +3,7 @@
 #include "CAlert.h"
 #include "document_helpers/PageItemTags.h"
 #include "document_helpers/StringHelpers.h"
-#include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "plugin_frame/FolionetID.h"
 #include "service_client/ServiceClient.h"
 

@@ -22,6 +22,7 @@
 #include "drag_and_drop/HitTestHelper.h"
 #include "drag_and_drop/MediaPlacement.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/PageItemCollections.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"

@@ -17,6 +17,7 @@
 #include "drag_and_drop/HitTestHelper.h"
 #include "plugin_frame/HostProduct.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "plugin_frame/FolionetID.h"
 #include "item_trees/PageItemCollections.h"
 #include "service_client/ServiceClient.h"

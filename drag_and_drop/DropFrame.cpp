@@ -12,7 +12,7 @@
 #include "ILayoutHitTest.h"
 #include "InterfacePtr.h"
 #include "UtilsBoss.h"
-#include "item_trees/DocumentServer.h"
+#include "server_alerts/DocumentServerAlerts.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/IMTDragData.h"

@@ -12,6 +12,7 @@
 #include "drag_and_drop/DropFrame.h"
 #include "drag_and_drop/HitTestHelper.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "plugin_frame/FolionetID.h"
 #include "service_client/Downloads.h"
 #include "service_client/ServiceClient.h"

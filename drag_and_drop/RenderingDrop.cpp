@@ -15,6 +15,7 @@
 #include "drag_and_drop/DropFrame.h"
 #include "drag_and_drop/HitTestHelper.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/IMTOptions.h"
 #include "service_client/Downloads.h"

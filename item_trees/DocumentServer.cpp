@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <iterator>
 
-#include "CAlert.h"
 #include "IDocument.h"
 #include "ISession.h"
 #include "InterfacePtr.h"
@@ -58,24 +57,18 @@ bool16 DocumentIsOfSessionServer(const UIDRef& document) {
   return DocumentCarriesServerIds(document) ? kFalse : kTrue;
 }
 
-bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document) {
+DocumentClaim ClaimDocumentForSession(const UIDRef& document) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   const PMString session = OptionValue(kServerHostOptionKey);
-  if (!doc || session.IsEmpty()) return kTrue;
+  if (!doc || session.IsEmpty()) return DocumentClaim::kClaimed;
   const PMString owner = DocumentServerHost(document);
-  if (!owner.IsEmpty() && owner != session) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kDocumentOfAnotherServerStringKey"));
-    return kFalse;
-  }
+  if (!owner.IsEmpty() && owner != session) return DocumentClaim::kOfAnotherServer;
   // Ids without their server may be any server's: sent to this one they could name other items.
-  if (owner.IsEmpty() && DocumentCarriesServerIds(document)) {
-    CAlert::WarningAlert(PMString(kFolionetStringPrefix "kDocumentOfNoServerStringKey"));
-    return kFalse;
-  }
+  if (owner.IsEmpty() && DocumentCarriesServerIds(document)) return DocumentClaim::kOfNoServer;
   // A server told only by the cache folder is recorded too: the folder is a setting, and a
   // document of this session must not pass to another server when the setting changes.
   if (!OptionValue(kUsernameOptionKey).IsEmpty()) RecordSessionServer(document);
-  return kTrue;
+  return DocumentClaim::kClaimed;
 }
 
 PMString ServerDocumentOfNode(const PMString& itemId, ItemTree tree) {
@@ -103,14 +96,12 @@ bool BringDocumentOfNodeToFront(const PMString& itemId, ItemTree tree) {
   return application->GetFrontDocument() == own;
 }
 
-bool16 FrontDocumentIsOfNodeOrAlert(const PMString& itemId, ItemTree tree) {
+bool16 FrontDocumentIsOfNode(const PMString& itemId, ItemTree tree) {
   IDocument* front = GetFrontDocument();
   const PMString owner = ServerDocumentOfNode(itemId, tree);
   if (!front || owner.IsEmpty()) return kTrue;
   const PMString linked = GetPageItemTag(::GetUIDRef(front), PMString(kServerIdTagKey));
   // A document built from no server document holds no server page: a page id it carries was put
   // there by a render into the wrong document. Without one it only takes a document's master.
-  if (linked == owner || (linked.IsEmpty() && ListDocumentServerIds(front).empty())) return kTrue;
-  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kFrontDocumentNotOfItemStringKey"));
-  return kFalse;
+  return linked == owner || (linked.IsEmpty() && ListDocumentServerIds(front).empty()) ? kTrue : kFalse;
 }

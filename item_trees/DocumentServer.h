@@ -32,15 +32,16 @@ bool16 DocumentCarriesServerIds(const UIDRef& document);
 // tells none and carries no server id.
 bool16 DocumentIsOfSessionServer(const UIDRef& document);
 
-// True when the document may take part in a server call of the session: it belongs to the
-// session's server (option "ServerHost"), or to none and carries no server id yet; while a user is
-// logged in the session's server is then recorded on it unless it already is. False, with the
-// warning "kDocumentOfAnotherServerStringKey", when it belongs to another server, and with the
-// warning "kDocumentOfNoServerStringKey" (load it again from its server) when it tells no server
-// but carries server ids, which could be any server's (a file saved before documents carried
-// their server, a copy moved out of the cache); nothing is sent for it then. True for an invalid
-// reference (no document: the command says so itself) and while no server host is set.
-bool16 ClaimDocumentForSessionOrAlert(const UIDRef& document);
+// Whether the document may take part in a server call of the session: kClaimed when it belongs to
+// the session's server (option "ServerHost"), or to none and carries no server id yet; while a
+// user is logged in the session's server is then recorded on it unless it already is.
+// kOfAnotherServer when it belongs to another server, and kOfNoServer when it tells no server but
+// carries server ids, which could be any server's (a file saved before documents carried their
+// server, a copy moved out of the cache); nothing is recorded then. kClaimed for an invalid
+// reference (no document: the command says so itself) and while no server host is set. The
+// refusals are told by server_alerts/DocumentServerAlerts.h.
+enum class DocumentClaim { kClaimed, kOfAnotherServer, kOfNoServer };
+DocumentClaim ClaimDocumentForSession(const UIDRef& document);
 
 // The id of the server document the node lies under in the tree (the node itself when it is
 // one); "" when the tree shows it under none.
@@ -57,7 +58,7 @@ bool BringDocumentOfNodeToFront(const PMString& itemId, ItemTree tree);
 // True when a write for the node may come from the front document: the tree shows the node under
 // no document, or the front document is linked to that document, or it is linked to no server
 // document and none of its pages to a server page (a new document, which a document's save may
-// take as the master). False, with the warning "kFrontDocumentNotOfItemStringKey", for any other
-// front document (a page of it may carry the node's page's id, put there by a render into the
-// wrong document); nothing is sent then. True without a front document (the command says so).
-bool16 FrontDocumentIsOfNodeOrAlert(const PMString& itemId, ItemTree tree);
+// take as the master). False for any other front document (a page of it may carry the node's
+// page's id, put there by a render into the wrong document). True without a front document (the
+// command says so).
+bool16 FrontDocumentIsOfNode(const PMString& itemId, ItemTree tree);

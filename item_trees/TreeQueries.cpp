@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "CAlert.h"
 #include "item_trees/ItemTreeModel.h"
 #include "item_trees/PanelServerAccess.h"
 #include "item_trees/ProjectTVDataNode.h"
@@ -186,17 +185,6 @@ CallFailures RemoveTreeNode(PMString itemId, ItemTree tree) {
   ids.push_back(itemId);
   model->RemoveNodes(ids);
   return model->FetchFailuresSince(mark);
-}
-
-void AlertItemGoneFromServer(const PMString& itemId, ItemTree tree) {
-  CAlert::WarningAlert(PMString(kFolionetStringPrefix "kInvalidMasterSnippetReference"));
-  RemoveTreeNode(itemId, tree);
-}
-
-bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal, ItemTree tree) {
-  const ItemOnServer item = TellWhyItemRefused(client, itemId, refusal);
-  if (item == ItemOnServer::kGone) RemoveTreeNode(itemId, tree);
-  return item != ItemOnServer::kExists;
 }
 
 ServiceResult<bool16> ReloadTreeNodeChildren(PMString itemId, ItemTree tree) {

@@ -92,14 +92,6 @@ CallFailures TreeReadFailuresSince(ItemTree tree, int32 mark);
 // its place, so that no command of the panel acts on a node the user did not choose. Answers the
 // failures of the reads the views made to show the tree without the node.
 CallFailures RemoveTreeNode(PMString itemId, ItemTree tree);
-// Tells the user that the item no longer exists on the server (the warning
-// "kInvalidMasterSnippetReference") and removes its node from the tree, as RemoveTreeNode.
-void AlertItemGoneFromServer(const PMString& itemId, ItemTree tree);
-// After the server refused something on the item of a node, what to tell instead of the refusal
-// (TellWhyItemRefused, refusal the refusing call's outcome); an item the server answers is gone
-// also leaves the tree (RemoveTreeNode), while after a failure the tree stays. True when the user
-// was told; false when the item exists and the refusal stands.
-bool TellWhyRefused(ServiceClient* client, const PMString& itemId, const ServiceOutcome& refusal, ItemTree tree);
 // Reads the node's data string and its children from the server again now
 // (ItemTreeModel::ReloadChildren), whether or not a view shows the tree, whose rows follow; false,
 // with the tree as it was, when the node is missing or the server answered either read with

@@ -13,6 +13,7 @@
 #include "panel_commands/ProjectTreeCommands.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"
 #include "panels/TreeViews.h"

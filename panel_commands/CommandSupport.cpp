@@ -9,6 +9,8 @@
 #include "ISession.h"
 #include "dialogs/ModalDialogs.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
+#include "server_alerts/TreeAlerts.h"
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"

@@ -10,6 +10,7 @@
 #include "panel_commands/LibraryBrowserCommands.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/TreeQueries.h"
 #include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"

@@ -11,6 +11,7 @@
 #include "document_helpers/ItemKind.h"
 #include "panels/ImageViewerGrid.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"

@@ -21,6 +21,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/DocumentServer.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "item_trees/PageItemCollections.h"

@@ -16,6 +16,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "dialogs/ModalDialogs.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"

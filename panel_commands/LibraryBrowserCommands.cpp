@@ -6,6 +6,7 @@
 #include "panel_commands/ItemCreation.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/TreeQueries.h"
 #include "plugin_frame/FolionetID.h"
 #include "service_client/ServiceClient.h"

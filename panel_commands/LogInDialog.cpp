@@ -29,7 +29,7 @@
 #include "panel_commands/SessionCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
 #include "item_trees/ItemTrees.h"
-#include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "panels/ReviewTree.h"
 #include "item_trees/TreeQueries.h"
 #include "panels/TreeViews.h"

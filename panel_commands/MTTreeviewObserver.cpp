@@ -16,6 +16,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "panels/ImageViewerGrid.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/PanelTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "panels/RVDataModel.h"

@@ -28,6 +28,7 @@
 #include "panel_commands/MenuStates.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "document_sync/HeldPages.h"
 #include "document_helpers/StringHelpers.h"
 #include "item_trees/ItemTrees.h"

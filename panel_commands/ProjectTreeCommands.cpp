@@ -16,6 +16,7 @@
 #include "panel_commands/MainPanelButtons.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/PanelTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"

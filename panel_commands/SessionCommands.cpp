@@ -18,7 +18,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/ConfigFile.h"
 #include "dialogs/ModalDialogs.h"
-#include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "plugin_frame/ProjectFolder.h"
 #include "item_trees/ItemTrees.h"
 #include "plugin_frame/FolionetID.h"

@@ -16,7 +16,7 @@
 #include "panel_commands/ImageViewerCommands.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "panel_commands/WorkBoxCommands.h"
-#include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/PanelTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "panels/RVDataModel.h"

@@ -20,6 +20,7 @@
 #include "dialogs/ModalDialogs.h"
 #include "panel_commands/ProjectTreeCommands.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/ItemTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"

@@ -9,6 +9,7 @@
 #include "panels/ImageViewerGrid.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/ImplementationGlue.h"
 #include "plugin_frame/MTFacade.h"

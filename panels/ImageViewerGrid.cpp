@@ -24,6 +24,7 @@
 #include "WidgetBaseIds.h"
 #include "plugin_frame/OptionKeys.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "plugin_frame/ProjectFolder.h"
 #include "item_trees/ItemTrees.h"
 #include "plugin_frame/MTFacade.h"

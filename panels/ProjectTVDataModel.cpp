@@ -10,7 +10,7 @@
 #include "InterfacePtr.h"
 #include "dialogs/WidgetHelpers.h"
 #include "document_helpers/StringHelpers.h"
-#include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "item_trees/PanelTrees.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "item_trees/TreeQueries.h"

@@ -8,6 +8,7 @@
 #include "plugin_frame/OptionKeys.h"
 #include "plugin_frame/ConfigFile.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "panel_commands/MenuStates.h"
 #include "plugin_frame/IniFileAccess.h"
 #include "plugin_frame/ImplementationGlue.h"
