@@ -15,6 +15,7 @@
 #include "tests/document_sync/LinkedPagesFixture.h"
 #include "item_trees/TreeQueries.h"
 #include "item_trees/PanelServerAccess.h"
+#include "server_alerts/CallAlerts.h"
 #include "service_client/ServiceResult.h"
 #include "item_trees/PageItemCollections.h"
 #include "document_helpers/LayerHelpers.h"
