@@ -44,7 +44,7 @@
 #include "item_trees/ItemTrees.h"
 #include "item_trees/TreeQueries.h"
 #include "panels/TreeViews.h"
-#include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 #include "item_trees/ProjectTVDataNode.h"
 #include "host/Journal.h"
 #include "host/UI.h"

@@ -9,7 +9,7 @@
 #include "item_trees/TreeQueries.h"
 #include "panels/TreeViews.h"
 #include "document_helpers/StringHelpers.h"
-#include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 
 // clang-format off
 //                                                                            Refresh Load Save Add Folder Delete Cut Copy Paste Moves

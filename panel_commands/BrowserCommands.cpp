@@ -18,7 +18,7 @@
 #include "item_trees/TreeQueries.h"
 #include "panels/TreeViews.h"
 #include "plugin_frame/FolionetID.h"
-#include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 #include "document_helpers/StringHelpers.h"
 #include "service_client/ServiceClient.h"
 

@@ -17,7 +17,7 @@
 #include "plugin_frame/FolionetID.h"
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"
-#include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 #include "document_sync/CheckOut.h"
 #include "service_client/ServiceClient.h"
 

@@ -7,7 +7,7 @@
 #include "panel_commands/PanelButtonStates.h"
 #include "service_client/ServiceResult.h"
 #include "plugin_frame/HostProduct.h"  // IsHostProduct, which the panels' commands ask
-#include "dialogs/WidgetHelpers.h"  // SetPanelWidgetText, which every panel writes its labels with
+#include "panels/PanelWidgets.h"  // SetPanelWidgetText, which every panel writes its labels with
 
 // Enables the main panel's buttons by the selected node's kind, the host product and the selected
 // node's subtree, and shows the selected item's owner. No kind, or one no row lists (kUnknown among

@@ -30,6 +30,7 @@
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"
 #include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 #include "service_client/ServiceClient.h"
 
 namespace {

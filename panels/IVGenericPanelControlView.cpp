@@ -7,7 +7,7 @@
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/ImplementationGlue.h"
 #include "plugin_frame/MTFacade.h"
-#include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 
 DEFINE_BASE_PERSISTENT_IMPLEMENTATION_GLUE(IVGenericPanelControlView, DVHostedWidgetView)
 

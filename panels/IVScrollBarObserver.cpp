@@ -12,7 +12,7 @@
 #include "panels/ImageViewerGrid.h"
 #include "item_trees/ItemTrees.h"
 #include "plugin_frame/ImplementationGlue.h"
-#include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 
 DEFINE_IMPLEMENTATION_GLUE(IVScrollBarObserver)
 

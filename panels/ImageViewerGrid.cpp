@@ -29,7 +29,7 @@
 #include "item_trees/ItemTrees.h"
 #include "plugin_frame/MTFacade.h"
 #include "document_helpers/StringHelpers.h"
-#include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 #include "service_client/Downloads.h"
 #include "service_client/ServiceClient.h"
 

@@ -8,7 +8,7 @@
 #include "ITreeViewController.h"
 #include "ITreeViewMgr.h"
 #include "InterfacePtr.h"
-#include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 #include "document_helpers/StringHelpers.h"
 #include "server_alerts/CallAlerts.h"
 #include "item_trees/PanelTrees.h"

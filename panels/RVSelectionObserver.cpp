@@ -16,7 +16,7 @@
 #include "plugin_frame/ISelectionSuite.h"
 #include "plugin_frame/ImplementationGlue.h"
 #include "item_trees/PageItemCollections.h"
-#include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "panels/TreeViews.h"
 #include "plugin_frame/IMTFacade.h"
 #include "plugin_frame/MTFacade.h"
-#include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 
 namespace {
 

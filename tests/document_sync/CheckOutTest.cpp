@@ -12,7 +12,7 @@
 #include "tests/document_sync/LinkedPagesFixture.h"
 #include "panel_commands/PanelButtonCommands.h"
 #include "item_trees/PageItemCollections.h"
-#include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "IStringListControlData.h"
 #include "host/UI.h"
 #include "dialogs/WidgetHelpers.h"
+#include "panels/PanelWidgets.h"
 #include "tests/plugin_frame/TagsFixture.h"
 
 namespace {
