@@ -689,7 +689,8 @@ PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageI
   return built ? refreshed : PageUpdate::kNotBuilt;
 }
 
-void RecordServerStateOfPages(const UIDRef& document, const PMString& path) {
+void RecordServerStateOfPages(const UIDRef& document, const PMString& path, CallFailures& calls,
+                              std::vector<PMString>& notRead) {
   InterfacePtr<IDocument> doc(document, kDocumentIID);
   if (!doc) return;
   std::vector<std::pair<PMString, UID>> linked;
@@ -715,7 +716,8 @@ void RecordServerStateOfPages(const UIDRef& document, const PMString& path) {
     // the server's read fails for, or that the file did not hold, is recorded as not known, so
     // that its check-out rebuilds it from the server.
     const auto file = built.find(id);
-    const bool read = ReadServerPage(document, id).read;
-    RecordPageGot(document, page, read && file != built.end() ? file->second : PMString());
+    const ServerPage server = ReadServerPage(document, id);
+    if (!calls.Note(server.fetched)) notRead.push_back(id);
+    RecordPageGot(document, page, server.read && file != built.end() ? file->second : PMString());
   }
 }

@@ -146,5 +146,7 @@ PageUpdate BringLinkedPageUpToDate(const UIDRef& document, const PMString& pageI
 // state of its Page element in the publish file at the path, and the items the document holds on
 // it. A page whose server page cannot be read now, or that the file does not hold, is recorded as
 // not known. A check-out then finds a page built from a file that lagged behind the server changed,
-// and rebuilds it from the server.
-void RecordServerStateOfPages(const UIDRef& document, const PMString& path);
+// and rebuilds it from the server. The failure of each read of a server page goes into calls, and
+// the page's server id into notRead.
+void RecordServerStateOfPages(const UIDRef& document, const PMString& path, CallFailures& calls,
+                              std::vector<PMString>& notRead);

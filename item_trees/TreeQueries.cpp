@@ -205,10 +205,12 @@ ServiceOutcome RefreshTreeNode(PMString itemId, ItemTree tree) {
 
 ServiceResult<PMString> BuildDeleteConfirmation(PMString itemId, ItemTree tree) {
   ServiceClient* client = GetPanelServiceClient();
-  // A failed read of the name changes no line of what goes: the node's name stands in for it.
-  // A name the server did not give is the node's (ShownName); only the question's text shows it.
-  const PMString name = ShownName(client->GetItemDisplayNameByID(itemId).ValueEvenIfFailed(),
-                                  [&] { return GetNodeName(itemId, tree); }, itemId);
+  // The question names the item as the server names it: a read of the name that failed gives no
+  // question, as the reads of what goes with it below. A name the server answers empty is the
+  // node's (ShownName).
+  const ServiceResult<PMString> displayName = client->GetItemDisplayNameByID(itemId);
+  if (displayName.Failed()) return ServiceResult<PMString>(displayName.Outcome(), PMString());
+  const PMString name = ShownName(*displayName, [&] { return GetNodeName(itemId, tree); }, itemId);
 
   PMString text = KeyTextWithParameters(kFolionetStringPrefix "kDeleteSelectedItemStringKey", {name});
 

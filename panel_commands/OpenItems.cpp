@@ -196,17 +196,28 @@ void OpenServerDocument() {
   run.RunPublishingInstance(path, 0, PMString(), PMString(), 0);
   ShowPublishErrors(log);
   RefreshFrontReviewTree();
+  CallFailures stateReads;
+  std::vector<PMString> notRead;
   for (IDocument* document : OpenDocuments()) {
     // What the run opened is of the session's server, wherever the project folder later points;
     // its linked pages are recorded as got in the state of the publish file they were built from.
     if (std::find(before.begin(), before.end(), document) == before.end()) {
       RecordSessionServer(::GetUIDRef(document));
-      RecordServerStateOfPages(::GetUIDRef(document), path);
+      RecordServerStateOfPages(::GetUIDRef(document), path, stateReads, notRead);
     }
     const PMString tag = DocumentServerId(document);
     if (tag.IsEmpty()) continue;
     const ProjectTVDataNode* node = FindTreeNode(tag, ItemTree::kProjectTree);
     if (node) RenameDocumentKeepingSuffix(::GetUIDRef(document), node->GetDisplayName());
+  }
+  // The pages are built; a page whose server state could not be read is told, by name and cause:
+  // its check-out brings it up to date from the server.
+  if (!notRead.empty()) {
+    std::vector<PMString> names;
+    for (const PMString& pageId : notRead) names.push_back(GetNodeShownName(pageId, ItemTree::kProjectTree));
+    CAlert::WarningAlert(KeyTextWithParameters(kFolionetStringPrefix "kPageStatesNotReadStringKey",
+                                               {CallFailureReason(stateReads.Latest())}, names));
+    FollowSessionEnded(stateReads.Latest());
   }
 }
 

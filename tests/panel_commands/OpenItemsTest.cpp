@@ -288,7 +288,10 @@ TEST_F(OpenItemsTest, AMasterIsDownloadedUnderTheFolderItsPanelNames) {
 // replaced unasked when the question whether the user holds it failed. Nothing is built.
 TEST_F(OpenItemsTest, AFailedQuestionStopsTheLoadWithItsCause) {
   SetPageItemTag(fDoc, "QuorvaneID", "doc-brochure");
-  RecordServerStateOfPages(fDoc, PMString());
+  CallFailures stateReads;
+  std::vector<PMString> notRead;
+  RecordServerStateOfPages(fDoc, PMString(), stateReads, notRead);
+  ASSERT_FALSE(stateReads.Any());
   SetText(fTitle, "Unsaved words");
   const struct {
     const char* kind;

@@ -407,8 +407,8 @@ TEST_F(TreeQueriesTest, DeleteConfirmationNamesFlowChildrenAndLinks) {
 
 // A read that a line of the question stands on and that fails (the flow fields, the links, the
 // children) gives no question but the read's outcome, for the command to tell why and delete
-// nothing: a line left out would tell the user that nothing goes with the item. The name alone
-// may fail: the node's name stands in for it.
+// nothing: a line left out would tell the user that nothing goes with the item. The name's read
+// is one of them: the user confirms the delete of the item the server names.
 TEST_F(TreeQueriesTest, DeleteConfirmationIsNotBuiltWhenWhatGoesWithTheItemCouldNotBeRead) {
   LoadPages();
   const struct {
@@ -426,7 +426,8 @@ TEST_F(TreeQueriesTest, DeleteConfirmationIsNotBuiltWhenWhatGoesWithTheItemCould
        ""},
       {"children refused before", "page-cover", nullptr, CallStatus::kRefused, ""},
       {"name refused", "page-3", R"({"op": "GetItemDisplayNameByID", "fault": {"code": "Receiver", "reason": "down"}})",
-       CallStatus::kDone, "Do you want to delete \"Page 3\"?"},
+       CallStatus::kRefused, ""},
+      {"name dropped", "page-3", R"({"op": "GetItemDisplayNameByID", "drop": true})", CallStatus::kUnanswered, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
