@@ -49,7 +49,8 @@ PMString Key(const char* name) { return PMString(name); }
 
 // A master save that was not done whole, told by what the server holds: no file, a file whose
 // upload may have been stored (its answer lost: the tree is read again first), or the new file
-// without all of its resources and setup; each with why.
+// without all of its resources and setup (told as the document save tells it: the file reached
+// the server); each with why.
 void AlertMasterNotSaved(bool fileStored, const CallFailures& calls, const std::function<void()>& reread) {
   if (!calls.Any()) {
     CAlert::ErrorAlert(Key(kFolionetStringPrefix "kMasterNotSavedStringKey"));
@@ -60,10 +61,11 @@ void AlertMasterNotSaved(bool fileStored, const CallFailures& calls, const std::
     AlertNotDoneBecause(kFolionetStringPrefix "kMasterNotSavedBecauseStringKey", calls.Latest());
     return;
   }
-  const bool mayHaveBeen = calls.AnyUnsettled() && calls.LatestUnsettled().MayHaveBeenDone();
-  CAlert::ErrorAlert(KeyTextWithParameters(mayHaveBeen ? kFolionetStringPrefix "kMasterAttributesAnswerLostStringKey"
-                                                       : kFolionetStringPrefix "kMasterAttributesNotStoredStringKey",
-                                           {WriteFailureReason(calls)}));
+  if (calls.AnyUnsettled() && calls.LatestUnsettled().MayHaveBeenDone())
+    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterAttributesAnswerLostStringKey",
+                                             {WriteFailureReason(calls)}));
+  else
+    CAlert::ErrorAlert(MasterNotSavedMessage(kTrue, kFalse, calls, kFalse));
   if (calls.AnyUnsettled()) FollowSessionEnded(calls.LatestUnsettled());
 }
 

@@ -514,15 +514,11 @@ class FaultTableTest : public CommandPlayer, public ::testing::WithParamInterfac
 const char kNameStandsIn[] =
     "by design: the delete question names the item by its tree row when its name cannot be read, and the "
     "delete goes on when confirmed (TreeQueriesTest.DeleteConfirmationIsNotBuiltWhenWhatGoesWithTheItemCouldNotBeRead)";
-const char kMasterSavePart[] =
-    "a master save whose resources or setup the server refused keeps the new file on the server: the user is told "
-    "so with the cause, but what the server holds is not read back";
 const struct {
   const char* rows;
   const char* reason;
 } kKnownFaults[] = {
     {"*Delete*_GetItemDisplayNameByID_0_*", kNameStandsIn},
-    {"LibrarySaveMaster_SetAttributesByXml_[01]_[fr]*", kMasterSavePart},
     {"Load_BuildPublishXml_[1-9]_*",
      "by design: the Load records a page whose state could not be read as not known, so that its check-out "
      "rebuilds it; the Load itself tells nothing"},

@@ -420,6 +420,34 @@ TEST_F(SaveItemsTest, AMasterIsSavedOnlyFromItselfOrANewDocument) {
   }
 }
 
+// A master whose file the server stored but whose resources and setup it faulted or refused: the
+// user is told that the file reached the server, and why the rest did not.
+TEST_F(SaveItemsTest, AMasterSavedOnlyInPartTellsThatItsFileReachedTheServer) {
+  SetPageItemTag(fDoc, "QuorvaneID", "");
+  SetPageItemTag(fDoc, "QuorvaneMasterID", "master-a4");
+  for (const UIDRef& page : fPage) SetPageItemTag(page, "QuorvaneID", "");
+  const std::string told = "error The master document was saved only in part: its file reached the server, but not "
+                           "all of its colours, layers, styles, preferences and page setup (";
+  const struct {
+    const char* script;
+    const char* cause;
+  } cases[] = {
+      {R"({"op": "SetAttributesByXml", "fault": {"code": "Receiver", "reason": "the item store is busy"}})",
+       "the server refused it: the item store is busy"},
+      {R"({"op": "SetAttributesByXml", "reply": {"SetAttributesByXmlResult": "FAILED"}})",
+       "the server refused it, answering \"FAILED\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    Save("P_MasterDocument", "master-a4");
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{told + c.cause + ")."});
+    EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
+  }
+}
+
 // A master's save whose name could not be read is told by the cause and sends nothing; without a
 // front document the user is asked to open one, and nothing is sent either.
 TEST_F(SaveItemsTest, AMasterSaveTellsWhyItSentNothingWithoutItsNameOrADocument) {
