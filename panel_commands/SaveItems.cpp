@@ -315,7 +315,7 @@ void SaveSelectedContent() {
   TaskProgressBar progress(Key(kFolionetStringPrefix "kSaveSelectionProgressStringKey"),
                            selected.Length() * (content ? 2 : 1));
   bool stored = true;
-  bool listStored = false;  // a list was stored: the server holds part of the save
+  bool16 written = kFalse;  // a data field or a list was stored: the server holds part of the save
   CallFailures calls;
   std::vector<ItemListEntry> attributes;
   std::vector<PMString> saved;  // the items whose nodes are read again once the writes are made
@@ -329,7 +329,7 @@ void SaveSelectedContent() {
     // A call that went unanswered leaves what the server holds unknown: nothing more is written.
     if (calls.AnyUnsettled()) break;
     bool16 contentMerge = kFalse;
-    if (!SaveLinkedItemFields(client, item, id, kFalse, &contentMerge, calls)) stored = false;
+    if (!SaveLinkedItemFields(client, item, id, kFalse, &contentMerge, calls, &written)) stored = false;
     if (!contentMerge) saved.push_back(id);
     if (calls.AnyUnsettled()) break;
   }
@@ -337,12 +337,12 @@ void SaveSelectedContent() {
   CallFailures listCalls;
   if (!calls.AnyUnsettled() && !attributes.empty()) {
     const bool16 sent = SendAttributeList(attributes, listCalls);
-    listStored = sent;
+    written = written || sent;
     stored = stored && sent;
   }
   if (!calls.AnyUnsettled() && !listCalls.AnyUnsettled() && content) {
     const bool16 sent = SaveLinkedTexts(selected, progress, listCalls);
-    listStored = listStored || sent;
+    written = written || sent;
     stored = stored && sent;
   }
   calls.Add(listCalls);
@@ -356,7 +356,7 @@ void SaveSelectedContent() {
   AlertItemNotSaved(calls);
   // What was stored before the failure stays, and a list whose answer was lost may have been
   // stored: the tree above was read back after the writes.
-  if (listStored || listCalls.LatestUnsettled().MayHaveBeenDone())
+  if (written || listCalls.LatestUnsettled().MayHaveBeenDone())
     CAlert::ErrorAlert(Key(kFolionetStringPrefix "kSavePartlyWrittenStringKey"));
 }
 

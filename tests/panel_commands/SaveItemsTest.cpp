@@ -556,21 +556,35 @@ TEST_F(SaveItemsTest, HostileIdsReachTheServerAsWellFormedItemLists) {
   EXPECT_EQ(Xml("page-2", "content_xml"), "");
 }
 
-// Nothing selected, or nothing tagged among it, is refused; a refused list is reported.
+// Nothing selected, or nothing tagged among it, is refused; a refused list is reported, and when a
+// data field was written in the first pass, that part of the save may be on the server.
 TEST_F(SaveItemsTest, AContentSaveNeedsATaggedSelectionAndReportsWhatTheServerDidNotStore) {
   const size_t from = JournalSize();
   SaveSelectedContent();
   Select({fThird});
   SaveSelectedContent();
   EXPECT_EQ(Alerts(from), std::vector<std::string>(2, "warning 0x149700kSelectContentMergeFrameStringKey"));
-  Select({fOffer});
-  Hold({"page-2"});
-  server->Script(R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})");
-  host::QueueAnswer("dialog", "ok");
-  host::QueueAnswer("progress", "never");
-  const size_t saved = JournalSize();
-  SaveSelectedContent();
-  EXPECT_EQ(Alerts(saved), std::vector<std::string>{kFailed});
+  SetPageItemTag(fTitle, "RenderingID", "render-price-tag");
+  Hold({"page-cover", "page-2"});
+  const struct {
+    const char* what;
+    UIDRef item;
+    std::vector<std::string> alerts;
+  } cases[] = {
+      {"no field written", fOffer, {kFailed}},
+      {"a field written", fTitle, {kFailed, "error 0x149700kSavePartlyWrittenStringKey"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Select({c.item});
+    server->Script(R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})");
+    host::QueueAnswer("dialog", "ok");
+    host::QueueAnswer("progress", "never");
+    const size_t saved = JournalSize();
+    SaveSelectedContent();
+    EXPECT_EQ(Alerts(saved), c.alerts);
+  }
+  EXPECT_EQ(Field("frame-cover-title", "Xml Renderer"), "render-price-tag");
 }
 
 // Questions the content save writes on (whether a content-merge child or a static-text item holds
