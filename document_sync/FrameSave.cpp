@@ -114,8 +114,13 @@ int32 SaveFramesDialog(ItemTree tree, const PMString& nodeId) {
   return 0;
 }
 
-bool16 SwitchStaticDynamicText(const UIDRef& frame, CallFailures& calls) {
+bool16 SwitchStaticDynamicText(const UIDRef& frame, CallFailures& calls, bool16* written) {
   ServiceClient* client = GetPanelServiceClient();
+  // Each write noted: the outcome answers whether it was done, and a done one is told to the caller.
+  const auto wrote = [written](bool16 done) {
+    if (done && written) *written = kTrue;
+    return done;
+  };
   const PMString id = GetPageItemServerId(frame);
   if (id.IsEmpty()) return kTrue;
   const PMString fieldName = ItemTag(frame, "QuorvaneFieldname");
@@ -127,7 +132,8 @@ bool16 SwitchStaticDynamicText(const UIDRef& frame, CallFailures& calls) {
   const bool16 switched = ItemTag(frame, "StaticToDynamic").IsEqual(PMString("true"), kFalse);
   if (switched) {
     // A static-text item the server keeps keeps the mark too: the text would live in two places.
-    if (!staticText.IsEmpty() && !calls.Note(client->DeleteItem(staticText).Outcome())) return kFalse;
+    if (!staticText.IsEmpty() && !wrote(calls.Note(client->DeleteItem(staticText).Outcome()) ? kTrue : kFalse))
+      return kFalse;
     SetPageItemTag(frame, PMString("StaticToDynamic"), PMString());
   }
   if (!staticText.IsEmpty() && !switched) return kTrue;
@@ -136,13 +142,13 @@ bool16 SwitchStaticDynamicText(const UIDRef& frame, CallFailures& calls) {
     if (!referenceTag.IsEmpty()) {
       const ServiceResult<PMString> parentReference = AskItemReference(client, parentId);
       if (!calls.Note(parentReference.Outcome())) return kFalse;
-      if (parentReference.value().IsEmpty() && !SetItemField(client, id, "Item Reference", referenceTag, calls))
+      if (parentReference.value().IsEmpty() && !wrote(SetItemField(client, id, "Item Reference", referenceTag, calls)))
         return kFalse;
     }
-    return SetItemField(client, id, "Item Field", fieldName, calls);
+    return wrote(SetItemField(client, id, "Item Field", fieldName, calls));
   }
   PMString story;
   GetFrameStoryXml(frame, story);
   if (story.CharCount() <= 1) return kTrue;
-  return calls.Note(client->CreateStaticTextItem(id, story, PMString("text")).Outcome()) ? kTrue : kFalse;
+  return wrote(calls.Note(client->CreateStaticTextItem(id, story, PMString("text")).Outcome()) ? kTrue : kFalse);
 }

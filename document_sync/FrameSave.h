@@ -45,5 +45,5 @@ int32 SaveFramesDialog(ItemTree tree, const PMString& nodeId);
 // character). Calls with an empty item id are not made. False when something was not done: when the
 // question whether the frame has a static-text item (or the parent's reference) went unanswered
 // nothing is written; a static-text item the server did not delete keeps the frame's mark, and
-// nothing more is written.
-bool16 SwitchStaticDynamicText(const UIDRef& frame, CallFailures& calls);
+// nothing more is written. written, when given, is set once one of its writes was done.
+bool16 SwitchStaticDynamicText(const UIDRef& frame, CallFailures& calls, bool16* written = nullptr);

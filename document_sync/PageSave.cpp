@@ -193,16 +193,21 @@ void DeleteVanishedItems(ServiceClient* client, const UIDRef& document, const Se
 
 // The media and field pair of an image frame, "|"-joined, to the frame and its image child; false
 // when either value holds the "|" itself, which would shift the field into another (nothing sent),
-// or when the server did not store the pair on both.
+// or when the server did not store the pair on both. written is set once a pair was stored.
 bool16 SendMediaAndField(ServiceClient* client, const PMString& id, const PMString& childId, const PMString& media,
-                         const PMString& fieldName, CallFailures& calls) {
+                         const PMString& fieldName, CallFailures& calls, bool16* written) {
   const PMString separator("|", kFalse);
   if (media.IndexOf(separator) >= 0 || fieldName.IndexOf(separator) >= 0) return kFalse;
   const PMString names("MediaLibrary Reference|Item Field", kFalse);
   const PMString values = media + separator + fieldName;
-  bool16 stored = calls.Note(client->SetDataFieldsValues(id, names, values, separator).Outcome()) ? kTrue : kFalse;
-  if (!childId.IsEmpty() && !calls.Note(client->SetDataFieldsValues(childId, names, values, separator).Outcome()))
-    stored = kFalse;
+  // Each pair sent is noted: a done one is told to the caller as written.
+  const auto send = [&](const PMString& target) {
+    if (!calls.Note(client->SetDataFieldsValues(target, names, values, separator).Outcome())) return kFalse;
+    *written = kTrue;
+    return kTrue;
+  };
+  bool16 stored = send(id);
+  if (!childId.IsEmpty() && !send(childId)) stored = kFalse;
   return stored;
 }
 
@@ -429,14 +434,21 @@ void AlertReadBack(const PMString& pageName, const PMString& reason, const Frame
 }  // namespace
 
 bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMString& id, bool16 withGroupId,
-                            bool16* contentMerge, CallFailures& calls) {
+                            bool16* contentMerge, CallFailures& calls, bool16* written) {
   if (contentMerge) *contentMerge = kFalse;
+  bool16 wroteAny = kFalse;
+  // A field write noted: its outcome answers whether it was done, and a done one is counted.
+  const auto field = [&](const PMString& target, const char* name, const PMString& value) {
+    const bool16 done = SetItemField(client, target, name, value, calls);
+    if (done && !target.IsEmpty()) wroteAny = kTrue;
+    return done;
+  };
   const ItemKind kind = PageItemKindOf(item);
   const PMString fieldName = ItemTag(item, "QuorvaneFieldname");
   const PMString referenceTag = ItemTag(item, "ItemReferenceID");
   bool16 stored = kTrue;
   if (withGroupId &&
-      !SetItemField(client, id, vocabulary::WrittenName(vocabulary::kItemGroupID), GetPageItemGroupId(item), calls))
+      !field(id, vocabulary::WrittenName(vocabulary::kItemGroupID), GetPageItemGroupId(item)))
     stored = kFalse;
   switch (kind) {
     case ItemKind::kEmptyImageFrame:
@@ -448,27 +460,28 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
         break;
       }
       const PMString& childId = *child;
-      if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName, calls)) stored = kFalse;
+      if (!SendMediaAndField(client, id, childId, ItemTag(item, "QuorvaneMediaID"), fieldName, calls, &wroteAny))
+        stored = kFalse;
       const ServiceResult<PMString> parentReference = AskItemReference(client, GetParentNodeId(id, kTree));
       if (!calls.Note(parentReference.Outcome())) {
         stored = kFalse;
       } else if (parentReference.value().IsEmpty() && !referenceTag.IsEmpty() && !fieldName.IsEmpty()) {
-        if (!SetItemField(client, id, "Item Reference", referenceTag, calls)) stored = kFalse;
-        if (!SetItemField(client, childId, "Item Reference", referenceTag, calls)) stored = kFalse;
+        if (!field(id, "Item Reference", referenceTag)) stored = kFalse;
+        if (!field(childId, "Item Reference", referenceTag)) stored = kFalse;
       }
       break;
     }
     case ItemKind::kTextFrame: {
       const PMString rendering = ItemTag(item, "RenderingID");
-      if (!rendering.IsEmpty() && !SetItemField(client, id, "Xml Renderer", rendering, calls)) stored = kFalse;
+      if (!rendering.IsEmpty() && !field(id, "Xml Renderer", rendering)) stored = kFalse;
       const ServiceResult<PMString> merge = client->GetFrameChildId(id, FrameChildWireText(ItemKind::kContentMerge));
       // Whether a content-merge child holds the text is not known: nothing is written on a guess.
       if (!calls.Note(merge.Outcome())) {
         stored = kFalse;
       } else if (merge.value().IsEmpty()) {
-        if (!SwitchStaticDynamicText(item, calls)) stored = kFalse;
+        if (!SwitchStaticDynamicText(item, calls, &wroteAny)) stored = kFalse;
       } else {
-        if (!SetItemField(client, id, "Item Reference", referenceTag, calls)) stored = kFalse;
+        if (!field(id, "Item Reference", referenceTag)) stored = kFalse;
         if (contentMerge) *contentMerge = kTrue;
       }
       break;
@@ -476,6 +489,7 @@ bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMS
     default:
       break;
   }
+  if (written && wroteAny) *written = kTrue;
   return stored;
 }
 

@@ -61,9 +61,10 @@ bool16 SavePageToServer(const PMString& pageId, UID page, const UIDRef& document
 // sent (a value holds "|"), when the server did not store one of the fields written, or when a
 // question the fields depend on (the image child, the parent's reference, a content-merge child,
 // the switch's) went unanswered: nothing is written on its strength.
-// The failures of the calls go into calls, as they do for SaveLinkedTexts.
+// The failures of the calls go into calls, as they do for SaveLinkedTexts; written, when given, is
+// set once one of the writes was done (the server holds part of the save even when a later one fails).
 bool16 SaveLinkedItemFields(ServiceClient* client, const UIDRef& item, const PMString& id, bool16 withGroupId,
-                            bool16* contentMerge, CallFailures& calls);
+                            bool16* contentMerge, CallFailures& calls, bool16* written = nullptr);
 // The stories of the text frames that start the threads of the items, one progress task per item,
 // in one SetItemsContentByXml; true when none was to send or the server stored every story.
 bool16 SaveLinkedTexts(const UIDList& items, TaskProgressBar& progress, CallFailures& calls);

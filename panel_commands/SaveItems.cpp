@@ -50,7 +50,8 @@ PMString Key(const char* name) { return PMString(name); }
 
 // A master save that was not done whole, told by what the server holds: no file, a file whose
 // upload may have been stored (its answer lost: the tree is read again first), or the new file
-// without all of its resources and setup; each with why.
+// without all of its resources and setup (told as the document save tells it: the file reached
+// the server); each with why.
 void AlertMasterNotSaved(bool fileStored, const CallFailures& calls, const std::function<void()>& reread) {
   if (!calls.Any()) {
     CAlert::ErrorAlert(Key(kFolionetStringPrefix "kMasterNotSavedStringKey"));
@@ -61,10 +62,11 @@ void AlertMasterNotSaved(bool fileStored, const CallFailures& calls, const std::
     AlertNotDoneBecause(kFolionetStringPrefix "kMasterNotSavedBecauseStringKey", calls.Latest());
     return;
   }
-  const bool mayHaveBeen = calls.AnyUnsettled() && calls.LatestUnsettled().MayHaveBeenDone();
-  CAlert::ErrorAlert(KeyTextWithParameters(mayHaveBeen ? kFolionetStringPrefix "kMasterAttributesAnswerLostStringKey"
-                                                       : kFolionetStringPrefix "kMasterAttributesNotStoredStringKey",
-                                           {WriteFailureReason(calls)}));
+  if (calls.AnyUnsettled() && calls.LatestUnsettled().MayHaveBeenDone())
+    CAlert::ErrorAlert(KeyTextWithParameters(kFolionetStringPrefix "kMasterAttributesAnswerLostStringKey",
+                                             {WriteFailureReason(calls)}));
+  else
+    CAlert::ErrorAlert(MasterNotSavedMessage(kTrue, kFalse, calls, kFalse));
   if (calls.AnyUnsettled()) FollowSessionEnded(calls.LatestUnsettled());
 }
 
@@ -314,7 +316,7 @@ void SaveSelectedContent() {
   TaskProgressBar progress(Key(kFolionetStringPrefix "kSaveSelectionProgressStringKey"),
                            selected.Length() * (content ? 2 : 1));
   bool stored = true;
-  bool listStored = false;  // a list was stored: the server holds part of the save
+  bool16 written = kFalse;  // a data field or a list was stored: the server holds part of the save
   CallFailures calls;
   std::vector<ItemListEntry> attributes;
   std::vector<PMString> saved;  // the items whose nodes are read again once the writes are made
@@ -328,7 +330,7 @@ void SaveSelectedContent() {
     // A call that went unanswered leaves what the server holds unknown: nothing more is written.
     if (calls.AnyUnsettled()) break;
     bool16 contentMerge = kFalse;
-    if (!SaveLinkedItemFields(client, item, id, kFalse, &contentMerge, calls)) stored = false;
+    if (!SaveLinkedItemFields(client, item, id, kFalse, &contentMerge, calls, &written)) stored = false;
     if (!contentMerge) saved.push_back(id);
     if (calls.AnyUnsettled()) break;
   }
@@ -336,12 +338,12 @@ void SaveSelectedContent() {
   CallFailures listCalls;
   if (!calls.AnyUnsettled() && !attributes.empty()) {
     const bool16 sent = SendAttributeList(attributes, listCalls);
-    listStored = sent;
+    written = written || sent;
     stored = stored && sent;
   }
   if (!calls.AnyUnsettled() && !listCalls.AnyUnsettled() && content) {
     const bool16 sent = SaveLinkedTexts(selected, progress, listCalls);
-    listStored = listStored || sent;
+    written = written || sent;
     stored = stored && sent;
   }
   calls.Add(listCalls);
@@ -355,7 +357,7 @@ void SaveSelectedContent() {
   AlertItemNotSaved(calls);
   // What was stored before the failure stays, and a list whose answer was lost may have been
   // stored: the tree above was read back after the writes.
-  if (listStored || listCalls.LatestUnsettled().MayHaveBeenDone())
+  if (written || listCalls.LatestUnsettled().MayHaveBeenDone())
     CAlert::ErrorAlert(Key(kFolionetStringPrefix "kSavePartlyWrittenStringKey"));
 }
 

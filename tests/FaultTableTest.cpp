@@ -510,20 +510,16 @@ bool Holds(const std::string& text, const char* const* parts, size_t count) {
 class FaultTableTest : public CommandPlayer, public ::testing::WithParamInterface<Row> {};
 
 // Rows whose fault is known and not mended yet, by name pattern (fnmatch), each with its reason. A
-// row listed here must still show a fault: once it passes, it leaves the list.
-const char kMasterSavePart[] =
-    "a master save whose resources or setup the server refused keeps the new file on the server: the user is told "
-    "so with the cause, but what the server holds is not read back";
-const struct {
+// row listed here must still show a fault: once it passes, it leaves the list. None is known now.
+struct Known {
   const char* rows;
   const char* reason;
-} kKnownFaults[] = {
-    {"LibrarySaveMaster_SetAttributesByXml_[01]_[fr]*", kMasterSavePart},
 };
+const std::vector<Known> kKnownFaults = {};
 
 const char* KnownFault(const Row& row) {
   for (const auto& known : kKnownFaults)
-    if (*known.rows && ::fnmatch(known.rows, row.what.c_str(), 0) == 0) return known.reason;
+    if (::fnmatch(known.rows, row.what.c_str(), 0) == 0) return known.reason;
   return nullptr;
 }
 

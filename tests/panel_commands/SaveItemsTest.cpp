@@ -420,6 +420,34 @@ TEST_F(SaveItemsTest, AMasterIsSavedOnlyFromItselfOrANewDocument) {
   }
 }
 
+// A master whose file the server stored but whose resources and setup it faulted or refused: the
+// user is told that the file reached the server, and why the rest did not.
+TEST_F(SaveItemsTest, AMasterSavedOnlyInPartTellsThatItsFileReachedTheServer) {
+  SetPageItemTag(fDoc, "QuorvaneID", "");
+  SetPageItemTag(fDoc, "QuorvaneMasterID", "master-a4");
+  for (const UIDRef& page : fPage) SetPageItemTag(page, "QuorvaneID", "");
+  const std::string told = "error The master document was saved only in part: its file reached the server, but not "
+                           "all of its colours, layers, styles, preferences and page setup (";
+  const struct {
+    const char* script;
+    const char* cause;
+  } cases[] = {
+      {R"({"op": "SetAttributesByXml", "fault": {"code": "Receiver", "reason": "the item store is busy"}})",
+       "the server refused it: the item store is busy"},
+      {R"({"op": "SetAttributesByXml", "reply": {"SetAttributesByXmlResult": "FAILED"}})",
+       "the server refused it, answering \"FAILED\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    server->Control("POST", "reset", R"({"what": ["requests", "scripts"]})");
+    server->Script(c.script);
+    const size_t from = JournalSize();
+    Save("P_MasterDocument", "master-a4");
+    EXPECT_EQ(Alerts(from), std::vector<std::string>{told + c.cause + ")."});
+    EXPECT_EQ(ServerItem("master-a4")["upload_name"].AsString(), "A4 portraitindTMP2.indd");
+  }
+}
+
 // A master's save whose name could not be read is told by the cause and sends nothing; without a
 // front document the user is asked to open one, and nothing is sent either.
 TEST_F(SaveItemsTest, AMasterSaveTellsWhyItSentNothingWithoutItsNameOrADocument) {
@@ -528,21 +556,35 @@ TEST_F(SaveItemsTest, HostileIdsReachTheServerAsWellFormedItemLists) {
   EXPECT_EQ(Xml("page-2", "content_xml"), "");
 }
 
-// Nothing selected, or nothing tagged among it, is refused; a refused list is reported.
+// Nothing selected, or nothing tagged among it, is refused; a refused list is reported, and when a
+// data field was written in the first pass, that part of the save may be on the server.
 TEST_F(SaveItemsTest, AContentSaveNeedsATaggedSelectionAndReportsWhatTheServerDidNotStore) {
   const size_t from = JournalSize();
   SaveSelectedContent();
   Select({fThird});
   SaveSelectedContent();
   EXPECT_EQ(Alerts(from), std::vector<std::string>(2, "warning 0x149700kSelectContentMergeFrameStringKey"));
-  Select({fOffer});
-  Hold({"page-2"});
-  server->Script(R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})");
-  host::QueueAnswer("dialog", "ok");
-  host::QueueAnswer("progress", "never");
-  const size_t saved = JournalSize();
-  SaveSelectedContent();
-  EXPECT_EQ(Alerts(saved), std::vector<std::string>{kFailed});
+  SetPageItemTag(fTitle, "RenderingID", "render-price-tag");
+  Hold({"page-cover", "page-2"});
+  const struct {
+    const char* what;
+    UIDRef item;
+    std::vector<std::string> alerts;
+  } cases[] = {
+      {"no field written", fOffer, {kFailed}},
+      {"a field written", fTitle, {kFailed, "error 0x149700kSavePartlyWrittenStringKey"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Select({c.item});
+    server->Script(R"({"op": "SetItemsByXml", "reply": {"SetItemsByXmlResult": ""}})");
+    host::QueueAnswer("dialog", "ok");
+    host::QueueAnswer("progress", "never");
+    const size_t saved = JournalSize();
+    SaveSelectedContent();
+    EXPECT_EQ(Alerts(saved), c.alerts);
+  }
+  EXPECT_EQ(Field("frame-cover-title", "Xml Renderer"), "render-price-tag");
 }
 
 // Questions the content save writes on (whether a content-merge child or a static-text item holds
