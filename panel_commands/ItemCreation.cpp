@@ -171,7 +171,7 @@ void AddMasterDocument(const PMString& parentId) {
   }
   const ServiceResult<bool16> shown = client->SetItemDisplayName(newId, displayName);
   if (shown.Failed()) {
-    made.Remove(kFolionetStringPrefix "kSnapshotStepDisplayNameStringKey", shown.Outcome());
+    made.Remove(kFolionetStringPrefix "kUploadStepDisplayNameStringKey", shown.Outcome());
     return;
   }
   ReloadLibraryBrowser(parentId);
@@ -361,7 +361,7 @@ bool AddPageSnapshot(ItemTree tree, const PMString& parentId, bool wholeDocument
   // The snapshot is made once it carries its display name and is the item's preview. A step that
   // failed leaves an upload nobody asked for alone: it is removed again.
   const ServiceResult<bool16> shown = client->SetItemDisplayName(made.id, displayName);
-  if (shown.Failed()) return made.Remove(kFolionetStringPrefix "kSnapshotStepDisplayNameStringKey", shown.Outcome());
+  if (shown.Failed()) return made.Remove(kFolionetStringPrefix "kUploadStepDisplayNameStringKey", shown.Outcome());
   const ServiceResult<int32> preview = client->SetDataFieldValue(previewId, PMString("Preview Reference"), made.id);
   // A preview write whose answer was lost may have made the snapshot the preview: removing it then
   // could leave the preview naming an item that is gone, so it stays and the user is told so.
